@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// One command of pramo-cli: its arguments (after the command name), standard output and error.
+struct CliContext {
+    QStringList args;
+    QTextStream &out;
+    QTextStream &err;
+};
+
+int RunTreeCommand(CliContext &ctx);
+int RunTextCommand(CliContext &ctx);

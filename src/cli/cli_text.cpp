@@ -1,0 +1,7 @@
+#include "cli/cli_commands.h"
+
+int RunTextCommand(CliContext &ctx)
+{
+    ctx.err << "pramo-cli text: not built yet\n";
+    return 3;
+}

@@ -1,0 +1,66 @@
+// pramo-cli: reads collections and node data files for scripts, with the program's own readers.
+#include "cli/cli_commands.h"
+
+#include <QCoreApplication>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *usage;
+    const char *summary;
+    int (*run)(CliContext &);
+};
+
+constexpr std::array kCommands{
+    Command{"tree", "tree FOLDER [--tree-file NAME]",
+            "Prints the tree of the collection in FOLDER, one node a line: two spaces per level,\n"
+            "      the caption, and a tab and the data reference when the node carries data.\n"
+            "      Exit 0: read whole; 1: a malformed line (reported on stderr as \"line N: ...\");\n"
+            "      2: FOLDER is not a collection. The tree file defaults to SpisTree.txt.",
+            RunTreeCommand},
+    Command{"text", "text FILE",
+            "Prints the text of a node data file, chosen by the first two letters of its name:\n"
+            "      MS plain text (the lines after the format line), MR formatted text (its plain\n"
+            "      text; any .rtf file too), IM pictures (one line a picture: WIDTHxHEIGHT, then a tab\n"
+            "      and its text when it has one). Exit 1 when the file is damaged: what was read is\n"
+            "      printed, the reason goes to stderr.",
+            RunTextCommand},
+};
+
+void printHelp(QTextStream &out)
+{
+    out << "Usage: pramo-cli COMMAND [ARGUMENTS]\n\n"
+           "Reads Pramo# collections and node data files. Output is UTF-8 with LF line ends.\n\n"
+           "Commands:\n";
+    for (const Command &c : kCommands)
+        out << "  " << c.usage << "\n      " << c.summary << "\n";
+    out << "  --help\n      Shows this text.\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printHelp(out);
+        return args.isEmpty() ? 64 : 0;
+    }
+    for (const Command &c : kCommands) {
+        if (args.first() == QLatin1String(c.name)) {
+            CliContext ctx{args.mid(1), out, err};
+            return c.run(ctx);
+        }
+    }
+    err << "pramo-cli: unknown command \"" << args.first() << "\" (see pramo-cli --help)\n";
+    return 64;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The field rule shared by every file format: fields count from 1 and are separated by one
+// character; a text without the separator is every one of its fields.
+QString GetField(const QString &text, QChar separator, int n);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "formats/colortext.h"
+
+#include <QString>
+
+// A font as the files describe it; it becomes a QFont only in the widgets.
+struct FontSpec {
+    enum Style { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+
+    QString face;
+    int size = 10;
+    int style = 0;
+    ColorValue color = Colors::Black;
+
+    bool operator==(const FontSpec &) const = default;
+};

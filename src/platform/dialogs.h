@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <optional>
+
+// Every question and message box the program shows goes through this interface, so that tests
+// can answer them from a script. Filters use the "Name|*.ext|Name|*.*" form of the file formats.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Plain message box with an OK button.
+    virtual void message(const QString &text) = 0;
+    // Information box whose only button is "Yes" (file errors).
+    virtual void information(const QString &text) = 0;
+    // Yes/No confirmation; true for Yes.
+    virtual bool confirm(const QString &text) = 0;
+    // Input box; nullopt when cancelled.
+    virtual std::optional<QString> inputQuery(const QString &title, const QString &prompt,
+                                              const QString &proposed) = 0;
+    // File and folder dialogs return an empty string when cancelled.
+    virtual QString openFile(const QString &title, const QString &filter, const QString &startDir,
+                             const QString &defaultExt) = 0;
+    virtual QString openPicture(const QString &title, const QString &filter, const QString &startDir,
+                                const QString &defaultExt) = 0;
+    virtual QString saveFile(const QString &title, const QString &filter, const QString &startDir,
+                             const QString &defaultExt) = 0;
+    virtual QString folder(const QString &title, const QString &startDir) = 0;
+    virtual std::optional<QFont> font(const QFont &initial) = 0;
+};
+
+// The process-wide dialogs; the program installs the Qt ones, tests a scripted set.
+Dialogs &dialogs();
+void setDialogs(Dialogs *d);
