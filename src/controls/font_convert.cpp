@@ -1,0 +1,26 @@
+#include "controls/font_convert.h"
+
+QFont ToQFont(const FontSpec &spec)
+{
+    QFont font(spec.face);
+    if (spec.size > 0)
+        font.setPointSize(spec.size);
+    font.setBold(spec.style & FontSpec::Bold);
+    font.setItalic(spec.style & FontSpec::Italic);
+    font.setUnderline(spec.style & FontSpec::Underline);
+    font.setStrikeOut(spec.style & FontSpec::StrikeOut);
+    return font;
+}
+
+QColor FontColor(const FontSpec &spec) { return ColorValueToQColor(spec.color); }
+
+FontSpec FromQFont(const QFont &font, const QColor &color)
+{
+    FontSpec spec;
+    spec.face = font.family();
+    spec.size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    spec.style = (font.bold() ? FontSpec::Bold : 0) | (font.italic() ? FontSpec::Italic : 0)
+        | (font.underline() ? FontSpec::Underline : 0) | (font.strikeOut() ? FontSpec::StrikeOut : 0);
+    spec.color = QColorToColorValue(color);
+    return spec;
+}
