@@ -1,10 +1,31 @@
-#include <QApplication>
-#include <QWidget>
+#include "app/tform1.h"
+#include "platform/qt/pramo_application.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/single_instance.h"
+#include "texts/texts.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.show();
-    return app.exec();
+    texts::LoadDefaultTexts();
+    PramoApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("pramo"));
+    app.setApplicationDisplayName(QStringLiteral("Pramo#"));
+
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    QtDialogs qtDialogs;
+    setDialogs(&qtDialogs);
+
+    TForm1 window;
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    window.show();
+    const int rc = app.exec();
+    setDialogs(nullptr);
+    return rc;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+// Edge anchors: a control keeps a fixed distance to the edges of its parent that it is anchored
+// to. Left and right together stretch it, right alone moves it; likewise top and bottom.
+enum Anchor { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8, AnchorAll = 15 };
+
+// Takes the distances from the control's present place in its parent.
+void SetAnchors(QWidget *control, int anchors);
+// Moves an anchored (or any) control by code; its distances are taken again from the new place.
+void SetBounds(QWidget *control, int left, int top, int width, int height);

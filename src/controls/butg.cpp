@@ -1,0 +1,85 @@
+#include "controls/butg.h"
+
+#include "controls/command_dispatch.h"
+#include "controls/picture_table.h"
+
+#include <QMouseEvent>
+
+ButGPicture::ButGPicture(ButG *button) : QLabel(button), m_button(button)
+{
+    // Drawn at its natural size from the top-left corner, never stretched.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setScaledContents(false);
+}
+
+void ButGPicture::mousePressEvent(QMouseEvent *event)
+{
+    m_button->setShown(ButG::State::Pressed);
+    event->accept();
+}
+
+void ButGPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    // Any mouse button, wherever the pointer is now: the press grabbed the pointer.
+    m_button->setShown(ButG::State::Hover);
+    event->accept();
+    DispatchCommand(this);
+}
+
+ButG::ButG(QWidget *owner) : QFrame(owner) { setFrameShape(QFrame::NoFrame); }
+
+QString ButG::stateName(const QString &base, const QString &suffix, quint8 mode)
+{
+    if (suffix.isEmpty())
+        return base;
+    switch (mode) {
+    case UpperSuffix: return base + suffix.toUpper();
+    case SuffixBeforeDot: {
+        const int dot = base.indexOf(QLatin1Char('.'));
+        return dot < 0 ? base + suffix : base.left(dot) + suffix + base.mid(dot);
+    }
+    default: return base + suffix;
+    }
+}
+
+void ButG::SetupButton(QWidget *parent, int left, int top, int width, int height, const QString &pictureName,
+                       quint8 suffixMode)
+{
+    setParent(parent);
+    resize(width, height);
+    QFrame::show();
+    move(left, top);
+
+    m_visible = new ButGPicture(this);
+    m_visible->setGeometry(0, 0, width + 1, height);
+
+    m_name = pictureName.toLower();
+    static const QString suffixes[4] = {QString(), QStringLiteral("_s"), QStringLiteral("_p"), QStringLiteral("_d")};
+    for (int i = 0; i < 4; ++i) {
+        const QString name = stateName(m_name, suffixes[i], suffixMode);
+        m_pictures[i] = PictureTable::instance().contains(name) ? PictureTable::instance().pixmap(name)
+                                                                : LoadTablePicture(name);
+    }
+    setShown(State::Normal);
+}
+
+void ButG::ShowDisabled(bool disabled) { setShown(disabled ? State::Disabled : State::Normal); }
+
+void ButG::setShown(State state)
+{
+    m_state = state;
+    if (m_visible)
+        m_visible->setPixmap(m_pictures[int(state)]);
+}
+
+void ButG::enterEvent(QEnterEvent *event)
+{
+    QFrame::enterEvent(event);
+    setShown(State::Hover);
+}
+
+void ButG::leaveEvent(QEvent *event)
+{
+    QFrame::leaveEvent(event);
+    setShown(State::Normal);
+}

@@ -1,0 +1,24 @@
+#include "controls/cpanelbut.h"
+
+#include "controls/anchors.h"
+#include "controls/picture_table.h"
+
+#include <QLabel>
+
+CPanelBut::CPanelBut(QWidget *owner) : QFrame(owner) {}
+
+void CPanelBut::SetupBar(QWidget *parent, quint16 left, quint16 top, quint16 width, quint16 height,
+                         const QString &backgroundName)
+{
+    setParent(parent);
+    setGeometry(left, top, width, height);
+    setFrameShape(QFrame::NoFrame);
+    if (!backgroundName.isEmpty()) {
+        m_background = new QLabel(this);
+        m_background->setGeometry(0, 0, width, height);
+        m_background->setScaledContents(true);
+        m_background->setAttribute(Qt::WA_TranslucentBackground);
+        m_background->setPixmap(LoadTablePicture(backgroundName));
+        SetAnchors(m_background, AnchorAll);
+    }
+}

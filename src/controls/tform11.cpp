@@ -1,0 +1,91 @@
+#include "controls/tform11.h"
+
+#include "formats/field.h"
+#include "texts/texts.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+TForm11 *notice_window = nullptr;
+
+TForm11::TForm11(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
+    m_yes = new QPushButton(tx(Txt::notice_yes), this);
+    m_yes->hide();
+    connect(m_yes, &QPushButton::clicked, this, &TForm11::onYes);
+    hide();
+    notice_window = this;
+}
+
+QStringList TForm11::SplitNoticeLines(const QString &text, const QString &separator)
+{
+    if (separator.isEmpty() || !text.contains(separator))
+        return {text};
+    QStringList lines = text.split(separator);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void TForm11::clearLines()
+{
+    qDeleteAll(m_lines);
+    m_lines.clear();
+}
+
+void TForm11::ShowNotice(const QString &text, const QString &caption, quint8 withButton,
+                         const QString &separator, quint8 modal)
+{
+    clearLines();
+    const QStringList lines = SplitNoticeLines(text, separator);
+    const QFontMetrics fm(font());
+    const int h = fm.height();
+    int widest = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        auto *label = new QLabel(lines[i], this);
+        const int w = fm.horizontalAdvance(lines[i]);
+        const int top = lines.size() == 1 ? 12 : 2 + i * (h + 2);
+        label->setGeometry(2, top, w, 20);
+        label->show();
+        m_lines << label;
+        widest = qMax(widest, w);
+    }
+    widest = qMax(widest, fm.horizontalAdvance(caption));
+    widest = qMax(widest, 200);
+    const int lastTop = m_lines.last()->y();
+    const int width = widest + 4;
+    const int height = lastTop + 53;
+    setFixedSize(width, height);
+
+    // The left edge uses half the text's length in UTF-8 bytes, the top edge sits at mid-screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(0, 0);
+    const int left = qRound(screenSize.width() / 2.0) - int(text.toUtf8().size() / 2);
+    const int top = qRound(screenSize.height() / 2.0);
+    move(left, top);
+    setWindowTitle(caption);
+
+    if (withButton == 1) {
+        m_yes->setGeometry(width / 2 - 15, lastTop + 23, 50, 20);
+        m_yes->show();
+    } else {
+        m_yes->hide();
+    }
+    if (modal) {
+        exec();
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void TForm11::onYes()
+{
+    clearLines();
+    update();
+    close();
+}

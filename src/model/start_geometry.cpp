@@ -1,0 +1,30 @@
+#include "model/start_geometry.h"
+
+int HalfRoundEven(int x)
+{
+    // x / 2 is either whole or exactly a half: a half goes to the even neighbour.
+    const int floorHalf = x >= 0 ? x / 2 : -((-x + 1) / 2);
+    if (x % 2 == 0)
+        return floorHalf;
+    return (floorHalf % 2 == 0) ? floorHalf : floorHalf + 1;
+}
+
+StartGeometry ComputeStartGeometry(const StartGeometryInput &in)
+{
+    StartGeometry g;
+    g.form_width = in.form_width;
+    g.h_form = in.h_form;
+    if (in.yes_mash) {
+        int h = in.menu_bar_height + top_bar_height + 558;
+        h = h + h * in.edit_up / 100;
+        int w = 880;
+        w = w + w * in.edit_up / 100;
+        g.h_form = quint16(qMin(h, 65535));
+        g.form_width = quint16(qMin(w, 65535));
+    }
+    // screen/2 - width/2 with each half rounded as the product of a real 0.5 would be: the sum of
+    // two halves is whole, so round the difference once.
+    g.left = HalfRoundEven(int(in.screen_width) - int(g.form_width));
+    g.top = HalfRoundEven(int(in.work_area_height) - int(g.h_form)) - int(in.menu_bar_height);
+    return g;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The main window's size and place at start-up, from the stored sizes, the scaling setting and
+// the screen. All values are 16-bit as they are stored; left and top may be negative.
+struct StartGeometryInput {
+    quint16 form_width = 880;
+    quint16 h_form = 550;
+    bool yes_mash = false;
+    quint8 edit_up = 0;
+    quint16 screen_width = 0;
+    quint16 work_area_height = 0;
+    quint16 menu_bar_height = 0;
+};
+
+struct StartGeometry {
+    quint16 form_width = 0;
+    quint16 h_form = 0;
+    int left = 0;
+    int top = 0;
+};
+
+constexpr quint16 top_bar_height = 58;
+constexpr quint16 button_top = 8;
+constexpr quint16 pane_gap = 3;
+
+StartGeometry ComputeStartGeometry(const StartGeometryInput &in);
+// Rounds x / 2 to the nearest integer, halves to the even neighbour.
+int HalfRoundEven(int x);

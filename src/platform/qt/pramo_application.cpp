@@ -1,0 +1,16 @@
+#include "platform/qt/pramo_application.h"
+
+#include "platform/dialogs.h"
+#include "platform/guarded.h"
+
+PramoApplication::PramoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool PramoApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        dialogs().message(ErrorMessageOf(std::current_exception()));
+        return false;
+    }
+}

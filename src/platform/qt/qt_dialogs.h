@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+// The real boxes and file dialogs, parented to the active window.
+class QtDialogs : public Dialogs {
+public:
+    void message(const QString &text) override;
+    void information(const QString &text) override;
+    bool confirm(const QString &text) override;
+    std::optional<QString> inputQuery(const QString &title, const QString &prompt,
+                                      const QString &proposed) override;
+    QString openFile(const QString &title, const QString &filter, const QString &startDir,
+                     const QString &defaultExt) override;
+    QString openPicture(const QString &title, const QString &filter, const QString &startDir,
+                        const QString &defaultExt) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &startDir,
+                     const QString &defaultExt) override;
+    QString folder(const QString &title, const QString &startDir) override;
+    std::optional<QFont> font(const QFont &initial) override;
+};
