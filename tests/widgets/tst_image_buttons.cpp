@@ -1,0 +1,157 @@
+#include "qtest_main.h"
+
+#include "controls/butg.h"
+#include "controls/command_dispatch.h"
+#include "controls/cpanelbut.h"
+#include "controls/picture_table.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QEnterEvent>
+#include <QImage>
+
+class ImageButtonsTest : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs m_dialogs;
+
+    static QImage shown(const ButG &b) { return b.visiblePicture()->pixmap().toImage(); }
+
+private slots:
+    void init() { setDialogs(&m_dialogs); m_dialogs.clear(); }
+    void cleanup() { setDialogs(nullptr); SetCommandHandler({}); }
+
+    void everyButtonHasItsFourStates_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QSize>("size");
+        const std::pair<const char *, QSize> sets[] = {
+            {"set_data", {27, 27}},   {"find", {27, 27}},        {"op_sp", {27, 27}},
+            {"win_show", {30, 40}},   {"info_dat", {30, 40}},    {"font_text", {30, 40}},
+            {"copy_text", {30, 40}},  {"cut_text", {30, 40}},    {"paste_text", {30, 40}},
+            {"undo_text", {30, 40}},  {"print", {30, 40}},       {"load_im", {30, 40}},
+            {"findt", {25, 40}},      {"findup", {25, 20}},      {"findc", {25, 20}},
+            {"write_dat", {25, 40}},  {"write_dat_out", {25, 40}}, {"open_b", {40, 40}},
+            {"create_b", {40, 40}},   {"rename_b", {40, 40}},    {"del_b", {40, 40}},
+            {"rename_g", {40, 40}},   {"move_g", {40, 40}},      {"save_set", {30, 20}},
+            {"font", {30, 20}},       {"reset", {15, 20}},       {"butt", {20, 20}},
+            {"start", {40, 20}},      {"break", {40, 20}},       {"clear_li", {40, 20}},
+            {"set", {30, 25}},        {"unset", {20, 20}},
+        };
+        for (const auto &[name, size] : sets)
+            QTest::newRow(name) << QString::fromLatin1(name) << size;
+    }
+
+    void everyButtonHasItsFourStates()
+    {
+        QFETCH(QString, base);
+        QFETCH(QSize, size);
+        for (const char *suffix : {"", "_s", "_p", "_d"}) {
+            const QPixmap p = PictureTable::instance().pixmap(base + QLatin1String(suffix));
+            QVERIFY2(!p.isNull(), qPrintable(base + QLatin1String(suffix)));
+            QCOMPARE(p.size(), size);
+        }
+    }
+
+    void singlePictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("split") << "split" << QSize(6, 30);
+        QTest::newRow("bgr_set") << "bgr_set" << QSize(220, 220);
+        QTest::newRow("icon") << "icon" << QSize(32, 32);
+        for (int i = 0; i < 5; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("pic%1").arg(i))) << QStringLiteral("pic%1").arg(i) << QSize(32, 32);
+    }
+
+    void singlePictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QCOMPARE(PictureTable::instance().pixmap(name).size(), size);
+    }
+
+    void lookupIgnoresLatinCase()
+    {
+        QVERIFY(!LoadTablePicture(QStringLiteral("BGR_SET")).isNull());
+        QVERIFY(m_dialogs.messages().isEmpty());
+        QVERIFY(LoadTablePicture(QStringLiteral("nothing")).isNull());
+        QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("Not found-nothing")});
+    }
+
+    void statesDiffer()
+    {
+        CPanelBut bar;
+        ButG b(&bar);
+        b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("PRINT"));
+        QCOMPARE(b.pictureName(), QStringLiteral("print"));
+        const QImage normal = shown(b);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&b, &enter);
+        QCOMPARE(b.shownState(), ButG::State::Hover);
+        QVERIFY(shown(b) != normal);
+        b.ShowDisabled(true);
+        QVERIFY(shown(b) != normal);
+        b.ShowDisabled(false);
+        QCOMPARE(b.shownState(), ButG::State::Normal); // even with the pointer over it
+        QCOMPARE(shown(b), normal);
+    }
+
+    void pictureIsUnscaledAndOneWider()
+    {
+        CPanelBut bar;
+        ButG b(&bar);
+        b.SetupButton(&bar, 5, 6, 40, 20, QStringLiteral("findup"));
+        QCOMPARE(b.geometry(), QRect(5, 6, 40, 20));
+        QCOMPARE(b.visiblePicture()->size(), QSize(41, 20));
+        QCOMPARE(b.visiblePicture()->pixmap().size(), QSize(25, 20));
+        QVERIFY(!b.visiblePicture()->hasScaledContents());
+    }
+
+    void stateMachineAndCommand_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << int(Qt::LeftButton);
+        QTest::newRow("right") << int(Qt::RightButton);
+    }
+
+    void stateMachineAndCommand()
+    {
+        QFETCH(int, button);
+        CPanelBut bar;
+        bar.resize(100, 60);
+        ButG b(&bar);
+        b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("write_dat"));
+        bar.show();
+        QObject *sender = nullptr;
+        ButG::State atCommand = ButG::State::Normal;
+        SetCommandHandler([&](QObject *s) {
+            sender = s;
+            atCommand = b.shownState();
+        });
+        QTest::mousePress(b.visiblePicture(), Qt::MouseButton(button), {}, QPoint(5, 5));
+        QCOMPARE(b.shownState(), ButG::State::Pressed);
+        QVERIFY(!sender);
+        // Released off the button: the command runs all the same.
+        QTest::mouseRelease(b.visiblePicture(), Qt::MouseButton(button), {}, QPoint(80, 50));
+        QCOMPARE(sender, static_cast<QObject *>(b.visiblePicture()));
+        QCOMPARE(sender->parent(), static_cast<QObject *>(&b));
+        QCOMPARE(atCommand, ButG::State::Hover);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&b, &leave);
+        QCOMPARE(b.shownState(), ButG::State::Normal);
+    }
+
+    void throwingCommandIsShownAndSurvived()
+    {
+        CPanelBut bar;
+        ButG b(&bar);
+        b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("print"));
+        SetCommandHandler([](QObject *) { throw std::runtime_error("broken command"); });
+        QTest::mouseClick(b.visiblePicture(), Qt::LeftButton);
+        QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("broken command")});
+        QCOMPARE(b.shownState(), ButG::State::Hover);
+    }
+};
+
+PRAMO_QTEST_MAIN(ImageButtonsTest)
+#include "tst_image_buttons.moc"

@@ -1,0 +1,173 @@
+#include "qtest_main.h"
+
+#include "app/tform1.h"
+#include "catalog/spisbase.h"
+#include "controls/butg.h"
+#include "controls/cpanelbut.h"
+#include "controls/command_dispatch.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <memory>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs m_dialogs;
+
+    std::unique_ptr<TForm1> makeWindow(const TForm1Start &start = {})
+    {
+        start_values = start;
+        auto w = std::make_unique<TForm1>();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("window not exposed");
+        return w;
+    }
+
+private slots:
+    void init() { setDialogs(&m_dialogs); m_dialogs.clear(); }
+    void cleanup() { setDialogs(nullptr); SetCommandHandler({}); }
+
+    void defaultWindow()
+    {
+        auto w = makeWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Данные"));
+        QCOMPARE(w->size(), QSize(880, 550));
+        QCOMPARE(w->menuBar()->actions().size(), 2);
+        QCOMPARE(w->menuActions->title(), QStringLiteral("Действия"));
+        QCOMPARE(w->menuHelp->title(), QStringLiteral("Помощь"));
+        QStringList items;
+        for (QAction *a : w->menuActions->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)",
+                                     "Новый сборник", "-", "Настройка", "-", "Выйти"}));
+        QCOMPARE(w->menuHelp->actions().size(), 3);
+        QVERIFY(m_dialogs.messages().isEmpty()); // every picture was found
+    }
+
+    void fontResolves()
+    {
+        auto w = makeWindow();
+        const QFontInfo info(w->font());
+        QVERIFY(!info.family().isEmpty());
+        QCOMPARE(info.pointSize(), 10);
+    }
+
+    void geometryWithDefaults()
+    {
+        auto w = makeWindow();
+        QCOMPARE(top_bar->geometry(), QRect(1, 1, 878, 58));
+        QCOMPARE(left_pane->geometry(), QRect(1, 60, 280, left_pane->height()));
+        QCOMPARE(right_pane->x(), 299);
+        QCOMPARE(right_pane->x() + right_pane->width(), w->client()->width() + 6);
+        QCOMPARE(splitter_bar->geometry(), QRect(286, 60, 5, 181));
+        QCOMPARE(w->splitter_grip->geometry(), QRect(1, 75, 6, 30));
+        QCOMPARE(list_panel->geometry(), QRect(1, 1, 275, left_pane->height() - 5));
+        QCOMPARE(w->write_dat->pos(), QPoint(299, 8));
+        QCOMPARE(w->write_dat_out->pos(), QPoint(344, 8));
+        QCOMPARE(w->findc->pos(), QPoint(w->findup->x(), 28));
+        QCOMPARE(w->load_im->pos(), w->copy_text->pos());
+        QCOMPARE(data_kind_box->geometry(), QRect(36, 12, 120, 20));
+        QCOMPARE(w->find->pos(), QPoint(164, 12));
+        QCOMPARE(w->op_sp->pos(), QPoint(199, 12));
+        QVERIFY(!w->set_data->isEnabled());
+        QCOMPARE(w->set_data->shownState(), ButG::State::Disabled);
+        QVERIFY(w->findt->isHidden() && w->findup->isHidden() && w->findc->isHidden());
+        QVERIFY(w->load_im->isHidden() && w->op_sp->isHidden());
+        QVERIFY(!w->print->isHidden());
+    }
+
+    void paneDrag_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::newRow("left 10 refused") << -10 << 280;
+        QTest::newRow("right 10") << 10 << 290;
+        QTest::newRow("exactly 280 refused") << 0 << 280;
+        // From 281 a drag of one to the left would leave 280: refused; tested below.
+    }
+
+    void paneDrag()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, expectedWidth);
+        auto w = makeWindow();
+        const int rightLeft = right_pane->x();
+        const int rightWidth = right_pane->width();
+        const QPoint down(2, 100);
+        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, down);
+        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, down + QPoint(dx, 0));
+        QCOMPARE(left_pane->width(), expectedWidth);
+        const int moved = expectedWidth - 280;
+        QCOMPARE(right_pane->x(), rightLeft + moved);
+        QCOMPARE(right_pane->width(), rightWidth - moved);
+        QCOMPARE(splitter_bar->x(), 286 + moved);
+        QCOMPARE(layout_changed, moved != 0);
+        QCOMPARE(w->write_dat->x(), 299); // the buttons stay
+    }
+
+    void paneDragBoundary()
+    {
+        auto w = makeWindow();
+        QTest::mousePress(w->splitter_grip, Qt::RightButton, {}, QPoint(3, 3));
+        QTest::mouseRelease(w->splitter_grip, Qt::RightButton, {}, QPoint(4, 3));
+        QCOMPARE(left_pane->width(), 281);
+        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(2, 3));
+        QCOMPARE(left_pane->width(), 281);
+    }
+
+    void resizeSetsLayoutChangedAfterTheFirst()
+    {
+        auto w = makeWindow();
+        QVERIFY(w->firstResizeSeen());
+        QVERIFY(!layout_changed);
+        w->resize(900, 600);
+        QTRY_VERIFY(layout_changed);
+        QCOMPARE(splitter_bar->x(), left_pane->x() + left_pane->width() + 5);
+        QCOMPARE(right_pane->x() + right_pane->width(), w->client()->width() + 6);
+    }
+
+    void paneWidthOutOfRoom_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("wider than the build width") << 400 << 400;
+        QTest::newRow("wider than the window") << 2000 << 880 - 13;
+        QTest::newRow("too narrow") << 2 << 5;
+    }
+
+    void paneWidthOutOfRoom()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        TForm1Start start;
+        start.panl_width = quint16(stored);
+        auto w = makeWindow(start);
+        QCOMPARE(left_pane->width(), shown);
+        QVERIFY(right_pane->width() >= 0);
+        QVERIFY(list_panel->width() >= 0);
+        QCOMPARE(right_pane->x(), left_pane->width() + 19);
+        QVERIFY(!layout_changed);
+    }
+
+    void dataKindEnablesSetData()
+    {
+        auto w = makeWindow();
+        data_kind_box->setEnabled(true);
+        data_kind_box->setCurrentIndex(-1);
+        QVERIFY(!w->set_data->isEnabled());
+        data_kind_box->setCurrentIndex(1);
+        QVERIFY(w->set_data->isEnabled());
+        QCOMPARE(data_kind_box->itemText(0), QStringLiteral("Простой текст"));
+        QCOMPARE(data_kind_box->placeholderText(), QStringLiteral("Тип данных"));
+    }
+};
+
+PRAMO_QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

@@ -1,0 +1,96 @@
+#include "qtest_main.h"
+
+#include "controls/tform11.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+class NoticeWindowTest : public QObject {
+    Q_OBJECT
+
+    static QStringList shownLines(const TForm11 &w)
+    {
+        QStringList out;
+        for (const QLabel *l : w.noticeLines())
+            out << l->text();
+        return out;
+    }
+
+private slots:
+    void lines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("a|b|c|") << "a|b|c|" << "|" << QStringList{"a", "b", "c"};
+        QTest::newRow("a|b|c") << "a|b|c" << "|" << QStringList{"a", "b", "c"};
+        QTest::newRow("no separator in text") << "abc" << "|" << QStringList{"abc"};
+        QTest::newRow("empty separator") << "a|b" << "" << QStringList{"a|b"};
+    }
+
+    void lines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, lines);
+        TForm11 w;
+        w.ShowNotice(text, QStringLiteral("Предупреждение"), 1, separator, 0);
+        QCOMPARE(shownLines(w), lines);
+        const int h = QFontMetrics(w.font()).height();
+        for (int i = 0; i < lines.size(); ++i) {
+            const int top = lines.size() == 1 ? 12 : 2 + i * (h + 2);
+            QCOMPARE(w.noticeLines()[i]->pos(), QPoint(2, top));
+            QCOMPARE(w.noticeLines()[i]->height(), 20);
+        }
+        QCOMPARE(w.height(), w.noticeLines().last()->y() + 53);
+    }
+
+    void shortTextSize()
+    {
+        TForm11 w;
+        w.ShowNotice(QStringLiteral("0123456789"), QStringLiteral("x"), 1, QString(), 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.width(), 204);
+        QCOMPARE(w.windowTitle(), QStringLiteral("x"));
+        QVERIFY(w.yesButton()->isVisible());
+        QCOMPARE(w.yesButton()->geometry(), QRect(204 / 2 - 15, 12 + 23, 50, 20));
+        QCOMPARE(w.yesButton()->text(), QStringLiteral("Да"));
+        QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    void wideTextAndCaptionWiden()
+    {
+        TForm11 w;
+        const QString longLine(120, QLatin1Char('W'));
+        w.ShowNotice(longLine, QStringLiteral("c"), 0, QString(), 0);
+        QCOMPARE(w.width(), QFontMetrics(w.font()).horizontalAdvance(longLine) + 4);
+        QVERIFY(!w.yesButton()->isVisible());
+        w.ShowNotice(QStringLiteral("a"), longLine, 0, QString(), 0);
+        QCOMPARE(w.width(), QFontMetrics(w.font()).horizontalAdvance(longLine) + 4);
+    }
+
+    void positionUsesUtf8Bytes()
+    {
+        TForm11 w;
+        const QString text = QStringLiteral("Сборник уже есть!"); // 17 characters, 31 bytes
+        w.ShowNotice(text, QStringLiteral("Предупреждение"), 1, QString(), 0);
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(w.pos(), QPoint(qRound(screen.width() / 2.0) - 31 / 2, qRound(screen.height() / 2.0)));
+    }
+
+    void secondNoticeReplacesTheFirst()
+    {
+        TForm11 w;
+        w.ShowNotice(QStringLiteral("one|two"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
+        w.close();
+        w.ShowNotice(QStringLiteral("three"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
+        QCOMPARE(shownLines(w), QStringList{QStringLiteral("three")});
+        QCOMPARE(w.findChildren<QLabel *>().size(), 1);
+        QTest::mouseClick(w.yesButton(), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.noticeLines().isEmpty());
+    }
+};
+
+PRAMO_QTEST_MAIN(NoticeWindowTest)
+#include "tst_notice_window.moc"
