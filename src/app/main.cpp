@@ -9,7 +9,6 @@ int main(int argc, char **argv)
     texts::LoadDefaultTexts();
     PramoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pramo"));
-    app.setApplicationDisplayName(QStringLiteral("Pramo#"));
 
     SingleInstance instance;
     if (!instance.acquire())

@@ -12,7 +12,8 @@ namespace {
 
 QWidget *parentWindow() { return QApplication::activeWindow(); }
 
-QString appTitle() { return QApplication::applicationDisplayName(); }
+// Boxes carry the program name; the main window title is the collection.
+QString appTitle() { return QStringLiteral("Pramo#"); }
 
 // "*.txt" -> "txt"; QFileDialog adds the suffix only through setDefaultSuffix.
 QString suffixOf(const QString &defaultExt)
