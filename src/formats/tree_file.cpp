@@ -1,0 +1,167 @@
+#include "formats/tree_file.h"
+
+#include <QStringDecoder>
+
+#include <array>
+#include <climits>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// A line seen as byte ranges; "|" is ASCII, so splitting the UTF-8 bytes gives the same fields
+// as splitting the decoded text.
+struct RawLine {
+    const char *begin;
+    const char *end;
+    std::array<const char *, 5> separators; // the first five "|"
+    int separatorCount = 0;
+
+    std::string_view field(int n) const
+    {
+        if (separatorCount == 0)
+            return {begin, size_t(end - begin)};
+        if (n - 1 > separatorCount)
+            return {};
+        const char *from = n == 1 ? begin : separators[n - 2] + 1;
+        const char *to = n - 1 < separatorCount ? separators[n - 1] : end;
+        return {from, size_t(to - from)};
+    }
+};
+
+std::optional<int> decimal(std::string_view text)
+{
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        i = 1;
+    if (i == text.size())
+        return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > INT_MAX)
+            return std::nullopt;
+    }
+    return int(negative ? -value : value);
+}
+
+// QString::fromUtf8 drops a byte-order mark at the start of its input; a field that begins with
+// one must keep it.
+struct FieldDecoder {
+    QStringDecoder utf8{QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless};
+
+    QString operator()(std::string_view bytes)
+    {
+        return utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    }
+};
+
+QString quoted(std::string_view bytes)
+{
+    return QLatin1Char('"') + QString::fromUtf8(bytes.data(), qsizetype(bytes.size())) + QLatin1Char('"');
+}
+
+} // namespace
+
+QString TreeFile::Content::errorText() const
+{
+    if (complete())
+        return QString();
+    return QStringLiteral("line %1: %2").arg(errorLine).arg(error);
+}
+
+TreeFile::Content TreeFile::read(const QByteArray &bytes)
+{
+    Content content;
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        p += 3;
+
+    // ancestors[k] is the index of the most recent line read at depth k.
+    std::vector<int> ancestors;
+    FieldDecoder decode;
+    int lineNumber = 0;
+    while (p < end) {
+        RawLine raw{p, p, {}, 0};
+        const char *q = p;
+        for (; q < end && *q != '\n' && *q != '\r'; ++q) {
+            if (*q == '|' && raw.separatorCount < 5)
+                raw.separators[raw.separatorCount++] = q;
+        }
+        raw.end = q;
+        if (q < end)
+            q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
+        p = q;
+        ++lineNumber;
+
+        Line line;
+        line.topLevel = raw.field(1) == "R";
+        if (!line.topLevel) {
+            const std::string_view depthText = raw.field(2);
+            const auto depth = decimal(depthText);
+            if (!depth) {
+                content.errorLine = lineNumber;
+                content.error = QStringLiteral("the depth %1 is not a decimal number").arg(quoted(depthText));
+                return content;
+            }
+            if (*depth < 1 || size_t(*depth - 1) >= ancestors.size()) {
+                content.errorLine = lineNumber;
+                content.error = QStringLiteral("no node at depth %1 to hold this line").arg(qint64(*depth) - 1);
+                return content;
+            }
+            line.depth = *depth;
+            line.parent = ancestors[size_t(line.depth - 1)];
+        }
+        const std::string_view iconText = raw.field(4);
+        const auto icon = decimal(iconText);
+        if (!icon) {
+            content.errorLine = lineNumber;
+            content.error = QStringLiteral("the icon index %1 is not a decimal number").arg(quoted(iconText));
+            return content;
+        }
+        line.icon = *icon;
+        line.caption = decode(raw.field(3));
+        if (!line.topLevel) {
+            const std::string_view ref = raw.field(5);
+            if (!ref.empty())
+                line.dataRef = decode(ref);
+        }
+
+        const int index = int(content.lines.size());
+        if (size_t(line.depth) == ancestors.size())
+            ancestors.push_back(index);
+        else
+            ancestors[size_t(line.depth)] = index;
+        content.lines.push_back(std::move(line));
+    }
+    return content;
+}
+
+void TreeFile::appendLine(QByteArray &out, bool topLevel, int depth, QStringView caption, int icon,
+                          QStringView dataRef)
+{
+    out += topLevel ? "R|" : "P|";
+    out += QByteArray::number(depth);
+    out += '|';
+    out += caption.toUtf8();
+    out += '|';
+    out += QByteArray::number(icon);
+    out += '|';
+    if (!dataRef.isEmpty())
+        out += dataRef.toUtf8();
+    out += "\r\n";
+}
+
+QByteArray TreeFile::write(const std::vector<Line> &lines)
+{
+    QByteArray out;
+    for (const Line &line : lines)
+        appendLine(out, line.topLevel, line.depth, line.caption, line.icon, line.dataRef);
+    return out;
+}

@@ -1,0 +1,429 @@
+#include "model/collection_model.h"
+
+#include "formats/field.h"
+#include "formats/tree_file.h"
+#include "platform/file_error.h"
+#include "texts/texts.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace {
+
+// Captions that the tree file would cut or split.
+bool fitsTreeFile(const QString &caption)
+{
+    for (const QChar c : caption) {
+        if (c == QLatin1Char('|') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString CollectionModel::LoadResult::errorText() const
+{
+    return errorLine ? QStringLiteral("line %1: %2").arg(errorLine).arg(error) : QString();
+}
+
+const QString &CollectionModel::cutMarker()
+{
+    static const QString marker = QStringLiteral("Вырезанно|");
+    return marker;
+}
+
+CollectionModel::CollectionModel(QObject *parent) : CollectionModel(CollectionState::instance(), parent) {}
+
+CollectionModel::CollectionModel(CollectionState &state, QObject *parent)
+    : QAbstractItemModel(parent), m_state(state), m_root(new TreeNode(nullptr, QString(), 0))
+{
+    m_state.cut_node = nullptr;
+}
+
+CollectionModel::~CollectionModel()
+{
+    m_state.cut_node = nullptr;
+}
+
+// --- item model --------------------------------------------------------------------------------
+
+QModelIndex CollectionModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const TreeNode *p = parent.isValid() ? nodeFromIndex(parent) : m_root.get();
+    if (!p || column != 0 || row < 0 || row >= p->childCount())
+        return QModelIndex();
+    return createIndex(row, 0, p->child(row));
+}
+
+QModelIndex CollectionModel::parent(const QModelIndex &child) const
+{
+    const TreeNode *node = nodeFromIndex(child);
+    return node ? parentIndex(node) : QModelIndex();
+}
+
+QModelIndex CollectionModel::parentIndex(const TreeNode *node) const
+{
+    TreeNode *p = node->parent();
+    return p ? createIndex(p->row(), 0, p) : QModelIndex();
+}
+
+int CollectionModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return m_root->childCount();
+    if (parent.column() != 0)
+        return 0;
+    return nodeFromIndex(parent)->childCount();
+}
+
+int CollectionModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+bool CollectionModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant CollectionModel::data(const QModelIndex &index, int role) const
+{
+    const TreeNode *node = nodeFromIndex(index);
+    if (!node)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return node->caption();
+    case Qt::EditRole:
+        return node == m_state.cut_node ? GetField(node->caption(), QLatin1Char('|'), 2) : node->caption();
+    case Qt::DecorationRole:
+        if (node->icon() >= 0 && node->icon() < m_icons.size())
+            return m_icons[node->icon()];
+        return QVariant();
+    case IconIndexRole:
+        return node->icon();
+    case DataRefRole:
+        return node->hasData() ? QVariant(node->data()->data_ref) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+bool CollectionModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole)
+        return false;
+    return rename(nodeFromIndex(index), value.toString());
+}
+
+Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void CollectionModel::setNodeIcons(const QList<QIcon> &icons)
+{
+    m_icons = icons;
+    if (!isEmpty())
+        emit dataChanged(index(0, 0), index(sectionCount() - 1, 0), {Qt::DecorationRole});
+}
+
+TreeNode *CollectionModel::nodeFromIndex(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<TreeNode *>(index.internalPointer());
+}
+
+QModelIndex CollectionModel::indexFromNode(const TreeNode *node) const
+{
+    if (!node || node == m_root.get())
+        return QModelIndex();
+    return createIndex(node->row(), 0, const_cast<TreeNode *>(node));
+}
+
+// --- files -------------------------------------------------------------------------------------
+
+CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
+{
+    TreeFile::Content content = TreeFile::read(treeFile);
+    beginResetModel();
+    resetRoot();
+    std::vector<TreeNode *> made;
+    made.reserve(content.lines.size());
+    for (TreeFile::Line &line : content.lines) {
+        TreeNode *parent = line.parent < 0 ? m_root.get() : made[size_t(line.parent)];
+        TreeNode *node = parent->appendChild(std::move(line.caption), line.icon);
+        if (!line.dataRef.isEmpty())
+            node->m_data = rec_data_type{std::move(line.dataRef)};
+        made.push_back(node);
+    }
+    m_nodeCount = qsizetype(made.size());
+    endResetModel();
+
+    LoadResult result;
+    result.errorLine = content.errorLine;
+    result.error = content.error;
+    return result;
+}
+
+CollectionModel::LoadResult CollectionModel::loadFile(const QString &path)
+{
+    LoadResult result;
+    QFile file(path);
+    if (!file.exists()) {
+        result.missing = true;
+        return result;
+    }
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.fileError = FileErrorCode(file, errno);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.fileError = FileErrorCode(file, errno);
+        return result;
+    }
+    return load(bytes);
+}
+
+void CollectionModel::clear()
+{
+    beginResetModel();
+    resetRoot();
+    endResetModel();
+}
+
+void CollectionModel::resetRoot()
+{
+    endCut();
+    m_root.reset(new TreeNode(nullptr, QString(), 0));
+    m_nodeCount = 0;
+}
+
+QByteArray CollectionModel::treeFileBytes() const
+{
+    QByteArray out;
+    out.reserve(m_nodeCount * 48);
+    // Depth-first without recursion: a tree read from a file may be very deep.
+    std::vector<const TreeNode *> pending;
+    for (int i = sectionCount() - 1; i >= 0; --i)
+        pending.push_back(section(i));
+    while (!pending.empty()) {
+        const TreeNode *node = pending.back();
+        pending.pop_back();
+        const QString caption =
+            node == m_state.cut_node ? GetField(node->caption(), QLatin1Char('|'), 2) : node->caption();
+        TreeFile::appendLine(out, node->isSection(), node->level(), caption, node->icon(),
+                             node->hasData() ? QStringView(node->data()->data_ref) : QStringView());
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.push_back(node->child(i));
+    }
+    return out;
+}
+
+CollectionModel::SaveResult CollectionModel::saveFile(const QString &path) const
+{
+    SaveResult result;
+    if (isEmpty())
+        return result;
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.fileError = FileErrorCode(file, errno);
+        return result;
+    }
+    const QByteArray bytes = treeFileBytes();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        result.fileError = FileErrorCode(file, errno);
+        if (!result.fileError)
+            result.fileError = 101;
+        return result;
+    }
+    result.written = true;
+    return result;
+}
+
+// --- edits -------------------------------------------------------------------------------------
+
+void CollectionModel::markTreeChanged()
+{
+    m_state.tree_changed = true;
+    emit treeChanged();
+}
+
+void CollectionModel::endCut()
+{
+    if (!m_state.cut_node)
+        return;
+    m_state.cut_node = nullptr;
+    emit cutChanged(false);
+}
+
+void CollectionModel::notifyNodeChanged(TreeNode *node, const QList<int> &roles)
+{
+    const QModelIndex i = indexFromNode(node);
+    emit dataChanged(i, i, roles);
+}
+
+TreeNode *CollectionModel::addSection()
+{
+    const int row = m_root->childCount();
+    beginInsertRows(QModelIndex(), row, row);
+    TreeNode *node = m_root->appendChild(tx(Txt::caption_section), IconSection);
+    ++m_nodeCount;
+    endInsertRows();
+    m_state.current_data_kind.clear();
+    markTreeChanged();
+    return node;
+}
+
+TreeNode *CollectionModel::addSubsection(TreeNode *parent)
+{
+    if (!parent || parent->hasData())
+        return nullptr;
+    const int row = parent->childCount();
+    beginInsertRows(indexFromNode(parent), row, row);
+    TreeNode *node = parent->appendChild(tx(Txt::caption_subsection), IconSubsection);
+    ++m_nodeCount;
+    endInsertRows();
+    m_state.current_data_kind.clear();
+    markTreeChanged();
+    return node;
+}
+
+// Moves node to destinationRow of newParent, counted before the move as beginMoveRows does.
+void CollectionModel::moveNode(TreeNode *node, TreeNode *newParent, int destinationRow)
+{
+    TreeNode *oldParent = node->m_parent;
+    const int row = node->row();
+    const bool allowed =
+        beginMoveRows(indexFromNode(oldParent), row, row, indexFromNode(newParent), destinationRow);
+    Q_ASSERT(allowed);
+    Q_UNUSED(allowed);
+    std::unique_ptr<TreeNode> owned = oldParent->takeChild(row);
+    const int insertAt = (oldParent == newParent && destinationRow > row) ? destinationRow - 1 : destinationRow;
+    newParent->insertChild(insertAt, std::move(owned));
+    endMoveRows();
+}
+
+bool CollectionModel::moveUp(TreeNode *node)
+{
+    if (!node || node->row() == 0)
+        return false;
+    moveNode(node, node->m_parent, node->row() - 1);
+    markTreeChanged();
+    return true;
+}
+
+bool CollectionModel::moveDown(TreeNode *node)
+{
+    if (!node || node->row() + 1 >= node->m_parent->childCount())
+        return false;
+    // Before the sibling after the next one, or last when there is none.
+    moveNode(node, node->m_parent, node->row() + 2);
+    markTreeChanged();
+    return true;
+}
+
+bool CollectionModel::cut(TreeNode *node)
+{
+    if (!node || node->isSection() || m_state.cut_node)
+        return false;
+    node->m_caption = cutMarker() + node->m_caption;
+    m_state.cut_node = node;
+    notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
+    emit cutChanged(true);
+    return true;
+}
+
+CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
+{
+    TreeNode *node = m_state.cut_node;
+    if (!node || !target)
+        return PasteResult::NothingToPaste;
+    if (target != node && target->isInSubtreeOf(node))
+        return PasteResult::IntoOwnSubtree;
+
+    const bool moving = target != node;
+    if (moving) {
+        const bool alreadyLast = node->m_parent == target && node->row() == target->childCount() - 1;
+        if (!alreadyLast)
+            moveNode(node, target, target->childCount());
+    }
+    node->m_caption = GetField(node->m_caption, QLatin1Char('|'), 2);
+    endCut();
+    notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
+    if (!moving)
+        return PasteResult::Cancelled;
+    markTreeChanged();
+    return PasteResult::Moved;
+}
+
+bool CollectionModel::removeNode(TreeNode *node)
+{
+    if (!node)
+        return false;
+    QList<const TreeNode *> doomed;
+    std::vector<const TreeNode *> pending{node};
+    while (!pending.empty()) {
+        const TreeNode *n = pending.back();
+        pending.pop_back();
+        doomed.append(n);
+        for (int i = n->childCount() - 1; i >= 0; --i)
+            pending.push_back(n->child(i));
+    }
+    emit nodesAboutToBeDeleted(doomed);
+    if (m_state.cut_node && m_state.cut_node->isInSubtreeOf(node))
+        endCut();
+
+    TreeNode *parent = node->m_parent;
+    const int row = node->row();
+    beginRemoveRows(indexFromNode(parent), row, row);
+    parent->takeChild(row).reset();
+    m_nodeCount -= doomed.size();
+    endRemoveRows();
+    markTreeChanged();
+    return true;
+}
+
+bool CollectionModel::rename(TreeNode *node, const QString &caption)
+{
+    if (!node || !fitsTreeFile(caption))
+        return false;
+    const QString full = node == m_state.cut_node ? cutMarker() + caption : caption;
+    if (full == node->m_caption)
+        return true;
+    node->m_caption = full;
+    notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
+    markTreeChanged();
+    return true;
+}
+
+bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
+{
+    if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
+        return false;
+    const QString code = DataKindCode(kind);
+    node->m_data = rec_data_type{code + QLatin1Char('@')};
+    node->m_icon = DataKindIcon(kind);
+    m_state.current_data_kind = code;
+    notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
+    markTreeChanged();
+    return true;
+}
+
+bool CollectionModel::setDataFileName(TreeNode *node, const QString &fileName)
+{
+    if (!node || !node->hasData())
+        return false;
+    node->m_data->data_ref = node->m_data->kindCode() + QLatin1Char('@') + fileName;
+    notifyNodeChanged(node, {DataRefRole});
+    markTreeChanged();
+    return true;
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "model/collection_state.h"
+#include "model/data_kind.h"
+#include "model/tree_node.h"
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QList>
+
+// The tree of the open collection, one column, for the tree view of the main window; also the
+// tree edits of the popup menu and the data button, usable without a window.
+//
+// Every edit that changes the tree sets state.tree_changed and emits treeChanged(). Edits take
+// the selected node (nullptr when nothing is selected); a refused precondition changes nothing
+// and is reported by the return value only.
+class CollectionModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        IconIndexRole = Qt::UserRole + 1, // int, the node's icon index
+        DataRefRole,                      // QString data_ref, or an invalid QVariant without data
+    };
+
+    enum class PasteResult {
+        NothingToPaste, // no pending cut or no target: nothing changed
+        Cancelled,      // pasted onto the cut node itself: marker removed, tree unchanged
+        Moved,          // the cut node became the last child of the target
+        IntoOwnSubtree, // refused: the target lies below the cut node; the cut stays pending
+    };
+
+    struct LoadResult {
+        bool missing = false; // the tree file does not exist
+        int fileError = 0;    // file error code when it could not be read
+        int errorLine = 0;    // 1-based line that stopped the load; the nodes before it were loaded
+        QString error;        // why that line stopped it
+
+        bool ok() const { return !missing && fileError == 0 && errorLine == 0; }
+        // "line N: reason" for a malformed line.
+        QString errorText() const;
+    };
+
+    struct SaveResult {
+        bool written = false; // false for an empty tree, which is never written
+        int fileError = 0;    // file error code of a failed write; the old file is kept
+
+        bool ok() const { return fileError == 0; }
+    };
+
+    // The text put before the caption of the cut node.
+    static const QString &cutMarker();
+
+    explicit CollectionModel(QObject *parent = nullptr); // works on CollectionState::instance()
+    explicit CollectionModel(CollectionState &state, QObject *parent = nullptr);
+    ~CollectionModel() override;
+
+    CollectionState &state() const { return m_state; }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    // DisplayRole: the caption (with the cut marker); EditRole: the caption without it;
+    // DecorationRole: icon n of setNodeIcons() for icon index n, none when out of range.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // EditRole renames the node, as rename().
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The pictures "pic0".."pic4", in that order.
+    void setNodeIcons(const QList<QIcon> &icons);
+
+    TreeNode *nodeFromIndex(const QModelIndex &index) const;
+    QModelIndex indexFromNode(const TreeNode *node) const;
+    int sectionCount() const { return m_root->childCount(); }
+    TreeNode *section(int row) const { return m_root->child(row); }
+    bool isEmpty() const { return m_root->childCount() == 0; }
+    qsizetype nodeCount() const { return m_nodeCount; }
+
+    // Replaces every node with those of the tree file (a reset); a pending cut ends and the
+    // change flags are not touched. A malformed line keeps the nodes before it.
+    LoadResult load(const QByteArray &treeFile);
+    // As load(); a missing or unreadable file leaves the tree as it was.
+    LoadResult loadFile(const QString &path);
+    // Removes every node (a reset); a pending cut ends.
+    void clear();
+    // The tree file of the tree; the cut node is written without its marker.
+    QByteArray treeFileBytes() const;
+    // Replaces the file through QSaveFile; an empty tree writes nothing. The change flags are
+    // the caller's.
+    SaveResult saveFile(const QString &path) const;
+
+    // Tree edits. New nodes come last among their siblings and are returned.
+    TreeNode *addSection();
+    TreeNode *addSubsection(TreeNode *parent); // refused (nullptr) when parent carries data
+    bool moveUp(TreeNode *node);                // refused for a first child or the first section
+    bool moveDown(TreeNode *node);              // refused for a last child or the last section
+    bool cut(TreeNode *node);                   // refused for a section or while a cut is pending
+    PasteResult paste(TreeNode *target);
+    // Removes the node with its subtree; a pending cut inside it ends. The data file is the
+    // caller's: confirm and delete it first.
+    bool removeNode(TreeNode *node);
+    // Refused when the text holds "|", CR or LF, which the tree file cannot carry.
+    bool rename(TreeNode *node, const QString &caption);
+    // Gives a childless subsection without data its record ("MS@", "MR@" or "IM@") and the
+    // icon of the kind; current_data_kind becomes the kind's code.
+    bool setNodeData(TreeNode *node, DataKind kind);
+    // Records the data file name drawn at the first save; the kind stays.
+    bool setDataFileName(TreeNode *node, const QString &fileName);
+
+    TreeNode *cutNode() const { return m_state.cut_node; }
+
+signals:
+    void treeChanged();
+    // The paste item is enabled exactly while a cut is pending.
+    void cutChanged(bool pending);
+    // Emitted before a removeNode() destroys them, the node itself first.
+    void nodesAboutToBeDeleted(const QList<const TreeNode *> &nodes);
+
+private:
+    void markTreeChanged();
+    void endCut();
+    void resetRoot();
+    void moveNode(TreeNode *node, TreeNode *newParent, int destinationRow);
+    void notifyNodeChanged(TreeNode *node, const QList<int> &roles);
+    QModelIndex parentIndex(const TreeNode *node) const;
+
+    CollectionState &m_state;
+    std::unique_ptr<TreeNode> m_root;
+    QList<QIcon> m_icons;
+    qsizetype m_nodeCount = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class TreeNode;
+
+// The process-wide state of the open collection. The program has one (instance()); tests make
+// their own and hand it to the CollectionModel.
+struct CollectionState {
+    static constexpr int kTreeFileNameLimit = 100;
+
+    // Folder of the open collection, no trailing separator; empty when none is open.
+    QString current_collection_path;
+    // Name of the tree file in the collection folder; set it through setTreeFileName().
+    QString tree_file_name = QStringLiteral("SpisTree.txt");
+    // Kind code of the data shown in the right pane: "MS", "MR", "IM" or empty.
+    QString current_data_kind;
+    // The tree differs from the tree file; set by every tree edit, cleared by whoever writes it.
+    bool tree_changed = false;
+    // The shown text was edited since it was last saved.
+    bool data_changed = false;
+    // The node waiting to be pasted; kept by the CollectionModel only.
+    TreeNode *cut_node = nullptr;
+
+    static CollectionState &instance();
+
+    // Cut to kTreeFileNameLimit characters.
+    void setTreeFileName(const QString &name);
+    // current_collection_path / tree_file_name.
+    QString treeFilePath() const;
+};

@@ -1,0 +1,49 @@
+#include "model/data_kind.h"
+
+#include <array>
+
+namespace {
+
+struct KindEntry {
+    DataKind kind;
+    const char *code;
+    int icon;
+};
+
+constexpr std::array kKinds{
+    KindEntry{DataKind::PlainText, "MS", IconPlainText},
+    KindEntry{DataKind::RichText, "MR", IconRichText},
+    KindEntry{DataKind::Images, "IM", IconImages},
+};
+
+const KindEntry *find(DataKind kind)
+{
+    for (const KindEntry &e : kKinds) {
+        if (e.kind == kind)
+            return &e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString DataKindCode(DataKind kind)
+{
+    const KindEntry *e = find(kind);
+    return e ? QString::fromLatin1(e->code) : QString();
+}
+
+DataKind DataKindFromCode(QStringView code)
+{
+    for (const KindEntry &e : kKinds) {
+        if (code == QLatin1String(e.code))
+            return e.kind;
+    }
+    return DataKind::None;
+}
+
+int DataKindIcon(DataKind kind)
+{
+    const KindEntry *e = find(kind);
+    return e ? e->icon : IconSubsection;
+}

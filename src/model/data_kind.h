@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The kinds of data a node can carry; the values are the items of the data kind box.
+enum class DataKind { None = -1, PlainText = 0, RichText = 1, Images = 2 };
+
+// Icon indices of the tree's picture list ("pic0".."pic4").
+enum NodeIcon : int {
+    IconSection = 0,
+    IconSubsection = 1,
+    IconPlainText = 2,
+    IconRichText = 3,
+    IconImages = 4,
+    NodeIconCount = 5
+};
+
+// "MS", "MR", "IM"; empty for None.
+QString DataKindCode(DataKind kind);
+// None for any other code.
+DataKind DataKindFromCode(QStringView code);
+// The icon of a node carrying data of the kind; IconSubsection for None.
+int DataKindIcon(DataKind kind);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/rec_data_type.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One node of the open collection's tree. Nodes are made, changed and destroyed only by the
+// CollectionModel; a TreeNode* stays valid and keeps pointing at the same node from its creation
+// until the model removes it (removeNode, or a reset by load/clear), whatever moves happen in
+// between, so the widgets may key per-node objects (viewers) on it. The model announces every
+// removal first: nodesAboutToBeDeleted for a deleted subtree, modelAboutToBeReset for all nodes.
+class TreeNode {
+public:
+    ~TreeNode();
+    TreeNode(const TreeNode &) = delete;
+    TreeNode &operator=(const TreeNode &) = delete;
+
+    // As shown in the tree: the cut node's caption starts with the cut marker.
+    const QString &caption() const { return m_caption; }
+    // 0 for a section (top-level node), 1 and deeper for subsections.
+    int level() const { return m_level; }
+    bool isSection() const { return m_level == 0; }
+    // 0..4 (NodeIcon) for nodes the program made; a tree file may give any number.
+    int icon() const { return m_icon; }
+
+    bool hasData() const { return m_data.has_value(); }
+    // nullptr when the node carries no data.
+    const rec_data_type *data() const { return m_data ? &*m_data : nullptr; }
+
+    // nullptr for a section.
+    TreeNode *parent() const { return m_parent && m_parent->m_level >= 0 ? m_parent : nullptr; }
+    // Position among its siblings (sections: among the sections).
+    int row() const { return m_row; }
+    int childCount() const { return int(m_children.size()); }
+    TreeNode *child(int row) const { return m_children[size_t(row)].get(); }
+    // True also for the node itself.
+    bool isInSubtreeOf(const TreeNode *ancestor) const;
+
+private:
+    friend class CollectionModel;
+
+    TreeNode(TreeNode *parent, QString caption, int icon);
+    TreeNode *appendChild(QString caption, int icon);
+    std::unique_ptr<TreeNode> takeChild(int row);
+    void insertChild(int row, std::unique_ptr<TreeNode> node);
+    void renumberFrom(int row);
+    void updateLevels();
+
+    QString m_caption;
+    std::optional<rec_data_type> m_data;
+    TreeNode *m_parent = nullptr; // the model's hidden root for sections
+    std::vector<std::unique_ptr<TreeNode>> m_children;
+    int m_level = -1; // -1 for the hidden root
+    int m_icon = 0;
+    int m_row = 0;
+};

@@ -1,0 +1,81 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TreeCase {
+    const char *name;
+    bool res;              // the folder has Res
+    const char *fileName;  // name of the tree file written; nullptr: none
+    const char *tree;      // its bytes
+    const char *option;    // --tree-file value, or nullptr
+    const char *out;
+    const char *err;       // the start of stderr
+    int exitCode;
+};
+
+void PrintTo(const TreeCase &c, std::ostream *os) { *os << c.name; }
+
+class CliTreeTest : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(CliTreeTest, PrintsTheTree)
+{
+    const TreeCase &c = GetParam();
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    if (c.res)
+        folder.mkdir(QStringLiteral("Res"));
+    if (c.fileName) {
+        QFile file(folder.filePath(QString::fromUtf8(c.fileName)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.tree);
+    }
+    QStringList args{QStringLiteral("tree"), dir.path()};
+    if (c.option)
+        args << QStringLiteral("--tree-file") << QString::fromUtf8(c.option);
+
+    QProcess cli;
+    cli.start(QStringLiteral(PRAMO_CLI_PATH), args);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), c.exitCode);
+    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), c.out);
+    const std::string err = cli.readAllStandardError().toStdString();
+    EXPECT_EQ(err.substr(0, std::strlen(c.err)), c.err) << err;
+    if (!*c.err) {
+        EXPECT_EQ(err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliTreeTest,
+    ::testing::Values(
+        TreeCase{"whole_tree", true, "SpisTree.txt",
+                 "R|0|Дом|0|\r\nP|1|Покупки|2|MS@MSab12\r\nP|1|Счета|1|\r\nP|2|Фото|4|IM@\r\nR|0|Работа|0|MS@x\r\n",
+                 nullptr, "Дом\n  Покупки\tMS@MSab12\n  Счета\n    Фото\tIM@\nРабота\n", "", 0},
+        TreeCase{"other_tree_file", true, "Mine.txt", "R|0|A|0|\n", "Mine.txt", "A\n", "", 0},
+        TreeCase{"empty_tree_file", true, "SpisTree.txt", "", nullptr, "", "", 0},
+        TreeCase{"malformed_line", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|B|1|\r\nP|x|C|1|\r\nP|1|D|1|\r\n", nullptr,
+                 "A\n  B\n", "line 3: ", 1},
+        TreeCase{"no_res", false, "SpisTree.txt", "R|0|A|0|\r\n", nullptr, "",
+                 "Этот каталог не является сборником или нарушена структура!\n", 2},
+        TreeCase{"no_tree_file", true, nullptr, "", nullptr, "",
+                 "Этот каталог не является сборником или нарушена структура!\n", 2},
+        TreeCase{"tree_file_under_another_name", true, "SpisTree.txt", "R|0|A|0|\r\n", "Other.txt", "",
+                 "Этот каталог не является сборником или нарушена структура!\n", 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CliTree, WithoutAFolderShowsTheUsage)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(PRAMO_CLI_PATH), {QStringLiteral("tree")});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 64);
+    EXPECT_TRUE(cli.readAllStandardError().contains("Usage"));
+}
+
+} // namespace

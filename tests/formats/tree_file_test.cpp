@@ -1,0 +1,132 @@
+#include "formats/tree_file.h"
+
+#include "common/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One node a line: "R" or "P", depth, caption, icon, data reference and parent line, joined by
+// spaces, so that a table row shows the whole result at a glance.
+QString describe(const std::vector<TreeFile::Line> &lines)
+{
+    QStringList out;
+    for (const TreeFile::Line &l : lines) {
+        out << QStringLiteral("%1 %2 [%3] %4 [%5] %6")
+                   .arg(l.topLevel ? "R" : "P")
+                   .arg(l.depth)
+                   .arg(l.caption)
+                   .arg(l.icon)
+                   .arg(l.dataRef)
+                   .arg(l.parent);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+struct ReadCase {
+    const char *name;
+    const char *bytes;
+    const char *nodes;    // describe() of the lines read
+    int errorLine;        // 0: read whole
+    const char *reason;   // a part of the error text
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
+class TreeFileReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(TreeFileReadTest, ReadsTheNodes)
+{
+    const ReadCase &c = GetParam();
+    const TreeFile::Content content = TreeFile::read(QByteArray(c.bytes));
+    EXPECT_EQ(describe(content.lines).toStdString(), c.nodes);
+    EXPECT_EQ(content.errorLine, c.errorLine) << qPrintable(content.errorText());
+    if (c.errorLine) {
+        EXPECT_TRUE(content.errorText().startsWith(QStringLiteral("line %1: ").arg(c.errorLine)));
+        EXPECT_TRUE(content.error.contains(QString::fromUtf8(c.reason))) << qPrintable(content.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TreeFileReadTest,
+    ::testing::Values(
+        ReadCase{"one_section", "R|0|Раздел корневой|0|\r\n", "R 0 [Раздел корневой] 0 [] -1", 0, ""},
+        ReadCase{"defaults_of_new_nodes",
+                 "R|0|Раздел корневой|0|\r\nP|1|Подраздел|1|\r\nP|2|Подраздел|2|MS@MSk3fa\r\nP|1|Подраздел|4|IM@\r\n",
+                 "R 0 [Раздел корневой] 0 [] -1\nP 1 [Подраздел] 1 [] 0\nP 2 [Подраздел] 2 [MS@MSk3fa] 1\n"
+                 "P 1 [Подраздел] 4 [IM@] 0",
+                 0, ""},
+        ReadCase{"empty_file", "", "", 0, ""},
+        ReadCase{"lf_ends", "R|0|A|0|\nP|1|B|1|\n", "R 0 [A] 0 [] -1\nP 1 [B] 1 [] 0", 0, ""},
+        ReadCase{"cr_ends", "R|0|A|0|\rP|1|B|1|\r", "R 0 [A] 0 [] -1\nP 1 [B] 1 [] 0", 0, ""},
+        ReadCase{"mixed_ends_no_final_end", "R|0|A|0|\r\nP|1|B|1|\rP|1|C|1|\nP|1|D|1|",
+                 "R 0 [A] 0 [] -1\nP 1 [B] 1 [] 0\nP 1 [C] 1 [] 0\nP 1 [D] 1 [] 0", 0, ""},
+        ReadCase{"bom_skipped", "\xEF\xBB\xBFR|0|A|0|\r\n", "R 0 [A] 0 [] -1", 0, ""},
+        ReadCase{"bar_in_section_caption_shifts_fields", "R|0|a|1|0|\r\n", "R 0 [a] 1 [] -1", 0, ""},
+        ReadCase{"bar_in_child_caption_shifts_fields", "R|0|S|0|\r\nP|1|a|2|3|\r\n",
+                 "R 0 [S] 0 [] -1\nP 1 [a] 2 [3] 0", 0, ""},
+        ReadCase{"data_ref_ends_at_fifth_bar", "R|0|S|0|\r\nP|1|x|2|MS@a|junk\r\n",
+                 "R 0 [S] 0 [] -1\nP 1 [x] 2 [MS@a] 0", 0, ""},
+        ReadCase{"data_ref_on_section_dropped", "R|0|S|0|MS@MSab12\r\n", "R 0 [S] 0 [] -1", 0, ""},
+        ReadCase{"never_saved_data", "R|0|S|0|\r\nP|1|x|2|MS@\r\n", "R 0 [S] 0 [] -1\nP 1 [x] 2 [MS@] 0", 0, ""},
+        ReadCase{"data_ref_taken_as_it_is", "R|0|S|0|\r\nP|1|x|1|zz@../../etc\r\n",
+                 "R 0 [S] 0 [] -1\nP 1 [x] 1 [zz@../../etc] 0", 0, ""},
+        ReadCase{"icons_outside_range_kept", "R|0|S|7|\r\nP|1|x|-1|\r\n", "R 0 [S] 7 [] -1\nP 1 [x] -1 [] 0", 0, ""},
+        ReadCase{"section_depth_ignored", "R|abc|S|0|\r\n", "R 0 [S] 0 [] -1", 0, ""},
+        ReadCase{"stale_ancestor_from_earlier_section", "R|0|A|0|\r\nP|1|B|1|\r\nP|2|C|1|\r\nR|0|D|0|\r\nP|2|E|1|\r\n",
+                 "R 0 [A] 0 [] -1\nP 1 [B] 1 [] 0\nP 2 [C] 1 [] 1\nR 0 [D] 0 [] -1\nP 2 [E] 1 [] 1", 0, ""},
+        ReadCase{"child_first", "P|1|x|1|\r\nR|0|S|0|\r\n", "", 1, "no node at depth 0"},
+        ReadCase{"depth_jump", "R|0|S|0|\r\nP|3|x|1|\r\n", "R 0 [S] 0 [] -1", 2, "no node at depth 2"},
+        ReadCase{"child_at_depth_zero", "R|0|S|0|\r\nP|0|x|1|\r\n", "R 0 [S] 0 [] -1", 2, "no node at depth -1"},
+        ReadCase{"depth_not_decimal", "R|0|S|0|\r\nP|1|a|1|\r\nP|x|b|1|\r\nP|1|c|1|\r\n",
+                 "R 0 [S] 0 [] -1\nP 1 [a] 1 [] 0", 3, "depth \"x\""},
+        ReadCase{"depth_too_large", "R|0|S|0|\r\nP|99999999999|b|1|\r\n", "R 0 [S] 0 [] -1", 2, "depth"},
+        ReadCase{"icon_not_decimal", "R|0|S|0|\r\nP|1|a|b|1|\r\n", "R 0 [S] 0 [] -1", 2, "icon index \"b\""},
+        ReadCase{"bar_in_section_caption_breaks_icon", "R|0|a|b|0|\r\n", "", 1, "icon index \"b\""},
+        ReadCase{"empty_line_inside", "R|0|S|0|\r\n\r\nP|1|x|1|\r\n", "R 0 [S] 0 [] -1", 2, "depth \"\""},
+        ReadCase{"line_without_bars", "R\r\n", "", 1, "icon index \"R\""},
+        ReadCase{"line_number_counts_cr_lf_once", "\xEF\xBB\xBFR|0|S|0|\r\nP|1|a|1|\rP|1|b|1|\nP|1|c|z|\r\n",
+                 "R 0 [S] 0 [] -1\nP 1 [a] 1 [] 0\nP 1 [b] 1 [] 0", 4, "icon"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TreeFileWrite, WritesBytesExactly)
+{
+    std::vector<TreeFile::Line> lines{
+        {true, 0, QStringLiteral("Раздел корневой"), 0, QString(), -1},
+        {false, 1, QStringLiteral("Подраздел"), 1, QString(), 0},
+        {false, 2, QStringLiteral("Покупки"), 2, QStringLiteral("MS@MSab12"), 1},
+        {false, 1, QStringLiteral("a|b"), 4, QStringLiteral("IM@"), 0},
+    };
+    const QByteArray expected("R|0|Раздел корневой|0|\r\nP|1|Подраздел|1|\r\nP|2|Покупки|2|MS@MSab12\r\n"
+                              "P|1|a|b|4|IM@\r\n");
+    EXPECT_EQ(TreeFile::write(lines), expected);
+    EXPECT_TRUE(TreeFile::write({}).isEmpty());
+}
+
+TEST(TreeFileWrite, ReadsBackWhatItWrote)
+{
+    const QByteArray bytes("R|0|A|0|\r\nP|1|B|1|\r\nP|2|C|3|MR@MRzz99\r\nR|0|D|9|\r\nP|1|\xEF\xBB\xBF" "E|2|MS@\r\n");
+    const TreeFile::Content content = TreeFile::read(bytes);
+    ASSERT_TRUE(content.complete());
+    EXPECT_EQ(TreeFile::write(content.lines), bytes);
+}
+
+// Inputs that once broke the reader: each must read, write and read back the same nodes.
+TEST(TreeFileRegressions, ReplaysFuzzFindings)
+{
+    const QDir dir(QDir::cleanPath(testenv::dataPath(QStringLiteral("../../fuzz/regressions/tree_file"))));
+    const QStringList names = dir.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty()) << qPrintable(dir.path());
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const TreeFile::Content content = TreeFile::read(file.readAll());
+        const TreeFile::Content again = TreeFile::read(TreeFile::write(content.lines));
+        EXPECT_TRUE(again.complete()) << qPrintable(name);
+        EXPECT_EQ(describe(again.lines).toStdString(), describe(content.lines).toStdString()) << qPrintable(name);
+    }
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "model/collection_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Trees are written with LF in the tables; the file has CR LF.
+QByteArray fileBytes(const char *lines)
+{
+    return QByteArray(lines).replace("\n", "\r\n");
+}
+
+std::string written(const CollectionModel &model)
+{
+    return model.treeFileBytes().replace("\r\n", "\n").toStdString();
+}
+
+// A node by its rows from the top: "1.0" is the first child of the second section.
+TreeNode *at(const CollectionModel &model, const char *path)
+{
+    TreeNode *node = nullptr;
+    for (const QString &part : QString::fromLatin1(path).split(QLatin1Char('.'))) {
+        const int row = part.toInt();
+        node = node ? node->child(row) : model.section(row);
+    }
+    return node;
+}
+
+constexpr const char *kTree = "R|0|A|0|\n"
+                              "P|1|A1|1|\n"
+                              "P|2|A1a|2|MS@MSaaaa\n"
+                              "P|1|A2|3|MR@\n"
+                              "P|1|A3|1|\n"
+                              "R|0|B|0|\n"
+                              "P|1|B1|1|\n";
+
+struct EditCase {
+    const char *name;
+    std::function<int(CollectionModel &)> edit; // the edit's result as a number
+    int result;
+    const char *tree;  // written after the edit
+    bool treeChanged;
+};
+
+void PrintTo(const EditCase &c, std::ostream *os) { *os << c.name; }
+
+int ok(bool b) { return b ? 1 : 0; }
+int made(const TreeNode *n) { return n ? 1 : 0; }
+int pasted(CollectionModel::PasteResult r) { return int(r); }
+constexpr int kCancelled = int(CollectionModel::PasteResult::Cancelled);
+constexpr int kMoved = int(CollectionModel::PasteResult::Moved);
+constexpr int kOwnSubtree = int(CollectionModel::PasteResult::IntoOwnSubtree);
+constexpr int kNothing = int(CollectionModel::PasteResult::NothingToPaste);
+
+class EditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditTest, ChangesTheTree)
+{
+    const EditCase &c = GetParam();
+    CollectionState state;
+    CollectionModel model(state);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(model.load(fileBytes(kTree)).ok());
+    EXPECT_EQ(c.edit(model), c.result);
+    EXPECT_EQ(written(model), c.tree);
+    EXPECT_EQ(state.tree_changed, c.treeChanged);
+    EXPECT_EQ(model.nodeCount(), qsizetype(QByteArray(c.tree).count('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditTest,
+    ::testing::Values(
+        EditCase{"new_section", [](auto &m) { return made(m.addSection()); }, 1,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n"
+                 "R|0|Раздел корневой|0|\n",
+                 true},
+        EditCase{"new_subsection_on_section", [](auto &m) { return made(m.addSubsection(at(m, "1"))); }, 1,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n"
+                 "P|1|Подраздел|1|\n",
+                 true},
+        EditCase{"new_subsection_on_data_node", [](auto &m) { return made(m.addSubsection(at(m, "0.1"))); }, 0,
+                 kTree, false},
+        EditCase{"new_subsection_without_selection", [](auto &m) { return made(m.addSubsection(nullptr)); }, 0,
+                 kTree, false},
+        EditCase{"move_up_first_child", [](auto &m) { return ok(m.moveUp(at(m, "0.0"))); }, 0, kTree, false},
+        EditCase{"move_up_first_section", [](auto &m) { return ok(m.moveUp(at(m, "0"))); }, 0, kTree, false},
+        EditCase{"move_up_takes_the_subtree", [](auto &m) { return ok(m.moveUp(at(m, "0.1"))); }, 1,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n", true},
+        EditCase{"move_up_section", [](auto &m) { return ok(m.moveUp(at(m, "1"))); }, 1,
+                 "R|0|B|0|\nP|1|B1|1|\nR|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\n", true},
+        EditCase{"move_down_last_child", [](auto &m) { return ok(m.moveDown(at(m, "0.2"))); }, 0, kTree, false},
+        EditCase{"move_down_last_but_one_becomes_last", [](auto &m) { return ok(m.moveDown(at(m, "0.1"))); }, 1,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A3|1|\nP|1|A2|3|MR@\nR|0|B|0|\nP|1|B1|1|\n", true},
+        EditCase{"move_down_before_the_one_after_next", [](auto &m) { return ok(m.moveDown(at(m, "0.0"))); }, 1,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n", true},
+        EditCase{"cut_section", [](auto &m) { return ok(m.cut(at(m, "0"))); }, 0, kTree, false},
+        EditCase{"second_cut_while_one_is_pending",
+                 [](auto &m) { return ok(m.cut(at(m, "0.0")) && m.cut(at(m, "1.0"))); }, 0, kTree, false},
+        EditCase{"paste_onto_the_cut_node_cancels",
+                 [](auto &m) { m.cut(at(m, "0.0")); return pasted(m.paste(at(m, "0.0"))); }, kCancelled, kTree,
+                 false},
+        EditCase{"paste_moves_as_last_child_with_new_depths",
+                 [](auto &m) { m.cut(at(m, "0.0")); return pasted(m.paste(at(m, "1.0"))); }, kMoved,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\nP|2|A1|1|\nP|3|A1a|2|MS@MSaaaa\n", true},
+        EditCase{"paste_onto_own_parent_makes_it_last",
+                 [](auto &m) { m.cut(at(m, "0.0")); return pasted(m.paste(at(m, "0"))); }, kMoved,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A3|1|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nR|0|B|0|\nP|1|B1|1|\n", true},
+        EditCase{"paste_onto_a_data_node_is_allowed",
+                 [](auto &m) { m.cut(at(m, "1.0")); return pasted(m.paste(at(m, "0.1"))); }, kMoved,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|2|B1|1|\nP|1|A3|1|\nR|0|B|0|\n", true},
+        EditCase{"paste_into_own_subtree_refused",
+                 [](auto &m) { m.cut(at(m, "0.0")); return pasted(m.paste(at(m, "0.0.0"))); }, kOwnSubtree, kTree,
+                 false},
+        EditCase{"paste_without_cut", [](auto &m) { return pasted(m.paste(at(m, "0"))); }, kNothing, kTree, false},
+        EditCase{"delete_takes_the_subtree", [](auto &m) { return ok(m.removeNode(at(m, "0.0"))); }, 1,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n", true},
+        EditCase{"delete_every_section", [](auto &m) { return ok(m.removeNode(at(m, "0")) && m.removeNode(at(m, "0"))); },
+                 1, "", true},
+        EditCase{"set_data_on_leaf_subsection",
+                 [](auto &m) { return ok(m.setNodeData(at(m, "1.0"), DataKind::Images)); }, 1,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|4|IM@\n", true},
+        EditCase{"set_data_on_section", [](auto &m) { return ok(m.setNodeData(at(m, "1"), DataKind::PlainText)); },
+                 0, kTree, false},
+        EditCase{"set_data_on_node_with_children",
+                 [](auto &m) { return ok(m.setNodeData(at(m, "0.0"), DataKind::PlainText)); }, 0, kTree, false},
+        EditCase{"set_data_on_node_with_data",
+                 [](auto &m) { return ok(m.setNodeData(at(m, "0.1"), DataKind::PlainText)); }, 0, kTree, false},
+        EditCase{"name_the_data_file", [](auto &m) { return ok(m.setDataFileName(at(m, "0.1"), "MRk3fa")); }, 1,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@MRk3fa\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n",
+                 true},
+        EditCase{"rename", [](auto &m) { return ok(m.setData(m.indexFromNode(at(m, "1.0")), "Покупки")); }, 1,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|Покупки|1|\n",
+                 true},
+        EditCase{"rename_unchanged", [](auto &m) { return ok(m.rename(at(m, "1.0"), "B1")); }, 1, kTree, false},
+        EditCase{"rename_with_bar_refused", [](auto &m) { return ok(m.rename(at(m, "1.0"), "a|b")); }, 0, kTree,
+                 false},
+        EditCase{"rename_with_line_break_refused", [](auto &m) { return ok(m.rename(at(m, "1.0"), "a\nb")); }, 0,
+                 kTree, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class CutTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(model.load(fileBytes(kTree)).ok()); }
+    QString shown(const char *path) { return model.data(model.indexFromNode(at(model, path))).toString(); }
+
+    CollectionState state;
+    CollectionModel model{state};
+};
+
+TEST_F(CutTest, MarkerIsShownButNeverWritten)
+{
+    QSignalSpy cutSpy(&model, &CollectionModel::cutChanged);
+    ASSERT_TRUE(model.cut(at(model, "0.0")));
+    EXPECT_EQ(shown("0.0"), QStringLiteral("Вырезанно|A1"));
+    EXPECT_EQ(model.data(model.indexFromNode(at(model, "0.0")), Qt::EditRole).toString(), QStringLiteral("A1"));
+    EXPECT_EQ(written(model), kTree);
+    // Renaming the cut node keeps it marked.
+    ASSERT_TRUE(model.rename(at(model, "0.0"), QStringLiteral("X")));
+    EXPECT_EQ(shown("0.0"), QStringLiteral("Вырезанно|X"));
+    EXPECT_EQ(model.paste(at(model, "0.0")), CollectionModel::PasteResult::Cancelled);
+    EXPECT_EQ(shown("0.0"), QStringLiteral("X"));
+    EXPECT_EQ(model.cutNode(), nullptr);
+    ASSERT_EQ(cutSpy.size(), 2);
+    EXPECT_TRUE(cutSpy[0][0].toBool());
+    EXPECT_FALSE(cutSpy[1][0].toBool());
+}
+
+TEST_F(CutTest, RefusedPasteKeepsTheCut)
+{
+    ASSERT_TRUE(model.cut(at(model, "0.0")));
+    EXPECT_EQ(model.paste(at(model, "0.0.0")), CollectionModel::PasteResult::IntoOwnSubtree);
+    EXPECT_EQ(model.cutNode(), at(model, "0.0"));
+    EXPECT_EQ(shown("0.0"), QStringLiteral("Вырезанно|A1"));
+}
+
+TEST_F(CutTest, DeletingAroundTheCutNode)
+{
+    TreeNode *cutNode = at(model, "0.0");
+    ASSERT_TRUE(model.cut(cutNode));
+    ASSERT_TRUE(model.removeNode(at(model, "1")));
+    EXPECT_EQ(model.cutNode(), cutNode) << "a delete elsewhere keeps the cut";
+
+    QSignalSpy deleted(&model, &CollectionModel::nodesAboutToBeDeleted);
+    const TreeNode *below = at(model, "0.0.0");
+    ASSERT_TRUE(model.removeNode(at(model, "0")));
+    EXPECT_EQ(model.cutNode(), nullptr);
+    ASSERT_EQ(deleted.size(), 1);
+    const auto nodes = deleted[0][0].value<QList<const TreeNode *>>();
+    EXPECT_EQ(nodes.size(), 5);
+    EXPECT_TRUE(nodes.contains(cutNode));
+    EXPECT_TRUE(nodes.contains(below));
+}
+
+TEST_F(CutTest, LoadEndsTheCut)
+{
+    ASSERT_TRUE(model.cut(at(model, "0.0")));
+    model.load(fileBytes(kTree));
+    EXPECT_EQ(model.cutNode(), nullptr);
+    EXPECT_TRUE(model.cut(at(model, "0.0")));
+}
+
+TEST(CollectionModelNodes, PointersSurviveMoves)
+{
+    CollectionState state;
+    CollectionModel model(state);
+    model.load(fileBytes(kTree));
+    TreeNode *a2 = at(model, "0.1");
+    model.moveUp(a2);
+    model.cut(a2);
+    model.paste(at(model, "1.0"));
+    EXPECT_EQ(at(model, "1.0.0"), a2);
+    EXPECT_EQ(a2->caption(), QStringLiteral("A2"));
+    EXPECT_EQ(a2->level(), 2);
+    EXPECT_EQ(model.nodeFromIndex(model.indexFromNode(a2)), a2);
+}
+
+TEST(CollectionModelNodes, SetDataChangesTheKindShown)
+{
+    CollectionState state;
+    state.current_data_kind = QStringLiteral("MR");
+    CollectionModel model(state);
+    model.load(fileBytes(kTree));
+    model.setNodeData(at(model, "1.0"), DataKind::PlainText);
+    EXPECT_EQ(state.current_data_kind, QStringLiteral("MS"));
+    model.addSection();
+    EXPECT_TRUE(state.current_data_kind.isEmpty());
+}
+
+TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
+{
+    CollectionState state;
+    CollectionModel model(state);
+    model.load(fileBytes("R|0|S|0|\nP|1|T|2|MS@MSab12\nP|1|U|7|\n"));
+    QList<QIcon> icons;
+    for (int i = 0; i < NodeIconCount; ++i) {
+        QPixmap pixmap(4, 4);
+        pixmap.fill(QColor(i * 40, 0, 0));
+        icons << QIcon(pixmap);
+    }
+    model.setNodeIcons(icons);
+
+    const QModelIndex t = model.indexFromNode(at(model, "0.0"));
+    const QModelIndex u = model.indexFromNode(at(model, "0.1"));
+    EXPECT_EQ(model.data(t).toString(), QStringLiteral("T"));
+    EXPECT_EQ(model.data(t, Qt::DecorationRole).value<QIcon>().cacheKey(), icons[2].cacheKey());
+    EXPECT_EQ(model.data(t, CollectionModel::DataRefRole).toString(), QStringLiteral("MS@MSab12"));
+    EXPECT_EQ(model.data(u, CollectionModel::IconIndexRole).toInt(), 7);
+    EXPECT_FALSE(model.data(u, Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model.data(u, CollectionModel::DataRefRole).isValid());
+    EXPECT_TRUE(model.flags(u) & Qt::ItemIsEditable);
+}
+
+TEST(CollectionModelFiles, LoadKeepsNodesBeforeAMalformedLine)
+{
+    CollectionState state;
+    CollectionModel model(state);
+    const auto result = model.load(fileBytes("R|0|S|0|\nP|1|T|1|\nP|5|U|1|\nP|1|V|1|\n"));
+    EXPECT_EQ(result.errorLine, 3);
+    EXPECT_TRUE(result.errorText().startsWith(QStringLiteral("line 3: ")));
+    EXPECT_EQ(written(model), "R|0|S|0|\nP|1|T|1|\n");
+}
+
+TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SpisTree.txt"));
+    CollectionState state;
+    CollectionModel model(state);
+    model.load(fileBytes(kTree));
+
+    auto result = model.saveFile(path);
+    EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(result.written);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBytes(kTree));
+    file.close();
+
+    model.clear();
+    result = model.saveFile(path);
+    EXPECT_TRUE(result.ok());
+    EXPECT_FALSE(result.written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBytes(kTree)) << "the old tree stays on disk";
+}
+
+TEST(CollectionModelFiles, ReportsAFailedWriteAndAMissingFile)
+{
+    QTemporaryDir dir;
+    CollectionState state;
+    CollectionModel model(state);
+    model.load(fileBytes(kTree));
+    const QString inMissingFolder = dir.filePath(QStringLiteral("none/SpisTree.txt"));
+    const auto saved = model.saveFile(inMissingFolder);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.fileError, 0);
+    EXPECT_FALSE(QFile::exists(inMissingFolder));
+
+    const auto loaded = model.loadFile(inMissingFolder);
+    EXPECT_TRUE(loaded.missing);
+    EXPECT_EQ(model.nodeCount(), 7) << "the tree stays as it was";
+}
+
+} // namespace
