@@ -1,0 +1,320 @@
+#include "formats/bmp_image.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+
+namespace {
+
+constexpr qint64 kFileHeader = 14;
+constexpr quint32 kRgb = 0;
+constexpr quint32 kBitFields = 3;
+constexpr quint32 kAlphaBitFields = 6;
+
+quint16 u16(const uchar *p) { return qFromLittleEndian<quint16>(p); }
+quint32 u32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
+qint32 i32(const uchar *p) { return qFromLittleEndian<qint32>(p); }
+
+// One colour field of a bit-field pixel, scaled to eight bits.
+struct Field {
+    quint32 mask = 0;
+    int shift = 0;
+    quint64 max = 0;
+
+    explicit Field(quint32 m) : mask(m)
+    {
+        if (m) {
+            shift = std::countr_zero(m);
+            max = m >> shift;
+        }
+    }
+    quint32 take(quint32 v) const
+    {
+        if (!mask)
+            return 0;
+        return quint32(((quint64(v & mask) >> shift) * 255 + max / 2) / max);
+    }
+};
+
+struct Header {
+    qint64 width = 0;
+    qint64 height = 0;
+    bool topDown = false;
+    int bits = 0;
+    quint32 compression = kRgb;
+    std::array<quint32, 4> masks{}; // red, green, blue, alpha
+    bool masksGiven = false;
+    qint64 paletteStart = 0;
+    qint64 paletteEntries = 0;
+    int paletteEntrySize = 4;
+    qint64 pixelStart = 0;
+    qint64 stride = 0;
+};
+
+BmpImage failure(const char *why)
+{
+    BmpImage r;
+    r.error = QString::fromLatin1(why);
+    return r;
+}
+
+// Reads the headers and places the palette and the pixel rows; returns an error text or null.
+const char *readHeader(QByteArrayView data, Header &h, qint64 &implied)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    const qint64 n = data.size();
+    if (n < kFileHeader + 4)
+        return "truncated BMP header";
+    if (p[0] != 'B' || p[1] != 'M')
+        return "no BMP picture";
+    const qint64 offBits = u32(p + 10);
+    const qint64 infoSize = u32(p + 14);
+    if (infoSize != 12 && (infoSize < 40 || infoSize > 124))
+        return "unsupported BMP header";
+    if (kFileHeader + infoSize > n)
+        return "truncated BMP header";
+    const uchar *info = p + kFileHeader;
+    qint64 clrUsed = 0;
+    if (infoSize == 12) {
+        h.width = u16(info + 4);
+        h.height = u16(info + 6);
+        h.bits = u16(info + 10);
+        h.paletteEntrySize = 3;
+    } else {
+        h.width = i32(info + 4);
+        h.height = i32(info + 8);
+        h.bits = u16(info + 14);
+        h.compression = u32(info + 16);
+        clrUsed = u32(info + 32);
+        if (h.height < 0) {
+            h.topDown = true;
+            h.height = -h.height;
+        }
+    }
+    if (h.width <= 0 || h.height <= 0)
+        return "bad BMP size";
+    if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32)
+        return "unsupported BMP bit count";
+    qint64 headersEnd = kFileHeader + infoSize;
+    if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
+        if (h.bits != 16 && h.bits != 32)
+            return "unsupported BMP compression";
+        const int count = h.compression == kAlphaBitFields ? 4 : 3;
+        const int inHeader = infoSize >= 56 ? 4 : infoSize >= 52 ? 3 : 0;
+        const uchar *m = info + 40;
+        if (inHeader == 0) {
+            // The masks follow a short info header.
+            if (headersEnd + 4 * count > n)
+                return "truncated BMP header";
+            headersEnd += 4 * count;
+        }
+        for (int i = 0; i < (inHeader ? inHeader : count); ++i)
+            h.masks[size_t(i)] = u32(m + 4 * i);
+        h.masksGiven = true;
+    } else if (h.compression != kRgb) {
+        return "unsupported BMP compression";
+    } else if (h.bits == 16) {
+        h.masks = {0x7C00, 0x03E0, 0x001F, 0};
+    } else if (h.bits == 32) {
+        h.masks = {0xFF0000, 0xFF00, 0xFF, 0};
+    }
+    h.paletteStart = headersEnd;
+    if (h.bits <= 8) {
+        const qint64 full = qint64(1) << h.bits;
+        h.paletteEntries = clrUsed > 0 && clrUsed < full ? clrUsed : full;
+        headersEnd += h.paletteEntries * h.paletteEntrySize;
+    }
+    h.stride = (h.width * h.bits + 31) / 32 * 4;
+    // The pixels start at the file header's offset when that is sound; a palette cut short by
+    // the offset loses its last entries.
+    h.pixelStart = headersEnd;
+    if (offBits >= h.paletteStart && offBits <= n && h.height <= (n - offBits) / h.stride) {
+        h.pixelStart = offBits;
+        if (h.bits <= 8)
+            h.paletteEntries = std::min(h.paletteEntries, (offBits - h.paletteStart) / h.paletteEntrySize);
+    }
+    if (h.pixelStart > n || h.height > (n - h.pixelStart) / h.stride)
+        return "truncated BMP pixel data";
+    implied = h.pixelStart + h.stride * h.height;
+    return nullptr;
+}
+
+void decodeRows24(const uchar *pixels, const Header &h, QImage &image)
+{
+    for (qint64 y = 0; y < h.height; ++y) {
+        const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
+        auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (qint64 x = 0; x < h.width; ++x, s += 3)
+            d[x] = 0xFF000000u | quint32(s[2]) << 16 | quint32(s[1]) << 8 | s[0];
+    }
+}
+
+void decodeRowsPalette(const uchar *pixels, const uchar *palette, const Header &h, QImage &image)
+{
+    std::array<QRgb, 256> colors;
+    colors.fill(0xFF000000u);
+    for (qint64 i = 0; i < h.paletteEntries; ++i) {
+        const uchar *e = palette + i * h.paletteEntrySize;
+        colors[size_t(i)] = qRgb(e[2], e[1], e[0]);
+    }
+    const int bits = h.bits;
+    const int perByte = 8 / bits;
+    const int mask = (1 << bits) - 1;
+    for (qint64 y = 0; y < h.height; ++y) {
+        const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
+        auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (qint64 x = 0; x < h.width; ++x) {
+            const int shift = 8 - bits * int(x % perByte + 1);
+            d[x] = colors[size_t((s[x / perByte] >> shift) & mask)];
+        }
+    }
+}
+
+// 16 and 32 bits through their colour fields; true when a pixel has a non-zero alpha field.
+bool decodeRowsFields(const uchar *pixels, const Header &h, QImage &image)
+{
+    const Field r(h.masks[0]), g(h.masks[1]), b(h.masks[2]);
+    // Without an alpha mask a 32-bit pixel's fourth byte may still carry alpha.
+    const Field a(h.masks[3] ? h.masks[3] : h.bits == 32 && !h.masksGiven ? 0xFF000000u : 0u);
+    bool alphaSeen = false;
+    const bool plain32 = h.bits == 32 && h.masks[0] == 0xFF0000u && h.masks[1] == 0xFF00u
+        && h.masks[2] == 0xFFu && (a.mask == 0 || a.mask == 0xFF000000u);
+    if (plain32) {
+        const quint32 keep = a.mask ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        quint32 seen = 0;
+        for (qint64 y = 0; y < h.height; ++y) {
+            const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
+            auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+            for (qint64 x = 0; x < h.width; ++x) {
+                const quint32 v = u32(s + 4 * x) & keep;
+                seen |= v;
+                d[x] = v;
+            }
+        }
+        return (seen & 0xFF000000u) != 0;
+    }
+    for (qint64 y = 0; y < h.height; ++y) {
+        const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
+        auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (qint64 x = 0; x < h.width; ++x) {
+            const quint32 v = h.bits == 16 ? u16(s + 2 * x) : u32(s + 4 * x);
+            const quint32 alpha = a.take(v);
+            alphaSeen |= alpha != 0;
+            d[x] = alpha << 24 | r.take(v) << 16 | g.take(v) << 8 | b.take(v);
+        }
+    }
+    return alphaSeen;
+}
+
+void makeOpaque(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *d = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            d[x] |= 0xFF000000u;
+    }
+}
+
+void put16(QByteArray &out, qint64 at, quint16 v) { qToLittleEndian(v, out.data() + at); }
+void put32(QByteArray &out, qint64 at, quint32 v) { qToLittleEndian(v, out.data() + at); }
+
+bool hasTransparentPixel(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *s = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(s[x]) != 255)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+BmpImage ReadBmpImage(QByteArrayView data)
+{
+    Header h;
+    qint64 implied = 0;
+    if (const char *why = readHeader(data, h, implied))
+        return failure(why);
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    const qint64 fileSize = u32(p + 2);
+    BmpImage result;
+    result.size = fileSize >= implied && fileSize <= data.size() ? fileSize : implied;
+    if (h.width > INT_MAX / 4 || h.height > INT_MAX)
+        return failure("bad BMP size");
+    QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);
+    if (image.isNull())
+        return failure("BMP picture too large");
+    const uchar *pixels = p + h.pixelStart;
+    bool alpha = false;
+    if (h.bits <= 8)
+        decodeRowsPalette(pixels, p + h.paletteStart, h, image);
+    else if (h.bits == 24)
+        decodeRows24(pixels, h, image);
+    else
+        alpha = decodeRowsFields(pixels, h, image);
+    if (!alpha) {
+        if (h.bits == 16 || h.bits == 32)
+            makeOpaque(image);
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    result.image = std::move(image);
+    return result;
+}
+
+QByteArray WriteBmpImage(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const bool alpha = hasTransparentPixel(image);
+    const QImage src = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const qint64 w = src.width();
+    const qint64 hgt = src.height();
+    const int bits = alpha ? 32 : 24;
+    const qint64 infoSize = alpha ? 108 : 40;
+    const qint64 stride = (w * bits + 31) / 32 * 4;
+    const qint64 offBits = kFileHeader + infoSize;
+    const qint64 total = offBits + stride * hgt;
+    QByteArray out(total, '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(out, 2, quint32(total));
+    put32(out, 10, quint32(offBits));
+    put32(out, 14, quint32(infoSize));
+    put32(out, 18, quint32(w));
+    put32(out, 22, quint32(hgt));
+    put16(out, 26, 1);
+    put16(out, 28, quint16(bits));
+    put32(out, 30, alpha ? kBitFields : kRgb);
+    put32(out, 34, quint32(stride * hgt));
+    if (alpha) {
+        put32(out, 54, 0x00FF0000u);
+        put32(out, 58, 0x0000FF00u);
+        put32(out, 62, 0x000000FFu);
+        put32(out, 66, 0xFF000000u);
+        put32(out, 70, 0x73524742u); // 'sRGB'
+    }
+    auto *base = reinterpret_cast<uchar *>(out.data()) + offBits;
+    for (qint64 y = 0; y < hgt; ++y) {
+        const auto *s = reinterpret_cast<const QRgb *>(src.constScanLine(int(y)));
+        uchar *d = base + (hgt - 1 - y) * stride;
+        if (alpha) {
+            for (qint64 x = 0; x < w; ++x)
+                qToLittleEndian(quint32(s[x]), d + 4 * x);
+        } else {
+            for (qint64 x = 0; x < w; ++x, d += 3) {
+                d[0] = uchar(qBlue(s[x]));
+                d[1] = uchar(qGreen(s[x]));
+                d[2] = uchar(qRed(s[x]));
+            }
+        }
+    }
+    return out;
+}

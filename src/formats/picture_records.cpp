@@ -1,0 +1,115 @@
+#include "formats/picture_records.h"
+
+#include "formats/bmp_image.h"
+#include "formats/decimal_text.h"
+#include "formats/field.h"
+
+#include <QtEndian>
+
+namespace {
+
+constexpr qint32 kDescriptorSize = 255;
+const QChar kBar(QLatin1Char('|'));
+const QChar kAmp(QLatin1Char('&'));
+
+QByteArray descriptor(const PictureRecord &r)
+{
+    QString text;
+    // The reader looks for a text part only after a size part, so text brings one.
+    const std::optional<QSize> size = r.displaySize ? r.displaySize
+        : r.text.isEmpty()                          ? std::nullopt
+                                                    : std::optional<QSize>(r.picture.size());
+    if (size)
+        text += QLatin1String("zoom") + QString::number(size->width()) + kAmp + QString::number(size->height()) + kBar;
+    if (!r.text.isEmpty())
+        text += QLatin1String("text") + r.textFont + kAmp + r.text + kBar;
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > kDescriptorSize) {
+        // Cut before the character that would not fit whole, never inside its byte sequence.
+        qsizetype end = kDescriptorSize;
+        while (end > 0 && (uchar(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+    }
+    bytes.append(kDescriptorSize - bytes.size(), '\0');
+    return bytes;
+}
+
+void parseDescriptor(QByteArray bytes, PictureRecord &r)
+{
+    // The filler after the text is zero bytes; it belongs to no part.
+    while (!bytes.isEmpty() && bytes.back() == '\0')
+        bytes.chop(1);
+    const QString text = QString::fromUtf8(bytes);
+    const QString size = GetField(text, kBar, 1);
+    if (size.contains(QLatin1String("zoom"))) {
+        const QString rest = size.mid(4);
+        const auto w = DecimalValue(GetField(rest, kAmp, 1), 1, 65535);
+        const auto h = DecimalValue(GetField(rest, kAmp, 2), 1, 65535);
+        if (w && h)
+            r.displaySize = QSize(int(*w), int(*h));
+        else
+            r.sizeUnconvertible = true;
+    }
+    const QString part = GetField(text, kBar, 2);
+    if (part.contains(QLatin1String("text"))) {
+        const QString rest = part.mid(4);
+        const qsizetype amp = rest.indexOf(kAmp);
+        // The text runs to the end of the part, so that an "&" in it survives.
+        r.textFont = amp < 0 ? rest : rest.left(amp);
+        r.text = amp < 0 ? rest : rest.mid(amp + 1);
+    }
+}
+
+QString damaged(int record, qint64 offset, const QString &why)
+{
+    return QStringLiteral("picture %1 at byte %2: %3").arg(record).arg(offset).arg(why);
+}
+
+} // namespace
+
+PictureRecords ReadPictureRecords(const QByteArray &bytes)
+{
+    PictureRecords result;
+    const qint64 n = bytes.size();
+    qint64 pos = 0;
+    while (pos < n) {
+        const int number = int(result.records.size()) + 1;
+        if (n - pos < 4) {
+            result.error = damaged(number, pos, QStringLiteral("truncated descriptor length"));
+            break;
+        }
+        const qint64 length = qFromLittleEndian<qint32>(bytes.constData() + pos);
+        if (length < 0 || length > n - pos - 4) {
+            result.error = damaged(number, pos, QStringLiteral("descriptor length %1 does not fit the file").arg(length));
+            break;
+        }
+        PictureRecord record;
+        parseDescriptor(bytes.mid(pos + 4, length), record);
+        const qint64 picturePos = pos + 4 + length;
+        BmpImage bmp = ReadBmpImage(QByteArrayView(bytes).sliced(picturePos));
+        if (!bmp.error.isEmpty()) {
+            result.error = damaged(number, picturePos, bmp.error);
+            break;
+        }
+        record.picture = std::move(bmp.image);
+        result.records.append(std::move(record));
+        pos = picturePos + bmp.size;
+    }
+    return result;
+}
+
+QByteArray WritePictureRecords(const QList<PictureRecord> &records)
+{
+    QByteArray out;
+    for (const PictureRecord &r : records) {
+        if (r.picture.isNull())
+            continue;
+        char length[4];
+        qToLittleEndian<qint32>(kDescriptorSize, length);
+        out.append(length, 4);
+        out += descriptor(r);
+        out += WriteBmpImage(r.picture);
+    }
+    return out;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// One picture of an image node as its data file stores it.
+struct PictureRecord {
+    // The source copy when the picture was resized or written on, otherwise the displayed picture.
+    QImage picture;
+    // The size part: the picture is displayed at this size, made from the source copy.
+    std::optional<QSize> displaySize;
+    // Read only: a size part whose numbers are not whole numbers from 1 to 65535; the picture
+    // keeps its natural size and the user is told of a conversion error.
+    bool sizeUnconvertible = false;
+    // The text part: the text font description and the text written on the displayed picture;
+    // the text is empty when the picture has none. A text is written with a size part, the
+    // picture's own size when displaySize is not set.
+    QString textFont;
+    QString text;
+
+    bool hasSizePart() const { return displaySize.has_value() || sizeUnconvertible; }
+};
+
+struct PictureRecords {
+    QList<PictureRecord> records;
+    // Why reading stopped before the end of the file; the records before the damage are kept.
+    QString error;
+};
+
+PictureRecords ReadPictureRecords(const QByteArray &bytes);
+// Records without a picture are left out. No records give an empty file.
+QByteArray WritePictureRecords(const QList<PictureRecord> &records);

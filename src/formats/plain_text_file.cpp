@@ -1,0 +1,50 @@
+#include "formats/plain_text_file.h"
+
+#include "formats/colortext.h"
+#include "formats/decimal_text.h"
+#include "formats/field.h"
+#include "formats/text_file_lines.h"
+
+#include <climits>
+
+namespace {
+
+const QChar kBar(QLatin1Char('|'));
+
+std::optional<FontSpec> fontFromFormatLine(const QString &line)
+{
+    const auto size = DecimalValue(GetField(line, kBar, 3), INT_MIN, INT_MAX);
+    const auto style = DecimalValue(GetField(line, kBar, 4), INT_MIN, INT_MAX);
+    const auto color = TextToColor(GetField(line, kBar, 5));
+    if (!size || !style || !color)
+        return std::nullopt;
+    return FontSpec{GetField(line, kBar, 2), int(*size), int(*style), *color};
+}
+
+} // namespace
+
+PlainTextFile ReadPlainTextFile(const QByteArray &bytes)
+{
+    PlainTextFile file;
+    file.lines = SplitTextFileLines(bytes);
+    if (file.lines.isEmpty())
+        return file;
+    const QString first = file.lines.takeFirst();
+    if (GetField(first, kBar, 1) == QLatin1String("@&")) {
+        file.font = fontFromFormatLine(first);
+        file.fontUnreadable = !file.font;
+    }
+    return file;
+}
+
+QByteArray WritePlainTextFile(const FontSpec &font, const QStringList &lines)
+{
+    const QString format = QLatin1String("@&|") + font.face + kBar + QString::number(font.size) + kBar
+        + QString::number(font.style) + kBar + ColorToText(font.color);
+    return JoinTextFileLines(QStringList{format} + lines);
+}
+
+QByteArray WritePlainTextExport(const QStringList &lines)
+{
+    return JoinTextFileLines(lines);
+}

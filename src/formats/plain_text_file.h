@@ -1,0 +1,20 @@
+#pragma once
+
+#include "formats/fontspec.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <optional>
+
+// A plain-text node's data file: the format line "@&|face|size|style|colour", then the text lines.
+struct PlainTextFile {
+    std::optional<FontSpec> font; // set when the first line is a format line whose parts convert
+    bool fontUnreadable = false;  // the first line is a format line, but a part does not convert
+    QStringList lines;
+};
+
+// The first line is always taken out, whether or not it is a format line.
+PlainTextFile ReadPlainTextFile(const QByteArray &bytes);
+QByteArray WritePlainTextFile(const FontSpec &font, const QStringList &lines);
+// The text alone, as exported to a file of the user's choice.
+QByteArray WritePlainTextExport(const QStringList &lines);

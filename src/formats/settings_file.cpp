@@ -1,0 +1,208 @@
+#include "formats/settings_file.h"
+
+#include "formats/colortext.h"
+#include "formats/decimal_text.h"
+#include "formats/field.h"
+#include "formats/text_file_lines.h"
+
+#include <array>
+#include <climits>
+
+namespace {
+
+const QChar kBar(QLatin1Char('|'));
+const QChar kGrave(QLatin1Char('`'));
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+// "true" or "false" in any letter case, or a number that is true when not zero.
+std::optional<bool> textToBool(const QString &text)
+{
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto n = DecimalValue(text, LLONG_MIN, LLONG_MAX))
+        return *n != 0;
+    return std::nullopt;
+}
+
+std::optional<FontSpec> fontFromValue(const QString &value)
+{
+    // face`size`style`colour: a value without its three accents is no font.
+    if (value.count(kGrave) < 3)
+        return std::nullopt;
+    const auto size = DecimalValue(GetField(value, kGrave, 2), INT_MIN, INT_MAX);
+    const auto style = DecimalValue(GetField(value, kGrave, 3), INT_MIN, INT_MAX);
+    const auto color = TextToColor(GetField(value, kGrave, 4));
+    if (!size || !style || !color)
+        return std::nullopt;
+    return FontSpec{GetField(value, kGrave, 1), int(*size), int(*style), *color};
+}
+
+QString fontToValue(const FontSpec &font)
+{
+    return font.face + kGrave + QString::number(font.size) + kGrave + QString::number(font.style) + kGrave
+        + ColorToText(font.color);
+}
+
+using Apply = void (*)(SettingsFile &, const QString &);
+
+template <quint16 SettingsFile::*member>
+void applySize(SettingsFile &s, const QString &value)
+{
+    if (const auto n = DecimalValue(withoutSpaces(value), 0, 65535))
+        s.*member = quint16(*n);
+}
+
+template <bool SettingsFile::*member>
+void applyBool(SettingsFile &s, const QString &value)
+{
+    if (const auto b = textToBool(value))
+        s.*member = *b;
+}
+
+template <std::optional<FontSpec> SettingsFile::*member>
+void applyFont(SettingsFile &s, const QString &value)
+{
+    if (auto font = fontFromValue(value))
+        s.*member = std::move(font);
+}
+
+template <QString SettingsFile::*member>
+void applyText(SettingsFile &s, const QString &value)
+{
+    s.*member = value;
+}
+
+void applySaveWin(SettingsFile &s, const QString &value)
+{
+    std::array<quint16, 3> sizes{};
+    for (int i = 0; i < 3; ++i) {
+        const auto n = DecimalValue(GetField(value, kGrave, i + 1), 0, 65535);
+        if (!n)
+            return;
+        sizes[size_t(i)] = quint16(*n);
+    }
+    s.save_win = true;
+    s.h_form = sizes[0];
+    s.form_width = sizes[1];
+    s.panl_width = sizes[2];
+}
+
+void applyMash(SettingsFile &s, const QString &value)
+{
+    if (value == QLatin1String("true"))
+        s.yes_mash = true;
+}
+
+void applyEditUp(SettingsFile &s, const QString &value)
+{
+    // Only after yes_mash, where the writer puts it.
+    if (!s.yes_mash)
+        return;
+    if (const auto n = DecimalValue(withoutSpaces(value), 0, 255))
+        s.edit_up = quint8(*n);
+}
+
+struct Key {
+    const char *name;
+    Apply apply;
+};
+
+constexpr std::array kKeys{
+    Key{"save_win", applySaveWin},
+    Key{"h_form", applySize<&SettingsFile::h_form>},
+    Key{"form_width", applySize<&SettingsFile::form_width>},
+    Key{"panl_width", applySize<&SettingsFile::panl_width>},
+    Key{"yes_spis", applyBool<&SettingsFile::yes_spis>},
+    Key{"yes_group", applyBool<&SettingsFile::yes_group>},
+    Key{"yes_font_tree", applyFont<&SettingsFile::yes_font_tree>},
+    Key{"yes_font_simple", applyFont<&SettingsFile::yes_font_simple>},
+    Key{"yes_font_format", applyFont<&SettingsFile::yes_font_format>},
+    Key{"yes_mash", applyMash},
+    Key{"edit_up", applyEditUp},
+    Key{"path_data", applyText<&SettingsFile::path_data>},
+    Key{"path_pdf", applyText<&SettingsFile::path_pdf>},
+    Key{"name_pdf", applyText<&SettingsFile::name_pdf>},
+};
+
+QString line(const char *key, const QString &value)
+{
+    return QLatin1String(key) + kBar + value + kBar;
+}
+
+// The window's field when the window is open and the field is filled, else the stored value.
+QString preferField(const SettingsWindowFields *fields, QString SettingsWindowFields::*field, const QString &stored)
+{
+    if (fields && !(fields->*field).isEmpty())
+        return fields->*field;
+    return stored;
+}
+
+} // namespace
+
+void ParseSettingsLine(SettingsFile &values, const QString &text)
+{
+    const QString key = GetField(text, kBar, 1);
+    for (const Key &k : kKeys) {
+        if (key == QLatin1String(k.name)) {
+            k.apply(values, GetField(text, kBar, 2));
+            return;
+        }
+    }
+}
+
+void ReadSettings(SettingsFile &values, const QByteArray &bytes)
+{
+    for (const QString &text : SplitTextFileLines(bytes)) {
+        if (!text.isEmpty())
+            ParseSettingsLine(values, text);
+    }
+}
+
+QStringList BuildSettingsLines(const SettingsFile &s, const SettingsWindowFields *fields)
+{
+    QStringList lines;
+    if (s.save_win) {
+        lines << line("save_win", QString::number(s.h_form) + kGrave + QString::number(s.form_width) + kGrave
+                                      + QString::number(s.panl_width) + kGrave);
+    }
+    if (s.yes_spis) {
+        lines << line("yes_spis", QStringLiteral("true"));
+        if (s.yes_group)
+            lines << line("yes_group", QStringLiteral("true"));
+    }
+    const std::array fonts{std::pair{"yes_font_tree", &s.yes_font_tree},
+                           std::pair{"yes_font_simple", &s.yes_font_simple},
+                           std::pair{"yes_font_format", &s.yes_font_format}};
+    for (const auto &[key, font] : fonts) {
+        if (*font)
+            lines << line(key, fontToValue(**font));
+    }
+    if (s.yes_mash) {
+        lines << line("yes_mash", QStringLiteral("true"));
+        lines << line("edit_up", fields ? fields->scale : QString::number(s.edit_up));
+    }
+    lines << line("path_data", preferField(fields, &SettingsWindowFields::dataFolder, s.path_data));
+    const QString pdf = preferField(fields, &SettingsWindowFields::pdfProgram, s.path_pdf);
+    if (!pdf.isEmpty())
+        lines << line("path_pdf", pdf);
+    const QString description = preferField(fields, &SettingsWindowFields::descriptionFile, s.name_pdf);
+    if (!description.isEmpty())
+        lines << line("name_pdf", description);
+    return lines;
+}
+
+QByteArray SettingsFileBytes(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &text : lines) {
+        out += text.toUtf8();
+        out += "\r\r\n";
+    }
+    return out;
+}

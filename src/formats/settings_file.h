@@ -1,0 +1,46 @@
+#pragma once
+
+#include "formats/fontspec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The user settings, each named by its key in the settings file and holding its default.
+struct SettingsFile {
+    bool save_win = false;
+    quint16 h_form = 550;
+    quint16 form_width = 880;
+    quint16 panl_width = 280;
+    bool yes_spis = false;
+    bool yes_group = false;
+    std::optional<FontSpec> yes_font_tree;
+    std::optional<FontSpec> yes_font_simple;
+    std::optional<FontSpec> yes_font_format;
+    bool yes_mash = false;
+    quint8 edit_up = 0;
+    QString path_data;
+    QString path_pdf;
+    QString name_pdf = QStringLiteral("Описание.pdf");
+
+    bool operator==(const SettingsFile &) const = default;
+};
+
+// The field texts of the settings window while it is open; they win over the stored values
+// where the writer says so.
+struct SettingsWindowFields {
+    QString scale;
+    QString dataFolder;
+    QString pdfProgram;
+    QString descriptionFile;
+};
+
+// Applies one "key|value|" line. Unknown keys and values that do not convert are ignored whole.
+void ParseSettingsLine(SettingsFile &values, const QString &line);
+// Applies every line of a settings file's content, in order; nothing is reset first.
+void ReadSettings(SettingsFile &values, const QByteArray &bytes);
+// The lines to write, in file order; openWindowFields is null while the settings window is closed.
+QStringList BuildSettingsLines(const SettingsFile &values, const SettingsWindowFields *openWindowFields);
+// The file content: every line followed by CR and then CR LF.
+QByteArray SettingsFileBytes(const QStringList &lines);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The text-file conventions of the program's own files: UTF-8, a leading byte-order mark skipped,
+// CR LF, LF and CR each ending a line. A line end after the last line adds no empty line.
+QStringList SplitTextFileLines(const QByteArray &bytes);
+// Every line followed by CR LF, UTF-8 without a byte-order mark.
+QByteArray JoinTextFileLines(const QStringList &lines);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The message for an input/output error code; codes outside the table share one text.
+QString FileErrorText(int code);

@@ -1,0 +1,78 @@
+// pramo-cli text on plain-text and image node data files.
+// DISABLED_ until RunTextCommand hands "MS" and "IM" files to PrintPlainTextFile and
+// PrintPictureFile (src/cli/cli_text_data.h); remove the prefix then.
+#include "formats/picture_records.h"
+#include "formats/plain_text_file.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliRun runText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral(PRAMO_CLI_PATH), {QStringLiteral("text"), file});
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+
+QImage picture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(40, 80, 120));
+    return image;
+}
+
+TEST(DISABLED_CliTextData, PrintsTheTextAfterTheFormatLine)
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("MSab12"),
+                                   WritePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0},
+                                                      {QStringLiteral("Первая"), QString(), QStringLiteral("a|b")}));
+    const CliRun run = runText(file);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("Первая\n\na|b\n"));
+    EXPECT_EQ(run.err, QString());
+}
+
+TEST(DISABLED_CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
+{
+    PictureRecord written;
+    written.picture = picture(12, 8);
+    written.displaySize = QSize(6, 4);
+    written.textFont = QStringLiteral("Arial@10@clBlack@0");
+    written.text = QStringLiteral("Подпись");
+    PictureRecord natural;
+    natural.picture = picture(5, 3);
+    const QByteArray bytes = WritePictureRecords({written, natural});
+
+    QTemporaryDir dir;
+    const CliRun whole = runText(writeFile(dir, QStringLiteral("IMab12"), bytes));
+    EXPECT_EQ(whole.exitCode, 0);
+    EXPECT_EQ(whole.out, QStringLiteral("6x4\tПодпись\n5x3\n"));
+    EXPECT_EQ(whole.err, QString());
+
+    const CliRun damaged = runText(writeFile(dir, QStringLiteral("IMcd34"), bytes.left(bytes.size() - 10)));
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.out, QStringLiteral("6x4\tПодпись\n"));
+    EXPECT_TRUE(damaged.err.contains(QLatin1String("picture 2"))) << qPrintable(damaged.err);
+}
+
+} // namespace

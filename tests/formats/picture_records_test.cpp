@@ -1,0 +1,352 @@
+#include "formats/bmp_image.h"
+#include "formats/picture_records.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWidth = 5; // odd, so that rows need padding
+constexpr int kHeight = 3;
+const std::array<QRgb, 8> kColors{qRgb(0, 0, 0),     qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255),
+                                  qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(255, 255, 255)};
+
+void put(QByteArray &b, quint32 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// The shapes of BMP other programs write, with the pixels of expectedPixel().
+struct BmpShape {
+    const char *name;
+    int bits = 24;
+    quint32 compression = 0;
+    int infoSize = 40;
+    std::vector<quint32> masks = {}; // written after a 40-byte header, or inside a longer one
+    bool topDown = false;
+    bool alpha = false;         // 32 bits: the fourth byte carries alpha
+    std::optional<quint32> fileSize = {};
+};
+
+void PrintTo(const BmpShape &s, std::ostream *os) { *os << s.name; }
+
+int paletteSize(const BmpShape &s) { return s.bits <= 8 ? std::min(8, 1 << s.bits) : 0; }
+
+QRgb expectedPixel(const BmpShape &s, int x, int y)
+{
+    const int n = paletteSize(s) ? paletteSize(s) : 8;
+    const QRgb c = kColors[size_t((x + 2 * y) % n)];
+    return s.alpha ? qRgba(qRed(c), qGreen(c), qBlue(c), (x * 60 + y) % 256) : c;
+}
+
+quint32 encodeField(int value, quint32 mask)
+{
+    if (!mask)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const quint32 max = mask >> shift;
+    return (quint32(value) * max / 255) << shift;
+}
+
+QByteArray makeBmp(const BmpShape &s)
+{
+    const bool core = s.infoSize == 12;
+    const qint64 stride = (qint64(kWidth) * s.bits + 31) / 32 * 4;
+    QByteArray pixels;
+    for (int row = 0; row < kHeight; ++row) {
+        const int y = s.topDown ? row : kHeight - 1 - row;
+        QByteArray line;
+        quint32 acc = 0;
+        int accBits = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb c = expectedPixel(s, x, y);
+            if (s.bits <= 8) {
+                acc = acc << s.bits | quint32((x + 2 * y) % paletteSize(s));
+                accBits += s.bits;
+                if (accBits == 8) {
+                    line.append(char(acc));
+                    acc = accBits = 0;
+                }
+            } else if (s.bits == 24) {
+                put(line, c & 0xFFFFFF, 3);
+            } else {
+                const std::vector<quint32> m = s.masks.empty()
+                    ? (s.bits == 16 ? std::vector<quint32>{0x7C00, 0x3E0, 0x1F, 0}
+                                    : std::vector<quint32>{0xFF0000, 0xFF00, 0xFF, s.alpha ? 0xFF000000u : 0})
+                    : s.masks;
+                quint32 v = encodeField(qRed(c), m[0]) | encodeField(qGreen(c), m[1]) | encodeField(qBlue(c), m[2]);
+                if (m.size() > 3)
+                    v |= encodeField(qAlpha(c), m[3]);
+                put(line, v, s.bits / 8);
+            }
+        }
+        if (accBits)
+            line.append(char(acc << (8 - accBits)));
+        line.append(stride - line.size(), '\0');
+        pixels += line;
+    }
+    QByteArray info;
+    put(info, quint32(s.infoSize), 4);
+    if (core) {
+        put(info, kWidth, 2);
+        put(info, kHeight, 2);
+        put(info, 1, 2);
+        put(info, quint32(s.bits), 2);
+    } else {
+        put(info, kWidth, 4);
+        put(info, quint32(s.topDown ? -kHeight : kHeight), 4);
+        put(info, 1, 2);
+        put(info, quint32(s.bits), 2);
+        put(info, s.compression, 4);
+        put(info, quint32(pixels.size()), 4);
+        put(info, 2835, 4);
+        put(info, 2835, 4);
+        put(info, quint32(paletteSize(s) == (1 << s.bits) ? 0 : paletteSize(s)), 4);
+        put(info, 0, 4);
+        if (s.infoSize > 40) {
+            for (size_t i = 0; i < 4; ++i)
+                put(info, i < s.masks.size() ? s.masks[i] : 0, 4);
+            info.append(s.infoSize - info.size(), '\0');
+        } else {
+            for (quint32 m : s.masks)
+                put(info, m, 4);
+        }
+    }
+    QByteArray palette;
+    for (int i = 0; i < (s.bits <= 8 ? (1 << s.bits) : 0); ++i) {
+        const QRgb c = kColors[size_t(i % 8)];
+        put(palette, c & 0xFFFFFF, core ? 3 : 4);
+    }
+    const quint32 offBits = quint32(14 + info.size() + palette.size());
+    QByteArray bmp("BM");
+    put(bmp, s.fileSize.value_or(offBits + quint32(pixels.size())), 4);
+    put(bmp, 0, 4);
+    put(bmp, offBits, 4);
+    return bmp + info + palette + pixels;
+}
+
+QByteArray record(const QByteArray &descriptorText, const QByteArray &bmp, qint32 length = 255)
+{
+    QByteArray r;
+    put(r, quint32(length), 4);
+    r += descriptorText;
+    if (length >= descriptorText.size())
+        r.append(length - descriptorText.size(), '\0');
+    return r + bmp;
+}
+
+class BmpShapeTest : public ::testing::TestWithParam<BmpShape> {};
+
+TEST_P(BmpShapeTest, DecodesThePixels)
+{
+    const BmpShape &s = GetParam();
+    const PictureRecords read = ReadPictureRecords(record("zoom3&2|", makeBmp(s)) + record("", makeBmp(BmpShape{.name = "next"})));
+    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.records.size(), 2);
+    const QImage &image = read.records[0].picture;
+    ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(image.format(), s.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(image.pixel(x, y), expectedPixel(s, x, y)) << "at " << x << "," << y;
+    }
+    EXPECT_EQ(read.records[1].picture.size(), QSize(kWidth, kHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, BmpShapeTest,
+    ::testing::Values(
+        BmpShape{.name = "rgb24"}, BmpShape{.name = "rgb24_top_down", .topDown = true},
+        BmpShape{.name = "rgb24_core_header", .infoSize = 12},
+        BmpShape{.name = "rgb24_no_file_size", .fileSize = 0u},
+        BmpShape{.name = "rgb24_file_size_beyond_data", .fileSize = 0xFFFFFFF0u},
+        BmpShape{.name = "rgb24_file_size_too_small", .fileSize = 60u},
+        BmpShape{.name = "rgb32_reserved_zero", .bits = 32},
+        BmpShape{.name = "rgb32_with_alpha", .bits = 32, .alpha = true},
+        BmpShape{.name = "bitfields32_after_header", .bits = 32, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}},
+        BmpShape{.name = "bitfields32_bgr_order_top_down", .bits = 32, .compression = 3,
+                 .masks = {0xFF, 0xFF00, 0xFF0000}, .topDown = true},
+        BmpShape{.name = "bitfields32_v4_alpha", .bits = 32, .compression = 3, .infoSize = 108,
+                 .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .alpha = true},
+        BmpShape{.name = "bitfields32_v5_alpha_top_down", .bits = 32, .compression = 3, .infoSize = 124,
+                 .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .topDown = true, .alpha = true},
+        BmpShape{.name = "bitfields16_565", .bits = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}},
+        BmpShape{.name = "rgb16_555", .bits = 16}, BmpShape{.name = "palette8", .bits = 8},
+        BmpShape{.name = "palette8_top_down", .bits = 8, .topDown = true}, BmpShape{.name = "palette4", .bits = 4},
+        BmpShape{.name = "palette1", .bits = 1}, BmpShape{.name = "palette8_core_header", .bits = 8, .infoSize = 12}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(BmpImage, FileSizeLongerThanThePixelsIsHonoured)
+{
+    // Some writers pad the picture; the next record starts after the padding.
+    QByteArray bmp = makeBmp(BmpShape{.name = "rgb24"});
+    qToLittleEndian<quint32>(quint32(bmp.size() + 2), bmp.data() + 2);
+    bmp += QByteArray(2, '\0');
+    const PictureRecords read = ReadPictureRecords(record("", bmp) + record("zoom9&9|", makeBmp(BmpShape{.name = "palette8", .bits = 8})));
+    EXPECT_EQ(read.error, QString());
+    ASSERT_EQ(read.records.size(), 2);
+    EXPECT_EQ(read.records[1].displaySize, QSize(9, 9));
+}
+
+TEST(BmpImage, WritesTwentyFourBitsUnlessTransparent)
+{
+    QImage opaque(7, 3, QImage::Format_ARGB32);
+    opaque.fill(qRgba(10, 20, 30, 255));
+    opaque.setPixel(6, 2, qRgba(200, 100, 50, 255));
+    QImage transparent = opaque;
+    transparent.setPixel(0, 0, qRgba(1, 2, 3, 128));
+    for (const auto &[image, alpha] : {std::pair{opaque, false}, std::pair{transparent, true}}) {
+        const QByteArray bmp = WriteBmpImage(image);
+        EXPECT_EQ(qFromLittleEndian<quint16>(bmp.constData() + 28), alpha ? 32 : 24);
+        EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 30), alpha ? 3u : 0u);
+        EXPECT_GT(qFromLittleEndian<qint32>(bmp.constData() + 22), 0) << "bottom-up rows";
+        EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 2), quint32(bmp.size()));
+        const BmpImage ours = ReadBmpImage(bmp);
+        ASSERT_EQ(ours.error, QString());
+        EXPECT_EQ(ours.size, bmp.size());
+        // Another reader sees the same picture.
+        const QImage theirs = QImage::fromData(bmp, "BMP");
+        for (const QImage &read : {ours.image, theirs}) {
+            ASSERT_EQ(read.size(), image.size());
+            EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+}
+
+QImage picture(int w, int h, QRgb color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+struct DescriptorCase {
+    const char *name;
+    std::optional<QSize> displaySize;
+    const char *font;
+    const char *text;
+    const char *descriptor;
+};
+
+void PrintTo(const DescriptorCase &c, std::ostream *os) { *os << c.name; }
+
+class PictureDescriptorTest : public ::testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(PictureDescriptorTest, WritesAndReadsTheParts)
+{
+    const DescriptorCase &c = GetParam();
+    PictureRecord r;
+    r.picture = picture(4, 3, qRgb(9, 8, 7));
+    r.displaySize = c.displaySize;
+    r.textFont = QString::fromUtf8(c.font);
+    r.text = QString::fromUtf8(c.text);
+    const QByteArray file = WritePictureRecords({r, r});
+    EXPECT_EQ(qFromLittleEndian<qint32>(file.constData()), 255);
+    QByteArray expected(c.descriptor);
+    expected.append(255 - expected.size(), '\0');
+    EXPECT_EQ(file.mid(4, 255), expected);
+
+    const PictureRecords read = ReadPictureRecords(file);
+    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.records.size(), 2);
+    const PictureRecord &back = read.records[1];
+    EXPECT_EQ(back.displaySize, c.displaySize ? c.displaySize : (r.text.isEmpty() ? std::nullopt : std::optional(QSize(4, 3))));
+    EXPECT_FALSE(back.sizeUnconvertible);
+    EXPECT_EQ(back.text, r.text);
+    EXPECT_EQ(back.textFont, r.text.isEmpty() ? QString() : r.textFont);
+    EXPECT_EQ(back.picture, r.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PictureDescriptorTest,
+    ::testing::Values(DescriptorCase{"none", std::nullopt, "", "", ""},
+                      DescriptorCase{"size", QSize(600, 40), "", "", "zoom600&40|"},
+                      DescriptorCase{"size_and_text", QSize(6, 4), "Arial@12@clRed@1", "Подпись",
+                                     "zoom6&4|textArial@12@clRed@1&Подпись|"},
+                      DescriptorCase{"ampersand_in_text", QSize(6, 4), "Arial@12@$00112233@0", "A&B",
+                                     "zoom6&4|textArial@12@$00112233@0&A&B|"},
+                      DescriptorCase{"text_brings_a_size", std::nullopt, "Arial@9@clBlack@0", "x",
+                                     "zoom4&3|textArial@9@clBlack@0&x|"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PictureRecords, LongDescriptorIsCutBetweenCharacters)
+{
+    PictureRecord r;
+    r.picture = picture(2, 2, qRgb(1, 1, 1));
+    r.displaySize = QSize(6, 4);
+    r.textFont = QStringLiteral("Arial@12@clRed@1");
+    // 29 bytes before the text, then one byte and two-byte letters: byte 255 falls inside a letter.
+    r.text = QStringLiteral("x") + QString(200, QChar(0x0416));
+    const QByteArray file = WritePictureRecords({r});
+    const QByteArray descriptor = file.mid(4, 255);
+    EXPECT_EQ(descriptor.size(), 255);
+    EXPECT_EQ(descriptor.back(), '\0') << "the half letter is left out";
+    const PictureRecords read = ReadPictureRecords(file);
+    ASSERT_EQ(read.records.size(), 1);
+    EXPECT_EQ(read.records[0].text, QStringLiteral("x") + QString(112, QChar(0x0416)));
+    EXPECT_EQ(read.records[0].displaySize, QSize(6, 4));
+}
+
+TEST(PictureRecords, NoPicturesIsAnEmptyFile)
+{
+    EXPECT_EQ(WritePictureRecords({}), QByteArray());
+    const PictureRecords read = ReadPictureRecords(QByteArray());
+    EXPECT_TRUE(read.records.isEmpty());
+    EXPECT_EQ(read.error, QString());
+}
+
+TEST(PictureRecords, UnconvertibleSizeKeepsTheNaturalSizeAndGoesOn)
+{
+    const QByteArray bmp = makeBmp(BmpShape{.name = "rgb24"});
+    const PictureRecords read = ReadPictureRecords(record("zoomabc&6|", bmp) + record("zoom0&6|", bmp)
+                                                   + record("zoom7&6|", bmp, 10));
+    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.records.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(read.records[i].sizeUnconvertible);
+        EXPECT_FALSE(read.records[i].displaySize);
+        EXPECT_TRUE(read.records[i].hasSizePart());
+    }
+    EXPECT_EQ(read.records[2].displaySize, QSize(7, 6)) << "a descriptor of another length";
+}
+
+struct DamageCase {
+    const char *name;
+    int cutFromEnd;           // bytes taken off the end of a file of two records
+    std::optional<qint32> secondLength;
+    const char *why;
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.name; }
+
+class PictureDamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(PictureDamageTest, KeepsTheRecordsBefore)
+{
+    const DamageCase &c = GetParam();
+    const QByteArray bmp = makeBmp(BmpShape{.name = "rgb24"});
+    const QByteArray first = record("zoom3&2|", bmp);
+    QByteArray second = record("", bmp);
+    if (c.secondLength)
+        qToLittleEndian<qint32>(*c.secondLength, second.data());
+    const int keep = c.cutFromEnd < 0 ? -c.cutFromEnd : int(second.size()) - c.cutFromEnd;
+    const PictureRecords read = ReadPictureRecords(first + second.left(keep));
+    ASSERT_EQ(read.records.size(), 1);
+    EXPECT_EQ(read.records[0].displaySize, QSize(3, 2));
+    EXPECT_TRUE(read.error.contains(QLatin1String("picture 2 at byte"))) << qPrintable(read.error);
+    EXPECT_TRUE(read.error.contains(QLatin1String(c.why))) << qPrintable(read.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, PictureDamageTest,
+    ::testing::Values(DamageCase{"in_length", -2, std::nullopt, "truncated descriptor length"},
+                      DamageCase{"in_descriptor", -100, std::nullopt, "does not fit"},
+                      DamageCase{"in_bmp_header", -(4 + 255 + 20), std::nullopt, "truncated BMP header"},
+                      DamageCase{"in_pixels", 1, std::nullopt, "truncated BMP pixel data"},
+                      DamageCase{"huge_length", 0, 0x7FFFFFFF, "does not fit"},
+                      DamageCase{"negative_length", 0, -1, "does not fit"},
+                      DamageCase{"length_past_bmp", 0, 300, "no BMP picture"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "formats/plain_text_file.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatLineCase {
+    const char *name;
+    FontSpec font;
+    const char *line;
+};
+
+void PrintTo(const FormatLineCase &c, std::ostream *os) { *os << c.name; }
+
+class PlainTextFormatLineTest : public ::testing::TestWithParam<FormatLineCase> {};
+
+TEST_P(PlainTextFormatLineTest, WritesAndReadsTheFont)
+{
+    const FormatLineCase &c = GetParam();
+    const QStringList lines{QStringLiteral("Первая"), QString(), QStringLiteral("a|b")};
+    const QByteArray bytes = WritePlainTextFile(c.font, lines);
+    EXPECT_EQ(bytes, QByteArray(c.line) + "\r\nПервая\r\n\r\na|b\r\n");
+    const PlainTextFile read = ReadPlainTextFile(bytes);
+    EXPECT_EQ(read.font, c.font);
+    EXPECT_FALSE(read.fontUnreadable);
+    EXPECT_EQ(read.lines, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, PlainTextFormatLineTest,
+    ::testing::Values(FormatLineCase{"plain_named", {QStringLiteral("Arial"), 10, 0, 0x000000}, "@&|Arial|10|0|clBlack"},
+                      FormatLineCase{"bold", {QStringLiteral("Arial"), 12, 1, 0x0000FF}, "@&|Arial|12|1|clRed"},
+                      FormatLineCase{"italic", {QStringLiteral("Arial"), 12, 2, 0x0000FF}, "@&|Arial|12|2|clRed"},
+                      FormatLineCase{"underline", {QStringLiteral("Arial"), 12, 4, 0x0000FF}, "@&|Arial|12|4|clRed"},
+                      FormatLineCase{"strikeout", {QStringLiteral("Arial"), 12, 8, 0x0000FF}, "@&|Arial|12|8|clRed"},
+                      FormatLineCase{"all_styles_hex", {QStringLiteral("Liberation Mono"), 9, 15, 0x00336699},
+                                     "@&|Liberation Mono|9|15|$00336699"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ReadCase {
+    const char *name;
+    QByteArray bytes;
+    std::optional<FontSpec> font;
+    bool fontUnreadable;
+    QStringList lines;
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
+class PlainTextReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PlainTextReadTest, TakesOutTheFirstLine)
+{
+    const ReadCase &c = GetParam();
+    const PlainTextFile read = ReadPlainTextFile(c.bytes);
+    EXPECT_EQ(read.font, c.font);
+    EXPECT_EQ(read.fontUnreadable, c.fontUnreadable);
+    EXPECT_EQ(read.lines, c.lines);
+}
+
+const FontSpec kArial{QStringLiteral("Arial"), 10, 0, 0x000000};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlainTextReadTest,
+    ::testing::Values(
+        ReadCase{"bom_and_mixed_ends", "\xEF\xBB\xBF@&|Arial|10|0|$00000000\ra\nb\r\nc", kArial, false,
+                 {"a", "b", "c"}},
+        ReadCase{"no_format_line_loses_first_line", "первая\r\nвторая\r\n", std::nullopt, false,
+                 {QStringLiteral("вторая")}},
+        ReadCase{"bad_size", "@&|Arial|big|0|clBlack\r\nx\r\n", std::nullopt, true, {"x"}},
+        ReadCase{"bad_colour", "@&|Arial|10|0|clNoSuch\r\nx\r\n", std::nullopt, true, {"x"}},
+        ReadCase{"format_line_only", "@&|Arial|10|0|clBlack\r\n", kArial, false, {}},
+        ReadCase{"trailing_empty_line", "@&|Arial|10|0|clBlack\r\nx\r\n\r\n", kArial, false, {"x", ""}},
+        ReadCase{"empty_file", "", std::nullopt, false, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PlainTextExport, WritesTheLinesWithoutAFormatLine)
+{
+    EXPECT_EQ(WritePlainTextExport({QStringLiteral("один"), QString(), QStringLiteral("три")}),
+              QByteArray("один\r\n\r\nтри\r\n"));
+    EXPECT_EQ(WritePlainTextExport({}), QByteArray());
+}
+
+} // namespace
