@@ -5,7 +5,9 @@
 #include "controls/butg.h"
 #include "controls/cpanelbut.h"
 #include "controls/picture_table.h"
+#include "controls/show_file_error.h"
 #include "controls/tform11.h"
+#include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
 #include "platform/qt/screen_metrics.h"
@@ -27,7 +29,6 @@ QComboBox *data_kind_box = nullptr;
 bool layout_changed = false;
 int split_down_x = 0;
 int split_down_y = 0;
-TForm1Start start_values;
 std::function<void()> set_data_action;
 std::function<void()> save_data_action;
 
@@ -53,20 +54,26 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     main_window = this;
     layout_changed = false;
 
+    if (const int code = ReadSettings(SettingsFilePath()))
+        ShowFileError(code);
+    ApplyDefaultDataFolder();
+    SettingsFile &s = settings();
+    m_storedPaneWidth = s.panl_width;
+
     const ScreenMetrics metrics = ReadScreenMetrics();
     buildMenu();
 
     StartGeometryInput in;
-    in.form_width = start_values.form_width;
-    in.h_form = start_values.h_form;
-    in.yes_mash = start_values.yes_mash;
-    in.edit_up = start_values.edit_up;
+    in.form_width = s.form_width;
+    in.h_form = s.h_form;
+    in.yes_mash = s.yes_mash;
+    in.edit_up = s.edit_up;
     in.screen_width = metrics.screen_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
     const StartGeometry g = ComputeStartGeometry(in);
-    start_values.form_width = g.form_width;
-    start_values.h_form = g.h_form;
+    s.form_width = g.form_width;
+    s.h_form = g.h_form;
 
     QFont windowFont(QStringLiteral("Arial"), 10);
     if (windowFont.family().isEmpty())
@@ -81,7 +88,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     m_client = new QWidget(this);
     setCentralWidget(m_client);
     m_client->resize(kBuildWidth, kBuildHeight);
-    buildBars(BuildPaneWidth(start_values.panl_width));
+    buildBars(BuildPaneWidth(s.panl_width));
 
     resize(g.form_width, g.h_form);
     move(g.left, g.top);
@@ -212,7 +219,7 @@ void TForm1::applyStoredPaneWidth()
 {
     // A remembered pane wider than the build width allows is restored once the window is at its
     // final size, as far as it leaves the right pane some room.
-    const int wanted = qMin(int(start_values.panl_width), m_client->width() - kRightPaneRoom);
+    const int wanted = qMin(int(m_storedPaneWidth), m_client->width() - kRightPaneRoom);
     const int d = left_pane->width() - wanted;
     if (d < 0)
         movePaneBoundary(d);
@@ -286,7 +293,17 @@ void TForm1::resizeEvent(QResizeEvent *event)
         splitter_bar->move(left_pane->x() + left_pane->width() + 5, splitter_bar->y());
 }
 
-void TForm1::runClosingSteps() {}
+void TForm1::runClosingSteps()
+{
+    SettingsFile &s = settings();
+    if (s.save_win && layout_changed) {
+        s.h_form = quint16(qBound(0, height(), 65535));
+        s.form_width = quint16(qBound(0, width(), 65535));
+        s.panl_width = quint16(qBound(0, left_pane->width(), 65535));
+        if (const int code = SaveSettings(SettingsFilePath(), nullptr))
+            ShowFileError(code);
+    }
+}
 
 void TForm1::closeEvent(QCloseEvent *event)
 {

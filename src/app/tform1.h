@@ -13,16 +13,6 @@ class QMenu;
 class SpisBase;
 class TForm11;
 
-// Everything the constructor takes from the settings file and the screen.
-struct TForm1Start {
-    quint16 form_width = 880;
-    quint16 h_form = 550;
-    quint16 panl_width = 280;
-    bool yes_mash = false;
-    quint8 edit_up = 0;
-    bool yes_spis = false;
-};
-
 // The main window: menu, the bar of image buttons across the top, the left pane (collection list
 // or tree), the right pane (the data of the selected node) and the drag bar between the panes.
 class TForm1 : public QMainWindow {
@@ -69,6 +59,7 @@ private:
     void splitterReleased(const QPoint &pos);
     void movePaneBoundary(int d);
     void runClosingSteps();
+    quint16 m_storedPaneWidth = 280;
 
     QWidget *m_client = nullptr;
     bool m_firstResize = false;
@@ -86,6 +77,5 @@ extern QComboBox *data_kind_box;
 extern bool layout_changed;
 extern int split_down_x;
 extern int split_down_y;
-extern TForm1Start start_values;
 extern std::function<void()> set_data_action;
 extern std::function<void()> save_data_action;

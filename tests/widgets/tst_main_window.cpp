@@ -5,6 +5,7 @@
 #include "controls/butg.h"
 #include "controls/cpanelbut.h"
 #include "controls/command_dispatch.h"
+#include "model/settings_store.h"
 #include "platform/scripted_dialogs.h"
 
 #include <QComboBox>
@@ -19,9 +20,9 @@ class MainWindowTest : public QObject {
 
     ScriptedDialogs m_dialogs;
 
-    std::unique_ptr<TForm1> makeWindow(const TForm1Start &start = {})
+    std::unique_ptr<TForm1> makeWindow(const SettingsFile &start = {})
     {
-        start_values = start;
+        settings() = start;
         auto w = std::make_unique<TForm1>();
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
@@ -146,7 +147,7 @@ private slots:
     {
         QFETCH(int, stored);
         QFETCH(int, shown);
-        TForm1Start start;
+        SettingsFile start;
         start.panl_width = quint16(stored);
         auto w = makeWindow(start);
         QCOMPARE(left_pane->width(), shown);
