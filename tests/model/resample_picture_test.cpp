@@ -34,6 +34,7 @@ struct SizeCase {
     QSize to;
     bool alpha;
 };
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
 
 class ResampleSize : public ::testing::TestWithParam<SizeCase> {};
 
@@ -51,7 +52,9 @@ TEST_P(ResampleSize, GivesTheAskedSizeAndKeepsAFlatColour)
             const QColor got = out.pixelColor(x, y);
             ASSERT_LE(std::abs(got.red() - colour.red()), 2) << x << "," << y;
             ASSERT_LE(std::abs(got.blue() - colour.blue()), 2) << x << "," << y;
-            ASSERT_EQ(got.alpha(), colour.alpha()) << x << "," << y;
+            // Raw, since RGB32 readers do not look at the byte that must be 0xFF.
+            ASSERT_EQ(qAlpha(reinterpret_cast<const QRgb *>(out.constScanLine(y))[x]), colour.alpha())
+                << x << "," << y;
         }
 }
 
@@ -71,6 +74,7 @@ struct BadCase {
     int width;
     int height;
 };
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
 
 class ResampleRefuses : public ::testing::TestWithParam<BadCase> {};
 
