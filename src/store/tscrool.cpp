@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 struct MenuItem {
@@ -74,13 +76,14 @@ bool TScrool::LoadPictureFile(const QString &path, QString *error)
         return false;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    QImage picture;
-    if (kPictureFormats.contains(format))
-        picture = reader.read();
+    const bool known = kPictureFormats.contains(reader.format().toLower());
+    const QImage picture = known ? reader.read() : QImage();
     if (picture.isNull()) {
-        if (error)
-            *error = QDir::toNativeSeparators(path) + ": " + reader.errorString();
+        if (error) {
+            *error = tx(Txt::pics_not_picture) + "-" + QDir::toNativeSeparators(path);
+            if (known)
+                *error += " (" + reader.errorString() + ")";
+        }
         return false;
     }
     return AddPicture(picture);

@@ -365,6 +365,7 @@ private slots:
         QTest::newRow("bmp named .png") << "b.png" << encoded(picture, "BMP") << true;
         QTest::newRow("jpeg without suffix") << "c" << encoded(picture, "JPEG") << true;
         QTest::newRow("text named .png") << "d.png" << QByteArray("not a picture\r\n") << false;
+        QTest::newRow("ppm named .png") << "g.png" << encoded(picture, "PPM") << false;
         QTest::newRow("cut png") << "e.png" << encoded(picture, "PNG").left(40) << false;
         QTest::newRow("empty") << "f.bmp" << QByteArray() << false;
     }
@@ -382,7 +383,7 @@ private slots:
         QString error = "stale";
         QCOMPARE(pane.LoadPictureFile(path, &error), loads);
         QCOMPARE(pane.count(), loads ? 2 : 1);
-        QCOMPARE(error.isEmpty(), loads);
+        QCOMPARE(error.startsWith(tx(Txt::pics_not_picture)), !loads);
         if (loads) {
             QCOMPARE(pane.displayedImage(1).size(), QSize(12, 7));
             verifyStacked(pane);
@@ -394,7 +395,7 @@ private slots:
         TScrool pane;
         QString error;
         QVERIFY(!pane.LoadPictureFile("/nonexistent/x.png", &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.startsWith(tx(Txt::pics_not_picture)));
         QTemporaryDir dir;
         const QString path = dir.filePath("p.png");
         QVERIFY(writeFile(path, encoded(checkerboard(3, 3), "PNG")));
