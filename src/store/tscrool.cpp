@@ -1,0 +1,285 @@
+#include "store/tscrool.h"
+
+#include "controls/font_convert.h"
+#include "formats/text_font_description.h"
+#include "model/resample_picture.h"
+#include "store/picture_control.h"
+#include "texts/texts.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QImageReader>
+#include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+struct MenuItem {
+    TScrool::MenuTag tag;
+    Txt text;
+};
+constexpr MenuItem kMenuItems[] = {
+    {TScrool::MoveUp, Txt::pics_move_up},
+    {TScrool::MoveDown, Txt::pics_move_down},
+    {TScrool::SizeText, Txt::pics_size_text},
+    {TScrool::Delete, Txt::pics_delete},
+};
+
+const QList<QByteArray> kPictureFormats = {"png", "jpeg", "jpg", "bmp"};
+
+// QPainter cannot draw on every format a file may bring (indexed colours, for one).
+QImage paintable(const QImage &image)
+{
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+} // namespace
+
+TScrool::TScrool(QWidget *parent) : QScrollArea(parent), m_content(new QWidget), m_menu(new QMenu(this))
+{
+    setWidget(m_content);
+    setWidgetResizable(true);
+    for (const MenuItem &item : kMenuItems) {
+        QAction *action = m_menu->addAction(tx(item.text));
+        connect(action, &QAction::triggered, this, [this, tag = item.tag] { EditPictures(tag); });
+    }
+}
+
+bool TScrool::AddPicture(const QImage &picture)
+{
+    if (picture.isNull() || count() >= kCapacity)
+        return false;
+    auto *control = new PictureControl(picture, m_content);
+    control->setTag(count());
+    connect(control, &PictureControl::clicked, this, &TScrool::SelectPicture);
+    m_pictures.push_back(control);
+    m_sources.emplace_back();
+    m_texts.append(QString());
+    m_fonts.append(QString());
+    restackFrom(count() - 1);
+    control->show();
+    updateExtent();
+    return true;
+}
+
+bool TScrool::LoadPictureFile(const QString &path, QString *error)
+{
+    if (error)
+        error->clear();
+    if (count() >= kCapacity)
+        return false;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const bool known = kPictureFormats.contains(reader.format().toLower());
+    const QImage picture = known ? reader.read() : QImage();
+    if (picture.isNull()) {
+        if (error) {
+            *error = tx(Txt::pics_not_picture) + "-" + QDir::toNativeSeparators(path);
+            if (known)
+                *error += " (" + reader.errorString() + ")";
+        }
+        return false;
+    }
+    return AddPicture(picture);
+}
+
+void TScrool::SelectPicture(PictureControl *control)
+{
+    if (m_selectionLocked && m_selectionLocked())
+        return;
+    const int index = control ? control->tag() : -1;
+    if (!valid(index) || m_pictures[size_t(index)] != control)
+        return;
+    if (valid(m_selected))
+        m_pictures[size_t(m_selected)]->setSelected(false);
+    m_selected = m_selected == index ? -1 : index;
+    if (valid(m_selected))
+        control->setSelected(true);
+    emit selectionChanged(m_selected);
+}
+
+void TScrool::EditPictures(int tag)
+{
+    if (!valid(m_selected))
+        return;
+    const int index = m_selected;
+    switch (tag) {
+    case MoveUp:
+        if (index > 0)
+            swapWithNext(index - 1);
+        break;
+    case MoveDown:
+        if (index < count() - 1)
+            swapWithNext(index);
+        break;
+    case SizeText:
+        emit sizeTextRequested(index);
+        break;
+    case Delete:
+        deletePicture(index);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TScrool::ResizePicture(int index, int width, int height, bool restack)
+{
+    if (!MakeSourceCopy(index))
+        return false;
+    const QImage &source = *m_sources[size_t(index)];
+    const QImage picture =
+        source.size() == QSize(width, height) ? source : ResamplePicture(source, width, height);
+    if (picture.isNull())
+        return false;
+    m_pictures[size_t(index)]->setImage(picture);
+    if (restack)
+        restackFrom(index + 1);
+    updateExtent();
+    emit pictureResized(index);
+    return true;
+}
+
+bool TScrool::DrawImageText(const FontSpec &font, int index, const QString &text)
+{
+    if (!MakeSourceCopy(index))
+        return false;
+    PictureControl *control = m_pictures[size_t(index)];
+    QImage picture = paintable(control->image());
+    {
+        QPainter painter(&picture);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setFont(ToQFont(font));
+        painter.setPen(FontColor(font));
+        painter.drawText(QPoint(0, painter.fontMetrics().ascent()), text);
+    }
+    control->setImage(picture);
+    m_texts[index] = text;
+    m_fonts[index] = text.isEmpty() ? QString() : TextFontToDescription(font);
+    return true;
+}
+
+bool TScrool::DrawImageText(const QFont &font, const QColor &color, int index, const QString &text)
+{
+    return DrawImageText(FromQFont(font, color), index, text);
+}
+
+bool TScrool::MakeSourceCopy(int index)
+{
+    if (!valid(index))
+        return false;
+    if (!m_sources[size_t(index)])
+        m_sources[size_t(index)] = m_pictures[size_t(index)]->image();
+    return true;
+}
+
+bool TScrool::RestoreSourcePicture(int index)
+{
+    if (!valid(index) || !m_sources[size_t(index)])
+        return false;
+    m_pictures[size_t(index)]->setImage(*m_sources[size_t(index)]);
+    restackFrom(index + 1);
+    updateExtent();
+    emit pictureResized(index);
+    return true;
+}
+
+bool TScrool::ClearImageText(int index)
+{
+    if (!valid(index))
+        return false;
+    const QSize size = m_pictures[size_t(index)]->image().size();
+    if (m_sources[size_t(index)] && !ResizePicture(index, size.width(), size.height(), false))
+        return false;
+    m_texts[index].clear();
+    m_fonts[index].clear();
+    return true;
+}
+
+QImage TScrool::displayedImage(int index) const
+{
+    return valid(index) ? m_pictures[size_t(index)]->image() : QImage();
+}
+
+std::optional<QImage> TScrool::sourceCopy(int index) const
+{
+    return valid(index) ? m_sources[size_t(index)] : std::nullopt;
+}
+
+QString TScrool::imageText(int index) const { return valid(index) ? m_texts[index] : QString(); }
+
+QString TScrool::textFont(int index) const { return valid(index) ? m_fonts[index] : QString(); }
+
+PictureControl *TScrool::pictureControl(int index) const
+{
+    return valid(index) ? m_pictures[size_t(index)] : nullptr;
+}
+
+void TScrool::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_menu->popup(event->globalPos());
+    event->accept();
+}
+
+void TScrool::swapWithNext(int upper)
+{
+    const int lower = upper + 1;
+    const int from = m_selected;
+    const int to = from == upper ? lower : upper;
+    const int top = m_pictures[size_t(upper)]->y();
+    std::swap(m_pictures[size_t(upper)], m_pictures[size_t(lower)]);
+    std::swap(m_sources[size_t(upper)], m_sources[size_t(lower)]);
+    m_texts.swapItemsAt(upper, lower);
+    m_fonts.swapItemsAt(upper, lower);
+    m_pictures[size_t(upper)]->setTag(upper);
+    m_pictures[size_t(lower)]->setTag(lower);
+    // The two heights add up as before, so the pictures further down keep their places.
+    m_pictures[size_t(upper)]->move(kLeftEdge, top);
+    m_pictures[size_t(lower)]->move(kLeftEdge, m_pictures[size_t(upper)]->geometry().bottom() + 1 + kGap);
+    m_selected = to;
+    updateExtent();
+    emit pictureMoved(from, to);
+    emit selectionChanged(m_selected);
+}
+
+void TScrool::deletePicture(int index)
+{
+    delete m_pictures[size_t(index)];
+    m_pictures.erase(m_pictures.begin() + index);
+    m_sources.erase(m_sources.begin() + index);
+    m_texts.removeAt(index);
+    m_fonts.removeAt(index);
+    for (int i = index; i < count(); ++i)
+        m_pictures[size_t(i)]->setTag(i);
+    if (m_selected == index)
+        m_selected = -1;
+    else if (m_selected > index)
+        --m_selected;
+    restackFrom(index);
+    updateExtent();
+    emit pictureRemoved(index);
+    emit selectionChanged(m_selected);
+}
+
+void TScrool::restackFrom(int index)
+{
+    for (int i = std::max(index, 0); i < count(); ++i) {
+        const int top = i == 0 ? kTopMargin : m_pictures[size_t(i - 1)]->geometry().bottom() + 1 + kGap;
+        m_pictures[size_t(i)]->move(kLeftEdge, top);
+    }
+}
+
+void TScrool::updateExtent()
+{
+    QRect extent;
+    for (const PictureControl *control : m_pictures)
+        extent |= control->geometry();
+    // One pixel of room on the far sides as well, so that the last frame is not cut by the edge.
+    m_content->setMinimumSize(extent.isNull() ? QSize(0, 0) : QSize(extent.right() + 2, extent.bottom() + 2));
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "formats/fontspec.h"
+
+#include <QImage>
+#include <QScrollArea>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class PictureControl;
+class QMenu;
+
+// The image pane of a picture node: its pictures one below the other, and four lists indexed by
+// the picture's position (0 = topmost), always of the same length.
+class TScrool : public QScrollArea {
+    Q_OBJECT
+public:
+    // A position is an 8-bit signed number in the data files.
+    static constexpr int kCapacity = 127;
+    static constexpr int kTopMargin = 1;
+    static constexpr int kGap = 2;
+    static constexpr int kLeftEdge = 1;
+
+    // Tags of the popup menu items.
+    enum MenuTag { MoveUp = 0, MoveDown = 1, SizeText = 2, Delete = 3 };
+
+    explicit TScrool(QWidget *parent = nullptr);
+
+    // Appends the picture at its natural size below the last one; false for a null picture or a
+    // full pane.
+    bool AddPicture(const QImage &picture);
+    // Loads a PNG, JPEG or BMP file, recognised by its content, and adds it. False with the
+    // reason in error when the file is no such picture; false with an empty error when the pane
+    // is full.
+    bool LoadPictureFile(const QString &path, QString *error);
+
+    // The click handler of every picture: select, move the selection, or unselect.
+    void SelectPicture(PictureControl *control);
+    // The popup menu, by MenuTag; every item acts on the selected picture.
+    void EditPictures(int tag);
+    // Redraws the picture at width x height from its source copy (made now when missing). With
+    // restack the pictures below move to stay 2 pixels apart; otherwise they keep their places.
+    bool ResizePicture(int index, int width, int height, bool restack);
+    // Writes a line of text at the picture's top-left corner and records text and font.
+    bool DrawImageText(const FontSpec &font, int index, const QString &text);
+    bool DrawImageText(const QFont &font, const QColor &color, int index, const QString &text);
+
+    // For the zoom window and the data file: keep the picture as it is now as its source copy.
+    bool MakeSourceCopy(int index);
+    // Shows the source copy again at its own size and restacks the pictures below.
+    bool RestoreSourcePicture(int index);
+    // Removes the text: the picture is redrawn from its source copy at its current size, without
+    // restacking, and its text and font entries are emptied.
+    bool ClearImageText(int index);
+
+    int count() const { return int(m_pictures.size()); }
+    QImage displayedImage(int index) const;
+    std::optional<QImage> sourceCopy(int index) const;
+    QString imageText(int index) const;
+    // The text font description of the picture's text; empty without a text.
+    QString textFont(int index) const;
+    int selectedIndex() const { return m_selected; }
+    PictureControl *pictureControl(int index) const;
+    QMenu *popupMenu() const { return m_menu; }
+
+    // Clicks leave the selection alone while this answers true (the zoom window is visible).
+    void setSelectionLock(std::function<bool()> locked) { m_selectionLocked = std::move(locked); }
+
+signals:
+    void selectionChanged(int index);
+    // The "size/text" item with a selected picture: open the zoom window on it.
+    void sizeTextRequested(int index);
+    void pictureResized(int index);
+    void pictureMoved(int from, int to);
+    void pictureRemoved(int index);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool valid(int index) const { return index >= 0 && index < count(); }
+    // Swaps the selected picture with its neighbour; upper is the higher of the two.
+    void swapWithNext(int upper);
+    void deletePicture(int index);
+    void restackFrom(int index);
+    void updateExtent();
+
+    QWidget *m_content = nullptr;
+    QMenu *m_menu = nullptr;
+    std::vector<PictureControl *> m_pictures;
+    std::vector<std::optional<QImage>> m_sources;
+    QStringList m_texts;
+    QStringList m_fonts;
+    int m_selected = -1;
+    std::function<bool()> m_selectionLocked;
+};
