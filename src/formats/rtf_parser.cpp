@@ -330,14 +330,17 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::Cell:
         if (acceptsText()) {
-            if (m_cellPending)
-                appendUnit(u'\t');  // the previous cell was empty
+            // A cell's tab waits for the next cell's text, so that a row ends without one.
+            if (m_cellPending) {
+                m_cellPending = false;
+                appendUnit(u'\t');
+            }
             m_cellPending = true;
         }
         break;
     case Kind::Line:
         if (acceptsText())
-            appendUnit(m_lineBreak);
+            appendUnit(u'\u2028');
         break;
     case Kind::Tab:
         if (acceptsText())
@@ -541,7 +544,9 @@ void RtfParser::unicodeUnit(int value)
 
 void RtfParser::appendUnit(char16_t unit)
 {
-    if (unit < 0x20 && unit != u'\t' && unit != u'\n')
+    if (unit == u'\u2028' || unit == u'\u2029')
+        unit = m_lineBreak;
+    else if (unit < 0x20 && unit != u'\t')
         return;
     beforeText();
     flushBytes();
@@ -552,7 +557,8 @@ void RtfParser::beforeText()
 {
     if (m_formatDirty) {
         m_formatDirty = false;
-        if (m_mode == Mode::Formatted && !(top().format == m_runFormat)) {
+        // The plain path cuts its text at the same places, so that both read the same text.
+        if (!(top().format == m_runFormat)) {
             flushRun();
             m_runFormat = top().format;
         }
