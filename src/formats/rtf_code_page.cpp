@@ -1,0 +1,93 @@
+#include "formats/rtf_code_page.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace {
+
+struct PageName {
+    int codePage;
+    const char *name;  // as the converter (ICU) knows it
+    bool multiByte;
+};
+
+constexpr std::array kPages{
+    PageName{437, "IBM437", false},        PageName{850, "IBM850", false},
+    PageName{852, "IBM852", false},        PageName{866, "IBM866", false},
+    PageName{874, "windows-874", false},   PageName{932, "windows-932", true},
+    PageName{936, "windows-936", true},    PageName{949, "windows-949", true},
+    PageName{950, "windows-950", true},    PageName{1250, "windows-1250", false},
+    PageName{1251, "windows-1251", false}, PageName{1252, "windows-1252", false},
+    PageName{1253, "windows-1253", false}, PageName{1254, "windows-1254", false},
+    PageName{1255, "windows-1255", false}, PageName{1256, "windows-1256", false},
+    PageName{1257, "windows-1257", false}, PageName{1258, "windows-1258", false},
+    PageName{10000, "macintosh", false},   PageName{20866, "KOI8-R", false},
+    PageName{28591, "ISO-8859-1", false},  PageName{65001, "UTF-8", true},
+};
+
+struct CharsetPage {
+    int charset;
+    int codePage;
+};
+
+// \fcharset values of the Windows font charsets. Symbol (2) keeps the byte values: its letters
+// are glyph positions, and Latin-1 shows them as the characters their codes name.
+constexpr std::array kCharsets{
+    CharsetPage{0, 1252},   CharsetPage{2, 28591},  CharsetPage{77, 10000}, CharsetPage{128, 932},
+    CharsetPage{129, 949},  CharsetPage{134, 936},  CharsetPage{136, 950},  CharsetPage{161, 1253},
+    CharsetPage{162, 1254}, CharsetPage{163, 1258}, CharsetPage{177, 1255}, CharsetPage{178, 1256},
+    CharsetPage{186, 1257}, CharsetPage{204, 1251}, CharsetPage{222, 874},  CharsetPage{238, 1250},
+    CharsetPage{255, 437},
+};
+
+const PageName *findPage(int codePage)
+{
+    auto it = std::find_if(kPages.begin(), kPages.end(),
+                           [codePage](const PageName &p) { return p.codePage == codePage; });
+    return it == kPages.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+RtfCodePage::RtfCodePage(int codePage)
+{
+    const PageName *page = findPage(codePage);
+    if (!page || !QStringDecoder(page->name).isValid())
+        page = findPage(1252);
+    m_codePage = page->codePage;
+    m_multiByte = page->multiByte;
+    m_decoder = QStringDecoder(page->name, QStringConverter::Flag::Stateless);
+    for (int b = 0; b < 128; ++b)
+        m_table[b] = char16_t(b);
+    if (m_multiByte)
+        return;
+    for (int b = 128; b < 256; ++b) {
+        const char byte = char(b);
+        const QString c = m_decoder.decode(QByteArrayView(&byte, 1));
+        m_table[b] = c.size() == 1 ? char16_t(c.at(0).unicode()) : u'\uFFFD';
+    }
+}
+
+void RtfCodePage::decode(std::string_view bytes, std::u16string &out)
+{
+    if (!m_multiByte) {
+        for (char b : bytes)
+            out.push_back(m_table[static_cast<unsigned char>(b)]);
+        return;
+    }
+    const QString text = m_decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    out.append(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+}
+
+int RtfCodePage::forCharset(int charset)
+{
+    auto it = std::find_if(kCharsets.begin(), kCharsets.end(),
+                           [charset](const CharsetPage &c) { return c.charset == charset; });
+    return it == kCharsets.end() ? 0 : it->codePage;
+}
+
+bool RtfCodePage::isSupported(int codePage)
+{
+    const PageName *page = findPage(codePage);
+    return page && QStringDecoder(page->name).isValid();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The control words the reader acts on. A word that is not here is ignored, as RTF asks.
+class RtfControlWords {
+public:
+    enum class Kind : std::uint8_t {
+        SkipDestination,  // a group whose content is never text
+        FontTable,
+        ColorTable,
+        Object,           // skipped except for its \result
+        ObjectResult,
+        UnicodePair,      // \upr: skipped except for its \ud
+        UnicodeBranch,    // \ud
+        ReadableDestination,  // read although marked ignorable: its text belongs to the body
+        Paragraph,
+        SoftParagraph,    // ends the paragraph only when it holds text (\sect, \page)
+        Line,
+        Tab,
+        Cell,
+        Row,
+        Character,        // arg: the UTF-16 code
+        Bold,
+        Italic,
+        Underline,
+        UnderlineNone,
+        Strike,
+        FontSize,
+        Font,
+        Color,
+        Plain,
+        Hidden,
+        ParagraphDefaults,
+        Align,            // arg: RtfDocument::Alignment
+        Charset,          // \ansi, \mac, \pc, \pca; arg: the code page
+        AnsiCodePage,
+        DefaultFont,
+        UnicodeSkip,
+        Unicode,
+        Binary,
+        FontCharset,
+        FontCodePage,
+        Red,
+        Green,
+        Blue,
+        FontFamily,
+        BodyStart,        // words that only the body holds, to notice an unclosed font table
+    };
+
+    struct Word {
+        std::string_view name;
+        Kind kind;
+        int arg = 0;
+    };
+
+    // nullptr for a word the reader does not act on.
+    static const Word *find(std::string_view name);
+};

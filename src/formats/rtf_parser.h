@@ -1,0 +1,112 @@
+#pragma once
+
+#include "formats/rtf_char_format.h"
+#include "formats/rtf_code_page.h"
+#include "formats/rtf_control_words.h"
+#include "formats/rtf_read_status.h"
+#include "formats/rtf_sink.h"
+
+#include <QByteArrayView>
+#include <QColor>
+#include <QList>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The one pass over RTF bytes behind both the formatted reader and the plain-text path. Groups
+// live on an explicit stack, so no input can exhaust the call stack; nothing in the input can make
+// the pass go back, so it ends after one look at every byte.
+class RtfParser {
+public:
+    enum class Mode {
+        Formatted,  // runs carry their format; a line break inside a paragraph is U+2028
+        PlainText,  // formats are not resolved; a line break is '\n'
+    };
+
+    RtfParser(RtfSink &sink, Mode mode);
+    ~RtfParser();
+
+    RtfReadStatus parse(QByteArrayView rtf);
+
+private:
+    enum class Destination : std::uint8_t { Text, Skip, FontTable, ColorTable, Object, UnicodePair };
+
+    // The character format as the file states it: indices into its tables.
+    struct Format {
+        int font = 0;
+        int color = 0;
+        short halfPoints = 24;
+        std::uint8_t flags = 0;
+        bool operator==(const Format &) const = default;
+    };
+
+    struct Group {
+        Format format;
+        Destination destination = Destination::Text;
+        Destination resume = Destination::Text;  // what \result and \ud return to
+        std::uint8_t unicodeSkip = 1;
+        std::uint8_t alignment = 0;
+    };
+
+    struct Font {
+        QString name;
+        std::string nameBytes;  // not yet decoded
+        int codePage = 0;       // 0: the document's
+        bool codePageFixed = false;  // \cpg wins over \fcharset
+        bool complete = false;       // its ';' was read
+    };
+
+    const char *controlSequence(const char *p, const char *end);
+    const char *controlWord(const char *p, const char *end);
+    void runWord(const RtfControlWords::Word &word, bool hasParam, int param);
+    void textBytes(const char *p, const char *end);
+    void fontTableBytes(const char *p, const char *end);
+    void colorTableBytes(const char *p, const char *end);
+    void unicodeUnit(int value);
+    void appendUnit(char16_t unit);
+    void beforeText();
+    void flushBytes();
+    void flushRun();
+    void endParagraph();
+    void openGroup();
+    void closeGroup();
+    void finishFontName();
+    RtfCodePage *currentCodePage();
+    RtfCodePage *page(int codePage);
+    RtfCharFormat resolve(const Format &format) const;
+    bool acceptsText() const;
+    Group &top() { return m_stack.back(); }
+
+    RtfSink &m_sink;
+    const Mode m_mode;
+    const char16_t m_lineBreak;
+    RtfReadStatus m_status;
+
+    std::vector<Group> m_stack;
+    int m_excessDepth = 0;  // groups nested beyond the stack's bound share its top
+    bool m_ignorable = false;  // after \*
+    int m_fallbackLeft = 0;    // characters still to skip after \uN
+    bool m_cellPending = false;
+    bool m_paragraphHasText = false;
+
+    int m_ansiCodePage = 1252;
+    int m_defaultFont = 0;
+    std::map<int, Font> m_fonts;
+    int m_fontEntry = -1;  // the font table entry being read
+    QList<QColor> m_colors;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorGiven = false;
+
+    std::vector<std::pair<int, std::unique_ptr<RtfCodePage>>> m_pages;
+    RtfCodePage *m_page = nullptr;  // the page of m_pageFont, valid while m_pageGeneration holds
+    int m_pageFont = -1;
+    int m_generation = 0;
+    int m_pageGeneration = -1;
+
+    std::u16string m_text;     // the run being read
+    std::string m_bytes;       // multi-byte text not yet decoded
+    RtfCodePage *m_bytesPage = nullptr;
+    Format m_runFormat;
+    bool m_formatDirty = true;
+};

@@ -1,0 +1,79 @@
+#include "formats/rtf_plain_text.h"
+#include "formats/rtf_reader.h"
+
+#include "common/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DamagedCase {
+    const char *name;
+    QByteArray input;
+    bool damaged;
+    std::string text;
+};
+
+void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
+
+class RtfDamagedInputTest : public ::testing::TestWithParam<DamagedCase> {};
+
+// Whatever the damage, both paths keep what they could read and agree on it.
+TEST_P(RtfDamagedInputTest, KeepsWhatWasRead)
+{
+    const DamagedCase &c = GetParam();
+    const RtfPlainTextResult plain = RtfToPlainText(c.input);
+    const RtfReadResult read = ReadRtf(c.input);
+    EXPECT_EQ(plain.text.toStdString(), c.text);
+    EXPECT_EQ(plain.status.damaged, c.damaged) << plain.status.problem.toStdString();
+    EXPECT_EQ(read.status.damaged, c.damaged);
+    EXPECT_EQ(plain.status.damaged, !plain.status.problem.isEmpty());
+}
+
+QByteArray repeated(const char *piece, int times)
+{
+    return QByteArray(piece).repeated(times);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, RtfDamagedInputTest, ::testing::Values(
+    DamagedCase{"Empty", "", true, ""},
+    DamagedCase{"NoHeader", "just text", true, "just text\n"},
+    DamagedCase{"TextBeforeHeader", "junk{\\rtf1 a}", true, "a\n"},
+    DamagedCase{"ByteOrderMarkAndBlankBeforeHeader", "\xEF\xBB\xBF\r\n{\\rtf1 a}", false, "a\n"},
+    DamagedCase{"Truncated", "{\\rtf1 abc{\\b def", true, "abcdef\n"},
+    DamagedCase{"TruncatedInsideAWord", "{\\rtf1 a\\pa", true, "a\n"},
+    DamagedCase{"TrailingBackslash", "{\\rtf1 a\\", true, "a\n"},
+    DamagedCase{"TruncatedHexEscape", "{\\rtf1 a\\'e", true, "ae\n"},
+    DamagedCase{"BadHexEscape", "{\\rtf1 a\\'zzb}", false, "azzb\n"},
+    DamagedCase{"ExtraClosingBraces", "{\\rtf1 a}}}{\\*\\themedata 00}}", false, "a\n"},
+    DamagedCase{"ClosingBraceFirst", "}{\\rtf1 a}", true, "a\n"},
+    DamagedCase{"HugeBin", "{\\rtf1 a{\\pict\\bin999999999999 xyz}}", true, "a\n"},
+    DamagedCase{"NegativeBin", "{\\rtf1 a{\\pict\\bin-5 00}b}", false, "ab\n"},
+    DamagedCase{"HugeParameters", "{\\rtf1\\fs99999999999999999999 a\\uc99999999999\\u1055 abc}", false, "aП\n"},
+    DamagedCase{"LongControlWord", "{\\rtf1 \\" + repeated("x", 100000) + "1234567890123456789 a}", false, "a\n"},
+    DamagedCase{"UnclosedFontTable", "{\\rtf1{\\fonttbl{\\f0 Verdana;}\\pard a\\par}", true, "a\n"},
+    DamagedCase{"FontOutsideTheTable", "{\\rtf1 a{\\f1\\fnil Verdana;}}", true, "a\n"},
+    DamagedCase{"MillionNestedGroups",
+                "{\\rtf1 " + repeated("{", 1000000) + "deep" + repeated("}", 1000000) + "}", false, "deep\n"},
+    DamagedCase{"MillionUnclosedGroups", "{\\rtf1 " + repeated("{\\b x", 1000000), true,
+                repeated("x", 1000000).toStdString() + '\n'},
+    DamagedCase{"MillionStrayBraces", "{\\rtf1 a" + repeated("}", 1000000) + "b", false, "ab\n"}));
+
+// Inputs the fuzzer once found troublesome stay in the tree and are read again here.
+TEST(RtfFuzzRegressionTest, ReadsEveryFoundInput)
+{
+    const QDir dir(testenv::dataPath(QStringLiteral("../../fuzz/regressions/rtf_reader")));
+    const QStringList names = dir.entryList(QDir::Files);
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray input = file.readAll();
+        const RtfReadResult read = ReadRtf(input);
+        const RtfPlainTextResult plain = RtfToPlainText(input);
+        EXPECT_EQ(read.status.damaged, plain.status.damaged) << name.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "formats/rtf_plain_text.h"
+#include "formats/rtf_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps the NUL bytes of a literal.
+template <std::size_t N>
+QByteArray raw(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+QByteArray rtf(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi " + body + '}';
+}
+
+// The text as both paths read it; they must agree.
+QString textOf(const QByteArray &input)
+{
+    const RtfReadResult read = ReadRtf(input);
+    QString fromDocument;
+    for (const RtfDocument::Paragraph &p : read.document.paragraphs) {
+        for (const RtfDocument::Run &r : p.runs)
+            fromDocument += r.text;
+        fromDocument += QLatin1Char('\n');
+    }
+    fromDocument.replace(QChar(0x2028), QLatin1Char('\n'));
+    const QString plain = RtfToPlainText(input).text;
+    EXPECT_EQ(plain.toStdString(), fromDocument.toStdString());
+    return plain;
+}
+
+struct TextCase {
+    const char *name;
+    QByteArray input;
+    const char *text;  // UTF-8
+};
+
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+
+class RtfTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfTextTest, ReadsTheText)
+{
+    const TextCase &c = GetParam();
+    EXPECT_EQ(textOf(c.input).toStdString(), c.text);
+    EXPECT_FALSE(RtfToPlainText(c.input).status.damaged) << RtfToPlainText(c.input).status.problem.toStdString();
+}
+
+QByteArray withFont(const char *fontDefinition, const char *body)
+{
+    return QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil") + fontDefinition + " X;}}\\f0 " + body + '}';
+}
+
+// The font's charset decides the code page of \'hh, whatever \ansicpg says.
+INSTANTIATE_TEST_SUITE_P(Charsets, RtfTextTest, ::testing::Values(
+    TextCase{"RichEditRussian",
+             raw("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\r\n"
+                 "\\viewkind4\\uc1\\pard\\lang1049\\f0\\fs20 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par\r\n}\0"),
+             "Привет\n"},
+    TextCase{"Cp1250", withFont("\\fcharset238", "\\'e8\\'9a"), "čš\n"},
+    TextCase{"Cp1252", withFont("\\fcharset0", "\\'e9\\'80"), "é€\n"},
+    TextCase{"Cp1253", withFont("\\fcharset161", "\\'e1\\'e2"), "αβ\n"},
+    TextCase{"Cp1254", withFont("\\fcharset162", "\\'fd\\'f0"), "ığ\n"},
+    TextCase{"Cp1255", withFont("\\fcharset177", "\\'e0\\'e1"), "אב\n"},
+    TextCase{"Cp1256", withFont("\\fcharset178", "\\'c7\\'e1"), "ال\n"},
+    TextCase{"Cp1257", withFont("\\fcharset186", "\\'e8\\'f0"), "čš\n"},
+    TextCase{"Cp1258", withFont("\\fcharset163", "\\'d0\\'f0"), "Đđ\n"},
+    TextCase{"Cp874", withFont("\\fcharset222", "\\'a1\\'a2"), "กข\n"},
+    TextCase{"ShiftJis", withFont("\\fcharset128", "\\'82\\'a0\\'82\\'a2"), "あい\n"},
+    TextCase{"Gbk", withFont("\\fcharset134", "\\'c4\\'e3\\'ba\\'c3"), "你好\n"},
+    TextCase{"Korean", withFont("\\fcharset129", "\\'c7\\'d1"), "한\n"},
+    TextCase{"Big5", withFont("\\fcharset136", "\\'a4\\'a4"), "中\n"},
+    TextCase{"CodePageOfFont", withFont("\\cpg1251\\fcharset0", "\\'c0"), "А\n"},
+    TextCase{"NoCharsetTakesAnsiCpg",
+             "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Times;}}\\f0\\'c0\\'ff}", "Ая\n"},
+    TextCase{"DefaultCharsetTakesAnsiCpg",
+             "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Times;}}\\f0\\'c0}", "А\n"},
+    TextCase{"UnknownCodePageIs1252", "{\\rtf1\\ansi\\ansicpg0 \\'e9}", "é\n"},
+    TextCase{"Raw8BitBytes", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8}", "При\n"},
+    TextCase{"RawDoubleBytes", withFont("\\fcharset128", "\x82\xa0"), "あ\n"},
+    TextCase{"SwitchingFonts",
+             "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset161 B;}}\\f0\\'e0\\f1\\'e1\\f0\\'e0}",
+             "аαа\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Unicode, RtfTextTest, ::testing::Values(
+    TextCase{"SkipsOneFallback", rtf("\\uc1\\u1055?\\u1088\\'f0"), "Пр\n"},
+    TextCase{"NegativeSurrogatePair", rtf("\\uc1\\u-10179?\\u-9047?!"), "💩!\n"},
+    TextCase{"Uc0HasNoFallback", rtf("\\uc0\\u8804 x"), "≤x\n"},
+    TextCase{"Uc2SkipsTwoBytes", rtf("\\uc2\\u27979\\'b2\\'e2\\u35797\\'ca\\'d4"), "测试\n"},
+    TextCase{"FallbackCountsControlWords", rtf("\\uc2\\u1055\\'3f\\tab x"), "Пx\n"},
+    TextCase{"GroupEndStopsTheSkip", rtf("{\\uc3\\u1055}ab"), "Пab\n"},
+    TextCase{"UcIsScopedByGroups", rtf("{\\uc0\\u1055}\\u1056?"), "ПР\n"},
+    TextCase{"LoneSurrogates", rtf("\\uc0\\u-10240 a\\u-9216 b"), "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\n"},
+    TextCase{"PositiveAbove32767", rtf("\\uc0\\u65533 "), "\xEF\xBF\xBD\n"},
+    TextCase{"UnicodeLineSeparator", rtf("a\\uc0\\u8232 b"), "a\nb\n"},
+    TextCase{"NulDropped", rtf("a\\uc0\\u0 b"), "ab\n"},
+    TextCase{"UprTakesTheUnicodeBranch", rtf("{\\upr{[G]}{\\*\\ud{[\\uc0\\u915]}}}"), "[Γ]\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Destinations, RtfTextTest, ::testing::Values(
+    TextCase{"IgnorableSkipped", rtf("{\\*\\unknown {\\b hidden}}shown"), "shown\n"},
+    TextCase{"UnknownWordsIgnored", rtf("{\\unknownword shown}"), "shown\n"},
+    TextCase{"KnownNonTextDestinations",
+             rtf("{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\footnote F}a"), "a\n"},
+    TextCase{"PictHexSkipped", rtf("a{\\pict\\wmetafile8 0102ab}b"), "ab\n"},
+    TextCase{"BinSkipsItsBytes", rtf(raw("a{\\pict\\bin6 }{\\\\x\0}b")), "ab\n"},
+    TextCase{"BinWithoutSpace", rtf("a{\\pict\\bin2}}}b"), "ab\n"},
+    TextCase{"ObjectKeepsResult", rtf("{\\object{\\*\\objdata 01}{\\result {\\pict 00}shown}}"), "shown\n"},
+    TextCase{"FieldKeepsResult",
+             rtf("{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}"), "link\n"},
+    TextCase{"FieldInstWithoutStar", rtf("{\\field{\\fldinst PAGE}{\\fldrslt 3}}"), "3\n"},
+    TextCase{"HiddenText", rtf("{\\v hidden}shown"), "shown\n"},
+    TextCase{"ListTextKept", rtf("{\\pntext 1.\\tab}Item\\par"), "1.\tItem\n"},
+    TextCase{"OldListDefinitionSkipped", rtf("{\\pn\\pnlvlblt{\\pntxtb B}}Item"), "Item\n"},
+    TextCase{"FontTableWithoutGroups", "{\\rtf1{\\fonttbl\\f0\\fcharset204 A;\\f1\\fcharset161 B;}\\f1\\'e1}",
+             "α\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Characters, RtfTextTest, ::testing::Values(
+    TextCase{"FinalParAddsNoLine", rtf("a\\par b\\par"), "a\nb\n"},
+    TextCase{"EmptyParagraphs", rtf("\\par a\\par\\par"), "\na\n\n"},
+    TextCase{"LastLineWithoutPar", rtf("a\\par b"), "a\nb\n"},
+    TextCase{"LineAndTab", rtf("a\\line b\\tab c"), "a\nb\tc\n"},
+    TextCase{"RawTab", rtf("a\tb"), "a\tb\n"},
+    TextCase{"LineEndsInTheSourceIgnored", rtf("a\r\nb\nc"), "abc\n"},
+    TextCase{"BackslashNewline", rtf("A\\\nB\\\r\nC"), "A\nB\nC\n"},
+    TextCase{"TableCells", rtf("\\trowd a\\cell b\\cell\\row c\\cell\\cell d\\cell\\row"), "a\tb\nc\t\td\n"},
+    TextCase{"NestedCells", rtf("a\\cell x\\nestcell y\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}\\cell\\row"),
+             "a\tx\ty\n\n"},
+    TextCase{"Specials", rtf("\\~\\_\\-\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote"),
+             "\xC2\xA0‑—–•‘’“”\n"},
+    TextCase{"Escapes", rtf("\\{\\}\\\\"), "{}\\\n"},
+    TextCase{"ParameterEndedByALetter", rtf("\\highlight0Normal \\fs24x"), "Normal x\n"},
+    TextCase{"SectionBreakOnlyEndsText", rtf("a\\par\\sect b\\sect"), "a\nb\n"},
+    TextCase{"SpaceAfterWordIsItsDelimiter", rtf("\\b  two"), " two\n"}));
+
+// Formatting, described per run as text|face|points|BIUS|colour.
+struct FormatCase {
+    const char *name;
+    QByteArray input;
+    std::vector<std::string> runs;
+};
+
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+
+std::string describe(const RtfDocument::Run &run)
+{
+    const RtfCharFormat &f = run.format;
+    std::string flags;
+    flags += f.bold ? "B" : "";
+    flags += f.italic ? "I" : "";
+    flags += f.underline ? "U" : "";
+    flags += f.strikeOut ? "S" : "";
+    return run.text.toStdString() + '|' + f.face.toStdString() + '|' + QString::number(f.pointSize).toStdString()
+           + '|' + flags + '|' + (f.color.isValid() ? f.color.name().toStdString() : "");
+}
+
+class RtfFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RtfFormatTest, ReadsTheRuns)
+{
+    const RtfReadResult read = ReadRtf(GetParam().input);
+    std::vector<std::string> runs;
+    for (const RtfDocument::Paragraph &p : read.document.paragraphs) {
+        for (const RtfDocument::Run &r : p.runs)
+            runs.push_back(describe(r));
+    }
+    EXPECT_EQ(runs, GetParam().runs);
+}
+
+const char *kTables = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}";
+
+QByteArray formatted(const char *body)
+{
+    return QByteArray("{\\rtf1\\ansi\\deff0") + kTables + body + '}';
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RtfFormatTest, ::testing::Values(
+    FormatCase{"Toggles",
+               formatted("a\\b b\\b0 c\\i d\\i0\\ul e\\ulnone\\strike f\\strike0\\fs40 g\\fs21 h"),
+               {"a|Arial|12||", "b|Arial|12|B|", "c|Arial|12||", "d|Arial|12|I|", "e|Arial|12|U|",
+                "f|Arial|12|S|", "g|Arial|20||", "h|Arial|10.5||"}},
+    FormatCase{"FacesAndColours", formatted("\\f1 a\\cf1 b\\cf2 c\\cf0 d\\cf9 e"),
+               {"a|Times New Roman|12||", "b|Times New Roman|12||#ff0000", "c|Times New Roman|12||#008000",
+                "de|Times New Roman|12||"}},
+    FormatCase{"GroupsRestore", formatted("a{\\b b{\\i\\cf1 c}d}e"),
+               {"a|Arial|12||", "b|Arial|12|B|", "c|Arial|12|BI|#ff0000", "d|Arial|12|B|", "e|Arial|12||"}},
+    FormatCase{"PlainResets", formatted("\\f1\\b\\i\\fs30\\cf1 a\\plain b"),
+               {"a|Times New Roman|15|BI|#ff0000", "b|Arial|12||"}},
+    FormatCase{"UnderlineKindsAndOff", formatted("\\uldb a\\ul0 b\\ulwave c\\ulnone d\\b1 e\\b0 f"),
+               {"a|Arial|12|U|", "b|Arial|12||", "c|Arial|12|U|", "d|Arial|12||", "e|Arial|12|B|", "f|Arial|12||"}},
+    FormatCase{"NoChangeNoNewRun", formatted("a\\b0\\f0 b{\\i0 c}"), {"abc|Arial|12||"}},
+    FormatCase{"NoFontTable", "{\\rtf1 a}", {"a||12||"}},
+    FormatCase{"DefaultFont", "{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}a}", {"a|B|12||"}}));
+
+TEST(RtfReaderTest, KeepsParagraphAlignment)
+{
+    const RtfReadResult read = ReadRtf(rtf("\\pard\\qc a\\par\\pard b\\par\\qr c\\line\\qj d\\par\\qc"));
+    using A = RtfDocument::Alignment;
+    std::vector<A> alignments;
+    for (const RtfDocument::Paragraph &p : read.document.paragraphs)
+        alignments.push_back(p.alignment);
+    EXPECT_EQ(alignments, (std::vector<A>{A::Center, A::Left, A::Justify}));
+}
+
+} // namespace
