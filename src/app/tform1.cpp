@@ -1,16 +1,23 @@
 #include "app/tform1.h"
 
+#include "app/command_handler.h"
 #include "catalog/spisbase.h"
 #include "controls/anchors.h"
 #include "controls/butg.h"
+#include "controls/command_dispatch.h"
 #include "controls/cpanelbut.h"
 #include "controls/picture_table.h"
 #include "controls/show_file_error.h"
 #include "controls/tform11.h"
+#include "model/collection_state.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
 #include "platform/qt/screen_metrics.h"
+#include "store/collection_commands.h"
+#include "store/collection_store.h"
+#include "store/node_data.h"
+#include "store/tree_editing.h"
 #include "texts/texts.h"
 
 #include <QCloseEvent>
@@ -60,8 +67,10 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     SettingsFile &s = settings();
     m_storedPaneWidth = s.panl_width;
 
+    save_data_action = [] { SaveSelectedNodeData(); };
     const ScreenMetrics metrics = ReadScreenMetrics();
     buildMenu();
+    set_data_action = SetNodeData;
 
     StartGeometryInput in;
     in.form_width = s.form_width;
@@ -89,6 +98,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     setCentralWidget(m_client);
     m_client->resize(kBuildWidth, kBuildHeight);
     buildBars(BuildPaneWidth(s.panl_width));
+    m_commands = std::make_unique<CommandHandler>(this);
 
     resize(g.form_width, g.h_form);
     move(g.left, g.top);
@@ -96,6 +106,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
 
 TForm1::~TForm1()
 {
+    SetCommandHandler({});
     if (main_window == this)
         main_window = nullptr;
 }
@@ -115,7 +126,15 @@ void TForm1::buildMenu()
     actShortHelp = menuHelp->addAction(tx(Txt::menu_short_help));
     actDescription = menuHelp->addAction(tx(Txt::menu_description));
     actAbout = menuHelp->addAction(tx(Txt::menu_about));
-    connect(actExit, &QAction::triggered, this, &QWidget::close);
+    connect(actOpen, &QAction::triggered, this, [] { OpenCollectionCommand(); });
+    connect(actSave, &QAction::triggered, this, [] { SaveCollectionCommand(false); });
+    connect(actSaveAs, &QAction::triggered, this, [] { SaveCollectionCommand(true); });
+    connect(actNew, &QAction::triggered, this, [] { NewCollectionCommand(); });
+    connect(actExit, &QAction::triggered, this, [] { ExitCommand(); });
+    connect(actShortHelp, &QAction::triggered, this,
+            [] { command_handler()->openHelpFile(QStringLiteral("Краткое.pdf")); });
+    connect(actDescription, &QAction::triggered, this,
+            [] { command_handler()->openHelpFile(settings().name_pdf); });
 }
 
 ButG *TForm1::addButton(const char *name, int left, int top, int width, int height, const QString &hint)
@@ -172,6 +191,10 @@ void TForm1::buildBars(quint16 panl_width)
     list_panel->setFrameShape(QFrame::Panel);
     list_panel->setFrameShadow(QFrame::Sunken);
     SetAnchors(list_panel, AnchorAll);
+    connect(list_panel, &SpisBase::surfaceClicked, this, [] {
+        if (CollectionState::instance().current_collection_path.isEmpty())
+            dialogs().message(tx(Txt::create_or_open_collection));
+    });
 
     kind_frame = new QFrame(top_bar);
     kind_frame->setFrameShape(QFrame::Box);
@@ -303,6 +326,10 @@ void TForm1::runClosingSteps()
         if (const int code = SaveSettings(SettingsFilePath(), nullptr))
             ShowFileError(code);
     }
+    if (CollectionState::instance().tree_changed)
+        WriteTreeFile();
+    if (CollectionState::instance().data_changed && save_data_action)
+        save_data_action();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -2,8 +2,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class ButG;
+class CommandHandler;
 class CPanelBut;
 class QAction;
 class QComboBox;
@@ -60,6 +62,7 @@ private:
     void movePaneBoundary(int d);
     void runClosingSteps();
     quint16 m_storedPaneWidth = 280;
+    std::unique_ptr<CommandHandler> m_commands;
 
     QWidget *m_client = nullptr;
     bool m_firstResize = false;

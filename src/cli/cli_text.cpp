@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_text_data.h"
 
 #include "formats/rtf_plain_text.h"
 
@@ -19,12 +20,6 @@ int printFormattedText(CliContext &ctx, const QString &path, const QByteArray &b
     return 1;
 }
 
-int notSupportedYet(CliContext &ctx, const QString &, const QByteArray &)
-{
-    ctx.err << "pramo-cli text: this kind is not supported yet\n";
-    return 3;
-}
-
 struct Printer {
     const char *prefix;  // the kind code that starts a data file's name
     int (*print)(CliContext &, const QString &path, const QByteArray &bytes);
@@ -32,8 +27,8 @@ struct Printer {
 
 constexpr std::array kPrinters{
     Printer{"MR", printFormattedText},
-    Printer{"MS", notSupportedYet},
-    Printer{"IM", notSupportedYet},
+    Printer{"MS", PrintPlainTextFile},
+    Printer{"IM", PrintPictureFile},
 };
 
 } // namespace

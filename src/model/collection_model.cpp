@@ -6,7 +6,7 @@
 #include "texts/texts.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "platform/safe_file.h"
 #include <cerrno>
 
 namespace {
@@ -232,19 +232,9 @@ CollectionModel::SaveResult CollectionModel::saveFile(const QString &path) const
     SaveResult result;
     if (isEmpty())
         return result;
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.fileError = FileErrorCode(file, errno);
+    result.fileError = WriteFileWhole(path, treeFileBytes());
+    if (result.fileError)
         return result;
-    }
-    const QByteArray bytes = treeFileBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.fileError = FileErrorCode(file, errno);
-        if (!result.fileError)
-            result.fileError = 101;
-        return result;
-    }
     result.written = true;
     return result;
 }

@@ -2,10 +2,10 @@
 
 #include "platform/file_error.h"
 #include "platform/program_folder.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 
@@ -53,19 +53,7 @@ int SaveSettings(const QString &path, const SettingsWindowFields *openWindowFiel
     const QStringList lines = BuildSettingsLines(settings(), openWindowFields);
     if (lines.isEmpty())
         return 0;
-    QSaveFile file(path);
-    errno = 0;
-    // Unbuffered: a buffered short write (a full disk) can pass through commit() unnoticed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileErrorCode(file, errno);
-    const QByteArray bytes = SettingsFileBytes(lines);
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        // Without a commit the temporary file goes and the old file stays.
-        const int code = FileErrorCode(file, errno);
-        return code ? code : 101;
-    }
-    return 0;
+    return WriteFileWhole(path, SettingsFileBytes(lines));
 }
 
 QString DefaultDataFolder()

@@ -1,6 +1,4 @@
 // pramo-cli text on plain-text and image node data files.
-// DISABLED_ until RunTextCommand hands "MS" and "IM" files to PrintPlainTextFile and
-// PrintPictureFile (src/cli/cli_text_data.h); remove the prefix then.
 #include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
 
@@ -40,7 +38,7 @@ QImage picture(int w, int h)
     return image;
 }
 
-TEST(DISABLED_CliTextData, PrintsTheTextAfterTheFormatLine)
+TEST(CliTextData, PrintsTheTextAfterTheFormatLine)
 {
     QTemporaryDir dir;
     const QString file = writeFile(dir, QStringLiteral("MSab12"),
@@ -52,7 +50,7 @@ TEST(DISABLED_CliTextData, PrintsTheTextAfterTheFormatLine)
     EXPECT_EQ(run.err, QString());
 }
 
-TEST(DISABLED_CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
+TEST(CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
 {
     PictureRecord written;
     written.picture = picture(12, 8);

@@ -1,0 +1,197 @@
+#include "store/collection_commands.h"
+
+#include "app/tform1.h"
+#include "catalog/spisbase.h"
+#include "controls/butg.h"
+#include "controls/tform11.h"
+#include "model/collection_folder.h"
+#include "model/collection_model.h"
+#include "model/settings_store.h"
+#include "platform/dialogs.h"
+#include "platform/safe_file.h"
+#include "store/collection_store.h"
+#include "store/collection_tree.h"
+#include "store/node_data.h"
+#include "store/node_viewers.h"
+#include "store/store_state.h"
+#include "store/tree_editing.h"
+#include "store/tscrool.h"
+#include "texts/texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+QString start_folder;
+bool opened_by_dialog = false;
+
+namespace {
+
+QString parentFolder(const QString &folder) { return QFileInfo(folder).absolutePath(); }
+
+void hideCurrentViewers()
+{
+    for (QWidget *v : {static_cast<QWidget *>(current_plain_viewer), static_cast<QWidget *>(current_rich_viewer),
+                       static_cast<QWidget *>(current_image_pane)}) {
+        if (v)
+            v->hide();
+    }
+    current_plain_viewer = nullptr;
+    current_rich_viewer = nullptr;
+    current_image_pane = nullptr;
+}
+
+void showWarning(Txt message)
+{
+    notice_window->ShowNotice(tx(message), tx(Txt::warning_title), 1, QString(), 0);
+}
+
+} // namespace
+
+void SavePendingChanges()
+{
+    // The viewers go with the nodes of the collection: an edit not yet written would be lost.
+    if (collection_state().data_changed)
+        SaveSelectedNodeData();
+    WriteTreeFileIfChanged();
+}
+
+void OpenCollection(const QString &displayName)
+{
+    CollectionState &s = collection_state();
+    SavePendingChanges();
+    hideCurrentViewers();
+    s.current_data_kind.clear();
+    s.data_changed = false;
+
+    CollectionTree *tree = EnsureTreeView();
+    tree->selectionChanging = ShowNodeData;
+    tree->editTree = EditTree;
+    // The selection of the old tree goes first, so that no handler sees nodes being replaced.
+    const QSignalBlocker quiet(tree->selectionModel());
+    tree->setCurrentIndex(QModelIndex());
+    collection_model().clear();
+    list_panel->hide();
+
+    const QString path = s.treeFilePath();
+    if (QFileInfo::exists(path)) {
+        const CollectionModel::LoadResult result = collection_model().loadFile(path);
+        if (result.fileError)
+            dialogs().information(tx(Txt::file_error_other));
+        else if (!result.ok())
+            dialogs().message(result.errorText());
+    } else {
+        dialogs().message(tx(Txt::tree_file_missing) + path);
+    }
+    s.tree_changed = false;
+
+    const bool showPath = opened_by_dialog || !settings().yes_spis || displayName.isEmpty();
+    main_window->setWindowTitle(showPath ? s.current_collection_path : displayName);
+    opened_by_dialog = false;
+}
+
+void OpenCollectionCommand()
+{
+    CollectionState &s = collection_state();
+    WriteTreeFileIfChanged();
+    const QString folder = dialogs().folder(tx(Txt::choose_collection_title), start_folder);
+    if (folder.isEmpty())
+        return;
+    if (!CollectionFolder::isCollection(folder, s.tree_file_name)) {
+        showWarning(Txt::not_collection);
+        return;
+    }
+    s.current_collection_path = QDir::cleanPath(folder);
+    opened_by_dialog = true;
+    OpenCollection();
+    start_folder = parentFolder(s.current_collection_path);
+}
+
+void SaveCollectionCommand(bool saveAs)
+{
+    CollectionState &s = collection_state();
+    if (!tree_view || collection_model().isEmpty())
+        return;
+    if (saveAs || s.tree_file_name.isEmpty()) {
+        const QString file = dialogs().saveFile(tx(Txt::save_collection_title),
+                                                QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*"),
+                                                settings().path_data, QStringLiteral("*.txt"));
+        if (file.isEmpty())
+            return;
+        const QFileInfo info(file);
+        s.current_collection_path = QDir::cleanPath(info.absolutePath());
+        s.setTreeFileName(info.fileName());
+    }
+    QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
+    WriteTreeFile();
+}
+
+void NewCollectionCommand()
+{
+    CollectionState &s = collection_state();
+    WriteTreeFileIfChanged();
+    if (!s.current_collection_path.isEmpty())
+        start_folder = parentFolder(s.current_collection_path);
+    else if (start_folder.isEmpty())
+        start_folder = settings().path_data;
+
+    const QString group = dialogs().folder(tx(Txt::choose_group_title), start_folder);
+    if (!group.isEmpty()) {
+        if (QFileInfo(QDir(group).filePath(CollectionFolder::resFolderName())).isDir()) {
+            dialogs().message(tx(Txt::not_group_folder));
+            return;
+        }
+        start_folder = QDir::cleanPath(group);
+    } else {
+        start_folder = settings().path_data;
+    }
+
+    const auto name = dialogs().inputQuery(tx(Txt::new_collection_title), tx(Txt::new_collection_prompt),
+                                           tx(Txt::new_collection_default));
+    if (!name || name->isEmpty() || *name == tx(Txt::new_collection_default))
+        return;
+
+    const QString folder = QDir(start_folder).filePath(*name);
+    if (QFileInfo(CollectionFolder::resPath(folder)).isDir()) {
+        showWarning(Txt::collection_exists);
+        return;
+    }
+    if (!QDir().mkpath(CollectionFolder::resPath(folder))) {
+        dialogs().message(tx(Txt::folder_create_error));
+        return;
+    }
+    const QString treeFile = CollectionFolder::treeFilePath(folder, s.tree_file_name);
+    if (!QFileInfo::exists(treeFile)) {
+        if (const int code = WriteFileWhole(treeFile, QByteArray())) {
+            dialogs().message(tx(Txt::folder_create_error));
+            Q_UNUSED(code);
+            return;
+        }
+    }
+    s.current_collection_path = QDir::cleanPath(folder);
+    OpenCollection();
+}
+
+void ExitCommand()
+{
+    WriteTreeFileIfChanged();
+    main_window->close();
+}
+
+void ReturnToCollectionList()
+{
+    if (CollectionTree *tree = collectionTree()) {
+        SavePendingChanges();
+        {
+            const QSignalBlocker quiet(tree->selectionModel());
+            tree->setCurrentIndex(QModelIndex());
+        }
+        collection_model().clear();
+        tree->hide();
+        tree_view = nullptr;
+        tree->deleteLater();
+    }
+    list_panel->clearChoice();
+    list_panel->show();
+}

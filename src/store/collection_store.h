@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class CollectionModel;
+struct CollectionState;
+
+// The open collection's model, one for the run, and the writes of its tree file.
+CollectionModel &collection_model();
+CollectionState &collection_state();
+
+// Writes the tree file of the open collection when the tree has nodes. A failed write is shown
+// with its file error and leaves tree_changed set; a success clears it. False on failure.
+bool WriteTreeFile();
+// WriteTreeFile() when tree_changed is set.
+bool WriteTreeFileIfChanged();

@@ -1,0 +1,94 @@
+#include "store/collection_tree.h"
+
+#include "app/tform1.h"
+#include "controls/anchors.h"
+#include "controls/cpanelbut.h"
+#include "controls/font_convert.h"
+#include "controls/picture_table.h"
+#include "model/collection_model.h"
+#include "model/settings_store.h"
+#include "store/collection_store.h"
+#include "store/store_state.h"
+#include "texts/texts.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new QMenu(this))
+{
+    setHeaderHidden(true);
+    // Every row has the same height: the view then lays out 100 000 nodes without asking each.
+    setUniformRowHeights(true);
+    setIconSize(QSize(16, 16));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+
+    const Txt items[] = {Txt::tree_new_section, Txt::tree_new_subsection, Txt::tree_move_up,
+                         Txt::tree_move_down,   Txt::tree_cut,            Txt::tree_paste,
+                         Txt::tree_delete};
+    for (int tag = 0; tag < 7; ++tag) {
+        QAction *a = m_menu->addAction(tx(items[tag]));
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, tag] {
+            if (editTree)
+                editTree(tag);
+        });
+    }
+    menuItem(5)->setEnabled(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menu->popup(viewport()->mapToGlobal(pos)); });
+
+    CollectionModel &model = collection_model();
+    QList<QIcon> icons;
+    for (int i = 0; i < 5; ++i)
+        icons << QIcon(LoadTablePicture(QStringLiteral("pic%1").arg(i)));
+    model.setNodeIcons(icons);
+    setModel(&model);
+    connect(&model, &CollectionModel::cutChanged, this, [this](bool pending) {
+        menuItem(4)->setEnabled(!pending);
+        menuItem(5)->setEnabled(pending);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (selectionChanging)
+                    selectionChanging(collection_model().nodeFromIndex(previous),
+                                      collection_model().nodeFromIndex(current));
+            });
+
+    if (const auto &f = settings().yes_font_tree) {
+        setFont(ToQFont(*f));
+        QPalette pal = palette();
+        pal.setColor(QPalette::Text, FontColor(*f));
+        setPalette(pal);
+    }
+}
+
+QAction *CollectionTree::menuItem(int tag) const { return m_menu->actions().value(tag); }
+
+TreeNode *CollectionTree::selectedNode() const { return collection_model().nodeFromIndex(currentIndex()); }
+
+void CollectionTree::selectNode(const TreeNode *node)
+{
+    const QModelIndex index = collection_model().indexFromNode(node);
+    if (index.isValid())
+        scrollTo(index);
+    setCurrentIndex(index);
+}
+
+CollectionTree *collectionTree() { return qobject_cast<CollectionTree *>(tree_view); }
+
+CollectionTree *EnsureTreeView()
+{
+    if (CollectionTree *existing = collectionTree())
+        return existing;
+    auto *tree = new CollectionTree(left_pane);
+    tree->setGeometry(0, 0, left_pane->width() - 1, left_pane->height() - 10);
+    SetAnchors(tree, AnchorAll);
+    tree->show();
+    tree_view = tree;
+    return tree;
+}

@@ -1,0 +1,418 @@
+#include "store/node_data.h"
+
+#include "app/tform1.h"
+#include "controls/anchors.h"
+#include "controls/butg.h"
+#include "controls/cpanelbut.h"
+#include "controls/font_convert.h"
+#include "controls/show_file_error.h"
+#include "formats/picture_records.h"
+#include "formats/plain_text_file.h"
+#include "formats/text_font_description.h"
+#include "model/collection_folder.h"
+#include "model/collection_model.h"
+#include "model/rtf_text_document.h"
+#include "model/settings_store.h"
+#include "platform/dialogs.h"
+#include "platform/safe_file.h"
+#include "store/collection_store.h"
+#include "store/node_viewers.h"
+#include "store/store_state.h"
+#include "store/tscrool.h"
+#include "texts/texts.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeView>
+
+namespace {
+
+CollectionState &state() { return collection_state(); }
+
+QString dataFilePath(const TreeNode *node)
+{
+    return CollectionFolder::dataFilePath(state().current_collection_path, node->data()->data_ref);
+}
+
+// Viewers fill the data area of the right pane and follow it when the window is resized.
+void placeInDataArea(QWidget *viewer)
+{
+    viewer->setParent(right_pane);
+    viewer->setGeometry(1, 1, right_pane->width() - 10, right_pane->height() - 10);
+    SetAnchors(viewer, AnchorAll);
+}
+
+QStringList plainLines(const QPlainTextEdit *viewer)
+{
+    const QString text = viewer->toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+void applyFont(QWidget *viewer, const FontSpec &spec)
+{
+    viewer->setFont(ToQFont(spec));
+    QPalette pal = viewer->palette();
+    pal.setColor(QPalette::Text, FontColor(spec));
+    viewer->setPalette(pal);
+}
+
+void setKindControlsEnabled(bool enabled)
+{
+    main_window->set_data->setEnabled(enabled);
+    main_window->set_data->ShowDisabled(!enabled);
+    data_kind_box->setEnabled(enabled);
+}
+
+// Reads a node's data file; a missing one is reported with the data-missing message.
+bool readDataFile(const TreeNode *node, QByteArray *bytes)
+{
+    const QString path = dataFilePath(node);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-')
+                          + QDir(state().current_collection_path).filePath(QStringLiteral("Res/") + node->data()->fileName()));
+        return false;
+    }
+    if (const int code = ReadFileWhole(path, bytes)) {
+        ShowFileError(code);
+        return false;
+    }
+    return true;
+}
+
+void reportDamage(const QString &reason) { dialogs().message(tx(Txt::data_damaged) + reason); }
+
+void markChanged() { state().data_changed = true; }
+
+QList<PictureRecord> paneRecords(const TScrool *pane)
+{
+    QList<PictureRecord> records;
+    for (int i = 0; i < pane->count(); ++i) {
+        PictureRecord r;
+        if (const auto source = pane->sourceCopy(i)) {
+            r.picture = *source;
+            r.displaySize = pane->displayedImage(i).size();
+        } else {
+            r.picture = pane->displayedImage(i);
+        }
+        r.text = pane->imageText(i);
+        r.textFont = pane->textFont(i);
+        records << r;
+    }
+    return records;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+QPlainTextEdit *CreatePlainViewer(TreeNode *node)
+{
+    auto *viewer = new QPlainTextEdit;
+    placeInDataArea(viewer);
+    viewer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    viewer->setTabChangesFocus(false);
+    NodeViewers::instance().attach(node, viewer);
+    current_plain_viewer = viewer;
+    QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, markChanged);
+    return viewer;
+}
+
+QTextEdit *CreateRichViewer(TreeNode *node)
+{
+    auto *viewer = new QTextEdit;
+    placeInDataArea(viewer);
+    viewer->setAcceptRichText(true);
+    viewer->setLineWrapMode(QTextEdit::WidgetWidth);
+    NodeViewers::instance().attach(node, viewer);
+    current_rich_viewer = viewer;
+    QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer, markChanged);
+    return viewer;
+}
+
+TScrool *CreateImagePane(TreeNode *node)
+{
+    auto *pane = new TScrool;
+    placeInDataArea(pane);
+    NodeViewers::instance().attach(node, pane);
+    current_image_pane = pane;
+    // Picture edits reach the file on the next save like text edits, so closing never drops them.
+    QObject::connect(pane, &TScrool::pictureResized, pane, markChanged);
+    QObject::connect(pane, &TScrool::pictureMoved, pane, markChanged);
+    QObject::connect(pane, &TScrool::pictureRemoved, pane, markChanged);
+    return pane;
+}
+
+bool LoadPlainText(TreeNode *node)
+{
+    auto *viewer = qobject_cast<QPlainTextEdit *>(NodeViewers::instance().viewer(node));
+    if (viewer) {
+        current_plain_viewer = viewer;
+        return true;
+    }
+    QByteArray bytes;
+    const bool named = !node->data()->fileName().isEmpty();
+    const bool read = named && readDataFile(node, &bytes);
+    viewer = CreatePlainViewer(node);
+    if (named && !read)
+        return false;
+    const QSignalBlocker quiet(viewer);
+    const PlainTextFile file = ReadPlainTextFile(bytes);
+    viewer->setPlainText(file.lines.join(QLatin1Char('\n')));
+    if (file.font)
+        applyFont(viewer, *file.font);
+    return true;
+}
+
+bool LoadRichText(TreeNode *node)
+{
+    auto *viewer = qobject_cast<QTextEdit *>(NodeViewers::instance().viewer(node));
+    if (viewer) {
+        current_rich_viewer = viewer;
+        return true;
+    }
+    QByteArray bytes;
+    const bool named = !node->data()->fileName().isEmpty();
+    const bool read = named && readDataFile(node, &bytes);
+    viewer = CreateRichViewer(node);
+    if (named && !read)
+        return false;
+    if (!named)
+        return true;
+    const QSignalBlocker quiet(viewer->document());
+    const RtfReadStatus status = LoadRtfIntoDocument(bytes, viewer->document());
+    if (status.damaged)
+        reportDamage(status.problem);
+    return true;
+}
+
+bool LoadImages(TreeNode *node)
+{
+    if (auto *pane = qobject_cast<TScrool *>(NodeViewers::instance().viewer(node))) {
+        current_image_pane = pane;
+        return true;
+    }
+    TScrool *pane = CreateImagePane(node);
+    if (node->data()->fileName().isEmpty())
+        return true;
+    QByteArray bytes;
+    if (!readDataFile(node, &bytes))
+        return false;
+    const QSignalBlocker quiet(pane);
+    const PictureRecords file = ReadPictureRecords(bytes);
+    for (const PictureRecord &r : file.records) {
+        if (!pane->AddPicture(r.picture))
+            break;
+        const int i = pane->count() - 1;
+        if (r.hasSizePart()) {
+            pane->MakeSourceCopy(i);
+            if (r.displaySize)
+                pane->ResizePicture(i, r.displaySize->width(), r.displaySize->height(), true);
+            else
+                dialogs().message(tx(Txt::data_conversion_error));
+        }
+        if (!r.text.isEmpty()) {
+            const FontSpec font = TextFontFromDescription(r.textFont).value_or(FontSpec{QStringLiteral("Arial")});
+            pane->DrawImageText(font, i, r.text);
+        }
+    }
+    if (!file.error.isEmpty())
+        reportDamage(file.error);
+    return true;
+}
+
+void ApplyConfiguredFont(QWidget *viewer, DataKind kind)
+{
+    const auto &font = kind == DataKind::PlainText ? settings().yes_font_simple : settings().yes_font_format;
+    if (font)
+        applyFont(viewer, *font);
+}
+
+void SwitchKindButtons(const QString &kind)
+{
+    if (kind.isEmpty())
+        return;
+    const bool text = kind != QLatin1String("IM");
+    for (ButG *b : {main_window->copy_text, main_window->cut_text, main_window->paste_text,
+                    main_window->undo_text, main_window->print})
+        b->setVisible(text);
+    main_window->load_im->setVisible(!text);
+}
+
+void ShowNodeData(TreeNode *oldNode, TreeNode *newNode)
+{
+    CollectionState &s = state();
+    const QString previousKind = s.current_data_kind;
+    s.current_data_kind.clear();
+
+    if (oldNode && oldNode->hasData()) {
+        if (QWidget *viewer = NodeViewers::instance().viewer(oldNode)) {
+            s.current_data_kind = oldNode->data()->kindCode();
+            if (s.data_changed)
+                SaveNodeData(oldNode);
+            viewer->hide();
+        }
+    }
+
+    setKindControlsEnabled(false);
+
+    if (newNode && newNode->hasData()) {
+        const QString kind = newNode->data()->kindCode();
+        s.current_data_kind = kind;
+        const DataKind k = DataKindFromCode(kind);
+        bool loaded = false;
+        QWidget *viewer = nullptr;
+        if (k == DataKind::PlainText) {
+            loaded = LoadPlainText(newNode);
+            viewer = current_plain_viewer;
+        } else if (k == DataKind::RichText) {
+            loaded = LoadRichText(newNode);
+            viewer = current_rich_viewer;
+        } else if (k == DataKind::Images) {
+            loaded = LoadImages(newNode);
+            viewer = current_image_pane;
+        }
+        if (viewer) {
+            viewer->setVisible(loaded);
+            if (loaded)
+                viewer->raise();
+        }
+        main_window->findt->setVisible(loaded && k != DataKind::Images && k != DataKind::None);
+        if (loaded && k == DataKind::PlainText && current_plain_viewer->document()->isEmpty())
+            ApplyConfiguredFont(current_plain_viewer, k);
+        if (loaded && k == DataKind::RichText && current_rich_viewer->document()->isEmpty())
+            ApplyConfiguredFont(current_rich_viewer, k);
+    }
+
+    if (s.current_data_kind != previousKind)
+        SwitchKindButtons(s.current_data_kind);
+
+    if (newNode && newNode->childCount() == 0 && !newNode->hasData())
+        setKindControlsEnabled(true);
+
+    WriteTreeFileIfChanged();
+}
+
+bool SaveNodeData(TreeNode *node)
+{
+    if (!node || !node->hasData())
+        return true;
+    CollectionState &s = state();
+    QWidget *viewer = NodeViewers::instance().viewer(node);
+    if (!viewer)
+        return true;
+    const QString kind = node->data()->kindCode();
+    if (node->data()->fileName().isEmpty()) {
+        const QString name = CollectionFolder::newDataFileName(s.current_collection_path, kind);
+        collection_model().setDataFileName(node, name);
+    }
+    const QString path = dataFilePath(node);
+    if (path.isEmpty()) {
+        dialogs().message(tx(Txt::data_write_error) + node->data()->data_ref);
+        return false;
+    }
+    QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
+
+    QByteArray bytes;
+    switch (DataKindFromCode(kind)) {
+    case DataKind::PlainText: {
+        const auto *plain = static_cast<QPlainTextEdit *>(viewer);
+        bytes = WritePlainTextFile(FromQFont(plain->font(), plain->palette().color(QPalette::Text)), plainLines(plain));
+        break;
+    }
+    case DataKind::RichText:
+        bytes = DocumentToRtf(static_cast<QTextEdit *>(viewer)->document());
+        break;
+    case DataKind::Images:
+        bytes = WritePictureRecords(paneRecords(static_cast<TScrool *>(viewer)));
+        break;
+    case DataKind::None:
+        return true;
+    }
+    if (const int code = WriteFileWhole(path, bytes)) {
+        ShowFileError(code);
+        return false;
+    }
+    s.data_changed = false;
+    WriteTreeFileIfChanged();
+    return true;
+}
+
+bool SaveSelectedNodeData()
+{
+    return tree_view ? SaveNodeData(collection_model().nodeFromIndex(tree_view->currentIndex())) : true;
+}
+
+void ExportNodeData()
+{
+    if (!tree_view)
+        return;
+    TreeNode *node = collection_model().nodeFromIndex(tree_view->currentIndex());
+    if (!node || !node->hasData())
+        return;
+    QWidget *viewer = NodeViewers::instance().viewer(node);
+    if (!viewer)
+        return;
+    QString filter, ext;
+    QByteArray bytes;
+    switch (DataKindFromCode(node->data()->kindCode())) {
+    case DataKind::PlainText:
+        filter = QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*");
+        ext = QStringLiteral("*.txt");
+        bytes = WritePlainTextExport(plainLines(static_cast<QPlainTextEdit *>(viewer)));
+        break;
+    case DataKind::RichText:
+        filter = QStringLiteral("Файлы RTF|*.rtf|Все файлы|*.*");
+        ext = QStringLiteral("*.rtf");
+        bytes = DocumentToRtf(static_cast<QTextEdit *>(viewer)->document());
+        break;
+    case DataKind::Images: {
+        const auto *pane = static_cast<TScrool *>(viewer);
+        if (pane->selectedIndex() < 0)
+            return;
+        filter = QStringLiteral("Файлы PNG|*.png|Все файлы|*.*");
+        ext = QStringLiteral("*.png");
+        bytes = pngBytes(pane->displayedImage(pane->selectedIndex()));
+        break;
+    }
+    case DataKind::None:
+        return;
+    }
+    const QString path = dialogs().saveFile(tx(Txt::save_to_file_title), filter, settings().path_data, ext);
+    if (path.isEmpty())
+        return;
+    if (const int code = WriteFileWhole(path, bytes))
+        ShowFileError(code);
+}
+
+void LoadPictureCommand()
+{
+    if (!tree_view || state().current_data_kind != QLatin1String("IM") || !current_image_pane)
+        return;
+    TScrool *pane = current_image_pane;
+    if (pane->count() >= TScrool::kCapacity)
+        return;
+    const QString path = dialogs().openPicture(tx(Txt::load_picture_title),
+                                               QStringLiteral("Файлы изображений|*.png;*.jpg;*.bmp|Все файлы|*.*"),
+                                               QDir::current().filePath(QStringLiteral("DataA")),
+                                               QStringLiteral("*.png"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (pane->LoadPictureFile(path, &error))
+        markChanged();
+    else if (!error.isEmpty())
+        dialogs().message(error);
+}

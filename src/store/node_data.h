@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/data_kind.h"
+
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+class TreeNode;
+class TScrool;
+
+// Showing, loading, saving and exporting the data of the tree's nodes.
+
+// The tree's selection handler: saves the node being left when its data changed, hides its
+// viewer, shows (making and loading it when needed) the viewer of the new node, switches the
+// buttons of the kind and writes the tree file when the tree changed.
+void ShowNodeData(TreeNode *oldNode, TreeNode *newNode);
+// Saves the data of a node (the selected one without an argument); names the data file at the
+// first save. False when a write failed: the user was told and data_changed stays set.
+bool SaveNodeData(TreeNode *node);
+bool SaveSelectedNodeData();
+void ExportNodeData();
+
+// Viewers of a node, made empty (SetNodeData) or filled from the data file (false when the file
+// is missing or damaged; the viewer stays attached either way).
+QPlainTextEdit *CreatePlainViewer(TreeNode *node);
+QTextEdit *CreateRichViewer(TreeNode *node);
+TScrool *CreateImagePane(TreeNode *node);
+bool LoadPlainText(TreeNode *node);
+bool LoadRichText(TreeNode *node);
+bool LoadImages(TreeNode *node);
+
+// The text buttons for "MS" and "MR", LOAD_IM for "IM"; nothing for an empty kind.
+void SwitchKindButtons(const QString &kind);
+// Applies the configured font of a kind to an empty text viewer.
+void ApplyConfiguredFont(QWidget *viewer, DataKind kind);
+// LOAD_IM: a picture file into the pane of the selected node.
+void LoadPictureCommand();

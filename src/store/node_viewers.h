@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHash>
+
+class QWidget;
+class TreeNode;
+
+// The viewer of every node whose data was shown or set in this run. A viewer lives as long as its
+// node: it goes with the node's deletion and with the collection when another one is loaded.
+class NodeViewers {
+public:
+    static NodeViewers &instance();
+
+    QWidget *viewer(const TreeNode *node) const { return m_viewers.value(node); }
+    void attach(const TreeNode *node, QWidget *viewer);
+    // Deletes the viewer of the node, if any.
+    void release(const TreeNode *node);
+    void releaseAll();
+    int count() const { return int(m_viewers.size()); }
+
+private:
+    NodeViewers();
+    QHash<const TreeNode *, QWidget *> m_viewers;
+};
