@@ -60,6 +60,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
 {
     main_window = this;
     layout_changed = false;
+    ResetStore();
 
     if (const int code = ReadSettings(SettingsFilePath()))
         ShowFileError(code);
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
 TForm1::~TForm1()
 {
     SetCommandHandler({});
+    ResetStore();
     if (main_window == this)
         main_window = nullptr;
 }

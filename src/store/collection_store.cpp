@@ -2,6 +2,10 @@
 
 #include "controls/show_file_error.h"
 #include "model/collection_model.h"
+#include "store/collection_commands.h"
+#include "store/collection_tree.h"
+#include "store/node_viewers.h"
+#include "store/store_state.h"
 
 CollectionModel &collection_model()
 {
@@ -10,6 +14,21 @@ CollectionModel &collection_model()
 }
 
 CollectionState &collection_state() { return CollectionState::instance(); }
+
+void ResetStore()
+{
+    if (CollectionTree *tree = collectionTree())
+        tree->selectionChanging = nullptr;
+    collection_model().clear();
+    NodeViewers::instance().releaseAll();
+    CollectionState::instance() = CollectionState();
+    tree_view = nullptr;
+    current_plain_viewer = nullptr;
+    current_rich_viewer = nullptr;
+    current_image_pane = nullptr;
+    start_folder.clear();
+    opened_by_dialog = false;
+}
 
 bool WriteTreeFile()
 {

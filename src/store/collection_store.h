@@ -9,6 +9,9 @@ struct CollectionState;
 CollectionModel &collection_model();
 CollectionState &collection_state();
 
+// A new main window starts with no collection open.
+void ResetStore();
+
 // Writes the tree file of the open collection when the tree has nodes. A failed write is shown
 // with its file error and leaves tree_changed set; a success clears it. False on failure.
 bool WriteTreeFile();

@@ -47,7 +47,7 @@ void NodeViewers::attach(const TreeNode *node, QWidget *viewer)
 
 void NodeViewers::release(const TreeNode *node)
 {
-    if (QWidget *v = m_viewers.take(node)) {
+    if (QWidget *v = m_viewers.take(node).data()) {
         forgetCurrent(v);
         v->hide();
         v->deleteLater();

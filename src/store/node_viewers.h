@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
 class TreeNode;
 
 // The viewer of every node whose data was shown or set in this run. A viewer lives as long as its
@@ -20,5 +21,6 @@ public:
 
 private:
     NodeViewers();
-    QHash<const TreeNode *, QWidget *> m_viewers;
+    // Guarded: a viewer also goes when its window does.
+    QHash<const TreeNode *, QPointer<QWidget>> m_viewers;
 };

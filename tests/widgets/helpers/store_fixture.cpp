@@ -1,0 +1,69 @@
+#include "helpers/store_fixture.h"
+
+#include "app/tform1.h"
+#include "model/collection_model.h"
+#include "model/settings_store.h"
+#include "store/collection_commands.h"
+#include "store/collection_store.h"
+#include "store/collection_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+StoreFixture::StoreFixture()
+{
+    setDialogs(&dialogs);
+    settings() = SettingsFile();
+    settings().path_data = m_dir.filePath(QStringLiteral("DataA"));
+    window = std::make_unique<TForm1>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+}
+
+StoreFixture::~StoreFixture()
+{
+    window.reset();
+    setDialogs(nullptr);
+}
+
+QString StoreFixture::makeCollection(const QString &name, const QByteArray &treeFile)
+{
+    const QString folder = m_dir.filePath(name);
+    QDir().mkpath(folder + QStringLiteral("/Res"));
+    QFile f(folder + QStringLiteral("/SpisTree.txt"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(treeFile);
+    return folder;
+}
+
+void StoreFixture::open(const QString &folder)
+{
+    dialogs.answer(folder);
+    OpenCollectionCommand();
+}
+
+TreeNode *StoreFixture::node(const QString &rows) const
+{
+    QModelIndex index;
+    for (const QString &r : rows.split(QLatin1Char('/')))
+        index = collection_model().index(r.toInt(), 0, index);
+    return collection_model().nodeFromIndex(index);
+}
+
+void StoreFixture::select(const QString &rows)
+{
+    collectionTree()->selectNode(node(rows));
+}
+
+QByteArray StoreFixture::treeFile(const QString &folder) const
+{
+    return read(folder + QStringLiteral("/SpisTree.txt"));
+}
+
+QByteArray StoreFixture::read(const QString &path) const
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/scripted_dialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TForm1;
+class TreeNode;
+
+// A main window over a collection in a temporary folder, driven through scripted dialogs.
+class StoreFixture {
+public:
+    StoreFixture();
+    ~StoreFixture();
+
+    QString root() const { return m_dir.path(); }
+    // Makes folder/name with Res and the tree file; returns the collection folder.
+    QString makeCollection(const QString &name, const QByteArray &treeFile);
+    // Opens the folder through the menu command, answering its folder dialog.
+    void open(const QString &folder);
+    // The node at a path of rows from the top ("0/1" is the second child of the first section).
+    TreeNode *node(const QString &rows) const;
+    void select(const QString &rows);
+    QByteArray treeFile(const QString &folder) const;
+    QByteArray read(const QString &path) const;
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> window;
+
+private:
+    QTemporaryDir m_dir;
+};
