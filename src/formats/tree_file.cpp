@@ -1,7 +1,8 @@
 #include "formats/tree_file.h"
 
-#include <QStringDecoder>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <optional>
@@ -51,15 +52,13 @@ std::optional<int> decimal(std::string_view text)
 
 // QString::fromUtf8 drops a byte-order mark at the start of its input; a field that begins with
 // one must keep it.
-struct FieldDecoder {
-    QStringDecoder utf8{QStringConverter::Utf8,
-                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless};
-
-    QString operator()(std::string_view bytes)
-    {
-        return utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    }
-};
+QString decode(std::string_view bytes)
+{
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        text.prepend(QChar(0xFEFF));
+    return text;
+}
 
 QString quoted(std::string_view bytes)
 {
@@ -85,7 +84,10 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
 
     // ancestors[k] is the index of the most recent line read at depth k.
     std::vector<int> ancestors;
-    FieldDecoder decode;
+    auto lineEnds = std::count(p, end, '\n');
+    if (lineEnds == 0)
+        lineEnds = std::count(p, end, '\r');
+    content.lines.reserve(size_t(lineEnds) + 1);
     int lineNumber = 0;
     while (p < end) {
         RawLine raw{p, p, {}, 0};
@@ -143,19 +145,51 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
     return content;
 }
 
+namespace {
+
+char *putNumber(char *out, int value)
+{
+    char digits[12];
+    int n = 0;
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *out++ = '-';
+    while (n)
+        *out++ = digits[--n];
+    return out;
+}
+
+} // namespace
+
+// Written straight into the output buffer: a tree of 100 000 nodes is saved at every selection
+// change after an edit, and temporary arrays per field doubled the time of a save.
 void TreeFile::appendLine(QByteArray &out, bool topLevel, int depth, QStringView caption, int icon,
                           QStringView dataRef)
 {
-    out += topLevel ? "R|" : "P|";
-    out += QByteArray::number(depth);
-    out += '|';
-    out += caption.toUtf8();
-    out += '|';
-    out += QByteArray::number(icon);
-    out += '|';
-    if (!dataRef.isEmpty())
-        out += dataRef.toUtf8();
-    out += "\r\n";
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype most = 2 + 11 + 1 + utf8.requiredSpace(caption.size()) + 1 + 11 + 1
+        + utf8.requiredSpace(dataRef.size()) + 2;
+    const qsizetype start = out.size();
+    if (out.capacity() < start + most)
+        out.reserve(std::max(start + most, 2 * out.capacity()));
+    out.resize(start + most);
+    char *p = out.data() + start;
+    *p++ = topLevel ? 'R' : 'P';
+    *p++ = '|';
+    p = putNumber(p, depth);
+    *p++ = '|';
+    p = utf8.appendToBuffer(p, caption);
+    *p++ = '|';
+    p = putNumber(p, icon);
+    *p++ = '|';
+    p = utf8.appendToBuffer(p, dataRef);
+    *p++ = '\r';
+    *p++ = '\n';
+    out.truncate(p - out.constData());
 }
 
 QByteArray TreeFile::write(const std::vector<Line> &lines)
