@@ -146,7 +146,16 @@ void decodeRows24(const uchar *pixels, const Header &h, QImage &image)
     for (qint64 y = 0; y < h.height; ++y) {
         const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
         auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
-        for (qint64 x = 0; x < h.width; ++x, s += 3)
+        qint64 x = 0;
+        // Four pixels from three little-endian words: B G R B | G R B G | R B G R.
+        for (; x + 4 <= h.width; x += 4, s += 12) {
+            const quint32 a = u32(s), b = u32(s + 4), c = u32(s + 8);
+            d[x] = 0xFF000000u | a;
+            d[x + 1] = 0xFF000000u | a >> 24 | b << 8;
+            d[x + 2] = 0xFF000000u | b >> 16 | c << 16;
+            d[x + 3] = 0xFF000000u | c >> 8;
+        }
+        for (; x < h.width; ++x, s += 3)
             d[x] = 0xFF000000u | quint32(s[2]) << 16 | quint32(s[1]) << 8 | s[0];
     }
 }
@@ -236,6 +245,18 @@ bool hasTransparentPixel(const QImage &image)
 }
 
 } // namespace
+
+BmpImage MeasureBmpImage(QByteArrayView data)
+{
+    Header h;
+    qint64 implied = 0;
+    if (const char *why = readHeader(data, h, implied))
+        return failure(why);
+    const qint64 fileSize = u32(reinterpret_cast<const uchar *>(data.data()) + 2);
+    BmpImage result;
+    result.size = fileSize >= implied && fileSize <= data.size() ? fileSize : implied;
+    return result;
+}
 
 BmpImage ReadBmpImage(QByteArrayView data)
 {

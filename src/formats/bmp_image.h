@@ -16,6 +16,8 @@ struct BmpImage {
 // when that size is zero or does not fit. Reads 1, 4 and 8 bits with a palette, 16, 24 and 32 bits,
 // uncompressed or with bit fields, rows bottom-up or top-down.
 BmpImage ReadBmpImage(QByteArrayView data);
+// Finds the picture's length as ReadBmpImage does, without decoding it; the image stays null.
+BmpImage MeasureBmpImage(QByteArrayView data);
 // 24 bits bottom-up; 32 bits with an alpha field when the picture has a transparent pixel.
 // An empty array for a null image.
 QByteArray WriteBmpImage(const QImage &image);
