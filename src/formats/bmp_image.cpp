@@ -246,9 +246,12 @@ bool hasTransparentPixel(const QImage &image)
 
 } // namespace
 
-BmpImage MeasureBmpImage(QByteArrayView data)
+namespace {
+
+// The picture's length: the file header's size when it covers the pixels and lies within the
+// data, otherwise the end of the pixels.
+BmpImage measure(QByteArrayView data, Header &h)
 {
-    Header h;
     qint64 implied = 0;
     if (const char *why = readHeader(data, h, implied))
         return failure(why);
@@ -258,16 +261,21 @@ BmpImage MeasureBmpImage(QByteArrayView data)
     return result;
 }
 
+} // namespace
+
+BmpImage MeasureBmpImage(QByteArrayView data)
+{
+    Header h;
+    return measure(data, h);
+}
+
 BmpImage ReadBmpImage(QByteArrayView data)
 {
     Header h;
-    qint64 implied = 0;
-    if (const char *why = readHeader(data, h, implied))
-        return failure(why);
+    BmpImage result = measure(data, h);
+    if (!result.error.isEmpty())
+        return result;
     const auto *p = reinterpret_cast<const uchar *>(data.data());
-    const qint64 fileSize = u32(p + 2);
-    BmpImage result;
-    result.size = fileSize >= implied && fileSize <= data.size() ? fileSize : implied;
     if (h.width > INT_MAX / 4 || h.height > INT_MAX)
         return failure("bad BMP size");
     QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);
