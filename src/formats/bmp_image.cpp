@@ -146,7 +146,16 @@ void decodeRows24(const uchar *pixels, const Header &h, QImage &image)
     for (qint64 y = 0; y < h.height; ++y) {
         const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
         auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
-        for (qint64 x = 0; x < h.width; ++x, s += 3)
+        qint64 x = 0;
+        // Four pixels from three little-endian words: B G R B | G R B G | R B G R.
+        for (; x + 4 <= h.width; x += 4, s += 12) {
+            const quint32 a = u32(s), b = u32(s + 4), c = u32(s + 8);
+            d[x] = 0xFF000000u | a;
+            d[x + 1] = 0xFF000000u | a >> 24 | b << 8;
+            d[x + 2] = 0xFF000000u | b >> 16 | c << 16;
+            d[x + 3] = 0xFF000000u | c >> 8;
+        }
+        for (; x < h.width; ++x, s += 3)
             d[x] = 0xFF000000u | quint32(s[2]) << 16 | quint32(s[1]) << 8 | s[0];
     }
 }
@@ -237,16 +246,36 @@ bool hasTransparentPixel(const QImage &image)
 
 } // namespace
 
-BmpImage ReadBmpImage(QByteArrayView data)
+namespace {
+
+// The picture's length: the file header's size when it covers the pixels and lies within the
+// data, otherwise the end of the pixels.
+BmpImage measure(QByteArrayView data, Header &h)
 {
-    Header h;
     qint64 implied = 0;
     if (const char *why = readHeader(data, h, implied))
         return failure(why);
-    const auto *p = reinterpret_cast<const uchar *>(data.data());
-    const qint64 fileSize = u32(p + 2);
+    const qint64 fileSize = u32(reinterpret_cast<const uchar *>(data.data()) + 2);
     BmpImage result;
     result.size = fileSize >= implied && fileSize <= data.size() ? fileSize : implied;
+    return result;
+}
+
+} // namespace
+
+BmpImage MeasureBmpImage(QByteArrayView data)
+{
+    Header h;
+    return measure(data, h);
+}
+
+BmpImage ReadBmpImage(QByteArrayView data)
+{
+    Header h;
+    BmpImage result = measure(data, h);
+    if (!result.error.isEmpty())
+        return result;
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
     if (h.width > INT_MAX / 4 || h.height > INT_MAX)
         return failure("bad BMP size");
     QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);

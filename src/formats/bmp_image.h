@@ -14,8 +14,11 @@ struct BmpImage {
 
 // Takes the picture's length from the file header's size, or from what the info header implies
 // when that size is zero or does not fit. Reads 1, 4 and 8 bits with a palette, 16, 24 and 32 bits,
-// uncompressed or with bit fields, rows bottom-up or top-down.
+// uncompressed or with bit fields, rows bottom-up or top-down. The fourth byte of a 32-bit pixel
+// is alpha unless it is zero throughout the picture (then it is only padding).
 BmpImage ReadBmpImage(QByteArrayView data);
+// Finds the picture's length as ReadBmpImage does, without decoding it; the image stays null.
+BmpImage MeasureBmpImage(QByteArrayView data);
 // 24 bits bottom-up; 32 bits with an alpha field when the picture has a transparent pixel.
 // An empty array for a null image.
 QByteArray WriteBmpImage(const QImage &image);

@@ -5,10 +5,15 @@
 #include "formats/field.h"
 
 #include <QtEndian>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr qint32 kDescriptorSize = 255;
+// Below this many bytes the pictures decode on the calling thread alone.
+constexpr qint64 kParallelFrom = 8 << 20;
 const QChar kBar(QLatin1Char('|'));
 const QChar kAmp(QLatin1Char('&'));
 
@@ -70,7 +75,14 @@ QString damaged(int record, qint64 offset, const QString &why)
 
 PictureRecords ReadPictureRecords(const QByteArray &bytes)
 {
+    // First every record is delimited, then the pictures are decoded, on several threads when
+    // there is much to decode: most of the time goes into filling fresh image memory.
+    struct Picture {
+        QByteArrayView bmp;
+        qint64 offset;
+    };
     PictureRecords result;
+    std::vector<Picture> pictures;
     const qint64 n = bytes.size();
     qint64 pos = 0;
     while (pos < n) {
@@ -87,14 +99,39 @@ PictureRecords ReadPictureRecords(const QByteArray &bytes)
         PictureRecord record;
         parseDescriptor(bytes.mid(pos + 4, length), record);
         const qint64 picturePos = pos + 4 + length;
-        BmpImage bmp = ReadBmpImage(QByteArrayView(bytes).sliced(picturePos));
+        const BmpImage bmp = MeasureBmpImage(QByteArrayView(bytes).sliced(picturePos));
         if (!bmp.error.isEmpty()) {
             result.error = damaged(number, picturePos, bmp.error);
             break;
         }
-        record.picture = std::move(bmp.image);
         result.records.append(std::move(record));
+        pictures.push_back({QByteArrayView(bytes).sliced(picturePos, bmp.size), picturePos});
         pos = picturePos + bmp.size;
+    }
+
+    std::vector<QString> errors(pictures.size());
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            BmpImage bmp = ReadBmpImage(pictures[i].bmp);
+            result.records[qsizetype(i)].picture = std::move(bmp.image);
+            errors[i] = std::move(bmp.error);
+        }
+    };
+    const size_t threads = n < kParallelFrom ? 1 : std::min<size_t>(pictures.size(), std::max(1u, std::thread::hardware_concurrency()));
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(decode);
+        decode();
+    }
+    // A picture that could not be decoded ends the file there, as damage does.
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!errors[i].isEmpty()) {
+            result.error = damaged(int(i) + 1, pictures[i].offset, errors[i]);
+            result.records.resize(qsizetype(i));
+            break;
+        }
     }
     return result;
 }

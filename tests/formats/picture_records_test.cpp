@@ -350,3 +350,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(PictureRecords, LargeFileKeepsThePictureOrder)
+{
+    // Large enough for the pictures to be decoded on several threads.
+    QList<PictureRecord> records;
+    for (int i = 0; i < 6; ++i) {
+        PictureRecord r;
+        r.picture = picture(1024, 768, qRgb(i * 40, 255 - i * 40, 7));
+        r.displaySize = QSize(10 + i, 20);
+        records.append(r);
+    }
+    const QByteArray file = WritePictureRecords(records);
+    ASSERT_GT(file.size(), 8 << 20);
+    const PictureRecords read = ReadPictureRecords(file);
+    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.records.size(), records.size());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(read.records[i].displaySize, QSize(10 + i, 20));
+        EXPECT_EQ(read.records[i].picture, records[i].picture) << "picture " << i;
+    }
+}
+
+} // namespace
