@@ -1,0 +1,235 @@
+// The main window's own paths on large data: opening a collection of 100 000 nodes until the tree
+// is shown, selecting and saving a 10 MB plain-text node, and showing an image node of 127
+// pictures of 1024 x 768, each beside reading or writing the same bytes. Run in Release:
+//   QT_QPA_PLATFORM=offscreen build-release/bench/store_bench
+#include "collection_generator.h"
+
+#include "app/tform1.h"
+#include "formats/picture_records.h"
+#include "formats/plain_text_file.h"
+#include "model/collection_model.h"
+#include "model/settings_store.h"
+#include "platform/safe_file.h"
+#include "platform/scripted_dialogs.h"
+#include "store/collection_commands.h"
+#include "store/collection_store.h"
+#include "store/collection_tree.h"
+#include "store/node_data.h"
+#include "store/store_state.h"
+#include "store/tscrool.h"
+#include "texts/texts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+ScriptedDialogs g_dialogs;
+
+long rssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+struct Window {
+    std::unique_ptr<TForm1> form;
+    Window()
+    {
+        settings() = SettingsFile();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::processEvents();
+    }
+    void open(const QString &folder)
+    {
+        g_dialogs.answer(folder);
+        OpenCollectionCommand();
+        // Shown: the tree painted once.
+        tree_view->repaint();
+        QApplication::processEvents();
+    }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QByteArray bytes;
+    ReadFileWhole(path, &bytes);
+    return bytes;
+}
+
+void BM_OpenCollection(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    benchgen::Options o;
+    o.nodes = int(state.range(0));
+    const QString folder = dir.filePath(QStringLiteral("c"));
+    benchgen::collection(folder, o);
+    Window w;
+    const long before = rssKb();
+    for (auto _ : state) {
+        w.open(folder);
+        benchmark::DoNotOptimize(collection_model().nodeCount());
+    }
+    state.counters["rss_MB"] = double(rssKb()) / 1024;
+    state.counters["rss_growth_MB"] = double(rssKb() - before) / 1024;
+}
+BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadTreeFileOnly(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    benchgen::Options o;
+    o.nodes = int(state.range(0));
+    const QString folder = dir.filePath(QStringLiteral("c"));
+    benchgen::collection(folder, o);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fileBytes(folder + QStringLiteral("/SpisTree.txt")).split('\n').size());
+}
+BENCHMARK(BM_ReadTreeFileOnly)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A collection with one node of each big kind, made once.
+struct BigNodes {
+    QTemporaryDir dir;
+    QString folder;
+    QString plainFile, pictureFile;
+    BigNodes()
+    {
+        folder = dir.filePath(QStringLiteral("big"));
+        QDir().mkpath(folder + QStringLiteral("/Res"));
+        WriteFileWhole(folder + QStringLiteral("/SpisTree.txt"),
+                       "R|0|Большое|0|\r\nP|1|Текст|2|MS@MSbig1\r\nP|1|Рисунки|4|IM@IMbig2\r\nP|1|Пусто|1|\r\n");
+        QStringList lines;
+        qsizetype size = 0;
+        const QString line = QStringLiteral("Строка обычного текста заметки, в которой есть и цифры 12345. ");
+        while (size < 10 * 1024 * 1024) {
+            lines << line;
+            size += line.toUtf8().size() + 2;
+        }
+        plainFile = folder + QStringLiteral("/Res/MSbig1");
+        WriteFileWhole(plainFile, WritePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0}, lines));
+        QList<PictureRecord> records;
+        QImage img(1024, 768, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+        for (int i = 0; i < 127; ++i) {
+            PictureRecord r;
+            r.picture = img;
+            records << r;
+        }
+        pictureFile = folder + QStringLiteral("/Res/IMbig2");
+        WriteFileWhole(pictureFile, WritePictureRecords(records));
+    }
+};
+
+BigNodes &bigNodes()
+{
+    static BigNodes nodes;
+    return nodes;
+}
+
+void selectRow(int row)
+{
+    collectionTree()->selectNode(collection_model().nodeFromIndex(
+        collection_model().index(row, 0, collection_model().index(0, 0))));
+}
+
+void BM_SelectPlainText10MB(benchmark::State &state)
+{
+    BigNodes &big = bigNodes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window w;
+        w.open(big.folder);
+        state.ResumeTiming();
+        selectRow(0);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(current_plain_viewer->document()->blockCount());
+        state.PauseTiming();
+        w.form.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
+}
+BENCHMARK(BM_SelectPlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_SavePlainText10MB(benchmark::State &state)
+{
+    BigNodes &big = bigNodes();
+    Window w;
+    w.open(big.folder);
+    selectRow(0);
+    for (auto _ : state)
+        SaveSelectedNodeData();
+    state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
+}
+BENCHMARK(BM_SavePlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadWrite10MBOnly(benchmark::State &state)
+{
+    BigNodes &big = bigNodes();
+    const QString copy = big.folder + QStringLiteral("/copy");
+    for (auto _ : state) {
+        const QByteArray bytes = fileBytes(big.plainFile);
+        WriteFileWhole(copy, bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
+}
+BENCHMARK(BM_ReadWrite10MBOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowImageNode127(benchmark::State &state)
+{
+    BigNodes &big = bigNodes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window w;
+        w.open(big.folder);
+        state.ResumeTiming();
+        selectRow(1);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(current_image_pane->count());
+        state.PauseTiming();
+        w.form.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(big.pictureFile).size());
+}
+BENCHMARK(BM_ShowImageNode127)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ReadImageFileOnly(benchmark::State &state)
+{
+    BigNodes &big = bigNodes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fileBytes(big.pictureFile).size());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(big.pictureFile).size());
+}
+BENCHMARK(BM_ReadImageFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
+    texts::LoadDefaultTexts();
+    QApplication app(argc, argv);
+    setDialogs(&g_dialogs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    setDialogs(nullptr);
+    return 0;
+}
