@@ -11,8 +11,31 @@
 #include "store/store_state.h"
 #include "texts/texts.h"
 
+#include "platform/dialogs.h"
+
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QMenu>
+
+namespace {
+
+// The tree file has no escape for "|": a caption with one is refused and the user told why.
+class CaptionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && (line->text().contains(QLatin1Char('|')) || line->text().contains(QLatin1Char('\n')))) {
+            dialogs().message(tx(Txt::caption_has_separator));
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
+} // namespace
 
 CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new QMenu(this))
 {
@@ -23,6 +46,7 @@ CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new CaptionDelegate(this));
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
 

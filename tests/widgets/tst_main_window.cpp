@@ -157,6 +157,41 @@ private slots:
         QVERIFY(!layout_changed);
     }
 
+    void closingWritesTheLayoutOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<bool>("saveWin");
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("remembered and dragged") << true << true << true;
+        QTest::newRow("remembered, unchanged") << true << false << false;
+        QTest::newRow("not remembered, dragged") << false << true << false;
+    }
+
+    void closingWritesTheLayoutOnlyWhenItChanged()
+    {
+        QFETCH(bool, saveWin);
+        QFETCH(bool, drag);
+        QFETCH(bool, written);
+        const QString sett = SettingsFilePath();
+        QFile::remove(sett);
+        SettingsFile start;
+        start.save_win = saveWin;
+        auto w = makeWindow(start);
+        if (drag) {
+            QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(2, 50));
+            QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(22, 50));
+        }
+        w->close();
+        QCOMPARE(QFile::exists(sett), written);
+        if (written) {
+            QFile f(sett);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("save_win|550`880`300`|\r\r\npath_data|") + settings().path_data.toUtf8()
+                                      + "|\r\r\nname_pdf|Описание.pdf|\r\r\n");
+        }
+        QFile::remove(sett);
+    }
+
     void dataKindEnablesSetData()
     {
         auto w = makeWindow();
