@@ -155,47 +155,49 @@ TScrool *CreateImagePane(TreeNode *node)
     return pane;
 }
 
-bool LoadPlainText(TreeNode *node)
+namespace {
+
+// The text viewers load alike: an existing viewer is shown as it is; otherwise one is made and
+// filled from the data file when the data was ever saved.
+template <typename Viewer, typename Fill>
+bool loadTextViewer(TreeNode *node, Viewer *&current, Viewer *(*create)(TreeNode *), Fill fill)
 {
-    auto *viewer = qobject_cast<QPlainTextEdit *>(NodeViewers::instance().viewer(node));
-    if (viewer) {
-        current_plain_viewer = viewer;
+    if (auto *viewer = qobject_cast<Viewer *>(NodeViewers::instance().viewer(node))) {
+        current = viewer;
         return true;
     }
     QByteArray bytes;
     const bool named = !node->data()->fileName().isEmpty();
     const bool read = named && readDataFile(node, &bytes);
-    viewer = CreatePlainViewer(node);
+    Viewer *viewer = create(node);
     if (named && !read)
         return false;
-    const QSignalBlocker quiet(viewer);
-    const PlainTextFile file = ReadPlainTextFile(bytes);
-    viewer->setPlainText(file.lines.join(QLatin1Char('\n')));
-    if (file.font)
-        applyFont(viewer, *file.font);
+    if (named)
+        fill(viewer, bytes);
     return true;
+}
+
+} // namespace
+
+bool LoadPlainText(TreeNode *node)
+{
+    return loadTextViewer(node, current_plain_viewer, CreatePlainViewer, [](QPlainTextEdit *viewer, const QByteArray &bytes) {
+        const QSignalBlocker quiet(viewer);
+        const PlainTextFile file = ReadPlainTextFile(bytes);
+        viewer->setPlainText(file.lines.join(QLatin1Char('\n')));
+        if (file.font)
+            applyFont(viewer, *file.font);
+    });
 }
 
 bool LoadRichText(TreeNode *node)
 {
-    auto *viewer = qobject_cast<QTextEdit *>(NodeViewers::instance().viewer(node));
-    if (viewer) {
-        current_rich_viewer = viewer;
-        return true;
-    }
-    QByteArray bytes;
-    const bool named = !node->data()->fileName().isEmpty();
-    const bool read = named && readDataFile(node, &bytes);
-    viewer = CreateRichViewer(node);
-    if (named && !read)
-        return false;
-    if (!named)
-        return true;
-    const QSignalBlocker quiet(viewer->document());
-    const RtfReadStatus status = LoadRtfIntoDocument(bytes, viewer->document());
-    if (status.damaged)
-        reportDamage(status.problem);
-    return true;
+    return loadTextViewer(node, current_rich_viewer, CreateRichViewer, [](QTextEdit *viewer, const QByteArray &bytes) {
+        const QSignalBlocker quiet(viewer->document());
+        const RtfReadStatus status = LoadRtfIntoDocument(bytes, viewer->document());
+        if (status.damaged)
+            reportDamage(status.problem);
+    });
 }
 
 bool LoadImages(TreeNode *node)

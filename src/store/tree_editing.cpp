@@ -113,27 +113,15 @@ void SetNodeData()
     if (!collection_model().setNodeData(node, kind))
         return;
     s.tree_changed = true;
-    switch (kind) {
-    case DataKind::PlainText: {
-        QPlainTextEdit *viewer = CreatePlainViewer(node);
-        ApplyConfiguredFont(viewer, kind);
-        viewer->show();
-        main_window->findt->show();
-        break;
-    }
-    case DataKind::RichText: {
-        QTextEdit *viewer = CreateRichViewer(node);
-        ApplyConfiguredFont(viewer, kind);
-        viewer->show();
-        main_window->findt->show();
-        break;
-    }
-    case DataKind::Images:
+    if (kind == DataKind::Images) {
         CreateImagePane(node)->show();
         main_window->findt->hide();
-        break;
-    case DataKind::None:
-        return;
+    } else {
+        QWidget *viewer = kind == DataKind::PlainText ? static_cast<QWidget *>(CreatePlainViewer(node))
+                                                      : static_cast<QWidget *>(CreateRichViewer(node));
+        ApplyConfiguredFont(viewer, kind);
+        viewer->show();
+        main_window->findt->show();
     }
     s.current_data_kind = DataKindCode(kind);
     if (s.current_data_kind != previousKind)
