@@ -182,6 +182,38 @@ private slots:
         QCOMPARE(QColor(saved.records[1].picture.pixel(5, 5)), QColor(Qt::blue));
     }
 
+    void loadPictureAndExport()
+    {
+        StoreFixture f;
+        openFixture(f);
+        setKind(f, QStringLiteral("0/2"), 2);
+        const QString png = f.root() + QStringLiteral("/photo.jpg"); // a PNG under another name
+        QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
+        f.dialogs.answer(png);
+        QTest::mouseClick(f.window->load_im->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(current_image_pane->count(), 1);
+        QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("picture"));
+        QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Выбор файла изображения для открытия"));
+
+        current_image_pane->SelectPicture(current_image_pane->pictureControl(0));
+        const QString exported = f.root() + QStringLiteral("/out.png");
+        f.dialogs.answer(exported);
+        QTest::mouseClick(f.window->write_dat_out->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(QImage(exported).size(), QSize(12, 8));
+
+        while (current_image_pane->count() < TScrool::kCapacity)
+            current_image_pane->AddPicture(picture(2, 2, Qt::gray));
+        const size_t asked = f.dialogs.asked().size();
+        QTest::mouseClick(f.window->load_im->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(f.dialogs.asked().size(), asked); // a full pane asks nothing
+
+        setKind(f, QStringLiteral("0/0"), 0);
+        type(QStringLiteral("строка 1\nстрока 2"));
+        f.dialogs.answer(f.root() + QStringLiteral("/out.txt"));
+        ExportNodeData();
+        QCOMPARE(f.read(f.root() + QStringLiteral("/out.txt")), QByteArray("строка 1\r\nстрока 2\r\n"));
+    }
+
     void missingDataFileIsReported()
     {
         StoreFixture f;
