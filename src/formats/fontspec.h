@@ -3,6 +3,7 @@
 #include "formats/colortext.h"
 
 #include <QString>
+#include <optional>
 
 // A font as the files describe it; it becomes a QFont only in the widgets.
 struct FontSpec {
@@ -15,3 +16,8 @@ struct FontSpec {
 
     bool operator==(const FontSpec &) const = default;
 };
+
+// A font from the texts of its four parts, as every file stores them; nullopt when the size, the
+// style or the colour does not convert.
+std::optional<FontSpec> FontFromParts(const QString &face, const QString &size, const QString &style,
+                                      const QString &color);

@@ -13,12 +13,8 @@ const QChar kBar(QLatin1Char('|'));
 
 std::optional<FontSpec> fontFromFormatLine(const QString &line)
 {
-    const auto size = DecimalValue(GetField(line, kBar, 3), INT_MIN, INT_MAX);
-    const auto style = DecimalValue(GetField(line, kBar, 4), INT_MIN, INT_MAX);
-    const auto color = TextToColor(GetField(line, kBar, 5));
-    if (!size || !style || !color)
-        return std::nullopt;
-    return FontSpec{GetField(line, kBar, 2), int(*size), int(*style), *color};
+    return FontFromParts(GetField(line, kBar, 2), GetField(line, kBar, 3), GetField(line, kBar, 4),
+                         GetField(line, kBar, 5));
 }
 
 } // namespace

@@ -35,12 +35,8 @@ std::optional<FontSpec> fontFromValue(const QString &value)
     // face`size`style`colour: a value without its three accents is no font.
     if (value.count(kGrave) < 3)
         return std::nullopt;
-    const auto size = DecimalValue(GetField(value, kGrave, 2), INT_MIN, INT_MAX);
-    const auto style = DecimalValue(GetField(value, kGrave, 3), INT_MIN, INT_MAX);
-    const auto color = TextToColor(GetField(value, kGrave, 4));
-    if (!size || !style || !color)
-        return std::nullopt;
-    return FontSpec{GetField(value, kGrave, 1), int(*size), int(*style), *color};
+    return FontFromParts(GetField(value, kGrave, 1), GetField(value, kGrave, 2), GetField(value, kGrave, 3),
+                         GetField(value, kGrave, 4));
 }
 
 QString fontToValue(const FontSpec &font)

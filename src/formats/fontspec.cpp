@@ -1,0 +1,16 @@
+#include "formats/fontspec.h"
+
+#include "formats/decimal_text.h"
+
+#include <climits>
+
+std::optional<FontSpec> FontFromParts(const QString &face, const QString &size, const QString &style,
+                                      const QString &color)
+{
+    const auto sizeValue = DecimalValue(size, INT_MIN, INT_MAX);
+    const auto styleValue = DecimalValue(style, INT_MIN, INT_MAX);
+    const auto colorValue = TextToColor(color);
+    if (!sizeValue || !styleValue || !colorValue)
+        return std::nullopt;
+    return FontSpec{face, int(*sizeValue), int(*styleValue), *colorValue};
+}
