@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 #include "catalog/spisbase.h"
 #include "controls/butg.h"
+#include "controls/show_file_error.h"
 #include "controls/tform11.h"
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
@@ -19,6 +20,7 @@
 #include "texts/texts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -40,6 +42,16 @@ void hideCurrentViewers()
     current_plain_viewer = nullptr;
     current_rich_viewer = nullptr;
     current_image_pane = nullptr;
+}
+
+// The lines after a damaged one are not in the tree, and the next write of the tree file would
+// drop them: the file as it was is kept beside it first.
+void keepDamagedTreeFile(const QString &path, const QString &error)
+{
+    const QString copy = path + QStringLiteral(".damaged");
+    if (!QFileInfo::exists(copy))
+        QFile::copy(path, copy);
+    dialogs().message(error + QLatin1Char('\n') + tx(Txt::tree_file_kept) + copy);
 }
 
 void showWarning(Txt message)
@@ -78,11 +90,9 @@ void OpenCollection(const QString &displayName)
     if (QFileInfo::exists(path)) {
         const CollectionModel::LoadResult result = collection_model().loadFile(path);
         if (result.fileError)
-            dialogs().information(tx(Txt::file_error_other));
+            ShowFileError(result.fileError);
         else if (!result.ok())
-            dialogs().message(result.errorText());
-    } else {
-        dialogs().message(tx(Txt::tree_file_missing) + path);
+            keepDamagedTreeFile(path, result.errorText());
     }
     s.tree_changed = false;
 

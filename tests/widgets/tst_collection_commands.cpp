@@ -63,6 +63,22 @@ private slots:
         QCOMPARE(collection_model().nodeCount(), 3);
     }
 
+    void malformedTreeKeepsTheNodesBeforeIt()
+    {
+        StoreFixture f;
+        const QByteArray damaged = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|x|Плохой|1|\r\nP|1|После|1|\r\n";
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), damaged);
+        f.open(folder);
+        QCOMPARE(collection_model().nodeCount(), 2);
+        QVERIFY(f.dialogs.messages().last().startsWith(QStringLiteral("line 3: ")));
+        QVERIFY(tree_view->isVisible());
+        // The next write keeps only what was read; the file as it was stays beside it.
+        EditTree(0);
+        ExitCommand();
+        QCOMPARE(f.read(folder + QStringLiteral("/SpisTree.txt.damaged")), damaged);
+        QVERIFY(!f.treeFile(folder).contains("После"));
+    }
+
     void newCollection_data()
     {
         QTest::addColumn<QVariant>("name");
