@@ -1,9 +1,20 @@
-// Reads arbitrary bytes as a tree file; what was read must write and read back unchanged.
+// Reads arbitrary bytes as a tree file. What was read must write and read back unchanged; the
+// model must write a file that loads back to the same file (not always the bytes of the lines:
+// a depth jump onto an earlier section's node moves the line under that node); a few tree edits
+// chosen from the input must leave a tree that still writes a well-formed file.
 #include "formats/tree_file.h"
+#include "model/collection_model.h"
 
 #include <cstdlib>
+#include <random>
 
 namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
 
 bool sameLines(const std::vector<TreeFile::Line> &a, const std::vector<TreeFile::Line> &b)
 {
@@ -17,6 +28,39 @@ bool sameLines(const std::vector<TreeFile::Line> &a, const std::vector<TreeFile:
     return true;
 }
 
+std::vector<TreeNode *> allNodes(const CollectionModel &model)
+{
+    std::vector<TreeNode *> out;
+    std::vector<TreeNode *> pending;
+    for (int i = model.sectionCount() - 1; i >= 0; --i)
+        pending.push_back(model.section(i));
+    while (!pending.empty()) {
+        TreeNode *n = pending.back();
+        pending.pop_back();
+        out.push_back(n);
+        for (int i = n->childCount() - 1; i >= 0; --i)
+            pending.push_back(n->child(i));
+    }
+    return out;
+}
+
+void edit(CollectionModel &model, std::minstd_rand &rng)
+{
+    const std::vector<TreeNode *> nodes = allNodes(model);
+    TreeNode *node = nodes.empty() ? nullptr : nodes[rng() % nodes.size()];
+    switch (rng() % 9) {
+    case 0: model.addSection(); break;
+    case 1: model.addSubsection(node); break;
+    case 2: model.moveUp(node); break;
+    case 3: model.moveDown(node); break;
+    case 4: model.cut(node); break;
+    case 5: model.paste(node); break;
+    case 6: model.removeNode(node); break;
+    case 7: model.setNodeData(node, DataKind(int(rng() % 3))); break;
+    default: model.rename(node, QStringLiteral("x")); break;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -25,7 +69,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TreeFile::Content content = TreeFile::read(bytes);
     const QByteArray written = TreeFile::write(content.lines);
     const TreeFile::Content again = TreeFile::read(written);
-    if (!again.complete() || !sameLines(content.lines, again.lines))
-        std::abort();
+    check(again.complete() && sameLines(content.lines, again.lines));
+
+    CollectionState state;
+    CollectionModel model(state);
+    const auto loaded = model.load(bytes);
+    check(loaded.errorLine == content.errorLine);
+    check(model.nodeCount() == qsizetype(content.lines.size()));
+    const QByteArray fromModel = model.treeFileBytes();
+    CollectionState otherState;
+    CollectionModel other(otherState);
+    check(other.load(fromModel).ok());
+    check(other.treeFileBytes() == fromModel);
+
+    std::minstd_rand rng(uint32_t(qHash(bytes)) | 1u);
+    for (int i = 0; i < 8; ++i)
+        edit(model, rng);
+    const TreeFile::Content edited = TreeFile::read(model.treeFileBytes());
+    check(edited.complete());
+    check(qsizetype(edited.lines.size()) == model.nodeCount());
     return 0;
 }

@@ -60,9 +60,12 @@ QString decode(std::string_view bytes)
     return text;
 }
 
+// A field for an error message, cut so that a damaged file cannot make the message huge.
 QString quoted(std::string_view bytes)
 {
-    return QLatin1Char('"') + QString::fromUtf8(bytes.data(), qsizetype(bytes.size())) + QLatin1Char('"');
+    constexpr size_t kMost = 40;
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(std::min(bytes.size(), kMost)));
+    return QLatin1Char('"') + text + (bytes.size() > kMost ? QStringLiteral("…\"") : QStringLiteral("\""));
 }
 
 } // namespace
@@ -84,10 +87,6 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
 
     // ancestors[k] is the index of the most recent line read at depth k.
     std::vector<int> ancestors;
-    auto lineEnds = std::count(p, end, '\n');
-    if (lineEnds == 0)
-        lineEnds = std::count(p, end, '\r');
-    content.lines.reserve(size_t(lineEnds) + 1);
     int lineNumber = 0;
     while (p < end) {
         RawLine raw{p, p, {}, 0};
