@@ -316,15 +316,13 @@ bool SaveNodeData(TreeNode *node)
     if (!viewer)
         return true;
     const QString kind = node->data()->kindCode();
-    if (node->data()->fileName().isEmpty()) {
+    // A name that is not a plain file name (a reference reaching outside Res) is never written to:
+    // the data gets a fresh name, as data never saved does.
+    if (dataFilePath(node).isEmpty()) {
         const QString name = CollectionFolder::newDataFileName(s.current_collection_path, kind);
         collection_model().setDataFileName(node, name);
     }
     const QString path = dataFilePath(node);
-    if (path.isEmpty()) {
-        dialogs().message(tx(Txt::data_write_error) + node->data()->data_ref);
-        return false;
-    }
     QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
 
     QByteArray bytes;

@@ -235,6 +235,11 @@ private slots:
         f.open(m_folder);
         f.select(QStringLiteral("0/0"));
         QVERIFY(current_plain_viewer->toPlainText().isEmpty());
+        type(QStringLiteral("своё"));
+        QVERIFY(SaveSelectedNodeData());
+        const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
+        QVERIFY(ref.startsWith(QLatin1String("MS@MS")) && !ref.contains(QLatin1Char('/')));
+        QVERIFY(f.read(secret.fileName()).contains("тайна"));
         f.dialogs.answer(true);
         EditTree(6);
         QVERIFY(QFileInfo::exists(secret.fileName()));
