@@ -60,6 +60,7 @@ private:
     const char *controlSequence(const char *p, const char *end);
     const char *controlWord(const char *p, const char *end);
     void runWord(const RtfControlWords::Word &word, bool hasParam, int param);
+    const char *textRun(const char *p, const char *end);
     void textBytes(const char *p, const char *end);
     void fontTableBytes(const char *p, const char *end);
     void colorTableBytes(const char *p, const char *end);
@@ -71,6 +72,8 @@ private:
     void endParagraph();
     void openGroup();
     void closeGroup();
+    void startFont(int index);
+    void decodeFontName();
     void finishFontName();
     RtfCodePage *currentCodePage();
     RtfCodePage *page(int codePage);

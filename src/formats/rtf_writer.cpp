@@ -15,8 +15,10 @@ public:
     FallbackTable()
     {
         const RtfCodePage page(1251);
-        for (int b = 0x80; b < 0x100; ++b)
-            m_pairs[std::size_t(b - 0x80)] = {page.character(static_cast<unsigned char>(b)), static_cast<unsigned char>(b)};
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char16_t c = page.character(static_cast<unsigned char>(b));
+            m_pairs[std::size_t(b - 0x80)] = {c == u'\uFFFD' ? char16_t(0) : c, static_cast<unsigned char>(b)};
+        }
         std::sort(m_pairs.begin(), m_pairs.end());
     }
 
@@ -40,9 +42,7 @@ public:
         m_out += "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl";
         for (qsizetype i = 0; i < m_faces.size(); ++i) {
             m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 ";
-            QString face = m_faces.at(i);
-            face.remove(QLatin1Char(';'));
-            appendText(face);
+            appendText(RtfCharFormat::cleanFace(m_faces.at(i)));
             m_out += ";}";
         }
         m_out += "}\r\n{\\colortbl ;";

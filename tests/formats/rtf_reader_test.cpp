@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, RtfTextTest, ::testing::Values(
     TextCase{"Specials", rtf("\\~\\_\\-\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote"),
              "\xC2\xA0‑—–•‘’“”\n"},
     TextCase{"Escapes", rtf("\\{\\}\\\\"), "{}\\\n"},
+    TextCase{"ControlCodeEscapesAreNoText", rtf("a\\'0a\\'00\\'1ab\\'09c"), "ab\tc\n"},
     TextCase{"ParameterEndedByALetter", rtf("\\highlight0Normal \\fs24x"), "Normal x\n"},
     TextCase{"SectionBreakOnlyEndsText", rtf("a\\par\\sect b\\sect"), "a\nb\n"},
     TextCase{"SpaceAfterWordIsItsDelimiter", rtf("\\b  two"), " two\n"}));

@@ -70,7 +70,7 @@ const std::vector<RoundTripCase> &roundTripCases()
                       run("red again", format("Arial", 12, "B", Qt::red))})}}},
         {"Faces",
          {{paragraph({run("Arial "), run("Times ", format("Times New Roman")), run("Courier ", format("Courier New")),
-                      run("Cyrillic face ", format("Шрифт")), run("no face", format(""))})}}},
+                      run("Cyrillic face ", format("Таймс Нью Роман")), run("no face", format(""))})}}},
         {"EmptyParagraphs",
          {{paragraph({run("a")}), paragraph({}), paragraph({}), paragraph({run("b")}), paragraph({})}}},
         {"OnlyAnEmptyParagraph", {{paragraph({})}}},
