@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -315,8 +314,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::Object:
     case Kind::UnicodePair:
-        if (g.destination != Destination::Skip)
-            g.resume = g.destination;
+        g.resume = g.destination;  // inside a skipped group, \result and \ud stay skipped
         g.destination = word.kind == Kind::Object ? Destination::Object : Destination::UnicodePair;
         break;
     case Kind::ObjectResult:
@@ -490,38 +488,16 @@ void RtfParser::textBytes(const char *p, const char *end)
     }
     if (top().format.flags & Hidden)
         return;
-
-    beforeText();
-    RtfCodePage *cp = currentCodePage();
-    if (!cp->isMultiByte()) {
-        if (m_bytesPage)
-            flushBytes();
-        for (; p < end; ++p) {
-            if (const char16_t c = cp->character(static_cast<unsigned char>(*p)))
-                m_text.push_back(c);
-        }
-        return;
-    }
-    if (m_bytesPage != cp)
-        flushBytes();
-    m_bytesPage = cp;
-    m_bytes.append(p, std::size_t(end - p));
+    RtfCodePage *cp = startText();
+    for (; p < end; ++p)
+        appendByte(cp, static_cast<unsigned char>(*p));
 }
 
 // The bulk of a note: plain bytes and \'hh escapes in the text, with nothing between them that
 // could change the state. Taken in one go; p holds at least one of them.
 const char *RtfParser::textRun(const char *p, const char *end)
 {
-    m_ignorable = false;
-    beforeText();
-    RtfCodePage *cp = currentCodePage();
-    if (cp->isMultiByte()) {
-        if (m_bytesPage != cp)
-            flushBytes();
-        m_bytesPage = cp;
-    } else if (m_bytesPage) {
-        flushBytes();
-    }
+    RtfCodePage *cp = startText();
     for (;;) {
         int byte;
         if (p < end && !kSpecial[static_cast<unsigned char>(*p)]) {
@@ -532,11 +508,29 @@ const char *RtfParser::textRun(const char *p, const char *end)
         } else {
             return p;
         }
-        if (cp->isMultiByte())
-            m_bytes.push_back(char(byte));
-        else if (const char16_t c = cp->character(static_cast<unsigned char>(byte)))
-            m_text.push_back(c);
+        appendByte(cp, static_cast<unsigned char>(byte));
     }
+}
+
+// Byte text is about to come: the code page it is in.
+RtfCodePage *RtfParser::startText()
+{
+    m_ignorable = false;
+    beforeText();
+    RtfCodePage *cp = currentCodePage();
+    if (cp->isMultiByte() ? m_bytesPage != cp : m_bytesPage != nullptr)
+        flushBytes();
+    if (cp->isMultiByte())
+        m_bytesPage = cp;
+    return cp;
+}
+
+void RtfParser::appendByte(RtfCodePage *cp, unsigned char byte)
+{
+    if (cp->isMultiByte())
+        m_bytes.push_back(char(byte));
+    else if (const char16_t c = cp->character(byte))
+        m_text.push_back(c);
 }
 
 void RtfParser::fontTableBytes(const char *p, const char *end)

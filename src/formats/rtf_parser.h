@@ -61,6 +61,8 @@ private:
     const char *controlWord(const char *p, const char *end);
     void runWord(const RtfControlWords::Word &word, bool hasParam, int param);
     const char *textRun(const char *p, const char *end);
+    RtfCodePage *startText();
+    void appendByte(RtfCodePage *cp, unsigned char byte);
     void textBytes(const char *p, const char *end);
     void fontTableBytes(const char *p, const char *end);
     void colorTableBytes(const char *p, const char *end);

@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Destinations, RtfTextTest, ::testing::Values(
     TextCase{"BinSkipsItsBytes", rtf(raw("a{\\pict\\bin6 }{\\\\x\0}b")), "ab\n"},
     TextCase{"BinWithoutSpace", rtf("a{\\pict\\bin2}}}b"), "ab\n"},
     TextCase{"ObjectKeepsResult", rtf("{\\object{\\*\\objdata 01}{\\result {\\pict 00}shown}}"), "shown\n"},
+    TextCase{"ResultOfASkippedObject", rtf("{\\*\\foo {\\object{\\result hidden}}{\\upr{a}{\\*\\ud b}}}shown"),
+             "shown\n"},
     TextCase{"FieldKeepsResult",
              rtf("{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}"), "link\n"},
     TextCase{"FieldInstWithoutStar", rtf("{\\field{\\fldinst PAGE}{\\fldrslt 3}}"), "3\n"},
