@@ -488,9 +488,7 @@ void RtfParser::textBytes(const char *p, const char *end)
     }
     if (top().format.flags & Hidden)
         return;
-    RtfCodePage *cp = startText();
-    for (; p < end; ++p)
-        appendByte(cp, static_cast<unsigned char>(*p));
+    appendBytes(startText(), p, end);
 }
 
 // The bulk of a note: plain bytes and \'hh escapes in the text, with nothing between them that
@@ -498,17 +496,23 @@ void RtfParser::textBytes(const char *p, const char *end)
 const char *RtfParser::textRun(const char *p, const char *end)
 {
     RtfCodePage *cp = startText();
+    const bool multiByte = cp->isMultiByte();
     for (;;) {
-        int byte;
-        if (p < end && !kSpecial[static_cast<unsigned char>(*p)]) {
-            byte = static_cast<unsigned char>(*p);
-            ++p;
-        } else if ((byte = escapedByte(p, end)) >= 0) {
-            p += 4;
-        } else {
-            return p;
+        const char *q = p;
+        while (q < end && !kSpecial[static_cast<unsigned char>(*q)])
+            ++q;
+        if (q > p) {
+            appendBytes(cp, p, q);
+            p = q;
         }
-        appendByte(cp, static_cast<unsigned char>(byte));
+        const int byte = escapedByte(p, end);
+        if (byte < 0)
+            return p;
+        p += 4;
+        if (multiByte)
+            m_bytes.push_back(char(byte));
+        else if (const char16_t c = cp->character(static_cast<unsigned char>(byte)))
+            m_text.push_back(c);
     }
 }
 
@@ -525,13 +529,23 @@ RtfCodePage *RtfParser::startText()
     return cp;
 }
 
-void RtfParser::appendByte(RtfCodePage *cp, unsigned char byte)
+void RtfParser::appendBytes(RtfCodePage *cp, const char *p, const char *end)
 {
-    if (cp->isMultiByte())
-        m_bytes.push_back(char(byte));
-    else if (const char16_t c = cp->character(byte))
-        m_text.push_back(c);
+    if (cp->isMultiByte()) {
+        m_bytes.append(p, std::size_t(end - p));
+        return;
+    }
+    // Written in place: the text grows by at most one character a byte.
+    const std::size_t size = m_text.size();
+    m_text.resize(size + std::size_t(end - p));
+    char16_t *out = m_text.data() + size;
+    for (; p < end; ++p) {
+        *out = cp->character(static_cast<unsigned char>(*p));
+        out += *out != 0;
+    }
+    m_text.resize(std::size_t(out - m_text.data()));
 }
+
 
 void RtfParser::fontTableBytes(const char *p, const char *end)
 {
@@ -605,6 +619,7 @@ void RtfParser::appendUnit(char16_t unit)
     beforeText();
     flushBytes();
     m_text.push_back(unit);
+    m_textHasSurrogates = m_textHasSurrogates || (unit >= 0xD800 && unit <= 0xDFFF);
 }
 
 void RtfParser::beforeText()
@@ -639,7 +654,10 @@ void RtfParser::flushRun()
     flushBytes();
     if (m_text.empty())
         return;
-    repairSurrogates(m_text);
+    if (m_textHasSurrogates) {
+        repairSurrogates(m_text);
+        m_textHasSurrogates = false;
+    }
     if (m_mode == Mode::Formatted)
         m_sink.text(m_text, resolve(m_runFormat));
     else

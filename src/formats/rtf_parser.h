@@ -62,7 +62,7 @@ private:
     void runWord(const RtfControlWords::Word &word, bool hasParam, int param);
     const char *textRun(const char *p, const char *end);
     RtfCodePage *startText();
-    void appendByte(RtfCodePage *cp, unsigned char byte);
+    void appendBytes(RtfCodePage *cp, const char *p, const char *end);
     void textBytes(const char *p, const char *end);
     void fontTableBytes(const char *p, const char *end);
     void colorTableBytes(const char *p, const char *end);
@@ -110,6 +110,7 @@ private:
     int m_pageGeneration = -1;
 
     std::u16string m_text;     // the run being read
+    bool m_textHasSurrogates = false;
     std::string m_bytes;       // multi-byte text not yet decoded
     RtfCodePage *m_bytesPage = nullptr;
     Format m_runFormat;
