@@ -72,11 +72,13 @@ double g_plainTextSeconds = 0;  // per pass, for the comparison with unrtf
 void BM_PlainText(benchmark::State &state)
 {
     const QByteArray &note = bigNote();
+    double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(RtfToPlainText(note));
-        g_plainTextSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    g_plainTextSeconds = seconds / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * note.size());
 }
 BENCHMARK(BM_PlainText)->Unit(benchmark::kMillisecond);
