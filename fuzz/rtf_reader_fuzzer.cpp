@@ -1,7 +1,8 @@
-// Feeds any bytes to the RTF reader and the plain-text path: neither may crash, hang or leak, and
-// both must read the same text.
+// Feeds any bytes to the RTF reader and the plain-text path: neither may crash, hang or leak, both
+// must read the same text, and what was read must come back whole through the writer.
 #include "formats/rtf_plain_text.h"
 #include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const RtfReadResult read = ReadRtf(bytes);
     const RtfPlainTextResult plain = RtfToPlainText(bytes);
     if (plain.text != textOf(read.document) || plain.status.damaged != read.status.damaged)
+        std::abort();
+
+    const RtfReadResult again = ReadRtf(WriteRtf(read.document));
+    if (again.status.damaged || !(again.document == read.document))
         std::abort();
     return 0;
 }

@@ -14,4 +14,8 @@ struct RtfCharFormat {
     QColor color;           // invalid: the automatic colour (the viewer's text colour)
 
     bool operator==(const RtfCharFormat &) const = default;
+
+    // A face as a font table can hold it: no ';' (it ends the entry), no line or control
+    // characters, no blanks around it.
+    static QString cleanFace(const QString &face);
 };

@@ -57,26 +57,34 @@ RtfCodePage::RtfCodePage(int codePage)
     m_codePage = page->codePage;
     m_multiByte = page->multiByte;
     m_decoder = QStringDecoder(page->name, QStringConverter::Flag::Stateless);
+    // Control codes are no text; 0 marks a byte that gives no character.
     for (int b = 0; b < 128; ++b)
-        m_table[b] = char16_t(b);
+        m_table[b] = b < 0x20 && b != '\t' ? 0 : char16_t(b);
     if (m_multiByte)
         return;
     for (int b = 128; b < 256; ++b) {
         const char byte = char(b);
         const QString c = m_decoder.decode(QByteArrayView(&byte, 1));
-        m_table[b] = c.size() == 1 ? char16_t(c.at(0).unicode()) : u'\uFFFD';
+        m_table[b] = c.size() == 1 && c.at(0).unicode() >= 0x20 ? char16_t(c.at(0).unicode()) : u'\uFFFD';
     }
 }
 
 void RtfCodePage::decode(std::string_view bytes, std::u16string &out)
 {
     if (!m_multiByte) {
-        for (char b : bytes)
-            out.push_back(m_table[static_cast<unsigned char>(b)]);
+        for (char b : bytes) {
+            if (const char16_t c = m_table[static_cast<unsigned char>(b)])
+                out.push_back(c);
+        }
         return;
     }
     const QString text = m_decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    out.append(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+    for (QChar c : text) {
+        if (c.unicode() == 0x1A)
+            out.push_back(u'\uFFFD');  // the converter's mark for a byte it cannot decode
+        else if (c.unicode() >= 0x20 || c == QLatin1Char('\t'))
+            out.push_back(c.unicode());
+    }
 }
 
 int RtfCodePage::forCharset(int charset)

@@ -15,9 +15,10 @@ public:
 
     int codePage() const { return m_codePage; }
     bool isMultiByte() const { return m_multiByte; }
-    // Single-byte pages only.
+    // Single-byte pages only; 0 for a control code, which is no text.
     char16_t character(unsigned char byte) const { return m_table[byte]; }
-    // Appends the characters of bytes; a lead byte without its trail byte is dropped.
+    // Appends the characters of bytes, without control codes; a lead byte without its trail
+    // byte is dropped, a byte the page does not define is U+FFFD.
     void decode(std::string_view bytes, std::u16string &out);
 
     // The code page a font's \fcharset stands for; 0 when the charset names none (DEFAULT_CHARSET

@@ -165,7 +165,11 @@ static_assert(std::is_sorted(kWords.begin(), kWords.end(),
 
 const RtfControlWords::Word *RtfControlWords::find(std::string_view name)
 {
-    auto it = std::lower_bound(kWords.begin(), kWords.end(), name,
-                               [](const W &w, std::string_view n) { return w.name < n; });
+    if (name.empty())
+        return nullptr;
+    // The first letter settles most comparisons without a call to compare the rest.
+    auto it = std::lower_bound(kWords.begin(), kWords.end(), name, [](const W &w, std::string_view n) {
+        return w.name[0] != n[0] ? w.name[0] < n[0] : w.name < n;
+    });
     return it != kWords.end() && it->name == name ? &*it : nullptr;
 }

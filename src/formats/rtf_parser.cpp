@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -29,15 +28,25 @@ constexpr std::array<bool, 256> kSpecial = makeSpecial();
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexValue(char c)
+constexpr std::array<signed char, 256> makeHex()
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    std::array<signed char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    return t;
+}
+constexpr std::array<signed char, 256> kHex = makeHex();
+
+int hexValue(char c) { return kHex[static_cast<unsigned char>(c)]; }
+
+// A \'hh escape at p (which points at its backslash); its byte, or -1.
+int escapedByte(const char *p, const char *end)
+{
+    if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
+        return -1;
+    const int high = hexValue(p[2]);
+    const int low = hexValue(p[3]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -101,6 +110,8 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
         } else if (c == '}') {
             closeGroup();
             ++p;
+        } else if (!kSpecial[static_cast<unsigned char>(c)] && m_fallbackLeft == 0 && acceptsText()) {
+            p = textRun(p, end);
         } else {
             const char *q = p;
             while (q < end && !kSpecial[static_cast<unsigned char>(*q)])
@@ -118,6 +129,7 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
 
     if (m_stack.size() > 1 || m_excessDepth > 0)
         m_status.report(QStringLiteral("the file ends inside an open group"));
+    finishFontName();
     flushRun();
     if (m_paragraphHasText)
         m_sink.paragraphEnd(RtfDocument::Alignment(top().alignment));
@@ -141,6 +153,8 @@ const char *RtfParser::controlSequence(const char *p, const char *end)
     }
     switch (symbol) {
     case '\'':
+        if (acceptsText() && escapedByte(p - 2, end) >= 0)
+            return textRun(p - 2, end);
         if (end - p >= 2 && hexValue(p[0]) >= 0 && hexValue(p[1]) >= 0) {
             const char byte = char(hexValue(p[0]) * 16 + hexValue(p[1]));
             textBytes(&byte, &byte + 1);
@@ -243,10 +257,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     if (g.destination == Destination::FontTable && m_stack.size() > 1) {
         switch (word.kind) {
         case Kind::Font:
-            finishFontName();
-            m_fontEntry = hasParam ? param : 0;
-            m_fonts[m_fontEntry] = Font{};
-            ++m_generation;
+            startFont(hasParam ? param : 0);
             return;
         case Kind::FontCharset:
             if (m_fontEntry >= 0 && !m_fonts[m_fontEntry].codePageFixed) {
@@ -264,7 +275,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         case Kind::Unicode:
             m_fallbackLeft = g.unicodeSkip;
             if (m_fontEntry >= 0 && !m_fonts[m_fontEntry].complete) {
-                finishFontName();
+                decodeFontName();
                 m_fonts[m_fontEntry].name.append(QChar(char16_t(param)));
             }
             return;
@@ -289,6 +300,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::FontTable:
         if (!skipping) {
             g.destination = Destination::FontTable;
+            finishFontName();
             m_fontEntry = -1;
         }
         break;
@@ -302,8 +314,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::Object:
     case Kind::UnicodePair:
-        if (g.destination != Destination::Skip)
-            g.resume = g.destination;
+        g.resume = g.destination;  // inside a skipped group, \result and \ud stay skipped
         g.destination = word.kind == Kind::Object ? Destination::Object : Destination::UnicodePair;
         break;
     case Kind::ObjectResult:
@@ -435,9 +446,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             m_status.report(QStringLiteral("a font is defined outside the font table"));
             flushRun();
             g.destination = Destination::FontTable;
-            m_fontEntry = g.format.font;
-            m_fonts[m_fontEntry] = Font{};
-            ++m_generation;
+            startFont(g.format.font);
         }
         break;
     case Kind::FontCharset:
@@ -479,21 +488,64 @@ void RtfParser::textBytes(const char *p, const char *end)
     }
     if (top().format.flags & Hidden)
         return;
+    appendBytes(startText(), p, end);
+}
 
+// The bulk of a note: plain bytes and \'hh escapes in the text, with nothing between them that
+// could change the state. Taken in one go; p holds at least one of them.
+const char *RtfParser::textRun(const char *p, const char *end)
+{
+    RtfCodePage *cp = startText();
+    const bool multiByte = cp->isMultiByte();
+    for (;;) {
+        const char *q = p;
+        while (q < end && !kSpecial[static_cast<unsigned char>(*q)])
+            ++q;
+        if (q > p) {
+            appendBytes(cp, p, q);
+            p = q;
+        }
+        const int byte = escapedByte(p, end);
+        if (byte < 0)
+            return p;
+        p += 4;
+        if (multiByte)
+            m_bytes.push_back(char(byte));
+        else if (const char16_t c = cp->character(static_cast<unsigned char>(byte)))
+            m_text.push_back(c);
+    }
+}
+
+// Byte text is about to come: the code page it is in.
+RtfCodePage *RtfParser::startText()
+{
+    m_ignorable = false;
     beforeText();
     RtfCodePage *cp = currentCodePage();
-    if (!cp->isMultiByte()) {
-        if (m_bytesPage)
-            flushBytes();
-        for (; p < end; ++p)
-            m_text.push_back(cp->character(static_cast<unsigned char>(*p)));
+    if (cp->isMultiByte() ? m_bytesPage != cp : m_bytesPage != nullptr)
+        flushBytes();
+    if (cp->isMultiByte())
+        m_bytesPage = cp;
+    return cp;
+}
+
+void RtfParser::appendBytes(RtfCodePage *cp, const char *p, const char *end)
+{
+    if (cp->isMultiByte()) {
+        m_bytes.append(p, std::size_t(end - p));
         return;
     }
-    if (m_bytesPage != cp)
-        flushBytes();
-    m_bytesPage = cp;
-    m_bytes.append(p, std::size_t(end - p));
+    // Written in place: the text grows by at most one character a byte.
+    const std::size_t size = m_text.size();
+    m_text.resize(size + std::size_t(end - p));
+    char16_t *out = m_text.data() + size;
+    for (; p < end; ++p) {
+        *out = cp->character(static_cast<unsigned char>(*p));
+        out += *out != 0;
+    }
+    m_text.resize(std::size_t(out - m_text.data()));
 }
+
 
 void RtfParser::fontTableBytes(const char *p, const char *end)
 {
@@ -510,7 +562,15 @@ void RtfParser::fontTableBytes(const char *p, const char *end)
     }
 }
 
-void RtfParser::finishFontName()
+void RtfParser::startFont(int index)
+{
+    finishFontName();
+    m_fontEntry = index;
+    m_fonts[index] = Font{};
+    ++m_generation;
+}
+
+void RtfParser::decodeFontName()
 {
     if (m_fontEntry < 0)
         return;
@@ -520,8 +580,16 @@ void RtfParser::finishFontName()
     std::u16string decoded;
     page(font.codePage ? font.codePage : m_ansiCodePage)->decode(font.nameBytes, decoded);
     font.name.append(QStringView(decoded.data(), qsizetype(decoded.size())));
-    font.name = font.name.trimmed();
     font.nameBytes.clear();
+}
+
+void RtfParser::finishFontName()
+{
+    if (m_fontEntry < 0)
+        return;
+    decodeFontName();
+    Font &font = m_fonts[m_fontEntry];
+    font.name = RtfCharFormat::cleanFace(font.name);
 }
 
 void RtfParser::colorTableBytes(const char *p, const char *end)
@@ -551,6 +619,7 @@ void RtfParser::appendUnit(char16_t unit)
     beforeText();
     flushBytes();
     m_text.push_back(unit);
+    m_textHasSurrogates = m_textHasSurrogates || (unit >= 0xD800 && unit <= 0xDFFF);
 }
 
 void RtfParser::beforeText()
@@ -585,7 +654,10 @@ void RtfParser::flushRun()
     flushBytes();
     if (m_text.empty())
         return;
-    repairSurrogates(m_text);
+    if (m_textHasSurrogates) {
+        repairSurrogates(m_text);
+        m_textHasSurrogates = false;
+    }
     if (m_mode == Mode::Formatted)
         m_sink.text(m_text, resolve(m_runFormat));
     else

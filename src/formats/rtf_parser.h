@@ -60,6 +60,9 @@ private:
     const char *controlSequence(const char *p, const char *end);
     const char *controlWord(const char *p, const char *end);
     void runWord(const RtfControlWords::Word &word, bool hasParam, int param);
+    const char *textRun(const char *p, const char *end);
+    RtfCodePage *startText();
+    void appendBytes(RtfCodePage *cp, const char *p, const char *end);
     void textBytes(const char *p, const char *end);
     void fontTableBytes(const char *p, const char *end);
     void colorTableBytes(const char *p, const char *end);
@@ -71,6 +74,8 @@ private:
     void endParagraph();
     void openGroup();
     void closeGroup();
+    void startFont(int index);
+    void decodeFontName();
     void finishFontName();
     RtfCodePage *currentCodePage();
     RtfCodePage *page(int codePage);
@@ -105,6 +110,7 @@ private:
     int m_pageGeneration = -1;
 
     std::u16string m_text;     // the run being read
+    bool m_textHasSurrogates = false;
     std::string m_bytes;       // multi-byte text not yet decoded
     RtfCodePage *m_bytesPage = nullptr;
     Format m_runFormat;

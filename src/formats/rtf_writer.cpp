@@ -15,20 +15,22 @@ public:
     FallbackTable()
     {
         const RtfCodePage page(1251);
-        for (int b = 0x80; b < 0x100; ++b)
-            m_pairs[std::size_t(b - 0x80)] = {page.character(static_cast<unsigned char>(b)), char(b)};
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char16_t c = page.character(static_cast<unsigned char>(b));
+            m_pairs[std::size_t(b - 0x80)] = {c == u'\uFFFD' ? char16_t(0) : c, static_cast<unsigned char>(b)};
+        }
         std::sort(m_pairs.begin(), m_pairs.end());
     }
 
     // 0 when cp1251 has no byte for c.
-    char byteFor(char16_t c) const
+    unsigned char byteFor(char16_t c) const
     {
-        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), std::pair{c, char(0)});
-        return it != m_pairs.end() && it->first == c ? it->second : char(0);
+        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), std::pair<char16_t, unsigned char>{c, 0});
+        return it != m_pairs.end() && it->first == c ? it->second : 0;
     }
 
 private:
-    std::array<std::pair<char16_t, char>, 128> m_pairs{};
+    std::array<std::pair<char16_t, unsigned char>, 128> m_pairs{};
 };
 
 class Writer {
@@ -40,9 +42,7 @@ public:
         m_out += "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl";
         for (qsizetype i = 0; i < m_faces.size(); ++i) {
             m_out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 ";
-            QString face = m_faces.at(i);
-            face.remove(QLatin1Char(';'));
-            appendText(face);
+            appendText(RtfCharFormat::cleanFace(m_faces.at(i)));
             m_out += ";}";
         }
         m_out += "}\r\n{\\colortbl ;";
@@ -143,9 +143,8 @@ private:
                 m_out += char(c);
             } else {
                 m_out += "\\u" + QByteArray::number(c > 0x7FFF ? int(c) - 0x10000 : int(c));
-                if (const char b = m_fallback.byteFor(c)) {
+                if (const unsigned char u = m_fallback.byteFor(c)) {
                     static constexpr char kHex[] = "0123456789abcdef";
-                    const auto u = static_cast<unsigned char>(b);
                     m_out += "\\'";
                     m_out += kHex[u >> 4];
                     m_out += kHex[u & 15];

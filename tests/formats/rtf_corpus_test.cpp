@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -131,11 +132,11 @@ TEST(RtfCorpusTest, EveryFileIsThere)
         EXPECT_TRUE(corpusFiles().contains(QLatin1String(o.file) + QLatin1String(".rtf"))) << o.file;
 }
 
-class RtfCorpusFileTest : public ::testing::TestWithParam<QString> {};
+class RtfCorpusFileTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RtfCorpusFileTest, ReadsTheTextOtherProgramsShow)
 {
-    const QString name = GetParam();
+    const QString name = QString::fromStdString(GetParam());
     QFile file(testenv::corpusPath(QStringLiteral("rtf/files/%1.rtf").arg(name)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -190,15 +191,15 @@ TEST_P(RtfCorpusFileTest, ReadsTheTextOtherProgramsShow)
 
 INSTANTIATE_TEST_SUITE_P(Files, RtfCorpusFileTest,
                          ::testing::ValuesIn([] {
-                             std::vector<QString> names;
+                             std::vector<std::string> names;
                              for (const QString &f : corpusFiles())
-                                 names.push_back(f.chopped(4));
+                                 names.push_back(f.chopped(4).toStdString());
                              return names;
                          }()),
-                         [](const ::testing::TestParamInfo<QString> &info) {
-                             QString n = info.param;
-                             return n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"))
-                                 .toStdString();
+                         [](const ::testing::TestParamInfo<std::string> &info) {
+                             std::string n = info.param;
+                             std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return n;
                          });
 
 // The formatting of real files reaches the runs.
@@ -220,6 +221,8 @@ RtfCharFormat calibri(double size, bool b, bool i, bool u, QColor color = {})
     f.color = color;
     return f;
 }
+
+void PrintTo(const FormatSpot &s, std::ostream *os) { *os << s.file << ": " << s.text; }
 
 class RtfCorpusFormatTest : public ::testing::TestWithParam<FormatSpot> {};
 

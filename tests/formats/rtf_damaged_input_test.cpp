@@ -1,5 +1,6 @@
 #include "formats/rtf_plain_text.h"
 #include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
 
 #include "common/test_env.h"
 
@@ -61,11 +62,24 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RtfDamagedInputTest, ::testing::Values(
                 repeated("x", 1000000).toStdString() + '\n'},
     DamagedCase{"MillionStrayBraces", "{\\rtf1 a" + repeated("}", 1000000) + "b", false, "ab\n"}));
 
-// Inputs the fuzzer once found troublesome stay in the tree and are read again here.
+QString textOf(const RtfDocument &document)
+{
+    QString text;
+    for (const RtfDocument::Paragraph &paragraph : document.paragraphs) {
+        for (const RtfDocument::Run &run : paragraph.runs)
+            text += run.text;
+        text += QLatin1Char('\n');
+    }
+    return text.replace(QChar(0x2028), QLatin1Char('\n'));
+}
+
+// Inputs the fuzzer once found troublesome stay in the tree and are read again here, held to
+// what the fuzz target asks: both paths read the same, and the writer gives it back whole.
 TEST(RtfFuzzRegressionTest, ReadsEveryFoundInput)
 {
-    const QDir dir(testenv::dataPath(QStringLiteral("../../fuzz/regressions/rtf_reader")));
+    const QDir dir(QDir::cleanPath(testenv::dataPath(QStringLiteral("../../fuzz/regressions/rtf_reader"))));
     const QStringList names = dir.entryList(QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
     for (const QString &name : names) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -73,6 +87,10 @@ TEST(RtfFuzzRegressionTest, ReadsEveryFoundInput)
         const RtfReadResult read = ReadRtf(input);
         const RtfPlainTextResult plain = RtfToPlainText(input);
         EXPECT_EQ(read.status.damaged, plain.status.damaged) << name.toStdString();
+        EXPECT_EQ(plain.text.toStdString(), textOf(read.document).toStdString()) << name.toStdString();
+        const RtfReadResult again = ReadRtf(WriteRtf(read.document));
+        EXPECT_FALSE(again.status.damaged) << name.toStdString();
+        EXPECT_EQ(again.document, read.document) << name.toStdString();
     }
 }
 

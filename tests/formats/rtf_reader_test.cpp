@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Destinations, RtfTextTest, ::testing::Values(
     TextCase{"BinSkipsItsBytes", rtf(raw("a{\\pict\\bin6 }{\\\\x\0}b")), "ab\n"},
     TextCase{"BinWithoutSpace", rtf("a{\\pict\\bin2}}}b"), "ab\n"},
     TextCase{"ObjectKeepsResult", rtf("{\\object{\\*\\objdata 01}{\\result {\\pict 00}shown}}"), "shown\n"},
+    TextCase{"ResultOfASkippedObject", rtf("{\\*\\foo {\\object{\\result hidden}}{\\upr{a}{\\*\\ud b}}}shown"),
+             "shown\n"},
     TextCase{"FieldKeepsResult",
              rtf("{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}"), "link\n"},
     TextCase{"FieldInstWithoutStar", rtf("{\\field{\\fldinst PAGE}{\\fldrslt 3}}"), "3\n"},
@@ -132,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, RtfTextTest, ::testing::Values(
     TextCase{"Specials", rtf("\\~\\_\\-\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote"),
              "\xC2\xA0‑—–•‘’“”\n"},
     TextCase{"Escapes", rtf("\\{\\}\\\\"), "{}\\\n"},
+    TextCase{"ControlCodeEscapesAreNoText", rtf("a\\'0a\\'00\\'1ab\\'09c"), "ab\tc\n"},
     TextCase{"ParameterEndedByALetter", rtf("\\highlight0Normal \\fs24x"), "Normal x\n"},
     TextCase{"SectionBreakOnlyEndsText", rtf("a\\par\\sect b\\sect"), "a\nb\n"},
     TextCase{"SpaceAfterWordIsItsDelimiter", rtf("\\b  two"), " two\n"}));

@@ -1,0 +1,61 @@
+// pramo-cli text as a script sees it: the process, its output and its exit code.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliCase {
+    const char *name;
+    const char *fileName;  // nullptr: the file is not there
+    QByteArray content;
+    int exitCode;
+    const char *out;
+    const char *err;  // a part of standard error
+};
+
+void PrintTo(const CliCase &c, std::ostream *os) { *os << c.name; }
+
+class CliTextTest : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliTextTest, PrintsTheText)
+{
+    const CliCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString::fromUtf8(c.fileName ? c.fileName : "MRmissing"));
+    if (c.fileName) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+    }
+
+    QProcess cli;
+    cli.start(QStringLiteral(PRAMO_CLI_PATH), {QStringLiteral("text"), path});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), c.exitCode);
+    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), c.out);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+}
+
+// As RichEdit writes it, with the NUL byte after the last brace.
+constexpr char kRichEditBytes[] = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\r\n"
+                                 "\\viewkind4\\uc1\\pard\\lang1049\\f0\\fs20 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\line "
+                                 "\\b\\'ec\\'e8\\'f0\\b0\\par\r\n\\par\r\n}\r\n\0";
+const QByteArray kRichEdit(kRichEditBytes, sizeof kRichEditBytes - 1);
+
+INSTANTIATE_TEST_SUITE_P(Files, CliTextTest, ::testing::Values(
+    CliCase{"FormattedNote", "MRa7Kq", kRichEdit, 0, "Привет\nмир\n\n", ""},
+    CliCase{"RtfExtension", "letter.RTF", kRichEdit, 0, "Привет\nмир\n\n", ""},
+    CliCase{"Damaged", "MRdmg1", "{\\rtf1 text{\\b more", 1, "textmore\n", "damaged RTF"},
+    CliCase{"PlainTextKind", "MSab12", "@&|Arial|10|0|clBlack\r\nline\r\n", 3, "",
+            "pramo-cli text: this kind is not supported yet"},
+    CliCase{"PictureKind", "IMab12", "", 3, "", "pramo-cli text: this kind is not supported yet"},
+    CliCase{"UnknownKind", "notes.txt", "text", 2, "", "not a node data file"},
+    CliCase{"Missing", nullptr, "", 2, "", "MRmissing"}));
+
+} // namespace

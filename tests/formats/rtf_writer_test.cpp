@@ -1,0 +1,165 @@
+#include "formats/rtf_plain_text.h"
+#include "formats/rtf_reader.h"
+#include "formats/rtf_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using A = RtfDocument::Alignment;
+
+RtfCharFormat format(const char *face, double size = 12, const char *flags = "", QColor color = {})
+{
+    RtfCharFormat f;
+    f.face = QString::fromUtf8(face);
+    f.pointSize = size;
+    const std::string_view s(flags);
+    f.bold = s.find('B') != s.npos;
+    f.italic = s.find('I') != s.npos;
+    f.underline = s.find('U') != s.npos;
+    f.strikeOut = s.find('S') != s.npos;
+    f.color = color;
+    return f;
+}
+
+RtfDocument::Run run(const char *text, RtfCharFormat f = format("Arial"))
+{
+    return {QString::fromUtf8(text), f};
+}
+
+RtfDocument::Paragraph paragraph(QList<RtfDocument::Run> runs, A alignment = A::Left)
+{
+    return {runs, alignment};
+}
+
+struct RoundTripCase {
+    const char *name;
+    RtfDocument document;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << c.name; }
+
+const std::vector<RoundTripCase> &roundTripCases()
+{
+    static const std::vector<RoundTripCase> cases{
+        {"Cyrillic", {{paragraph({run("Съешь же ещё этих мягких французских булок, да выпей чаю. №5 «ёлка»")})}}},
+        {"Greek", {{paragraph({run("Καλημέρα κόσμε, ΑΒΓΔ")})}}},
+        {"Cjk", {{paragraph({run("中文 日本語のテキスト 한국어")})}}},
+        {"Emoji", {{paragraph({run("😀 👍🏽 💩 🇺🇦")})}}},
+        {"OutsideCp1251", {{paragraph({run("ŝ € ‰ ¶ ÿ")})}}},
+        {"StyleBits",
+         {{paragraph({run("plain "), run("bold ", format("Arial", 12, "B")), run("italic ", format("Arial", 12, "I")),
+                      run("underline ", format("Arial", 12, "U")), run("strike ", format("Arial", 12, "S")),
+                      run("all", format("Arial", 12, "BIUS")), run(" plain again")})}}},
+        {"Sizes",
+         {{paragraph({run("8", format("Arial", 8)), run("10.5", format("Arial", 10.5)), run("12"),
+                      run("72", format("Arial", 72)), run("1000", format("Arial", 1000))})}}},
+        {"Colours",
+         {{paragraph({run("red", format("Arial", 12, "", Qt::red)), run("auto"),
+                      run("custom", format("Arial", 12, "", QColor(0x12, 0x34, 0x56))),
+                      run("black", format("Arial", 12, "", Qt::black)),
+                      run("red again", format("Arial", 12, "B", Qt::red))})}}},
+        {"Faces",
+         {{paragraph({run("Arial "), run("Times ", format("Times New Roman")), run("Courier ", format("Courier New")),
+                      run("Cyrillic face ", format("Таймс Нью Роман")), run("no face", format(""))})}}},
+        {"EmptyParagraphs",
+         {{paragraph({run("a")}), paragraph({}), paragraph({}), paragraph({run("b")}), paragraph({})}}},
+        {"OnlyAnEmptyParagraph", {{paragraph({})}}},
+        {"NoParagraphs", {}},
+        {"BracesAndBackslashes", {{paragraph({run("{\\rtf1 \\par} \\'e0 \\u1055? {{}} \\\\")})}}},
+        {"DigitsAndSpacesAfterFormatChanges",
+         {{paragraph({run("1", format("Arial", 12, "B")), run("2"), run(" 3", format("Arial", 14)),
+                      run("  four", format("Times New Roman"))})}}},
+        {"TabsAndLineBreaks", {{paragraph({run("a\tb\u2028c\t"), run("\u2028d", format("Arial", 12, "I"))})}}},
+        {"Alignment",
+         {{paragraph({run("left")}), paragraph({run("center")}, A::Center), paragraph({run("right")}, A::Right),
+           paragraph({run("justify")}, A::Justify), paragraph({}, A::Center)}}},
+        {"FormatCarriesOverParagraphs",
+         {{paragraph({run("bold", format("Arial", 20, "B", Qt::blue))}),
+           paragraph({run("still bold", format("Arial", 20, "B", Qt::blue)), run("plain")})}}},
+    };
+    return cases;
+}
+
+class RtfRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RtfRoundTripTest, ReadsBackWhatItWrote)
+{
+    const RtfDocument &document = GetParam().document;
+    const QByteArray rtf = WriteRtf(document);
+    EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl")) << rtf.left(60).toStdString();
+    EXPECT_TRUE(rtf.contains("{\\colortbl"));
+    EXPECT_EQ(rtf.count("\\par\r\n"), document.paragraphs.size());
+
+    const RtfReadResult read = ReadRtf(rtf);
+    EXPECT_FALSE(read.status.damaged) << read.status.problem.toStdString();
+    EXPECT_EQ(read.document, document) << rtf.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, RtfRoundTripTest, ::testing::ValuesIn(roundTripCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RtfWriterTest, WritesUnicodeWithCp1251Fallback)
+{
+    const QByteArray rtf = WriteRtf({{paragraph({run("Пё€ŝ😀")})}});
+    EXPECT_TRUE(rtf.contains("\\u1055\\'cf\\u1105\\'b8\\u8364\\'88\\u349?\\u-10179?\\u-8704?"))
+        << rtf.toStdString();
+}
+
+// Another office suite opens what we write with the same text.
+TEST(RtfWriterTest, LibreOfficeReadsTheSameText)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed (Debian libreoffice-writer-nogui)";
+
+    RtfDocument all;
+    for (const RoundTripCase &c : roundTripCases())
+        all.paragraphs += c.document.paragraphs;
+    const QByteArray rtf = WriteRtf(all);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("note.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+    file.close();
+
+    QProcess office;
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
+                           file.fileName()});
+    ASSERT_TRUE(office.waitForFinished(180000)) << "soffice did not finish";
+    QFile converted(dir.filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    QString theirs = QString::fromUtf8(converted.readAll());
+    if (theirs.startsWith(QChar(0xFEFF)))
+        theirs.remove(0, 1);
+
+    // Its text export writes a run of spaces as U+2006 and spaces; the spaces are ours all the same.
+    auto lines = [](QString text) {
+        static const QRegularExpression spaces(QStringLiteral("[ \u2006]+"));
+        QStringList l = text.replace(spaces, QStringLiteral(" ")).split(QLatin1Char('\n'));
+        for (QString &line : l) {
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+        }
+        while (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(lines(theirs), lines(RtfToPlainText(rtf).text));
+}
+
+} // namespace
