@@ -52,9 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CliTextTest, ::testing::Values(
     CliCase{"FormattedNote", "MRa7Kq", kRichEdit, 0, "Привет\nмир\n\n", ""},
     CliCase{"RtfExtension", "letter.RTF", kRichEdit, 0, "Привет\nмир\n\n", ""},
     CliCase{"Damaged", "MRdmg1", "{\\rtf1 text{\\b more", 1, "textmore\n", "damaged RTF"},
-    CliCase{"PlainTextKind", "MSab12", "@&|Arial|10|0|clBlack\r\nline\r\n", 3, "",
-            "pramo-cli text: this kind is not supported yet"},
-    CliCase{"PictureKind", "IMab12", "", 3, "", "pramo-cli text: this kind is not supported yet"},
+    CliCase{"PlainTextKind", "MSab12", "@&|Arial|10|0|clBlack\r\nline\r\n", 0, "line\n", ""},
+    CliCase{"EmptyPictureKind", "IMab12", "", 0, "", ""},
     CliCase{"UnknownKind", "notes.txt", "text", 2, "", "not a node data file"},
     CliCase{"Missing", nullptr, "", 2, "", "MRmissing"}));
 
