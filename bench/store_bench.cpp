@@ -146,7 +146,8 @@ void selectRow(int row)
         collection_model().index(row, 0, collection_model().index(0, 0))));
 }
 
-void BM_SelectPlainText10MB(benchmark::State &state)
+// Selecting a node of a freshly opened collection (a node shown once keeps its viewer).
+void selectFresh(benchmark::State &state, int row, const QString &file)
 {
     BigNodes &big = bigNodes();
     for (auto _ : state) {
@@ -154,15 +155,16 @@ void BM_SelectPlainText10MB(benchmark::State &state)
         Window w;
         w.open(big.folder);
         state.ResumeTiming();
-        selectRow(0);
+        selectRow(row);
         QApplication::processEvents();
-        benchmark::DoNotOptimize(current_plain_viewer->document()->blockCount());
         state.PauseTiming();
         w.form.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
 }
+
+void BM_SelectPlainText10MB(benchmark::State &state) { selectFresh(state, 0, bigNodes().plainFile); }
 BENCHMARK(BM_SelectPlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_SavePlainText10MB(benchmark::State &state)
@@ -189,23 +191,7 @@ void BM_ReadWrite10MBOnly(benchmark::State &state)
 }
 BENCHMARK(BM_ReadWrite10MBOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ShowImageNode127(benchmark::State &state)
-{
-    BigNodes &big = bigNodes();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Window w;
-        w.open(big.folder);
-        state.ResumeTiming();
-        selectRow(1);
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(current_image_pane->count());
-        state.PauseTiming();
-        w.form.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(big.pictureFile).size());
-}
+void BM_ShowImageNode127(benchmark::State &state) { selectFresh(state, 1, bigNodes().pictureFile); }
 BENCHMARK(BM_ShowImageNode127)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ReadImageFileOnly(benchmark::State &state)
