@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time (process start to the main window being viewable, polled every 10 ms) and idle
 # resident memory of pramo against a bare Qt window, under Xvfb. Needs a Release build:
-#   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-release
+#   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMO_BENCH=ON && cmake --build build-release
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
