@@ -87,7 +87,11 @@ bool readDataFile(const TreeNode *node, QByteArray *bytes)
 
 void reportDamage(const QString &reason) { dialogs().message(tx(Txt::data_damaged) + reason); }
 
-void markChanged() { state().data_changed = true; }
+void markChanged(QWidget *viewer)
+{
+    state().data_changed = true;
+    viewer->setProperty("pramo_unsaved", true);
+}
 
 QList<PictureRecord> paneRecords(const TScrool *pane)
 {
@@ -126,7 +130,7 @@ QPlainTextEdit *CreatePlainViewer(TreeNode *node)
     viewer->setTabChangesFocus(false);
     NodeViewers::instance().attach(node, viewer);
     current_plain_viewer = viewer;
-    QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, markChanged);
+    QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, [viewer] { markChanged(viewer); });
     return viewer;
 }
 
@@ -138,7 +142,7 @@ QTextEdit *CreateRichViewer(TreeNode *node)
     viewer->setLineWrapMode(QTextEdit::WidgetWidth);
     NodeViewers::instance().attach(node, viewer);
     current_rich_viewer = viewer;
-    QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer, markChanged);
+    QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer, [viewer] { markChanged(viewer); });
     return viewer;
 }
 
@@ -149,9 +153,10 @@ TScrool *CreateImagePane(TreeNode *node)
     NodeViewers::instance().attach(node, pane);
     current_image_pane = pane;
     // Picture edits reach the file on the next save like text edits, so closing never drops them.
-    QObject::connect(pane, &TScrool::pictureResized, pane, markChanged);
-    QObject::connect(pane, &TScrool::pictureMoved, pane, markChanged);
-    QObject::connect(pane, &TScrool::pictureRemoved, pane, markChanged);
+    const auto changed = [pane] { markChanged(pane); };
+    QObject::connect(pane, &TScrool::pictureResized, pane, changed);
+    QObject::connect(pane, &TScrool::pictureMoved, pane, changed);
+    QObject::connect(pane, &TScrool::pictureRemoved, pane, changed);
     return pane;
 }
 
@@ -345,14 +350,19 @@ bool SaveNodeData(TreeNode *node)
         ShowFileError(code);
         return false;
     }
-    s.data_changed = false;
+    NodeViewers::instance().setUnsaved(node, false);
+    s.data_changed = !NodeViewers::instance().unsavedNodes().isEmpty();
     WriteTreeFileIfChanged();
     return true;
 }
 
 bool SaveSelectedNodeData()
 {
-    return tree_view ? SaveNodeData(collection_model().nodeFromIndex(tree_view->currentIndex())) : true;
+    bool ok = tree_view ? SaveNodeData(collection_model().nodeFromIndex(tree_view->currentIndex())) : true;
+    // Nodes left while their save failed are tried again with the next save.
+    for (TreeNode *node : NodeViewers::instance().unsavedNodes())
+        ok = SaveNodeData(node) && ok;
+    return ok;
 }
 
 void ExportNodeData()
@@ -412,7 +422,7 @@ void LoadPictureCommand()
         return;
     QString error;
     if (pane->LoadPictureFile(path, &error))
-        markChanged();
+        markChanged(pane);
     else if (!error.isEmpty())
         dialogs().message(error);
 }

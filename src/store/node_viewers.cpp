@@ -60,3 +60,19 @@ void NodeViewers::releaseAll()
     for (const TreeNode *n : nodes)
         release(n);
 }
+
+void NodeViewers::setUnsaved(const TreeNode *node, bool unsaved)
+{
+    if (QWidget *v = viewer(node))
+        v->setProperty("pramo_unsaved", unsaved);
+}
+
+QList<TreeNode *> NodeViewers::unsavedNodes() const
+{
+    QList<TreeNode *> nodes;
+    for (auto it = m_viewers.cbegin(); it != m_viewers.cend(); ++it) {
+        if (it.value() && it.value()->property("pramo_unsaved").toBool())
+            nodes << const_cast<TreeNode *>(it.key()); // the model owns the nodes; only the viewers are ours
+    }
+    return nodes;
+}

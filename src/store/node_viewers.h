@@ -19,6 +19,11 @@ public:
     void releaseAll();
     int count() const { return int(m_viewers.size()); }
 
+    // Viewers edited since their last successful save; a failed save leaves its viewer here so
+    // that the next save, at the latest the closing one, tries it again.
+    void setUnsaved(const TreeNode *node, bool unsaved);
+    QList<TreeNode *> unsavedNodes() const;
+
 private:
     NodeViewers();
     // Guarded: a viewer also goes when its window does.

@@ -340,6 +340,15 @@ private slots:
         QVERIFY(!SaveSelectedNodeData());
         QVERIFY(collection_state().data_changed);
         QVERIFY(!f.dialogs.messages().isEmpty());
+
+        // Leaving the node fails too; once the disk is right again the closing save writes it.
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(collection_state().data_changed);
+        QVERIFY(QFile::remove(res));
+        QVERIFY(QDir().mkpath(res));
+        f.window->close();
+        QVERIFY(f.read(dataFileOf(f, QStringLiteral("0/0"))).endsWith("\r\nважное\r\n"));
+        QVERIFY(!collection_state().data_changed);
     }
 
     // PRAMO_SHOTS=DIR saves what a user sees on the way through a small notebook.
