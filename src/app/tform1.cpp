@@ -85,10 +85,8 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     s.form_width = g.form_width;
     s.h_form = g.h_form;
 
-    QFont windowFont(QStringLiteral("Arial"), 10);
-    if (windowFont.family().isEmpty())
-        dialogs().message(tx(Txt::font_error) + QStringLiteral("Arial"));
-    setFont(windowFont);
+    // fontconfig answers "Arial" with a metric-compatible face; Qt raises no error here.
+    setFont(QFont(QStringLiteral("Arial"), 10));
 
     setWindowTitle(tx(Txt::main_caption));
     setWindowIcon(QIcon(LoadTablePicture(QStringLiteral("icon"))));

@@ -13,6 +13,8 @@ TForm11 *notice_window = nullptr;
 
 TForm11::TForm11(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
+    // The notice speaks in its owner's font, as the controls of the main window do.
+    setAttribute(Qt::WA_WindowPropagation);
     m_yes = new QPushButton(tx(Txt::notice_yes), this);
     m_yes->hide();
     connect(m_yes, &QPushButton::clicked, this, &TForm11::onYes);

@@ -5,6 +5,7 @@
 #include "controls/butg.h"
 #include "controls/cpanelbut.h"
 #include "controls/command_dispatch.h"
+#include "controls/tform11.h"
 #include "model/settings_store.h"
 #include "platform/scripted_dialogs.h"
 
@@ -57,6 +58,7 @@ private slots:
         const QFontInfo info(w->font());
         QVERIFY(!info.family().isEmpty());
         QCOMPARE(info.pointSize(), 10);
+        QCOMPARE(notice_window->font(), w->font());
     }
 
     void geometryWithDefaults()
