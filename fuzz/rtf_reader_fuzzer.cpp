@@ -1,5 +1,6 @@
 // Feeds any bytes to the RTF reader and the plain-text path: neither may crash, hang or leak, both
 // must read the same text, and what was read must come back whole through the writer.
+// Run: fuzz/build/fuzz/rtf_reader_fuzzer -dict=fuzz/rtf_reader.dict CORPUS_DIR fuzz/corpus/rtf_reader
 #include "formats/rtf_plain_text.h"
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"

@@ -696,7 +696,8 @@ void RtfParser::closeGroup()
         return;  // a closing brace too many: nothing is open, nothing to undo
     const Destination leaving = top().destination;
     m_stack.pop_back();
-    if (leaving == Destination::FontTable) {
+    // A font entry ends with its group, and with the font table, whatever became of it.
+    if (leaving == Destination::FontTable || (m_fontEntry >= 0 && top().destination != Destination::FontTable)) {
         finishFontName();
         m_fontEntry = -1;
     }
@@ -730,8 +731,10 @@ RtfCharFormat RtfParser::resolve(const Format &format) const
 {
     RtfCharFormat f;
     const auto font = m_fonts.find(format.font);
-    if (font != m_fonts.end())
-        f.face = font->second.name;
+    if (font != m_fonts.end()) {
+        // Only the entry being read can hold a name not yet cleaned.
+        f.face = format.font == m_fontEntry ? RtfCharFormat::cleanFace(font->second.name) : font->second.name;
+    }
     f.pointSize = format.halfPoints / 2.0;
     f.bold = format.flags & Bold;
     f.italic = format.flags & Italic;
