@@ -8,27 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-QString textOf(const RtfDocument &document)
-{
-    QString text;
-    for (const RtfDocument::Paragraph &paragraph : document.paragraphs) {
-        for (const RtfDocument::Run &run : paragraph.runs)
-            text += run.text;
-        text += QLatin1Char('\n');
-    }
-    return text.replace(QChar(0x2028), QLatin1Char('\n'));
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const RtfReadResult read = ReadRtf(bytes);
     const RtfPlainTextResult plain = RtfToPlainText(bytes);
-    if (plain.text != textOf(read.document) || plain.status.damaged != read.status.damaged)
+    if (plain.text != read.document.plainText() || plain.status.damaged != read.status.damaged)
         std::abort();
 
     const RtfReadResult again = ReadRtf(WriteRtf(read.document));

@@ -24,4 +24,7 @@ struct RtfDocument {
 
     QList<Paragraph> paragraphs;
     bool operator==(const RtfDocument &) const = default;
+
+    // The text as the plain-text path gives it: every paragraph and line break ends a line.
+    QString plainText() const;
 };

@@ -62,17 +62,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RtfDamagedInputTest, ::testing::Values(
                 repeated("x", 1000000).toStdString() + '\n'},
     DamagedCase{"MillionStrayBraces", "{\\rtf1 a" + repeated("}", 1000000) + "b", false, "ab\n"}));
 
-QString textOf(const RtfDocument &document)
-{
-    QString text;
-    for (const RtfDocument::Paragraph &paragraph : document.paragraphs) {
-        for (const RtfDocument::Run &run : paragraph.runs)
-            text += run.text;
-        text += QLatin1Char('\n');
-    }
-    return text.replace(QChar(0x2028), QLatin1Char('\n'));
-}
-
 // Inputs the fuzzer once found troublesome stay in the tree and are read again here, held to
 // what the fuzz target asks: both paths read the same, and the writer gives it back whole.
 TEST(RtfFuzzRegressionTest, ReadsEveryFoundInput)
@@ -87,7 +76,7 @@ TEST(RtfFuzzRegressionTest, ReadsEveryFoundInput)
         const RtfReadResult read = ReadRtf(input);
         const RtfPlainTextResult plain = RtfToPlainText(input);
         EXPECT_EQ(read.status.damaged, plain.status.damaged) << name.toStdString();
-        EXPECT_EQ(plain.text.toStdString(), textOf(read.document).toStdString()) << name.toStdString();
+        EXPECT_EQ(plain.text.toStdString(), read.document.plainText().toStdString()) << name.toStdString();
         const RtfReadResult again = ReadRtf(WriteRtf(read.document));
         EXPECT_FALSE(again.status.damaged) << name.toStdString();
         EXPECT_EQ(again.document, read.document) << name.toStdString();

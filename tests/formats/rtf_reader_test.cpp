@@ -21,13 +21,7 @@ QByteArray rtf(const QByteArray &body)
 QString textOf(const QByteArray &input)
 {
     const RtfReadResult read = ReadRtf(input);
-    QString fromDocument;
-    for (const RtfDocument::Paragraph &p : read.document.paragraphs) {
-        for (const RtfDocument::Run &r : p.runs)
-            fromDocument += r.text;
-        fromDocument += QLatin1Char('\n');
-    }
-    fromDocument.replace(QChar(0x2028), QLatin1Char('\n'));
+    const QString fromDocument = read.document.plainText();
     const QString plain = RtfToPlainText(input).text;
     EXPECT_EQ(plain.toStdString(), fromDocument.toStdString());
     return plain;
