@@ -114,11 +114,7 @@ private slots:
         QVERIFY(f.read(dataFileOf(f, QStringLiteral("0/1"))).startsWith("{\\rtf1"));
 
         // A fresh window reads the file back.
-        const QString folder = m_folder;
-        f.window.reset();
-        f.window = std::make_unique<TForm1>();
-        f.window->show();
-        f.open(folder);
+        f.reopen(m_folder);
         f.select(QStringLiteral("0/1"));
         QTextEdit *back = current_rich_viewer;
         QVERIFY(back && back->isVisible());
@@ -150,11 +146,7 @@ private slots:
         QCOMPARE(saved.records[0].displaySize, std::optional<QSize>(QSize(30, 20)));
         QCOMPARE(saved.records[1].text, QStringLiteral("Подпись"));
 
-        const QString folder = m_folder;
-        f.window.reset();
-        f.window = std::make_unique<TForm1>();
-        f.window->show();
-        f.open(folder);
+        f.reopen(m_folder);
         f.select(QStringLiteral("0/2"));
         TScrool *back = current_image_pane;
         QVERIFY(back && back->isVisible());

@@ -16,10 +16,23 @@ StoreFixture::StoreFixture()
     setDialogs(&dialogs);
     settings() = SettingsFile();
     settings().path_data = m_dir.filePath(QStringLiteral("DataA"));
+    newWindow();
+}
+
+void StoreFixture::newWindow()
+{
+    window.reset();
     window = std::make_unique<TForm1>();
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("window not exposed");
+}
+
+void StoreFixture::reopen(const QString &folder)
+{
+    window->close();
+    newWindow();
+    open(folder);
 }
 
 StoreFixture::~StoreFixture()

@@ -21,6 +21,8 @@ public:
     QString makeCollection(const QString &name, const QByteArray &treeFile);
     // Opens the folder through the menu command, answering its folder dialog.
     void open(const QString &folder);
+    // Closes the window, as at the end of a run, and opens the folder in a new one.
+    void reopen(const QString &folder);
     // The node at a path of rows from the top ("0/1" is the second child of the first section).
     TreeNode *node(const QString &rows) const;
     void select(const QString &rows);
@@ -31,5 +33,6 @@ public:
     std::unique_ptr<TForm1> window;
 
 private:
+    void newWindow();
     QTemporaryDir m_dir;
 };
