@@ -44,11 +44,19 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
+bool SingleInstance::isRunning(const QString &key)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketName(key));
+    return socket.waitForConnected(200);
+}
+
 bool SingleInstance::acquire()
 {
     const QString lockName = QString::fromLatin1(
         QCryptographicHash::hash(m_key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-    m_lock = std::make_unique<QLockFile>(QDir(runtimeFolder()).filePath(QStringLiteral("pramo-") + lockName + QStringLiteral(".lock")));
+    m_lock = std::make_unique<QLockFile>(
+        QDir(runtimeFolder()).filePath(QStringLiteral("pramo-") + lockName + QStringLiteral(".lock")));
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
     if (!m_lock->tryLock(0)) {
         QLocalSocket socket;

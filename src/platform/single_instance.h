@@ -18,6 +18,9 @@ public:
     // window and this one should end with code 0.
     bool acquire();
 
+    // True while a first instance of the key listens.
+    static bool isRunning(const QString &key);
+
 signals:
     void raiseRequested();
 

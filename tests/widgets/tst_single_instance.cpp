@@ -25,7 +25,8 @@ private slots:
         QProcess first;
         first.start(program);
         QVERIFY(first.waitForStarted());
-        QTest::qWait(700);
+        // The second start is made once the first holds its lock, however slow the machine.
+        QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::isRunning(QStringLiteral("Pramo#.exe")), 20000);
         QCOMPARE(first.state(), QProcess::Running);
         QProcess second;
         second.start(program);
