@@ -378,6 +378,8 @@ private slots:
                                           QStringLiteral("Подпись"));
         current_image_pane->SelectPicture(current_image_pane->pictureControl(1));
         f.window->grab().save(dir + QStringLiteral("/pictures.png"));
+        f.open(f.root());
+        notice_window->grab().save(dir + QStringLiteral("/notice.png"));
     }
 };
 
