@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "model/resample_picture.h"
 
 #include <QGuiApplication>
@@ -58,12 +59,4 @@ BENCHMARK(BM_QImageSmoothScaledOneThread)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,5 +1,6 @@
 // RTF reading speed on a large note as RichEdit writes it: Cyrillic as \'hh escapes, the format
 // changing every few words. Compared with unrtf --text on the same file in the same run.
+#include "bench_main.h"
 #include "formats/rtf_plain_text.h"
 #include "formats/rtf_reader.h"
 #include "model/rtf_text_document.h"
@@ -138,12 +139,4 @@ BENCHMARK(BM_LoadIntoTextDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,5 +1,6 @@
 // Reading and writing the tree file through the model, against plain file reading and writing.
 // Run in Release: bench/run or build-release/bench/tree_bench.
+#include "bench_main.h"
 #include "collection_generator.h"
 
 #include "formats/tree_file.h"
@@ -159,11 +160,4 @@ BENCHMARK(BM_ModelMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisec
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }

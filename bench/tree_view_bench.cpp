@@ -1,5 +1,6 @@
 // A QTreeView over the collection model: from setModel to the first paint, with the view settings
 // that matter. Run with QT_QPA_PLATFORM=offscreen, in Release.
+#include "bench_main.h"
 #include "collection_generator.h"
 
 #include "model/collection_model.h"
@@ -224,13 +225,4 @@ BENCHMARK(BM_EditShownTree)->Apply(expandedSettings);
 // setting: 0 defaults, 1 uniformRowHeights, 2 uniformRowHeights + ResizeToContents header,
 // 3 uniformRowHeights + expandAll, 4 expandAll, 5 uniformRowHeights + ResizeToContents + expandAll,
 // 6 expandAll + ScrollPerPixel, 7 uniformRowHeights + expandAll + ScrollPerPixel.
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarks<QApplication>(argc, argv); }

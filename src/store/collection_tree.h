@@ -11,7 +11,6 @@ class CollectionTree : public QTreeView {
 public:
     explicit CollectionTree(QWidget *parent);
 
-    QMenu *popupMenu() const { return m_menu; }
     // The popup item of a tag (0 new section .. 6 delete).
     QAction *menuItem(int tag) const;
     TreeNode *selectedNode() const;
