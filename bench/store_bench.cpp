@@ -69,13 +69,20 @@ QByteArray fileBytes(const QString &path)
     return bytes;
 }
 
+// A collection of that many nodes in the folder, as the generator makes them.
+QString generatedCollection(const QTemporaryDir &dir, int nodes)
+{
+    benchgen::Options o;
+    o.nodes = nodes;
+    const QString folder = dir.filePath(QStringLiteral("c"));
+    benchgen::collection(folder, o);
+    return folder;
+}
+
 void BM_OpenCollection(benchmark::State &state)
 {
     QTemporaryDir dir;
-    benchgen::Options o;
-    o.nodes = int(state.range(0));
-    const QString folder = dir.filePath(QStringLiteral("c"));
-    benchgen::collection(folder, o);
+    const QString folder = generatedCollection(dir, int(state.range(0)));
     Window w;
     const long before = rssKb();
     for (auto _ : state) {
@@ -90,10 +97,7 @@ BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 void BM_ReadTreeFileOnly(benchmark::State &state)
 {
     QTemporaryDir dir;
-    benchgen::Options o;
-    o.nodes = int(state.range(0));
-    const QString folder = dir.filePath(QStringLiteral("c"));
-    benchgen::collection(folder, o);
+    const QString folder = generatedCollection(dir, int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(fileBytes(folder + QStringLiteral("/SpisTree.txt")).split('\n').size());
 }
