@@ -15,6 +15,11 @@ function(pramo_forbid_widgets target)
 endfunction()
 
 # One static library per folder: every .cpp in it belongs to the library.
+#
+# Code includes headers by their path under src/ ("formats/field.h"). Instead of exposing all of
+# src/, each library gets an include folder of its own in the build tree that links to its own
+# source folders only. A library therefore sees its own headers and those of the libraries it
+# links, and an include against the direction of the layers does not compile.
 function(pramo_layer_library name)
   cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
   set(sources)
@@ -23,5 +28,20 @@ function(pramo_layer_library name)
     list(APPEND sources ${dir_sources})
   endforeach()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  pramo_own_headers(${name} PUBLIC ${ARG_DIRS})
+endfunction()
+
+# Gives target an include folder that shows only the given source folders, under their paths
+# below src/.
+function(pramo_own_headers target scope)
+  set(include_root ${CMAKE_BINARY_DIR}/layer_include/${target})
+  foreach(dir IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${dir})
+    get_filename_component(parent ${include_root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${include_root}/${rel})
+      file(CREATE_LINK ${dir} ${include_root}/${rel} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${include_root})
 endfunction()
