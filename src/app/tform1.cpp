@@ -63,7 +63,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     ResetStore();
 
     if (const int code = ReadSettings(SettingsFilePath()))
-        ShowFileError(code);
+        ShowFileError(code, SettingsFilePath());
     ApplyDefaultDataFolder();
     SettingsFile &s = settings();
     m_storedPaneWidth = s.panl_width;
@@ -324,7 +324,7 @@ void TForm1::runClosingSteps()
         s.form_width = quint16(qBound(0, width(), 65535));
         s.panl_width = quint16(qBound(0, left_pane->width(), 65535));
         if (const int code = SaveSettings(SettingsFilePath(), nullptr))
-            ShowFileError(code);
+            ShowFileError(code, SettingsFilePath());
     }
     if (CollectionState::instance().tree_changed)
         WriteTreeFile();

@@ -90,7 +90,7 @@ void OpenCollection(const QString &displayName)
     if (QFileInfo::exists(path)) {
         const CollectionModel::LoadResult result = collection_model().loadFile(path);
         if (result.fileError)
-            ShowFileError(result.fileError);
+            ShowFileError(result.fileError, path);
         else if (!result.ok())
             keepDamagedTreeFile(path, result.errorText());
     }
@@ -174,8 +174,7 @@ void NewCollectionCommand()
     const QString treeFile = CollectionFolder::treeFilePath(folder, s.tree_file_name);
     if (!QFileInfo::exists(treeFile)) {
         if (const int code = WriteFileWhole(treeFile, QByteArray())) {
-            dialogs().message(tx(Txt::folder_create_error));
-            Q_UNUSED(code);
+            ShowFileError(code, treeFile);
             return;
         }
     }

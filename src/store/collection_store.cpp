@@ -37,7 +37,7 @@ bool WriteTreeFile()
         return true;
     const CollectionModel::SaveResult result = collection_model().saveFile(state.treeFilePath());
     if (!result.ok()) {
-        ShowFileError(result.fileError);
+        ShowFileError(result.fileError, state.treeFilePath());
         return false;
     }
     if (result.written)

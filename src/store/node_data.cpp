@@ -79,7 +79,7 @@ bool readDataFile(const TreeNode *node, QByteArray *bytes)
         return false;
     }
     if (const int code = ReadFileWhole(path, bytes)) {
-        ShowFileError(code);
+        ShowFileError(code, path);
         return false;
     }
     return true;
@@ -347,7 +347,7 @@ bool SaveNodeData(TreeNode *node)
         return true;
     }
     if (const int code = WriteFileWhole(path, bytes)) {
-        ShowFileError(code);
+        ShowFileError(code, path);
         return false;
     }
     NodeViewers::instance().setUnsaved(node, false);
@@ -404,7 +404,7 @@ void ExportNodeData()
     if (path.isEmpty())
         return;
     if (const int code = WriteFileWhole(path, bytes))
-        ShowFileError(code);
+        ShowFileError(code, path);
 }
 
 void LoadPictureCommand()
