@@ -23,6 +23,12 @@
 namespace {
 const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|1|Второй|1|\r\n";
 
+qsizetype countAsked(const StoreFixture &f, const QString &kind)
+{
+    const auto &asked = f.dialogs.asked();
+    return std::count_if(asked.begin(), asked.end(), [&](const auto &a) { return a.kind == kind; });
+}
+
 QString noticeText()
 {
     QStringList lines;
@@ -46,6 +52,7 @@ private slots:
         QCOMPARE(f.window->windowTitle(), folder);
         QCOMPARE(start_folder, f.root());
         QVERIFY(!opened_by_dialog);
+        QCOMPARE(f.dialogs.asked().size(), size_t(1));
         QCOMPARE(f.dialogs.asked().front().title, QStringLiteral("Выбор сборника"));
     }
 
@@ -136,6 +143,7 @@ private slots:
         QCOMPARE(f.read(other + QStringLiteral("/Дерево.txt")), kTree);
         QCOMPARE(collection_state().tree_file_name, QStringLiteral("Дерево.txt"));
         QCOMPARE(collection_state().current_collection_path, other);
+        QCOMPARE(f.dialogs.asked().size(), size_t(2));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Сохранить сборник в файл"));
     }
 
@@ -191,7 +199,7 @@ private slots:
         QVERIFY(!collection_state().current_collection_path.isEmpty());
         // Without a tree the text commands do nothing.
         QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
-        QVERIFY(f.dialogs.asked().back().kind != QLatin1String("font"));
+        QCOMPARE(countAsked(f, QStringLiteral("font")), 0);
     }
 
     void helpReaderThatIsMissing()
