@@ -49,3 +49,9 @@ bool WriteTreeFileIfChanged()
 {
     return collection_state().tree_changed ? WriteTreeFile() : true;
 }
+
+void CommitTreeEditor()
+{
+    if (CollectionTree *tree = collectionTree())
+        tree->commitEditor();
+}
