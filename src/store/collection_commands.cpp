@@ -143,7 +143,10 @@ void SaveCollectionCommand(bool saveAs)
     CommitTreeEditor();
     if (!tree_view || collection_model().isEmpty())
         return;
-    if (saveAs || s.tree_file_name.isEmpty()) {
+    const QString oldPath = s.current_collection_path;
+    const QString oldName = s.tree_file_name;
+    const bool moves = saveAs || s.tree_file_name.isEmpty();
+    if (moves) {
         const QString file = dialogs().saveFile(tx(Txt::save_collection_title),
                                                 QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*"),
                                                 settings().path_data, QStringLiteral("*.txt"));
@@ -154,7 +157,14 @@ void SaveCollectionCommand(bool saveAs)
         s.setTreeFileName(info.fileName());
     }
     QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
-    WriteTreeFile();
+    if (WriteTreeFile()) {
+        if (moves)
+            main_window->setWindowTitle(s.current_collection_path);
+    } else if (moves) {
+        // The collection stays where it is, as the title says.
+        s.current_collection_path = oldPath;
+        s.setTreeFileName(oldName);
+    }
 }
 
 void NewCollectionCommand()

@@ -231,8 +231,24 @@ private slots:
         QCOMPARE(f.read(other + QStringLiteral("/Дерево.txt")), kTree);
         QCOMPARE(collection_state().tree_file_name, QStringLiteral("Дерево.txt"));
         QCOMPARE(collection_state().current_collection_path, other);
+        QCOMPARE(f.window->windowTitle(), other);
         QCOMPARE(f.dialogs.asked().size(), size_t(2));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Сохранить сборник в файл"));
+    }
+
+    void failedSaveAsStaysWhereItWas()
+    {
+        StoreFixture f;
+        const QString home = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(home);
+        const QString other = f.root() + QStringLiteral("/other");
+        StoreFixture::blockWrites(other + QStringLiteral("/Дерево.txt"));
+        f.dialogs.answer(other + QStringLiteral("/Дерево.txt"));
+        SaveCollectionCommand(true);
+        QVERIFY(anyMessageNames(f, other + QStringLiteral("/Дерево.txt")));
+        QCOMPARE(collection_state().current_collection_path, home);
+        QCOMPARE(collection_state().tree_file_name, QStringLiteral("SpisTree.txt"));
+        QCOMPARE(f.window->windowTitle(), home);
     }
 
     void emptyTreeIsNeverWritten()
