@@ -63,7 +63,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     ResetStore();
 
     if (const int code = ReadSettings(SettingsFilePath()))
-        ShowFileError(code);
+        ShowFileError(code, SettingsFilePath());
     ApplyDefaultDataFolder();
     SettingsFile &s = settings();
     m_storedPaneWidth = s.panl_width;
@@ -316,24 +316,28 @@ void TForm1::resizeEvent(QResizeEvent *event)
         splitter_bar->move(left_pane->x() + left_pane->width() + 5, splitter_bar->y());
 }
 
-void TForm1::runClosingSteps()
+bool TForm1::runClosingSteps()
 {
     SettingsFile &s = settings();
+    bool saved = true;
     if (s.save_win && layout_changed) {
         s.h_form = quint16(qBound(0, height(), 65535));
         s.form_width = quint16(qBound(0, width(), 65535));
         s.panl_width = quint16(qBound(0, left_pane->width(), 65535));
-        if (const int code = SaveSettings(SettingsFilePath(), nullptr))
-            ShowFileError(code);
+        if (const int code = SaveSettings(SettingsFilePath(), nullptr)) {
+            ShowFileError(code, SettingsFilePath());
+            saved = false;
+        }
     }
-    if (CollectionState::instance().tree_changed)
-        WriteTreeFile();
-    if (CollectionState::instance().data_changed && save_data_action)
-        save_data_action();
+    saved = SavePendingChanges() && saved;
+    // After a failure the user may stay and save the collection elsewhere; nothing is dropped.
+    return saved || ConfirmDropUnsaved();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    runClosingSteps();
-    event->accept();
+    if (runClosingSteps())
+        event->accept();
+    else
+        event->ignore();
 }

@@ -60,7 +60,8 @@ private:
     void splitterPressed(QObject *control, const QPoint &pos);
     void splitterReleased(const QPoint &pos);
     void movePaneBoundary(int d);
-    void runClosingSteps();
+    // False when a save failed and the user chose to stay.
+    bool runClosingSteps();
     quint16 m_storedPaneWidth = 280;
     std::unique_ptr<CommandHandler> m_commands;
 

@@ -2,8 +2,12 @@
 
 #include "model/file_error_text.h"
 #include "platform/dialogs.h"
+#include "texts/texts.h"
 
-void ShowFileError(int code)
+#include <QDir>
+
+void ShowFileError(int code, const QString &path)
 {
-    dialogs().information(FileErrorText(code));
+    dialogs().information(FileErrorText(code) + QLatin1Char('\n') + tx(Txt::file_error_file)
+                          + QDir::toNativeSeparators(path));
 }

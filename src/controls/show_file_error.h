@@ -1,4 +1,7 @@
 #pragma once
 
-// The information box, with its one "Yes" button, for an input/output error code.
-void ShowFileError(int code);
+class QString;
+
+// The information box, with its one "Yes" button, for an input/output error code and the file
+// it happened on.
+void ShowFileError(int code, const QString &path);

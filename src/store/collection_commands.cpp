@@ -61,18 +61,26 @@ void showWarning(Txt message)
 
 } // namespace
 
-void SavePendingChanges()
+bool SavePendingChanges()
 {
+    CommitTreeEditor();
     // The viewers go with the nodes of the collection: an edit not yet written would be lost.
-    if (collection_state().data_changed)
-        SaveSelectedNodeData();
-    WriteTreeFileIfChanged();
+    // The tree is written once, after the data saves that may name files in it.
+    const bool dataSaved = !collection_state().data_changed || SaveSelectedNodeData(false);
+    return WriteTreeFileIfChanged() && dataSaved;
 }
 
-void OpenCollection(const QString &displayName)
+bool ConfirmDropUnsaved() { return dialogs().confirm(tx(Txt::ask_close_unsaved)); }
+
+bool SaveBeforeLeaving() { return SavePendingChanges() || ConfirmDropUnsaved(); }
+
+namespace {
+
+// OpenCollection once what was pending is saved or given up.
+void loadCollection(const QString &folder, const QString &displayName)
 {
     CollectionState &s = collection_state();
-    SavePendingChanges();
+    s.current_collection_path = QDir::cleanPath(folder);
     hideCurrentViewers();
     s.current_data_kind.clear();
     s.data_changed = false;
@@ -90,7 +98,7 @@ void OpenCollection(const QString &displayName)
     if (QFileInfo::exists(path)) {
         const CollectionModel::LoadResult result = collection_model().loadFile(path);
         if (result.fileError)
-            ShowFileError(result.fileError);
+            ShowFileError(result.fileError, path);
         else if (!result.ok())
             keepDamagedTreeFile(path, result.errorText());
     }
@@ -101,10 +109,22 @@ void OpenCollection(const QString &displayName)
     opened_by_dialog = false;
 }
 
+} // namespace
+
+bool OpenCollection(const QString &folder, const QString &displayName)
+{
+    // Everything pending goes into the collection it belongs to, before the path moves on.
+    if (!SaveBeforeLeaving()) {
+        opened_by_dialog = false;
+        return false;
+    }
+    loadCollection(folder, displayName);
+    return true;
+}
+
 void OpenCollectionCommand()
 {
     CollectionState &s = collection_state();
-    WriteTreeFileIfChanged();
     const QString folder = dialogs().folder(tx(Txt::choose_collection_title), start_folder);
     if (folder.isEmpty())
         return;
@@ -112,18 +132,21 @@ void OpenCollectionCommand()
         showWarning(Txt::not_collection);
         return;
     }
-    s.current_collection_path = QDir::cleanPath(folder);
     opened_by_dialog = true;
-    OpenCollection();
-    start_folder = parentFolder(s.current_collection_path);
+    if (OpenCollection(folder))
+        start_folder = parentFolder(s.current_collection_path);
 }
 
 void SaveCollectionCommand(bool saveAs)
 {
     CollectionState &s = collection_state();
+    CommitTreeEditor();
     if (!tree_view || collection_model().isEmpty())
         return;
-    if (saveAs || s.tree_file_name.isEmpty()) {
+    const QString oldPath = s.current_collection_path;
+    const QString oldName = s.tree_file_name;
+    const bool moves = saveAs || s.tree_file_name.isEmpty();
+    if (moves) {
         const QString file = dialogs().saveFile(tx(Txt::save_collection_title),
                                                 QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*"),
                                                 settings().path_data, QStringLiteral("*.txt"));
@@ -134,13 +157,19 @@ void SaveCollectionCommand(bool saveAs)
         s.setTreeFileName(info.fileName());
     }
     QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
-    WriteTreeFile();
+    if (WriteTreeFile()) {
+        if (moves)
+            main_window->setWindowTitle(s.current_collection_path);
+    } else if (moves) {
+        // The collection stays where it is, as the title says.
+        s.current_collection_path = oldPath;
+        s.setTreeFileName(oldName);
+    }
 }
 
 void NewCollectionCommand()
 {
     CollectionState &s = collection_state();
-    WriteTreeFileIfChanged();
     if (!s.current_collection_path.isEmpty())
         start_folder = parentFolder(s.current_collection_path);
     else if (start_folder.isEmpty())
@@ -167,6 +196,9 @@ void NewCollectionCommand()
         showWarning(Txt::collection_exists);
         return;
     }
+    // Before anything is made: a user who stays to save elsewhere gets no empty collection.
+    if (!SaveBeforeLeaving())
+        return;
     if (!QDir().mkpath(CollectionFolder::resPath(folder))) {
         dialogs().message(tx(Txt::folder_create_error));
         return;
@@ -174,30 +206,32 @@ void NewCollectionCommand()
     const QString treeFile = CollectionFolder::treeFilePath(folder, s.tree_file_name);
     if (!QFileInfo::exists(treeFile)) {
         if (const int code = WriteFileWhole(treeFile, QByteArray())) {
-            dialogs().message(tx(Txt::folder_create_error));
-            Q_UNUSED(code);
+            ShowFileError(code, treeFile);
             return;
         }
     }
-    s.current_collection_path = QDir::cleanPath(folder);
-    OpenCollection();
+    loadCollection(folder, QString());
 }
 
 void ExitCommand()
 {
-    WriteTreeFileIfChanged();
+    // Closing writes the tree, and asks when that fails.
     main_window->close();
 }
 
 void ReturnToCollectionList()
 {
     if (CollectionTree *tree = collectionTree()) {
-        SavePendingChanges();
+        if (!SaveBeforeLeaving())
+            return;
         {
             const QSignalBlocker quiet(tree->selectionModel());
             tree->setCurrentIndex(QModelIndex());
         }
         collection_model().clear();
+        // What could not be saved went with the tree, as the user chose.
+        collection_state().data_changed = false;
+        collection_state().tree_changed = false;
         tree->hide();
         tree_view = nullptr;
         tree->deleteLater();

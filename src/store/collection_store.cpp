@@ -37,7 +37,7 @@ bool WriteTreeFile()
         return true;
     const CollectionModel::SaveResult result = collection_model().saveFile(state.treeFilePath());
     if (!result.ok()) {
-        ShowFileError(result.fileError);
+        ShowFileError(result.fileError, state.treeFilePath());
         return false;
     }
     if (result.written)
@@ -48,4 +48,10 @@ bool WriteTreeFile()
 bool WriteTreeFileIfChanged()
 {
     return collection_state().tree_changed ? WriteTreeFile() : true;
+}
+
+void CommitTreeEditor()
+{
+    if (CollectionTree *tree = collectionTree())
+        tree->commitEditor();
 }

@@ -17,3 +17,5 @@ void ResetStore();
 bool WriteTreeFile();
 // WriteTreeFile() when tree_changed is set.
 bool WriteTreeFileIfChanged();
+// Ends a rename in progress in the tree, so that what is saved next holds it.
+void CommitTreeEditor();

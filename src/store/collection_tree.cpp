@@ -103,6 +103,19 @@ void CollectionTree::selectNode(const TreeNode *node)
     setCurrentIndex(index);
 }
 
+void CollectionTree::commitEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // The delegate makes its editor in the viewport; closed ones are hidden until they go.
+    for (QLineEdit *editor : viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        if (!editor->isHidden()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
 CollectionTree *collectionTree() { return qobject_cast<CollectionTree *>(tree_view); }
 
 CollectionTree *EnsureTreeView()

@@ -15,6 +15,8 @@ public:
     QAction *menuItem(int tag) const;
     TreeNode *selectedNode() const;
     void selectNode(const TreeNode *node);
+    // Ends a rename in progress as if the user had pressed Enter.
+    void commitEditor();
 
     // Called when the selection moves from one node to another; none is nullptr.
     std::function<void(TreeNode *from, TreeNode *to)> selectionChanging;

@@ -79,7 +79,7 @@ bool readDataFile(const TreeNode *node, QByteArray *bytes)
         return false;
     }
     if (const int code = ReadFileWhole(path, bytes)) {
-        ShowFileError(code);
+        ShowFileError(code, path);
         return false;
     }
     return true;
@@ -312,7 +312,7 @@ void ShowNodeData(TreeNode *oldNode, TreeNode *newNode)
     WriteTreeFileIfChanged();
 }
 
-bool SaveNodeData(TreeNode *node)
+bool SaveNodeData(TreeNode *node, bool writeTree)
 {
     if (!node || !node->hasData())
         return true;
@@ -347,21 +347,28 @@ bool SaveNodeData(TreeNode *node)
         return true;
     }
     if (const int code = WriteFileWhole(path, bytes)) {
-        ShowFileError(code);
+        ShowFileError(code, path);
         return false;
     }
     NodeViewers::instance().setUnsaved(node, false);
     s.data_changed = !NodeViewers::instance().unsavedNodes().isEmpty();
-    WriteTreeFileIfChanged();
+    if (writeTree)
+        WriteTreeFileIfChanged();
     return true;
 }
 
-bool SaveSelectedNodeData()
+bool SaveSelectedNodeData(bool writeTree)
 {
-    bool ok = tree_view ? SaveNodeData(collection_model().nodeFromIndex(tree_view->currentIndex())) : true;
-    // Nodes left while their save failed are tried again with the next save.
-    for (TreeNode *node : NodeViewers::instance().unsavedNodes())
-        ok = SaveNodeData(node) && ok;
+    // A data save may write the tree too, and then with the caption being typed.
+    CommitTreeEditor();
+    TreeNode *selected = tree_view ? collection_model().nodeFromIndex(tree_view->currentIndex()) : nullptr;
+    bool ok = SaveNodeData(selected, writeTree);
+    // Nodes left while their save failed are tried again with the next save; the selected one
+    // was just tried, and a second failure would only repeat its message.
+    for (TreeNode *node : NodeViewers::instance().unsavedNodes()) {
+        if (node != selected)
+            ok = SaveNodeData(node, writeTree) && ok;
+    }
     return ok;
 }
 
@@ -404,7 +411,7 @@ void ExportNodeData()
     if (path.isEmpty())
         return;
     if (const int code = WriteFileWhole(path, bytes))
-        ShowFileError(code);
+        ShowFileError(code, path);
 }
 
 void LoadPictureCommand()

@@ -15,9 +15,10 @@ class TScrool;
 // buttons of the kind and writes the tree file when the tree changed.
 void ShowNodeData(TreeNode *oldNode, TreeNode *newNode);
 // Saves the data of a node (the selected one without an argument); names the data file at the
-// first save. False when a write failed: the user was told and data_changed stays set.
-bool SaveNodeData(TreeNode *node);
-bool SaveSelectedNodeData();
+// first save, and writes the tree when it changed unless the caller writes it right after.
+// False when a write failed: the user was told and data_changed stays set.
+bool SaveNodeData(TreeNode *node, bool writeTree = true);
+bool SaveSelectedNodeData(bool writeTree = true);
 void ExportNodeData();
 
 // Viewers of a node, made empty (SetNodeData) or filled from the data file (false when the file

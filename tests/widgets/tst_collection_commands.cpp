@@ -10,18 +10,112 @@
 #include "controls/tform11.h"
 #include "model/collection_model.h"
 #include "model/settings_store.h"
+#include "model/tree_node.h"
 #include "store/collection_commands.h"
 #include "store/collection_store.h"
 #include "store/collection_tree.h"
 #include "store/store_state.h"
 #include "store/tree_editing.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 
 namespace {
 const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|1|Второй|1|\r\n";
+
+// A node never given data, and one whose plain text was saved as MSaaaa.
+const QByteArray kDataTree = "R|0|Раздел|0|\r\nP|1|Пустой|1|\r\nP|1|Сохранённый|2|MS@MSaaaa\r\n";
+const QByteArray kSavedText = "@&|Arial|10|0|clBlack\r\nстарое\r\n";
+const QString kAskCloseUnsaved =
+    QStringLiteral("Изменения не удалось сохранить. Закрыть без сохранения? Ответ «Нет» оставит всё открытым: "
+                   "сборник можно сохранить в другом месте командой «Сохранить сборник(как)».");
+
+QString makeDataCollection(StoreFixture &f, const QString &name)
+{
+    const QString folder = f.makeCollection(name, kDataTree);
+    QFile data(folder + QStringLiteral("/Res/MSaaaa"));
+    if (data.open(QIODevice::WriteOnly))
+        data.write(kSavedText);
+    return folder;
+}
+
+void typeAtEnd(const QString &text)
+{
+    current_plain_viewer->moveCursor(QTextCursor::End);
+    current_plain_viewer->insertPlainText(text);
+}
+
+// F2 on the node, and a new caption typed into the editor, which stays open.
+bool startRename(StoreFixture &f, const QString &rows, const QString &caption)
+{
+    f.select(rows);
+    QTest::keyClick(tree_view, Qt::Key_F2);
+    auto *editor = tree_view->viewport()->findChild<QLineEdit *>();
+    if (!editor)
+        return false;
+    editor->setText(caption);
+    return true;
+}
+
+// The pending edit of each kind: plain text given to a node and never saved, an edit of text
+// saved before, and a rename in progress.
+bool makePendingEdit(StoreFixture &f, const QString &edit)
+{
+    if (edit == QLatin1String("new text")) {
+        f.select(QStringLiteral("0/0"));
+        data_kind_box->setCurrentIndex(0);
+        SetNodeData();
+        typeAtEnd(QStringLiteral("заметка"));
+        return f.node(QStringLiteral("0/0"))->data()->data_ref == QLatin1String("MS@");
+    }
+    if (edit == QLatin1String("saved text")) {
+        f.select(QStringLiteral("0/1"));
+        typeAtEnd(QStringLiteral(" и новое"));
+        return collection_state().data_changed;
+    }
+    return startRename(f, QStringLiteral("0/0"), QStringLiteral("Переименован"));
+}
+
+// The ways that drop the open tree; "open" and "new" go on to the collection at other. A valid
+// answer is queued after those the way's own dialogs take.
+void leaveCollection(StoreFixture &f, const QString &way, const QString &other, const QVariant &answer = {})
+{
+    if (way == QLatin1String("open") || way == QLatin1String("new")) {
+        const bool open = way == QLatin1String("open");
+        f.dialogs.answer(open ? other : QFileInfo(other).absolutePath());
+        if (!open)
+            f.dialogs.answer(QFileInfo(other).fileName());
+    }
+    if (answer.isValid())
+        f.dialogs.answer(answer);
+    if (way == QLatin1String("close")) {
+        f.window->close();
+    } else if (way == QLatin1String("open")) {
+        OpenCollectionCommand();
+    } else if (way == QLatin1String("new")) {
+        NewCollectionCommand();
+    } else {
+        QTest::mouseClick(f.window->op_sp->visiblePicture(), Qt::LeftButton);
+    }
+}
+
+qsizetype countAsked(const StoreFixture &f, const QString &kind)
+{
+    const auto &asked = f.dialogs.asked();
+    return std::count_if(asked.begin(), asked.end(), [&](const auto &a) { return a.kind == kind; });
+}
+
+bool anyMessageNames(const StoreFixture &f, const QString &path)
+{
+    const QStringList messages = f.dialogs.messages();
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const QString &m) { return m.contains(QDir::toNativeSeparators(path)); });
+}
 
 QString noticeText()
 {
@@ -46,6 +140,7 @@ private slots:
         QCOMPARE(f.window->windowTitle(), folder);
         QCOMPARE(start_folder, f.root());
         QVERIFY(!opened_by_dialog);
+        QCOMPARE(f.dialogs.asked().size(), size_t(1));
         QCOMPARE(f.dialogs.asked().front().title, QStringLiteral("Выбор сборника"));
     }
 
@@ -136,7 +231,24 @@ private slots:
         QCOMPARE(f.read(other + QStringLiteral("/Дерево.txt")), kTree);
         QCOMPARE(collection_state().tree_file_name, QStringLiteral("Дерево.txt"));
         QCOMPARE(collection_state().current_collection_path, other);
+        QCOMPARE(f.window->windowTitle(), other);
+        QCOMPARE(f.dialogs.asked().size(), size_t(2));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Сохранить сборник в файл"));
+    }
+
+    void failedSaveAsStaysWhereItWas()
+    {
+        StoreFixture f;
+        const QString home = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(home);
+        const QString other = f.root() + QStringLiteral("/other");
+        StoreFixture::blockWrites(other + QStringLiteral("/Дерево.txt"));
+        f.dialogs.answer(other + QStringLiteral("/Дерево.txt"));
+        SaveCollectionCommand(true);
+        QVERIFY(anyMessageNames(f, other + QStringLiteral("/Дерево.txt")));
+        QCOMPARE(collection_state().current_collection_path, home);
+        QCOMPARE(collection_state().tree_file_name, QStringLiteral("SpisTree.txt"));
+        QCOMPARE(f.window->windowTitle(), home);
     }
 
     void emptyTreeIsNeverWritten()
@@ -191,7 +303,181 @@ private slots:
         QVERIFY(!collection_state().current_collection_path.isEmpty());
         // Without a tree the text commands do nothing.
         QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
-        QVERIFY(f.dialogs.asked().back().kind != QLatin1String("font"));
+        QCOMPARE(countAsked(f, QStringLiteral("font")), 0);
+    }
+
+    void pendingEditsGoIntoTheCollectionLeft_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("edit");
+        for (const char *way : {"close", "open", "new", "list"}) {
+            for (const char *edit : {"new text", "saved text", "rename"})
+                QTest::addRow("%s, %s", way, edit) << QString::fromLatin1(way) << QString::fromLatin1(edit);
+        }
+    }
+
+    void pendingEditsGoIntoTheCollectionLeft()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, edit);
+        StoreFixture f;
+        const QString a = makeDataCollection(f, QStringLiteral("А"));
+        const QString b = way == QLatin1String("new") ? f.root() + QStringLiteral("/group/Б")
+                                                      : f.makeCollection(QStringLiteral("Б"), kTree);
+        QDir().mkpath(f.root() + QStringLiteral("/group"));
+        f.open(a);
+        QVERIFY(makePendingEdit(f, edit));
+        leaveCollection(f, way, b);
+
+        const QByteArray tree = f.treeFile(a);
+        const QStringList res = QDir(a + QStringLiteral("/Res")).entryList(QDir::Files);
+        if (edit == QLatin1String("new text")) {
+            QCOMPARE(res.size(), 2);
+            const QString name = res.first() == QLatin1String("MSaaaa") ? res.last() : res.first();
+            QVERIFY(tree.contains(("P|1|Пустой|2|MS@" + name + "\r\n").toUtf8()));
+            QVERIFY(f.read(a + QStringLiteral("/Res/") + name).endsWith("\r\nзаметка\r\n"));
+        } else if (edit == QLatin1String("saved text")) {
+            QCOMPARE(res, QStringList{QStringLiteral("MSaaaa")});
+            QVERIFY(f.read(a + QStringLiteral("/Res/MSaaaa")).endsWith("\r\nстарое и новое\r\n"));
+        } else {
+            QVERIFY(tree.contains("P|1|Переименован|1|\r\n"));
+        }
+        if (way == QLatin1String("open") || way == QLatin1String("new")) {
+            QCOMPARE(collection_state().current_collection_path, b);
+            QCOMPARE(f.treeFile(b), way == QLatin1String("open") ? kTree : QByteArray());
+            QVERIFY(QDir(b + QStringLiteral("/Res")).isEmpty());
+        }
+        QCOMPARE(countAsked(f, QStringLiteral("confirm")), 0);
+    }
+
+    void saveCommandsCommitARename_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("save") << false;
+        QTest::newRow("save as") << true;
+    }
+
+    void saveCommandsCommitARename()
+    {
+        QFETCH(bool, saveAs);
+        StoreFixture f;
+        const QString home = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(home);
+        QVERIFY(startRename(f, QStringLiteral("0/1"), QStringLiteral("Переименован")));
+        const QString target = (saveAs ? f.root() + QStringLiteral("/other") : home) + QStringLiteral("/SpisTree.txt");
+        if (saveAs)
+            f.dialogs.answer(target);
+        SaveCollectionCommand(saveAs);
+        QVERIFY(f.read(target).contains("P|1|Переименован|1|\r\n"));
+    }
+
+    void failedSaveAtClosingAsksOnce_data()
+    {
+        QTest::addColumn<QStringList>("blocked"); // tree, data, settings
+        QTest::addColumn<bool>("stay");
+        const QStringList cases[] = {{QStringLiteral("tree")}, {QStringLiteral("data")}, {QStringLiteral("settings")},
+                                     {QStringLiteral("tree"), QStringLiteral("data"), QStringLiteral("settings")}};
+        for (const QStringList &blocked : cases) {
+            QTest::addRow("%s, close", qPrintable(blocked.join(QLatin1Char('+')))) << blocked << false;
+            QTest::addRow("%s, stay", qPrintable(blocked.join(QLatin1Char('+')))) << blocked << true;
+        }
+    }
+
+    void failedSaveAtClosingAsksOnce()
+    {
+        QFETCH(QStringList, blocked);
+        QFETCH(bool, stay);
+        StoreFixture f;
+        const QString home = makeDataCollection(f, QStringLiteral("Дом"));
+        f.open(home);
+        QVERIFY(makePendingEdit(f, QStringLiteral("saved text")));
+        QVERIFY(collection_model().setData(collection_model().index(0, 0), QStringLiteral("Другое")));
+        settings().save_win = true;
+        layout_changed = true;
+
+        QStringList paths;
+        for (const QString &what : blocked) {
+            if (what == QLatin1String("tree"))
+                paths << home + QStringLiteral("/SpisTree.txt");
+            else if (what == QLatin1String("data"))
+                paths << home + QStringLiteral("/Res");
+            else
+                paths << SettingsFilePath();
+        }
+        const auto cleanUp = qScopeGuard([] {
+            QDir(SettingsFilePath()).removeRecursively();
+            QFile::remove(SettingsFilePath());
+        });
+        for (const QString &p : paths)
+            StoreFixture::blockWrites(p);
+
+        f.dialogs.answer(!stay);
+        QCOMPARE(f.window->close(), !stay);
+        QCOMPARE(countAsked(f, QStringLiteral("confirm")), 1);
+        QCOMPARE(f.dialogs.asked().back().text, kAskCloseUnsaved);
+        for (const QString &p : paths) {
+            const QString file = p.endsWith(QLatin1String("/Res")) ? p + QStringLiteral("/MSaaaa") : p;
+            QVERIFY2(anyMessageNames(f, file), qPrintable(file));
+        }
+        QCOMPARE(f.dialogs.messages().size(), paths.size());
+        if (!stay)
+            return;
+
+        // Staying keeps every edit pending; once the disk is right the next close writes them.
+        QVERIFY(f.window->isVisible());
+        for (const QString &p : paths)
+            StoreFixture::unblockWrites(p);
+        QVERIFY(f.window->close());
+        QCOMPARE(countAsked(f, QStringLiteral("confirm")), 1);
+        QVERIFY(f.treeFile(home).startsWith("R|0|Другое|0|\r\n"));
+        QVERIFY(f.read(home + QStringLiteral("/Res/MSaaaa")).endsWith("\r\nстарое и новое\r\n"));
+        QVERIFY(f.read(SettingsFilePath()).startsWith("save_win|"));
+    }
+
+    void failedSaveBeforeLeavingAsks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("stay");
+        for (const char *way : {"open", "new", "list"}) {
+            QTest::addRow("%s, stay", way) << QString::fromLatin1(way) << true;
+            QTest::addRow("%s, drop", way) << QString::fromLatin1(way) << false;
+        }
+    }
+
+    void failedSaveBeforeLeavingAsks()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, stay);
+        StoreFixture f;
+        const QString a = makeDataCollection(f, QStringLiteral("А"));
+        const QString b = way == QLatin1String("new") ? f.root() + QStringLiteral("/group/Б")
+                                                      : f.makeCollection(QStringLiteral("Б"), kTree);
+        QDir().mkpath(f.root() + QStringLiteral("/group"));
+        f.open(a);
+        QVERIFY(makePendingEdit(f, QStringLiteral("saved text")));
+        StoreFixture::blockWrites(a + QStringLiteral("/Res"));
+        leaveCollection(f, way, b, !stay);
+        QCOMPARE(countAsked(f, QStringLiteral("confirm")), 1);
+        QCOMPARE(f.dialogs.asked().back().text, kAskCloseUnsaved);
+        QVERIFY(anyMessageNames(f, a + QStringLiteral("/Res/MSaaaa")));
+        if (stay) {
+            QCOMPARE(collection_state().current_collection_path, a);
+            QVERIFY(tree_view && tree_view->isVisible());
+            QVERIFY(collection_state().data_changed);
+            QVERIFY(current_plain_viewer->toPlainText().endsWith(QStringLiteral("и новое")));
+            QCOMPARE(QFileInfo::exists(b), way != QLatin1String("new"));
+        } else {
+            QVERIFY(!collection_state().data_changed);
+            if (way == QLatin1String("list"))
+                QVERIFY(!tree_view);
+            else
+                QCOMPARE(collection_state().current_collection_path, b);
+            // What was dropped is not asked about again.
+            f.window->close();
+            QCOMPARE(countAsked(f, QStringLiteral("confirm")), 1);
+        }
+        if (QFileInfo(b).isDir())
+            QVERIFY(QDir(b + QStringLiteral("/Res")).isEmpty());
     }
 
     void helpReaderThatIsMissing()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 StoreFixture::StoreFixture()
@@ -79,4 +80,27 @@ QByteArray StoreFixture::read(const QString &path) const
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void StoreFixture::blockWrites(const QString &path)
+{
+    if (QFileInfo(path).isDir()) {
+        QDir(path).removeRecursively();
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qWarning("cannot block %s", qPrintable(path));
+    } else {
+        QFile::remove(path);
+        QDir().mkpath(path);
+    }
+}
+
+void StoreFixture::unblockWrites(const QString &path)
+{
+    if (QFileInfo(path).isDir()) {
+        QDir(path).removeRecursively();
+    } else {
+        QFile::remove(path);
+        QDir().mkpath(path);
+    }
 }

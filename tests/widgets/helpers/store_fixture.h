@@ -28,6 +28,10 @@ public:
     void select(const QString &rows);
     QByteArray treeFile(const QString &folder) const;
     QByteArray read(const QString &path) const;
+    // Puts a folder in a file's place, or a file in a folder's, so that every write there fails
+    // whoever runs the tests; unblockWrites() puts back an empty one of the first kind.
+    static void blockWrites(const QString &path);
+    static void unblockWrites(const QString &path);
 
     ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> window;
