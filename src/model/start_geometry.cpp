@@ -22,9 +22,10 @@ StartGeometry ComputeStartGeometry(const StartGeometryInput &in)
         g.h_form = quint16(qMin(h, 65535));
         g.form_width = quint16(qMin(w, 65535));
     }
-    // screen/2 - width/2 with each half rounded as the product of a real 0.5 would be: the sum of
-    // two halves is whole, so round the difference once.
+    // Each place is one real expression rounded once: screen/2 - width/2 is (screen - width) / 2,
+    // and work/2 - height/2 - menu bar is (work - height - 2 * menu bar) / 2. Rounding the half
+    // first and taking the menu bar off afterwards would be a pixel off for an odd menu bar.
     g.left = HalfRoundEven(int(in.screen_width) - int(g.form_width));
-    g.top = HalfRoundEven(int(in.work_area_height) - int(g.h_form)) - int(in.menu_bar_height);
+    g.top = HalfRoundEven(int(in.work_area_height) - int(g.h_form) - 2 * int(in.menu_bar_height));
     return g;
 }

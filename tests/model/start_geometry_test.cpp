@@ -13,18 +13,38 @@ TEST(StartGeometry, HalfRoundsToEven)
     EXPECT_EQ(HalfRoundEven(-4), -2);
 }
 
-TEST(StartGeometry, CentresTheStoredSize)
+struct CentreCase {
+    const char *name;
+    quint16 work_area_height;
+    quint16 menu_bar_height;
+    int top;
+};
+
+class StartGeometryCentre : public ::testing::TestWithParam<CentreCase> {};
+
+// The top is work area / 2 - height / 2 - menu bar, rounded once with halves to even.
+TEST_P(StartGeometryCentre, RoundsTheWholeTopOnce)
 {
+    const CentreCase &c = GetParam();
     StartGeometryInput in;
     in.screen_width = 1365;
-    in.work_area_height = 741;
-    in.menu_bar_height = 20;
+    in.work_area_height = c.work_area_height;
+    in.menu_bar_height = c.menu_bar_height;
     const StartGeometry g = ComputeStartGeometry(in);
     EXPECT_EQ(g.form_width, 880);
     EXPECT_EQ(g.h_form, 550);
-    EXPECT_EQ(g.left, 242);         // 682.5 - 440 = 242.5 -> 242
-    EXPECT_EQ(g.top, 96 - 20);      // 370.5 - 275 = 95.5 -> 96
+    EXPECT_EQ(g.left, 242); // 682.5 - 440 = 242.5 -> 242
+    EXPECT_EQ(g.top, c.top);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartGeometryCentre,
+    ::testing::Values(CentreCase{"even_menu_bar", 741, 20, 76},      // 370.5 - 275 - 20 = 75.5
+                      CentreCase{"odd_menu_bar", 741, 19, 76},       // 370.5 - 275 - 19 = 76.5
+                      CentreCase{"odd_menu_bar_up", 743, 19, 78},    // 371.5 - 275 - 19 = 77.5
+                      CentreCase{"odd_menu_bar_whole", 740, 19, 76}, // 370 - 275 - 19
+                      CentreCase{"odd_menu_bar_21", 741, 21, 74}),   // 370.5 - 275 - 21 = 74.5
+    [](const ::testing::TestParamInfo<CentreCase> &info) { return std::string(info.param.name); });
 
 TEST(StartGeometry, ScalingReplacesTheStoredSize)
 {
