@@ -83,6 +83,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     in.yes_mash = s.yes_mash;
     in.edit_up = s.edit_up;
     in.screen_width = metrics.screen_width;
+    in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
     const StartGeometry g = ComputeStartGeometry(in);
@@ -103,7 +104,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     buildBars(BuildPaneWidth(s.panl_width));
     m_commands = std::make_unique<CommandHandler>(this);
 
-    resize(g.form_width, g.h_form);
+    resize(g.width, g.height);
     move(g.left, g.top);
 }
 

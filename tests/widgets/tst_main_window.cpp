@@ -7,6 +7,7 @@
 #include "controls/command_dispatch.h"
 #include "controls/tform11.h"
 #include "model/settings_store.h"
+#include "platform/qt/screen_metrics.h"
 #include "platform/scripted_dialogs.h"
 #include "helpers/store_fixture.h"
 #include "store/store_state.h"
@@ -41,6 +42,12 @@ class MainWindowTest : public QObject {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // Both panes and the shown editor fill the client of the given size.
@@ -225,6 +232,65 @@ private slots:
         w = makeWindow();
         QFile::remove(sett);
         expectPanes(w.get(), QSize(880, 550 - w->menuBar()->height()), 320, 547);
+    }
+
+    // Sizes in the settings file that no window can be shown with: the window is bounded to the
+    // screen's work area and to what the layout needs, and the file keeps its values until the
+    // layout changes.
+    void storedSizeTheWindowCannotHave_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("smallest");
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<int>("drag");
+        // The narrowest pane the bars are built with, beside the smallest window of 580.
+        QTest::newRow("0`0`0") << QByteArray("0`0`0") << true << 5 << 300;
+        // The widest pane that leaves the right pane 280 in a work area 1920 wide.
+        QTest::newRow("65535`65535`65535") << QByteArray("65535`65535`65535") << false << 1621 << -10;
+    }
+
+    void storedSizeTheWindowCannotHave()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, smallest);
+        QFETCH(int, pane);
+        QFETCH(int, drag);
+        const QString sett = SettingsFilePath();
+        const QByteArray file = "save_win|" + stored + "`|\r\n";
+        writeFile(sett, file);
+        settings() = SettingsFile();
+        auto w = std::make_unique<TForm1>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QSize work = w->screen()->availableGeometry().size();
+        QCOMPARE(work, QSize(1920, 1080));
+        // The smallest client is 240 under the menu bar height the start measured.
+        const QSize expected = smallest ? QSize(580, ReadScreenMetrics().menu_bar_height + 240) : work;
+        QCOMPARE(w->size(), expected);
+        expectPanes(w.get(), QSize(expected.width(), expected.height() - w->menuBar()->height()), pane,
+                    expected.width() + 6 - pane - 19);
+
+        // Closed unchanged, the file is left alone.
+        w->close();
+        QCOMPARE(readFile(sett), file);
+
+        // After a drag the window's own size is written.
+        w = std::make_unique<TForm1>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(left_pane->width(), pane);
+        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(2, 50));
+        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(2 + drag, 50));
+        QCOMPARE(left_pane->width(), pane + drag);
+        w->close();
+        const QByteArray written = readFile(sett);
+        QFile::remove(sett);
+        QVERIFY2(written.startsWith(QStringLiteral("save_win|%1`%2`%3`|")
+                                        .arg(expected.height())
+                                        .arg(expected.width())
+                                        .arg(pane + drag)
+                                        .toUtf8()),
+                 written.constData());
     }
 
     void closingWritesTheLayoutOnlyWhenItChanged_data()
