@@ -1,4 +1,5 @@
 #include "app/tform1.h"
+#include "platform/qt/bring_to_front.h"
 #include "platform/qt/pramo_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/single_instance.h"
@@ -18,11 +19,8 @@ int main(int argc, char **argv)
     setDialogs(&qtDialogs);
 
     TForm1 window;
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
+                     [&window] { BringWindowToFront(&window); });
     window.show();
     const int rc = app.exec();
     setDialogs(nullptr);

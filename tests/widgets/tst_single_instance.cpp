@@ -1,13 +1,42 @@
 #include "qtest_main.h"
 
+#include "platform/qt/bring_to_front.h"
 #include "platform/single_instance.h"
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QWidget>
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
+    // The window a second start brings forward keeps its size state.
+    void bringToFrontKeepsTheState_data()
+    {
+        QTest::addColumn<Qt::WindowStates>("before");
+        QTest::addColumn<Qt::WindowStates>("after");
+        QTest::newRow("normal") << Qt::WindowStates(Qt::WindowNoState) << Qt::WindowStates(Qt::WindowNoState);
+        QTest::newRow("maximized") << Qt::WindowStates(Qt::WindowMaximized) << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("minimized from normal")
+            << Qt::WindowStates(Qt::WindowMinimized) << Qt::WindowStates(Qt::WindowNoState);
+        QTest::newRow("minimized from maximized")
+            << (Qt::WindowMinimized | Qt::WindowMaximized) << Qt::WindowStates(Qt::WindowMaximized);
+    }
+
+    void bringToFrontKeepsTheState()
+    {
+        QFETCH(Qt::WindowStates, before);
+        QFETCH(Qt::WindowStates, after);
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setWindowState(before);
+        BringWindowToFront(&window);
+        QCOMPARE(window.windowState() & ~Qt::WindowActive, after);
+        QVERIFY(window.isVisible());
+    }
+
     void secondStartRaisesTheFirst()
     {
         const QString key = QStringLiteral("pramo-test-%1").arg(QCoreApplication::applicationPid());
