@@ -2,6 +2,7 @@
 #include "platform/qt/bring_to_front.h"
 #include "platform/qt/pramo_application.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/single_instance.h"
 #include "texts/texts.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     texts::LoadDefaultTexts();
     PramoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pramo"));
+    InstallQtTranslations();
 
     SingleInstance instance;
     if (!instance.acquire())
