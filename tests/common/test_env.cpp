@@ -35,4 +35,9 @@ QString corpusPath(const QString &relative)
     return QDir(QStringLiteral(PRAMO_CORPUS)).filePath(relative);
 }
 
+std::string corpusMissing()
+{
+    return "no RTF corpus in " + std::string(PRAMO_CORPUS) + ": give its folder with the CMake option PRAMO_CORPUS_DIR";
+}
+
 } // namespace testenv
