@@ -242,11 +242,12 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<bool>("smallest");
         QTest::addColumn<int>("pane");
+        QTest::addColumn<int>("right");
         QTest::addColumn<int>("drag");
         // The narrowest pane the bars are built with, beside the smallest window of 580.
-        QTest::newRow("0`0`0") << QByteArray("0`0`0") << true << 5 << 300;
+        QTest::newRow("0`0`0") << QByteArray("0`0`0") << true << 5 << 562 << 300;
         // The widest pane that leaves the right pane 280 in a work area 1920 wide.
-        QTest::newRow("65535`65535`65535") << QByteArray("65535`65535`65535") << false << 1621 << -10;
+        QTest::newRow("65535`65535`65535") << QByteArray("65535`65535`65535") << false << 1621 << 286 << -10;
     }
 
     void storedSizeTheWindowCannotHave()
@@ -254,6 +255,7 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(bool, smallest);
         QFETCH(int, pane);
+        QFETCH(int, right);
         QFETCH(int, drag);
         const QString sett = SettingsFilePath();
         const QByteArray file = "save_win|" + stored + "`|\r\n";
@@ -267,8 +269,7 @@ private slots:
         // The smallest client is 240 under the menu bar height the start measured.
         const QSize expected = smallest ? QSize(580, ReadScreenMetrics().menu_bar_height + 240) : work;
         QCOMPARE(w->size(), expected);
-        expectPanes(w.get(), QSize(expected.width(), expected.height() - w->menuBar()->height()), pane,
-                    expected.width() + 6 - pane - 19);
+        expectPanes(w.get(), QSize(expected.width(), expected.height() - w->menuBar()->height()), pane, right);
 
         // Closed unchanged, the file is left alone.
         w->close();
