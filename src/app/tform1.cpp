@@ -47,6 +47,10 @@ constexpr int kBuildHeight = 240;
 constexpr int kMinPaneRoom = 5;   // list_panel is the pane less 5
 constexpr int kRightPaneRoom = 13; // right_pane is the client less the pane, pane_gap and 10
 constexpr int kMinDragWidth = 280;
+constexpr int kRightPaneStart = 19; // right_pane's left is left_pane's width plus this
+// A stored pane width is restored as far as it leaves the right pane the room a drag leaves the
+// left one.
+constexpr int kMinRightPaneWidth = kMinDragWidth;
 
 int R(const QWidget *w) { return w->x() + w->width() + 5; }
 } // namespace
@@ -79,6 +83,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     in.yes_mash = s.yes_mash;
     in.edit_up = s.edit_up;
     in.screen_width = metrics.screen_width;
+    in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
     const StartGeometry g = ComputeStartGeometry(in);
@@ -99,7 +104,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     buildBars(BuildPaneWidth(s.panl_width));
     m_commands = std::make_unique<CommandHandler>(this);
 
-    resize(g.form_width, g.h_form);
+    resize(g.width, g.height);
     move(g.left, g.top);
 }
 
@@ -241,8 +246,10 @@ void TForm1::buildBars(quint16 panl_width)
 void TForm1::applyStoredPaneWidth()
 {
     // A remembered pane wider than the build width allows is restored once the window is at its
-    // final size, as far as it leaves the right pane some room.
-    const int wanted = qMin(int(m_storedPaneWidth), m_client->width() - kRightPaneRoom);
+    // final size. The client already has that size, but its anchored bars still stand as built
+    // until its own resize event: they are placed first, so that the move is taken from there.
+    ApplyAnchors(m_client);
+    const int wanted = qMin(int(m_storedPaneWidth), m_client->width() - kRightPaneStart - kMinRightPaneWidth);
     const int d = left_pane->width() - wanted;
     if (d < 0)
         movePaneBoundary(d);

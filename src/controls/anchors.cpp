@@ -54,7 +54,6 @@ public:
         return false;
     }
 
-private:
     void apply()
     {
         const int pw = m_parent->width();
@@ -79,6 +78,7 @@ private:
         }
     }
 
+private:
     QWidget *m_parent;
     QHash<QWidget *, Anchored> m_items;
 };
@@ -99,4 +99,9 @@ void SetBounds(QWidget *control, int left, int top, int width, int height)
         if (m->has(control))
             m->capture(control, m->anchorsOf(control));
     }
+}
+
+void ApplyAnchors(QWidget *parent)
+{
+    AnchorManager::of(parent)->apply();
 }

@@ -10,3 +10,7 @@ enum Anchor { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8, 
 void SetAnchors(QWidget *control, int anchors);
 // Moves an anchored (or any) control by code; its distances are taken again from the new place.
 void SetBounds(QWidget *control, int left, int top, int width, int height);
+// Places the anchored children of parent for its present size now. A parent not yet shown
+// gets its resize event only when it is shown, after the window's own; code that moves a child
+// before then must first bring the others to the size the parent already has.
+void ApplyAnchors(QWidget *parent);

@@ -22,9 +22,21 @@ StartGeometry ComputeStartGeometry(const StartGeometryInput &in)
         g.h_form = quint16(qMin(h, 65535));
         g.form_width = quint16(qMin(w, 65535));
     }
-    // screen/2 - width/2 with each half rounded as the product of a real 0.5 would be: the sum of
-    // two halves is whole, so round the difference once.
-    g.left = HalfRoundEven(int(in.screen_width) - int(g.form_width));
-    g.top = HalfRoundEven(int(in.work_area_height) - int(g.h_form)) - int(in.menu_bar_height);
+    // A stored size the screen cannot hold, or one too small to show the bars, would leave the
+    // window unusable; the layout's minimum wins over a screen smaller still.
+    g.width = int(g.form_width);
+    g.height = int(g.h_form);
+    if (in.work_area_width > 0 && in.work_area_height > 0) {
+        g.width = qMin(g.width, int(in.work_area_width));
+        g.height = qMin(g.height, int(in.work_area_height));
+    }
+    g.width = qMax(g.width, int(min_form_width));
+    g.height = qMax(g.height, int(in.menu_bar_height) + int(min_client_height));
+
+    // Each place is one real expression rounded once: screen/2 - width/2 is (screen - width) / 2,
+    // and work/2 - height/2 - menu bar is (work - height - 2 * menu bar) / 2. Rounding the half
+    // first and taking the menu bar off afterwards would be a pixel off for an odd menu bar.
+    g.left = HalfRoundEven(int(in.screen_width) - g.width);
+    g.top = HalfRoundEven(int(in.work_area_height) - g.height - 2 * int(in.menu_bar_height));
     return g;
 }

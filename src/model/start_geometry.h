@@ -10,13 +10,20 @@ struct StartGeometryInput {
     bool yes_mash = false;
     quint8 edit_up = 0;
     quint16 screen_width = 0;
+    quint16 work_area_width = 0; // 0 when no screen is known
     quint16 work_area_height = 0;
     quint16 menu_bar_height = 0;
 };
 
 struct StartGeometry {
+    // The sizes the program keeps (and writes back only after a layout change): the stored ones,
+    // or the scaled ones.
     quint16 form_width = 0;
     quint16 h_form = 0;
+    // The size the window is shown with: the kept one, bounded to the work area and to what the
+    // layout needs.
+    int width = 0;
+    int height = 0;
     int left = 0;
     int top = 0;
 };
@@ -24,6 +31,11 @@ struct StartGeometry {
 constexpr quint16 top_bar_height = 58;
 constexpr quint16 button_top = 8;
 constexpr quint16 pane_gap = 3;
+// The smallest window the layout works in: the left pane at the narrowest width a drag leaves
+// it, the right pane beside it as wide (1 + 280 + 19 + 280), and under the menu bar a client as
+// high as the bars are built.
+constexpr quint16 min_form_width = 580;
+constexpr quint16 min_client_height = 240;
 
 StartGeometry ComputeStartGeometry(const StartGeometryInput &in);
 // Rounds x / 2 to the nearest integer, halves to the even neighbour.

@@ -1,6 +1,7 @@
 #include "common/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -8,8 +9,17 @@ namespace testenv {
 
 void prepareProcess()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen is 800 x 800 unless told otherwise, narrower than the default window,
+    // which the program would then bound to it: the tests get a common desktop screen instead.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        static QTemporaryDir config;
+        const QString path = config.filePath(QStringLiteral("screens.json"));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920, "height": 1080}]})");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+    }
     static QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("PRAMO_HOME"))
         qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
@@ -23,6 +33,11 @@ QString dataPath(const QString &relative)
 QString corpusPath(const QString &relative)
 {
     return QDir(QStringLiteral(PRAMO_CORPUS)).filePath(relative);
+}
+
+std::string corpusMissing()
+{
+    return "no RTF corpus in " + std::string(PRAMO_CORPUS) + ": give its folder with the CMake option PRAMO_CORPUS_DIR";
 }
 
 } // namespace testenv

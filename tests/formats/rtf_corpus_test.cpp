@@ -127,6 +127,7 @@ std::string join(const QStringList &lines)
 
 TEST(RtfCorpusTest, EveryFileIsThere)
 {
+    ASSERT_FALSE(corpusFiles().isEmpty()) << testenv::corpusMissing();
     EXPECT_EQ(corpusFiles().size(), 34);
     for (const Override &o : overrides())
         EXPECT_TRUE(corpusFiles().contains(QLatin1String(o.file) + QLatin1String(".rtf"))) << o.file;

@@ -119,7 +119,7 @@ TEST(RtfTextDocumentTest, CorpusFilesLoadWithTheirText)
 {
     const QDir dir(testenv::corpusPath(QStringLiteral("rtf/files")));
     const QStringList names = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files);
-    ASSERT_FALSE(names.isEmpty());
+    ASSERT_FALSE(names.isEmpty()) << testenv::corpusMissing();
     for (const QString &name : names) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

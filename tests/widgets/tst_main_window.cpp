@@ -7,12 +7,18 @@
 #include "controls/command_dispatch.h"
 #include "controls/tform11.h"
 #include "model/settings_store.h"
+#include "platform/qt/screen_metrics.h"
 #include "platform/scripted_dialogs.h"
+#include "helpers/store_fixture.h"
+#include "store/store_state.h"
+#include "store/tree_editing.h"
 
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTreeView>
 #include <QSignalSpy>
 #include <memory>
 
@@ -29,6 +35,33 @@ class MainWindowTest : public QObject {
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");
         return w;
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Both panes and the shown editor fill the client of the given size.
+    static void expectPanes(TForm1 *w, QSize client, int left, int right)
+    {
+        QCOMPARE(w->client()->size(), client);
+        const int room = client.height() - 60;
+        QCOMPARE(left_pane->geometry(), QRect(1, 60, left, room + 1));
+        QCOMPARE(right_pane->geometry(), QRect(left + 19, 60, right, room));
+        QCOMPARE(list_panel->isVisible() ? list_panel->size() : tree_view->size(),
+                 list_panel->isVisible() ? QSize(left - 5, room - 4) : QSize(left - 1, room - 9));
+        QCOMPARE(splitter_bar->x(), left + 6);
+        if (current_plain_viewer && current_plain_viewer->isVisible())
+            QCOMPARE(current_plain_viewer->geometry(), QRect(1, 1, right - 10, room - 10));
     }
 
 private slots:
@@ -136,27 +169,129 @@ private slots:
         QCOMPARE(right_pane->x() + right_pane->width(), w->client()->width() + 6);
     }
 
-    void paneWidthOutOfRoom_data()
+    // A stored pane width is restored at start as far as it leaves the right pane its room.
+    // The numbers follow the layout: the right pane starts 19 pixels after the left pane ends
+    // and reaches 6 beyond the client; the left pane is one pixel taller than the room under the
+    // top bar, the right pane as tall as that room; an editor is its pane less 10 each way.
+    void restartWithStoredPaneWidth_data()
     {
         QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("shown");
-        QTest::newRow("wider than the build width") << 400 << 400;
-        QTest::newRow("wider than the window") << 2000 << 880 - 13;
-        QTest::newRow("too narrow") << 2 << 5;
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right880");
+        QTest::addColumn<int>("right1000");
+        QTest::newRow("300") << 300 << 300 << 567 << 687;
+        QTest::newRow("308, the first beyond the build width") << 308 << 308 << 559 << 679;
+        QTest::newRow("400") << 400 << 400 << 467 << 587;
+        QTest::newRow("2000, wider than the window") << 2000 << 581 << 286 << 406;
+        QTest::newRow("2, too narrow") << 2 << 5 << 862 << 982;
     }
 
-    void paneWidthOutOfRoom()
+    void restartWithStoredPaneWidth()
     {
         QFETCH(int, stored);
-        QFETCH(int, shown);
-        SettingsFile start;
-        start.panl_width = quint16(stored);
-        auto w = makeWindow(start);
-        QCOMPARE(left_pane->width(), shown);
-        QVERIFY(right_pane->width() >= 0);
-        QVERIFY(list_panel->width() >= 0);
-        QCOMPARE(right_pane->x(), left_pane->width() + 19);
+        QFETCH(int, left);
+        QFETCH(int, right880);
+        QFETCH(int, right1000);
+        const QString sett = SettingsFilePath();
+        writeFile(sett, QStringLiteral("save_win|550`880`%1`|\r\n").arg(stored).toUtf8());
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Текст|1|\r\n"));
+        f.select(QStringLiteral("0/0"));
+        data_kind_box->setCurrentIndex(0);
+        SetNodeData();
+        QFile::remove(sett);
+        TForm1 *w = f.window.get();
+        QVERIFY(current_plain_viewer && current_plain_viewer->isVisible());
         QVERIFY(!layout_changed);
+
+        QCOMPARE(w->size(), QSize(880, 550));
+        const int menu = w->menuBar()->height();
+        QVERIFY(menu > 0);
+        expectPanes(w, QSize(880, 550 - menu), left, right880);
+        if (QTest::currentTestFailed())
+            return;
+
+        w->resize(1000, 700);
+        QTRY_COMPARE(w->client()->size(), QSize(1000, 700 - menu));
+        expectPanes(w, QSize(1000, 700 - menu), left, right1000);
+    }
+
+    // The reported case: a drag to the right by 40, closed and started again.
+    void draggedPaneWidthSurvivesARestart()
+    {
+        const QString sett = SettingsFilePath();
+        QFile::remove(sett);
+        SettingsFile start;
+        start.save_win = true;
+        auto w = makeWindow(start);
+        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(2, 50));
+        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(42, 50));
+        w->close();
+        w.reset();
+        QVERIFY(QFile::exists(sett));
+        w = makeWindow();
+        QFile::remove(sett);
+        expectPanes(w.get(), QSize(880, 550 - w->menuBar()->height()), 320, 547);
+    }
+
+    // Sizes in the settings file that no window can be shown with: the window is bounded to the
+    // screen's work area and to what the layout needs, and the file keeps its values until the
+    // layout changes.
+    void storedSizeTheWindowCannotHave_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("smallest");
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("drag");
+        // The narrowest pane the bars are built with, beside the smallest window of 580.
+        QTest::newRow("0`0`0") << QByteArray("0`0`0") << true << 5 << 562 << 300;
+        // The widest pane that leaves the right pane 280 in a work area 1920 wide.
+        QTest::newRow("65535`65535`65535") << QByteArray("65535`65535`65535") << false << 1621 << 286 << -10;
+    }
+
+    void storedSizeTheWindowCannotHave()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, smallest);
+        QFETCH(int, pane);
+        QFETCH(int, right);
+        QFETCH(int, drag);
+        const QString sett = SettingsFilePath();
+        const QByteArray file = "save_win|" + stored + "`|\r\n";
+        writeFile(sett, file);
+        settings() = SettingsFile();
+        auto w = std::make_unique<TForm1>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QSize work = w->screen()->availableGeometry().size();
+        QCOMPARE(work, QSize(1920, 1080));
+        // The smallest client is 240 under the menu bar height the start measured.
+        const QSize expected = smallest ? QSize(580, ReadScreenMetrics().menu_bar_height + 240) : work;
+        QCOMPARE(w->size(), expected);
+        expectPanes(w.get(), QSize(expected.width(), expected.height() - w->menuBar()->height()), pane, right);
+
+        // Closed unchanged, the file is left alone.
+        w->close();
+        QCOMPARE(readFile(sett), file);
+
+        // After a drag the window's own size is written.
+        w = std::make_unique<TForm1>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(left_pane->width(), pane);
+        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(2, 50));
+        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(2 + drag, 50));
+        QCOMPARE(left_pane->width(), pane + drag);
+        w->close();
+        const QByteArray written = readFile(sett);
+        QFile::remove(sett);
+        QVERIFY2(written.startsWith(QStringLiteral("save_win|%1`%2`%3`|")
+                                        .arg(expected.height())
+                                        .arg(expected.width())
+                                        .arg(pane + drag)
+                                        .toUtf8()),
+                 written.constData());
     }
 
     void closingWritesTheLayoutOnlyWhenItChanged_data()

@@ -69,13 +69,25 @@ private slots:
         QCOMPARE(w.width(), QFontMetrics(w.font()).horizontalAdvance(longLine) + 4);
     }
 
+    // Left is half the screen width less half the text's UTF-8 length (integer division), top
+    // is half the screen height: on the tests' 1920 x 1080 screen, 960 less that and 540.
+    void positionUsesUtf8Bytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("pos");
+        QTest::newRow("17 characters, 31 bytes") << QStringLiteral("Сборник уже есть!") << QPoint(960 - 15, 540);
+        QTest::newRow("10 ASCII bytes") << QStringLiteral("0123456789") << QPoint(960 - 5, 540);
+        QTest::newRow("3 characters, 6 bytes") << QStringLiteral("Нет") << QPoint(960 - 3, 540);
+    }
+
     void positionUsesUtf8Bytes()
     {
+        QFETCH(QString, text);
+        QFETCH(QPoint, pos);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1920, 1080));
         TForm11 w;
-        const QString text = QStringLiteral("Сборник уже есть!"); // 17 characters, 31 bytes
         w.ShowNotice(text, QStringLiteral("Предупреждение"), 1, QString(), 0);
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        QCOMPARE(w.pos(), QPoint(qRound(screen.width() / 2.0) - 31 / 2, qRound(screen.height() / 2.0)));
+        QCOMPARE(w.pos(), pos);
     }
 
     void secondNoticeReplacesTheFirst()

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include "platform/dialog_filter.h"
+#include "platform/dialog_start_folder.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -28,7 +29,7 @@ QString suffixOf(const QString &defaultExt)
 QString runFileDialog(QFileDialog::AcceptMode mode, const QString &title, const QString &filter,
                       const QString &startDir, const QString &defaultExt)
 {
-    QFileDialog dialog(parentWindow(), title, startDir, ToQtFileFilter(filter));
+    QFileDialog dialog(parentWindow(), title, ExistingStartFolder(startDir), ToQtFileFilter(filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(suffixOf(defaultExt));
@@ -82,7 +83,7 @@ QString QtDialogs::saveFile(const QString &title, const QString &filter, const Q
 
 QString QtDialogs::folder(const QString &title, const QString &startDir)
 {
-    return QFileDialog::getExistingDirectory(parentWindow(), title, startDir);
+    return QFileDialog::getExistingDirectory(parentWindow(), title, ExistingStartFolder(startDir));
 }
 
 std::optional<QFont> QtDialogs::font(const QFont &initial)
