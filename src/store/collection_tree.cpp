@@ -43,8 +43,8 @@ CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new 
     // Every row has the same height: the view then lays out 100 000 nodes without asking each.
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setItemDelegate(new CaptionDelegate(this));
     // The column grows with long captions (the view scrolls sideways) and is never narrower than

@@ -9,6 +9,7 @@
 #include "store/tree_editing.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -92,6 +93,26 @@ private slots:
         // The delegate commits on its next turn of the event loop.
         QTRY_COMPARE(second->caption(), QStringLiteral("Новое"));
         QCOMPARE(f.node(QStringLiteral("0/0"))->caption(), QStringLiteral("Первый"));
+    }
+
+    // The scroll bars come when the tree outgrows the view, not before.
+    void scrollBarsOnlyWhenNeeded()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Пусто"), QByteArray()));
+        CollectionTree *tree = collectionTree();
+        QVERIFY(tree->isVisible());
+        QVERIFY(!tree->verticalScrollBar()->isVisible());
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
+
+        QByteArray many = "R|0|Раздел|0|\r\n";
+        for (int i = 0; i < 200; ++i)
+            many += "P|1|" + QByteArray::number(i) + "|1|\r\n";
+        many += "P|1|" + QByteArray(400, 'w') + "|1|\r\n";
+        f.open(f.makeCollection(QStringLiteral("Много"), many));
+        tree->expandAll();
+        QTRY_VERIFY(tree->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(tree->horizontalScrollBar()->isVisible());
     }
 };
 
