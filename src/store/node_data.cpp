@@ -157,6 +157,7 @@ TScrool *CreateImagePane(TreeNode *node)
     QObject::connect(pane, &TScrool::pictureResized, pane, changed);
     QObject::connect(pane, &TScrool::pictureMoved, pane, changed);
     QObject::connect(pane, &TScrool::pictureRemoved, pane, changed);
+    QObject::connect(pane, &TScrool::textDrawn, pane, changed);
     return pane;
 }
 

@@ -157,6 +157,23 @@ private slots:
         QVERIFY(back->displayedImage(1) != picture(30, 20, Qt::green).convertToFormat(back->displayedImage(1).format()));
     }
 
+    // A text written on a picture is an edit: leaving the node saves it.
+    void textOnAPictureIsSavedWhenLeavingTheNode()
+    {
+        StoreFixture f;
+        openFixture(f);
+        setKind(f, QStringLiteral("0/2"), 2);
+        QVERIFY(current_image_pane->AddPicture(picture(40, 20, Qt::blue)));
+        QVERIFY(SaveSelectedNodeData());
+        QVERIFY(!collection_state().data_changed);
+        current_image_pane->DrawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
+        QVERIFY(collection_state().data_changed);
+        f.select(QStringLiteral("0/0"));
+        const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
+        QCOMPARE(saved.records.size(), 1);
+        QCOMPARE(saved.records[0].text, QStringLiteral("Надпись"));
+    }
+
     void deletingTheMiddlePictureSavesTwoInOrder()
     {
         StoreFixture f;
