@@ -250,8 +250,10 @@ void TForm1::applyStoredPaneWidth()
 
 void TForm1::onDataKindChanged(int index)
 {
-    if (!set_data->isEnabled() && index >= 0)
-        set_data->setEnabled(true);
+    // SET_DATA is offered once a kind is chosen for a node that may take one.
+    const bool ready = data_kind_box->isEnabled() && index >= 0;
+    set_data->setEnabled(ready);
+    set_data->ShowDisabled(!ready);
 }
 
 void TForm1::movePaneBoundary(int d)

@@ -62,10 +62,12 @@ void applyFont(QWidget *viewer, const FontSpec &spec)
     viewer->setPalette(pal);
 }
 
+// SET_DATA waits for a kind to be chosen in the box (onDataKindChanged enables it then).
 void setKindControlsEnabled(bool enabled)
 {
-    main_window->set_data->setEnabled(enabled);
-    main_window->set_data->ShowDisabled(!enabled);
+    const bool chosen = data_kind_box->currentIndex() >= 0;
+    main_window->set_data->setEnabled(enabled && chosen);
+    main_window->set_data->ShowDisabled(!(enabled && chosen));
     data_kind_box->setEnabled(enabled);
 }
 
@@ -274,6 +276,8 @@ void ShowNodeData(TreeNode *oldNode, TreeNode *newNode)
         }
     }
 
+    // A kind chosen for one node is never offered for the next.
+    data_kind_box->setCurrentIndex(-1);
     setKindControlsEnabled(false);
 
     if (newNode && newNode->hasData()) {

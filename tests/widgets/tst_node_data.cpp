@@ -174,6 +174,29 @@ private slots:
         QCOMPARE(saved.records[0].text, QStringLiteral("Надпись"));
     }
 
+    // The kind chosen for one node is not offered for the next: the chooser starts empty on every
+    // node, and SET_DATA waits for a choice.
+    void kindChooserStartsEmptyOnEveryNode()
+    {
+        StoreFixture f;
+        openFixture(f);
+        f.select(QStringLiteral("0/0"));
+        QVERIFY(data_kind_box->isEnabled());
+        QVERIFY(!f.window->set_data->isEnabled());
+        data_kind_box->setCurrentIndex(2);
+        QVERIFY(f.window->set_data->isEnabled());
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(data_kind_box->currentIndex(), -1);
+        QVERIFY(data_kind_box->isEnabled());
+        QVERIFY(!f.window->set_data->isEnabled());
+        QCOMPARE(f.window->set_data->shownState(), ButG::State::Disabled);
+        data_kind_box->setCurrentIndex(1);
+        QCOMPARE(f.window->set_data->shownState(), ButG::State::Normal);
+        f.select(QStringLiteral("0"));
+        QCOMPARE(data_kind_box->currentIndex(), -1);
+        QVERIFY(!data_kind_box->isEnabled() && !f.window->set_data->isEnabled());
+    }
+
     void deletingTheMiddlePictureSavesTwoInOrder()
     {
         StoreFixture f;
