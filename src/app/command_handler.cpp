@@ -3,14 +3,11 @@
 #include "app/tform1.h"
 #include "controls/butg.h"
 #include "controls/command_dispatch.h"
-#include "controls/font_convert.h"
-#include "model/collection_state.h"
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "platform/outside_program.h"
 #include "store/collection_commands.h"
 #include "store/node_data.h"
-#include "store/store_state.h"
 #include "texts/texts.h"
 
 #include <QColor>
@@ -89,17 +86,18 @@ void CommandHandler::handle(QObject *sender)
 
 void CommandHandler::fontCommand()
 {
-    if (!tree_view)
+    // Only the data on screen takes the font; with none shown there is nothing to ask for.
+    QWidget *shown = ShownViewer();
+    if (!shown)
         return;
     const auto chosen = dialogs().font(confirmedFont().value_or(m_window->font()));
     if (!chosen)
         return;
     confirmedFont() = *chosen;
-    const QString kind = CollectionState::instance().current_data_kind;
-    if (kind == QLatin1String("MS") && current_plain_viewer) {
-        current_plain_viewer->setFont(*chosen);
-    } else if (kind == QLatin1String("MR") && current_rich_viewer) {
-        QTextCursor cursor = current_rich_viewer->textCursor();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(shown)) {
+        plain->setFont(*chosen);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(shown)) {
+        QTextCursor cursor = rich->textCursor();
         if (!cursor.hasSelection()) {
             // No selection: the one character after the end of the text, as typing goes on there.
             cursor.movePosition(QTextCursor::End);
@@ -109,15 +107,15 @@ void CommandHandler::fontCommand()
         format.setFont(*chosen);
         cursor.mergeCharFormat(format);
         if (!cursor.hasSelection())
-            current_rich_viewer->mergeCurrentCharFormat(format);
+            rich->mergeCurrentCharFormat(format);
     }
 }
 
 void CommandHandler::textCommand(ButG *button)
 {
-    if (!tree_view)
-        return;
-    const QString kind = CollectionState::instance().current_data_kind;
+    QWidget *shown = ShownViewer();
+    auto *plain = qobject_cast<QPlainTextEdit *>(shown);
+    auto *rich = qobject_cast<QTextEdit *>(shown);
     struct Op {
         ButG *button;
         void (QPlainTextEdit::*plain)();
@@ -132,10 +130,10 @@ void CommandHandler::textCommand(ButG *button)
     for (const Op &op : ops) {
         if (op.button != button)
             continue;
-        if (kind == QLatin1String("MS") && current_plain_viewer)
-            (current_plain_viewer->*op.plain)();
-        else if (kind == QLatin1String("MR") && current_rich_viewer)
-            (current_rich_viewer->*op.rich)();
+        if (plain)
+            (plain->*op.plain)();
+        else if (rich)
+            (rich->*op.rich)();
     }
 }
 

@@ -97,6 +97,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     setCentralWidget(m_client);
     m_client->resize(kBuildWidth, kBuildHeight);
     buildBars(BuildPaneWidth(s.panl_width));
+    SwitchKindButtons(nullptr); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this);
 
     resize(g.form_width, g.h_form);
