@@ -21,9 +21,9 @@ namespace {
 CommandHandler *g_handler = nullptr;
 
 // The font last confirmed in the font dialog; the dialog starts with it.
-std::optional<QFont> &confirmedFont()
+std::optional<FontChoice> &confirmedFont()
 {
-    static std::optional<QFont> font;
+    static std::optional<FontChoice> font;
     return font;
 }
 
@@ -90,24 +90,38 @@ void CommandHandler::fontCommand()
     QWidget *shown = ShownViewer();
     if (!shown)
         return;
-    const auto chosen = dialogs().font(confirmedFont().value_or(m_window->font()));
+    const auto chosen = dialogs().font(confirmedFont().value_or(FontChoice{m_window->font()}));
     if (!chosen)
         return;
     confirmedFont() = *chosen;
     if (auto *plain = qobject_cast<QPlainTextEdit *>(shown)) {
-        plain->setFont(*chosen);
+        plain->setFont(chosen->font);
+        QPalette pal = plain->palette();
+        pal.setColor(QPalette::Text, chosen->color);
+        plain->setPalette(pal);
+        MarkDataChanged(plain);
     } else if (auto *rich = qobject_cast<QTextEdit *>(shown)) {
-        QTextCursor cursor = rich->textCursor();
-        if (!cursor.hasSelection()) {
-            // No selection: the one character after the end of the text, as typing goes on there.
-            cursor.movePosition(QTextCursor::End);
-            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        }
+        // Face, size, all four style bits and colour, so that a style the range had goes too.
+        const QFont &font = chosen->font;
         QTextCharFormat format;
-        format.setFont(*chosen);
-        cursor.mergeCharFormat(format);
-        if (!cursor.hasSelection())
-            rich->mergeCurrentCharFormat(format);
+        format.setFontFamilies({font.family()});
+        format.setFontPointSize(font.pointSizeF());
+        format.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(font.italic());
+        format.setFontUnderline(font.underline());
+        format.setFontStrikeOut(font.strikeOut());
+        format.setForeground(chosen->color);
+        QTextCursor cursor = rich->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.mergeCharFormat(format);
+        } else {
+            // No selection: the one character at the end of the text. The document keeps its
+            // format with the last block, and text typed into an empty last line takes it; the
+            // caret's own typing format stays as it was.
+            cursor.movePosition(QTextCursor::End);
+            cursor.mergeBlockCharFormat(format);
+        }
+        MarkDataChanged(rich);
     }
 }
 

@@ -92,7 +92,14 @@ QImage picture(int w, int h, QColor c)
     return img;
 }
 
-const QFont kChosen(QStringLiteral("Courier New"), 14, QFont::Bold);
+QTextCharFormat formatAt(QTextEdit *edit, int position)
+{
+    QTextCursor c(edit->document());
+    c.setPosition(position);
+    return c.charFormat();
+}
+
+const FontChoice kChosen{QFont(QStringLiteral("Courier New"), 14, QFont::Bold), QColor(200, 0, 0)};
 
 } // namespace
 
@@ -153,6 +160,80 @@ private slots:
             QCOMPARE(f.read(dataFileOf(f, rich ? kRich : kPlain)), fileBefore);
         }
         QCOMPARE(textOf(viewer), text);
+    }
+
+    // FONT_TEXT on plain text: the whole text takes face, size, style and colour, and the change
+    // is saved like any edit when the node is left.
+    void fontOnPlainTextIsSaved()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        setKind(f, kPlain, DataKind::PlainText);
+        current_plain_viewer->insertPlainText(QStringLiteral("строка"));
+        f.select(kSection);
+        f.select(kPlain);
+        QVERIFY(!collection_state().data_changed);
+
+        f.dialogs.answer(QVariant::fromValue(kChosen));
+        QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(current_plain_viewer->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(collection_state().data_changed);
+        f.select(kSection);
+        QCOMPARE(f.read(dataFileOf(f, kPlain)), QByteArray("@&|Courier New|14|1|$000000C8\r\nстрока\r\n"));
+    }
+
+    // FONT_TEXT on formatted text: a selection takes the font; without one it goes to the one
+    // character at the end of the text (the closing paragraph mark), not to the caret's typing
+    // format. A cancelled dialog changes nothing.
+    void fontOnFormattedText_data()
+    {
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("selection") << true << false;
+        QTest::newRow("no selection") << false << false;
+        QTest::newRow("cancelled") << true << true;
+    }
+    void fontOnFormattedText()
+    {
+        QFETCH(bool, selection);
+        QFETCH(bool, cancel);
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        setKind(f, kRich, DataKind::RichText);
+        QTextEdit *edit = current_rich_viewer;
+        edit->insertPlainText(QStringLiteral("один два три\n"));
+        f.select(kSection);
+        f.select(kRich);
+        QTextCursor c = edit->textCursor();
+        c.setPosition(5);
+        if (selection)
+            c.setPosition(8, QTextCursor::KeepAnchor);
+        edit->setTextCursor(c);
+        const QTextCharFormat typingBefore = edit->currentCharFormat();
+        const QTextCharFormat plainBefore = formatAt(edit, 2);
+
+        f.dialogs.answer(cancel ? QVariant() : QVariant::fromValue(kChosen));
+        QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("font"));
+        QCOMPARE(collection_state().data_changed, !cancel);
+        QCOMPARE(formatAt(edit, 2), plainBefore);
+
+        const QTextCharFormat inRange = formatAt(edit, 7);
+        QCOMPARE(inRange.fontFamilies().toStringList() == QStringList{QStringLiteral("Courier New")}, selection && !cancel);
+        QCOMPARE(inRange.fontPointSize() == 14, selection && !cancel);
+        QCOMPARE(inRange.fontWeight() == QFont::Bold, selection && !cancel);
+        QCOMPARE(inRange.foreground().color() == QColor(200, 0, 0), selection && !cancel);
+
+        QTextCursor end(edit->document());
+        end.movePosition(QTextCursor::End);
+        const QTextCharFormat closing = end.blockCharFormat();
+        QCOMPARE(closing.fontPointSize() == 14 && closing.foreground().color() == QColor(200, 0, 0),
+                 !selection && !cancel);
+        QCOMPARE(edit->currentCharFormat().fontPointSize(), selection && !cancel ? 14 : typingBefore.fontPointSize());
+        // Typed on the empty last line, the text takes the font.
+        end.insertText(QStringLiteral("ещё"));
+        QCOMPARE(formatAt(edit, edit->document()->characterCount() - 2).fontPointSize() == 14,
+                 !selection && !cancel);
     }
 
     // With no viewer on screen the font command asks nothing and changes nothing.
