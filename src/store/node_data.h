@@ -41,5 +41,5 @@ void SwitchKindButtons(const QWidget *shown);
 void MarkDataChanged(QWidget *viewer);
 // Applies the configured font of a kind to an empty text viewer.
 void ApplyConfiguredFont(QWidget *viewer, DataKind kind);
-// LOAD_IM: a picture file into the pane of the selected node.
+// LOAD_IM: a picture file into the picture column on screen; nothing without one.
 void LoadPictureCommand();
