@@ -3,14 +3,11 @@
 #include "app/tform1.h"
 #include "controls/butg.h"
 #include "controls/command_dispatch.h"
-#include "controls/font_convert.h"
-#include "model/collection_state.h"
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "platform/outside_program.h"
 #include "store/collection_commands.h"
 #include "store/node_data.h"
-#include "store/store_state.h"
 #include "texts/texts.h"
 
 #include <QColor>
@@ -24,9 +21,9 @@ namespace {
 CommandHandler *g_handler = nullptr;
 
 // The font last confirmed in the font dialog; the dialog starts with it.
-std::optional<QFont> &confirmedFont()
+std::optional<FontChoice> &confirmedFont()
 {
-    static std::optional<QFont> font;
+    static std::optional<FontChoice> font;
     return font;
 }
 
@@ -89,35 +86,50 @@ void CommandHandler::handle(QObject *sender)
 
 void CommandHandler::fontCommand()
 {
-    if (!tree_view)
+    // Only the data on screen takes the font; with none shown there is nothing to ask for.
+    QWidget *shown = ShownViewer();
+    if (!shown)
         return;
-    const auto chosen = dialogs().font(confirmedFont().value_or(m_window->font()));
+    const auto chosen = dialogs().font(confirmedFont().value_or(FontChoice{m_window->font()}));
     if (!chosen)
         return;
     confirmedFont() = *chosen;
-    const QString kind = CollectionState::instance().current_data_kind;
-    if (kind == QLatin1String("MS") && current_plain_viewer) {
-        current_plain_viewer->setFont(*chosen);
-    } else if (kind == QLatin1String("MR") && current_rich_viewer) {
-        QTextCursor cursor = current_rich_viewer->textCursor();
-        if (!cursor.hasSelection()) {
-            // No selection: the one character after the end of the text, as typing goes on there.
-            cursor.movePosition(QTextCursor::End);
-            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(shown)) {
+        plain->setFont(chosen->font);
+        QPalette pal = plain->palette();
+        pal.setColor(QPalette::Text, chosen->color);
+        plain->setPalette(pal);
+        MarkDataChanged(plain);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(shown)) {
+        // Face, size, all four style bits and colour, so that a style the range had goes too.
+        const QFont &font = chosen->font;
         QTextCharFormat format;
-        format.setFont(*chosen);
-        cursor.mergeCharFormat(format);
-        if (!cursor.hasSelection())
-            current_rich_viewer->mergeCurrentCharFormat(format);
+        format.setFontFamilies({font.family()});
+        format.setFontPointSize(font.pointSizeF());
+        format.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(font.italic());
+        format.setFontUnderline(font.underline());
+        format.setFontStrikeOut(font.strikeOut());
+        format.setForeground(chosen->color);
+        QTextCursor cursor = rich->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.mergeCharFormat(format);
+        } else {
+            // No selection: the one character at the end of the text. The document keeps its
+            // format with the last block, and text typed into an empty last line takes it; the
+            // caret's own typing format stays as it was.
+            cursor.movePosition(QTextCursor::End);
+            cursor.mergeBlockCharFormat(format);
+        }
+        MarkDataChanged(rich);
     }
 }
 
 void CommandHandler::textCommand(ButG *button)
 {
-    if (!tree_view)
-        return;
-    const QString kind = CollectionState::instance().current_data_kind;
+    QWidget *shown = ShownViewer();
+    auto *plain = qobject_cast<QPlainTextEdit *>(shown);
+    auto *rich = qobject_cast<QTextEdit *>(shown);
     struct Op {
         ButG *button;
         void (QPlainTextEdit::*plain)();
@@ -132,10 +144,10 @@ void CommandHandler::textCommand(ButG *button)
     for (const Op &op : ops) {
         if (op.button != button)
             continue;
-        if (kind == QLatin1String("MS") && current_plain_viewer)
-            (current_plain_viewer->*op.plain)();
-        else if (kind == QLatin1String("MR") && current_rich_viewer)
-            (current_rich_viewer->*op.rich)();
+        if (plain)
+            (plain->*op.plain)();
+        else if (rich)
+            (rich->*op.rich)();
     }
 }
 

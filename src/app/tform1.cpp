@@ -102,6 +102,7 @@ TForm1::TForm1(QWidget *owner) : QMainWindow(owner)
     setCentralWidget(m_client);
     m_client->resize(kBuildWidth, kBuildHeight);
     buildBars(BuildPaneWidth(s.panl_width));
+    SwitchKindButtons(nullptr); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this);
 
     resize(g.width, g.height);
@@ -257,8 +258,10 @@ void TForm1::applyStoredPaneWidth()
 
 void TForm1::onDataKindChanged(int index)
 {
-    if (!set_data->isEnabled() && index >= 0)
-        set_data->setEnabled(true);
+    // SET_DATA is offered once a kind is chosen for a node that may take one.
+    const bool ready = data_kind_box->isEnabled() && index >= 0;
+    set_data->setEnabled(ready);
+    set_data->ShowDisabled(!ready);
 }
 
 void TForm1::movePaneBoundary(int d)

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <optional>
+
+// What the font dialog gives: face, size and style in the font, and the colour beside it.
+struct FontChoice {
+    QFont font;
+    QColor color = Qt::black;
+};
 
 // Every question and message box the program shows goes through this interface, so that tests
 // can answer them from a script. Filters use the "Name|*.ext|Name|*.*" form of the file formats.
@@ -27,7 +34,8 @@ public:
     virtual QString saveFile(const QString &title, const QString &filter, const QString &startDir,
                              const QString &defaultExt) = 0;
     virtual QString folder(const QString &title, const QString &startDir) = 0;
-    virtual std::optional<QFont> font(const QFont &initial) = 0;
+    // Font and colour; nullopt when cancelled.
+    virtual std::optional<FontChoice> font(const FontChoice &initial) = 0;
 };
 
 // The process-wide dialogs; the program installs the Qt ones, tests a scripted set.

@@ -83,11 +83,11 @@ QString ScriptedDialogs::folder(const QString &title, const QString &startDir)
     return nextPath(QStringLiteral("folder"), title, {}, startDir);
 }
 
-std::optional<QFont> ScriptedDialogs::font(const QFont &)
+std::optional<FontChoice> ScriptedDialogs::font(const FontChoice &)
 {
     m_asked.push_back({QStringLiteral("font"), {}, {}, {}, {}});
     const QVariant v = next();
-    if (!v.isValid())
+    if (!v.canConvert<FontChoice>())
         return std::nullopt;
-    return v.value<QFont>();
+    return v.value<FontChoice>();
 }

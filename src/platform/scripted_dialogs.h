@@ -7,7 +7,7 @@
 #include <deque>
 
 // Answers dialogs from a queue and records what was asked. An answer is a bool (confirm), a
-// QString (input, file, folder) or a QFont; an invalid QVariant, or an empty queue, cancels.
+// QString (input, file, folder) or a FontChoice; an invalid QVariant, or an empty queue, cancels.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
@@ -35,7 +35,7 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &startDir,
                      const QString &defaultExt) override;
     QString folder(const QString &title, const QString &startDir) override;
-    std::optional<QFont> font(const QFont &initial) override;
+    std::optional<FontChoice> font(const FontChoice &initial) override;
 
 private:
     QVariant next();

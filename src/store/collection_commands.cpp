@@ -42,6 +42,7 @@ void hideCurrentViewers()
     current_plain_viewer = nullptr;
     current_rich_viewer = nullptr;
     current_image_pane = nullptr;
+    SwitchKindButtons(nullptr);
 }
 
 // The lines after a damaged one are not in the tree, and the next write of the tree file would
@@ -235,6 +236,8 @@ void ReturnToCollectionList()
         tree->hide();
         tree_view = nullptr;
         tree->deleteLater();
+        // The last viewer stays visible, but no command acts on it without the tree.
+        SwitchKindButtons(nullptr);
     }
     list_panel->clearChoice();
     list_panel->show();

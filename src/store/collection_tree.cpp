@@ -43,10 +43,12 @@ CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new 
     // Every row has the same height: the view then lays out 100 000 nodes without asking each.
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setItemDelegate(new CaptionDelegate(this));
+    // The column grows with long captions (the view scrolls sideways) and is never narrower than
+    // the view, so that a click anywhere on a row lands on that row.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
 
@@ -93,7 +95,35 @@ CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new 
 
 QAction *CollectionTree::menuItem(int tag) const { return m_menu->actions().value(tag); }
 
-TreeNode *CollectionTree::selectedNode() const { return collection_model().nodeFromIndex(currentIndex()); }
+TreeNode *CollectionTree::selectedNode() const
+{
+    const QModelIndex current = currentIndex();
+    return selectionModel()->isSelected(current) ? collection_model().nodeFromIndex(current) : nullptr;
+}
+
+void CollectionTree::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    header()->setMinimumSectionSize(viewport()->width());
+}
+
+QItemSelectionModel::SelectionFlags CollectionTree::selectionCommand(const QModelIndex &index,
+                                                                     const QEvent *event) const
+{
+    // A click beside the rows picks none of them: the highlight stays on the current node
+    // instead of leaving it current but unmarked.
+    if (event && !index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
+}
+
+bool CollectionTree::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Only the highlighted node is renamed.
+    if (trigger != NoEditTriggers && !selectionModel()->isSelected(index))
+        return false;
+    return QTreeView::edit(index, trigger, event);
+}
 
 void CollectionTree::selectNode(const TreeNode *node)
 {

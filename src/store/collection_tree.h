@@ -13,6 +13,7 @@ public:
 
     // The popup item of a tag (0 new section .. 6 delete).
     QAction *menuItem(int tag) const;
+    // The highlighted node, which every tree command acts on; none while no row is highlighted.
     TreeNode *selectedNode() const;
     void selectNode(const TreeNode *node);
     // Ends a rename in progress as if the user had pressed Enter.
@@ -22,6 +23,12 @@ public:
     std::function<void(TreeNode *from, TreeNode *to)> selectionChanging;
     // The popup menu's handler, by tag.
     std::function<void(int tag)> editTree;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     QMenu *m_menu;

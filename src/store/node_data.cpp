@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "store/collection_store.h"
+#include "store/collection_tree.h"
 #include "store/node_viewers.h"
 #include "store/store_state.h"
 #include "store/tscrool.h"
@@ -62,10 +63,12 @@ void applyFont(QWidget *viewer, const FontSpec &spec)
     viewer->setPalette(pal);
 }
 
+// SET_DATA waits for a kind to be chosen in the box (onDataKindChanged enables it then).
 void setKindControlsEnabled(bool enabled)
 {
-    main_window->set_data->setEnabled(enabled);
-    main_window->set_data->ShowDisabled(!enabled);
+    const bool chosen = data_kind_box->currentIndex() >= 0;
+    main_window->set_data->setEnabled(enabled && chosen);
+    main_window->set_data->ShowDisabled(!(enabled && chosen));
     data_kind_box->setEnabled(enabled);
 }
 
@@ -86,12 +89,6 @@ bool readDataFile(const TreeNode *node, QByteArray *bytes)
 }
 
 void reportDamage(const QString &reason) { dialogs().message(tx(Txt::data_damaged) + reason); }
-
-void markChanged(QWidget *viewer)
-{
-    state().data_changed = true;
-    viewer->setProperty("pramo_unsaved", true);
-}
 
 QList<PictureRecord> paneRecords(const TScrool *pane)
 {
@@ -120,7 +117,19 @@ QByteArray pngBytes(const QImage &image)
     return bytes;
 }
 
+void setButtonEnabled(ButG *button, bool enabled)
+{
+    button->setEnabled(enabled);
+    button->ShowDisabled(!enabled);
+}
+
 } // namespace
+
+void MarkDataChanged(QWidget *viewer)
+{
+    state().data_changed = true;
+    viewer->setProperty("pramo_unsaved", true);
+}
 
 QPlainTextEdit *CreatePlainViewer(TreeNode *node)
 {
@@ -130,7 +139,7 @@ QPlainTextEdit *CreatePlainViewer(TreeNode *node)
     viewer->setTabChangesFocus(false);
     NodeViewers::instance().attach(node, viewer);
     current_plain_viewer = viewer;
-    QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, [viewer] { markChanged(viewer); });
+    QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, [viewer] { MarkDataChanged(viewer); });
     return viewer;
 }
 
@@ -142,7 +151,7 @@ QTextEdit *CreateRichViewer(TreeNode *node)
     viewer->setLineWrapMode(QTextEdit::WidgetWidth);
     NodeViewers::instance().attach(node, viewer);
     current_rich_viewer = viewer;
-    QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer, [viewer] { markChanged(viewer); });
+    QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer, [viewer] { MarkDataChanged(viewer); });
     return viewer;
 }
 
@@ -153,10 +162,11 @@ TScrool *CreateImagePane(TreeNode *node)
     NodeViewers::instance().attach(node, pane);
     current_image_pane = pane;
     // Picture edits reach the file on the next save like text edits, so closing never drops them.
-    const auto changed = [pane] { markChanged(pane); };
+    const auto changed = [pane] { MarkDataChanged(pane); };
     QObject::connect(pane, &TScrool::pictureResized, pane, changed);
     QObject::connect(pane, &TScrool::pictureMoved, pane, changed);
     QObject::connect(pane, &TScrool::pictureRemoved, pane, changed);
+    QObject::connect(pane, &TScrool::textDrawn, pane, changed);
     return pane;
 }
 
@@ -247,21 +257,34 @@ void ApplyConfiguredFont(QWidget *viewer, DataKind kind)
         applyFont(viewer, *font);
 }
 
-void SwitchKindButtons(const QString &kind)
+QWidget *ShownViewerOf(const TreeNode *node)
 {
-    if (kind.isEmpty())
-        return;
-    const bool text = kind != QLatin1String("IM");
+    QWidget *viewer = node ? NodeViewers::instance().viewer(node) : nullptr;
+    return viewer && !viewer->isHidden() ? viewer : nullptr;
+}
+
+QWidget *ShownViewer()
+{
+    const CollectionTree *tree = collectionTree();
+    return tree ? ShownViewerOf(tree->selectedNode()) : nullptr;
+}
+
+void SwitchKindButtons(const QWidget *shown)
+{
+    const bool pictures = qobject_cast<const TScrool *>(shown);
+    const bool text = shown && !pictures;
     for (ButG *b : {main_window->copy_text, main_window->cut_text, main_window->paste_text,
                     main_window->undo_text, main_window->print})
-        b->setVisible(text);
-    main_window->load_im->setVisible(!text);
+        b->setVisible(!pictures);
+    for (ButG *b : {main_window->copy_text, main_window->cut_text, main_window->paste_text, main_window->undo_text})
+        setButtonEnabled(b, text);
+    setButtonEnabled(main_window->font_text, shown);
+    main_window->load_im->setVisible(pictures);
 }
 
 void ShowNodeData(TreeNode *oldNode, TreeNode *newNode)
 {
     CollectionState &s = state();
-    const QString previousKind = s.current_data_kind;
     s.current_data_kind.clear();
 
     if (oldNode && oldNode->hasData()) {
@@ -273,6 +296,8 @@ void ShowNodeData(TreeNode *oldNode, TreeNode *newNode)
         }
     }
 
+    // A kind chosen for one node is never offered for the next.
+    data_kind_box->setCurrentIndex(-1);
     setKindControlsEnabled(false);
 
     if (newNode && newNode->hasData()) {
@@ -303,8 +328,8 @@ void ShowNodeData(TreeNode *oldNode, TreeNode *newNode)
             ApplyConfiguredFont(current_rich_viewer, k);
     }
 
-    if (s.current_data_kind != previousKind)
-        SwitchKindButtons(s.current_data_kind);
+    // The kind of the node left stays in current_data_kind; the buttons go by what is on screen.
+    SwitchKindButtons(ShownViewerOf(newNode));
 
     if (newNode && newNode->childCount() == 0 && !newNode->hasData())
         setKindControlsEnabled(true);
@@ -416,10 +441,8 @@ void ExportNodeData()
 
 void LoadPictureCommand()
 {
-    if (!tree_view || state().current_data_kind != QLatin1String("IM") || !current_image_pane)
-        return;
-    TScrool *pane = current_image_pane;
-    if (pane->count() >= TScrool::kCapacity)
+    TScrool *pane = qobject_cast<TScrool *>(ShownViewer());
+    if (!pane || pane->count() >= TScrool::kCapacity)
         return;
     const QString path = dialogs().openPicture(tx(Txt::load_picture_title),
                                                QStringLiteral("Файлы изображений|*.png;*.jpg;*.bmp|Все файлы|*.*"),
@@ -429,7 +452,7 @@ void LoadPictureCommand()
         return;
     QString error;
     if (pane->LoadPictureFile(path, &error))
-        markChanged(pane);
+        MarkDataChanged(pane);
     else if (!error.isEmpty())
         dialogs().message(error);
 }

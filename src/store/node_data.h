@@ -30,9 +30,17 @@ bool LoadPlainText(TreeNode *node);
 bool LoadRichText(TreeNode *node);
 bool LoadImages(TreeNode *node);
 
-// The text buttons for "MS" and "MR", LOAD_IM for "IM"; nothing for an empty kind.
-void SwitchKindButtons(const QString &kind);
+// The viewer on screen: the highlighted node's, unless its load failed; none without a tree.
+// The data commands act on this viewer only, never on one the user left behind.
+QWidget *ShownViewer();
+QWidget *ShownViewerOf(const TreeNode *node);
+// The buttons of the data commands follow the viewer on screen: the text buttons for a text,
+// enabled only while one is shown, LOAD_IM exactly while a picture column is shown, FONT_TEXT
+// while any viewer is.
+void SwitchKindButtons(const QWidget *shown);
+// An edit made by a command rather than by typing counts like any other.
+void MarkDataChanged(QWidget *viewer);
 // Applies the configured font of a kind to an empty text viewer.
 void ApplyConfiguredFont(QWidget *viewer, DataKind kind);
-// LOAD_IM: a picture file into the pane of the selected node.
+// LOAD_IM: a picture file into the picture column on screen; nothing without one.
 void LoadPictureCommand();

@@ -109,7 +109,6 @@ void SetNodeData()
     if (!node || node->level() < 1 || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
         return;
     CollectionState &s = collection_state();
-    const QString previousKind = s.current_data_kind;
     if (!collection_model().setNodeData(node, kind))
         return;
     s.tree_changed = true;
@@ -124,8 +123,7 @@ void SetNodeData()
         main_window->findt->show();
     }
     s.current_data_kind = DataKindCode(kind);
-    if (s.current_data_kind != previousKind)
-        SwitchKindButtons(s.current_data_kind);
+    SwitchKindButtons(ShownViewer());
     // The node carries data now: the kind can no longer be set on it.
     main_window->set_data->setEnabled(false);
     main_window->set_data->ShowDisabled(true);

@@ -162,6 +162,7 @@ bool TScrool::DrawImageText(const FontSpec &font, int index, const QString &text
     control->setImage(picture);
     m_texts[index] = text;
     m_fonts[index] = text.isEmpty() ? QString() : TextFontToDescription(font);
+    emit textDrawn(index);
     return true;
 }
 

@@ -76,6 +76,8 @@ signals:
     void pictureResized(int index);
     void pictureMoved(int from, int to);
     void pictureRemoved(int index);
+    // A text was written on the picture (DrawImageText).
+    void textDrawn(int index);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -157,6 +157,46 @@ private slots:
         QVERIFY(back->displayedImage(1) != picture(30, 20, Qt::green).convertToFormat(back->displayedImage(1).format()));
     }
 
+    // A text written on a picture is an edit: leaving the node saves it.
+    void textOnAPictureIsSavedWhenLeavingTheNode()
+    {
+        StoreFixture f;
+        openFixture(f);
+        setKind(f, QStringLiteral("0/2"), 2);
+        QVERIFY(current_image_pane->AddPicture(picture(40, 20, Qt::blue)));
+        QVERIFY(SaveSelectedNodeData());
+        QVERIFY(!collection_state().data_changed);
+        current_image_pane->DrawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
+        QVERIFY(collection_state().data_changed);
+        f.select(QStringLiteral("0/0"));
+        const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
+        QCOMPARE(saved.records.size(), 1);
+        QCOMPARE(saved.records[0].text, QStringLiteral("Надпись"));
+    }
+
+    // The kind chosen for one node is not offered for the next: the chooser starts empty on every
+    // node, and SET_DATA waits for a choice.
+    void kindChooserStartsEmptyOnEveryNode()
+    {
+        StoreFixture f;
+        openFixture(f);
+        f.select(QStringLiteral("0/0"));
+        QVERIFY(data_kind_box->isEnabled());
+        QVERIFY(!f.window->set_data->isEnabled());
+        data_kind_box->setCurrentIndex(2);
+        QVERIFY(f.window->set_data->isEnabled());
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(data_kind_box->currentIndex(), -1);
+        QVERIFY(data_kind_box->isEnabled());
+        QVERIFY(!f.window->set_data->isEnabled());
+        QCOMPARE(f.window->set_data->shownState(), ButG::State::Disabled);
+        data_kind_box->setCurrentIndex(1);
+        QCOMPARE(f.window->set_data->shownState(), ButG::State::Normal);
+        f.select(QStringLiteral("0"));
+        QCOMPARE(data_kind_box->currentIndex(), -1);
+        QVERIFY(!data_kind_box->isEnabled() && !f.window->set_data->isEnabled());
+    }
+
     void deletingTheMiddlePictureSavesTwoInOrder()
     {
         StoreFixture f;

@@ -4,6 +4,7 @@
 #include "platform/dialog_start_folder.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -86,11 +87,15 @@ QString QtDialogs::folder(const QString &title, const QString &startDir)
     return QFileDialog::getExistingDirectory(parentWindow(), title, ExistingStartFolder(startDir));
 }
 
-std::optional<QFont> QtDialogs::font(const QFont &initial)
+std::optional<FontChoice> QtDialogs::font(const FontChoice &initial)
 {
+    // The font dialog has no colour of its own on every platform: the colour is chosen next.
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parentWindow());
+    const QFont f = QFontDialog::getFont(&ok, initial.font, parentWindow());
     if (!ok)
         return std::nullopt;
-    return f;
+    const QColor color = QColorDialog::getColor(initial.color, parentWindow());
+    if (!color.isValid())
+        return std::nullopt;
+    return FontChoice{f, color};
 }

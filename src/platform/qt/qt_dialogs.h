@@ -17,5 +17,5 @@ public:
     QString saveFile(const QString &title, const QString &filter, const QString &startDir,
                      const QString &defaultExt) override;
     QString folder(const QString &title, const QString &startDir) override;
-    std::optional<QFont> font(const QFont &initial) override;
+    std::optional<FontChoice> font(const FontChoice &initial) override;
 };

@@ -1,0 +1,120 @@
+#include "qtest_main.h"
+
+#include "helpers/store_fixture.h"
+
+#include "model/collection_model.h"
+#include "model/tree_node.h"
+#include "store/collection_store.h"
+#include "store/collection_tree.h"
+#include "store/tree_editing.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace {
+
+const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|1|Второй|1|\r\n";
+
+// A point of the row far to the right of its caption.
+QPoint besideCaption(CollectionTree *tree, const TreeNode *node)
+{
+    const QRect row = tree->visualRect(collection_model().indexFromNode(node));
+    return QPoint(tree->viewport()->width() - 4, row.center().y());
+}
+
+bool highlighted(CollectionTree *tree, const TreeNode *node)
+{
+    return tree->selectionModel()->isSelected(collection_model().indexFromNode(node));
+}
+
+} // namespace
+
+class CollectionTreeTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A click anywhere on a row makes that row the highlighted one, and the tree commands act on it.
+    void clickBesideACaptionSelectsItsRow()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        CollectionTree *tree = collectionTree();
+        tree->expandAll();
+        f.select(QStringLiteral("0/0"));
+        TreeNode *first = f.node(QStringLiteral("0/0"));
+        TreeNode *second = f.node(QStringLiteral("0/1"));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, besideCaption(tree, second));
+        QCOMPARE(tree->selectedNode(), second);
+        QVERIFY(highlighted(tree, second));
+        QVERIFY(!highlighted(tree, first));
+
+        EditTree(1);
+        QCOMPARE(second->childCount(), 1);
+        QCOMPARE(first->childCount(), 0);
+    }
+
+    // A click below the last row picks no row: the current one stays the one marked.
+    void clickBelowTheRowsKeepsTheHighlight()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        CollectionTree *tree = collectionTree();
+        tree->expandAll();
+        f.select(QStringLiteral("0/1"));
+        TreeNode *node = f.node(QStringLiteral("0/1"));
+        const QPoint below(4, tree->viewport()->height() - 4);
+        QVERIFY(!tree->indexAt(below).isValid());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(highlighted(tree, node));
+        QCOMPARE(tree->selectedNode(), node);
+
+        // Whatever takes the highlight away, the tree commands follow it, not the current index.
+        tree->selectionModel()->clearSelection();
+        EditTree(1);
+        QCOMPARE(node->childCount(), 0);
+        QTest::keyClick(tree, Qt::Key_F2);
+        QVERIFY(!tree->findChild<QLineEdit *>());
+    }
+
+    // F2 renames the highlighted node, the one a click beside its caption picked.
+    void renameActsOnTheRowClicked()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        CollectionTree *tree = collectionTree();
+        tree->expandAll();
+        f.select(QStringLiteral("0/0"));
+        TreeNode *second = f.node(QStringLiteral("0/1"));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, besideCaption(tree, second));
+        QTest::keyClick(tree, Qt::Key_F2);
+        auto *editor = tree->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->isVisible());
+        editor->setText(QStringLiteral("Новое"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits on its next turn of the event loop.
+        QTRY_COMPARE(second->caption(), QStringLiteral("Новое"));
+        QCOMPARE(f.node(QStringLiteral("0/0"))->caption(), QStringLiteral("Первый"));
+    }
+
+    // The scroll bars come when the tree outgrows the view, not before.
+    void scrollBarsOnlyWhenNeeded()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Пусто"), QByteArray()));
+        CollectionTree *tree = collectionTree();
+        QVERIFY(tree->isVisible());
+        QVERIFY(!tree->verticalScrollBar()->isVisible());
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
+
+        QByteArray many = "R|0|Раздел|0|\r\n";
+        for (int i = 0; i < 200; ++i)
+            many += "P|1|" + QByteArray::number(i) + "|1|\r\n";
+        many += "P|1|" + QByteArray(400, 'w') + "|1|\r\n";
+        f.open(f.makeCollection(QStringLiteral("Много"), many));
+        tree->expandAll();
+        QTRY_VERIFY(tree->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(tree->horizontalScrollBar()->isVisible());
+    }
+};
+
+PRAMO_QTEST_MAIN(CollectionTreeTest)
+#include "tst_collection_tree.moc"

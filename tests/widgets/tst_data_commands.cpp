@@ -1,0 +1,297 @@
+#include "qtest_main.h"
+
+#include "helpers/store_fixture.h"
+
+#include "app/command_handler.h"
+#include "app/tform1.h"
+#include "controls/butg.h"
+#include "formats/picture_records.h"
+#include "model/collection_model.h"
+#include "model/tree_node.h"
+#include "store/collection_store.h"
+#include "store/collection_tree.h"
+#include "store/node_data.h"
+#include "store/store_state.h"
+#include "store/tree_editing.h"
+#include "store/tscrool.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// A section without data, then one node of each kind.
+const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Простой|1|\r\nP|1|Формат|1|\r\nP|1|Рисунки|1|\r\n";
+const QString kSection = QStringLiteral("0");
+const QString kPlain = QStringLiteral("0/0");
+const QString kRich = QStringLiteral("0/1");
+const QString kPictures = QStringLiteral("0/2");
+
+QString dataFileOf(const StoreFixture &f, const QString &rows)
+{
+    return QDir(collection_state().current_collection_path)
+        .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
+}
+
+void setKind(StoreFixture &f, const QString &rows, DataKind kind)
+{
+    f.select(rows);
+    data_kind_box->setCurrentIndex(int(kind));
+    SetNodeData();
+}
+
+QString textOf(QWidget *viewer)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(viewer))
+        return plain->toPlainText();
+    return qobject_cast<QTextEdit *>(viewer)->toPlainText();
+}
+
+// The text of the node, with one edit on the undo stack and "два" marked.
+QWidget *textNode(StoreFixture &f, bool rich)
+{
+    const QString rows = rich ? kRich : kPlain;
+    setKind(f, rows, rich ? DataKind::RichText : DataKind::PlainText);
+    QWidget *viewer = ShownViewer();
+    auto *plain = qobject_cast<QPlainTextEdit *>(viewer);
+    auto *edit = qobject_cast<QTextEdit *>(viewer);
+    // Set as a whole, the first text is no edit that UNDO_TEXT could take back.
+    if (plain)
+        plain->setPlainText(QStringLiteral("один два три"));
+    else
+        edit->setPlainText(QStringLiteral("один два три"));
+    QTextCursor c = plain ? plain->textCursor() : edit->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" четыре"));
+    c.setPosition(5);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    if (plain)
+        plain->setTextCursor(c);
+    else
+        edit->setTextCursor(c);
+    return viewer;
+}
+
+ButG *commandButton(const TForm1 &w, const QString &name)
+{
+    const QHash<QString, ButG *> buttons = {{QStringLiteral("COPY_TEXT"), w.copy_text},
+                                            {QStringLiteral("CUT_TEXT"), w.cut_text},
+                                            {QStringLiteral("PASTE_TEXT"), w.paste_text},
+                                            {QStringLiteral("UNDO_TEXT"), w.undo_text}};
+    return buttons.value(name);
+}
+
+QImage picture(int w, int h, QColor c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+QTextCharFormat formatAt(QTextEdit *edit, int position)
+{
+    QTextCursor c(edit->document());
+    c.setPosition(position);
+    return c.charFormat();
+}
+
+const FontChoice kChosen{QFont(QStringLiteral("Courier New"), 14, QFont::Bold), QColor(200, 0, 0)};
+
+} // namespace
+
+class DataCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // COPY, CUT, PASTE and UNDO act on the text on screen. Once the user has moved to a section
+    // without data, the text left behind is hidden, and neither it nor its file may change.
+    void textCommands_data()
+    {
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        for (const bool rich : {false, true}) {
+            const char *kind = rich ? "MR" : "MS";
+            QTest::addRow("%s COPY_TEXT", kind) << rich << false << "COPY_TEXT" << "один два три четыре" << "два";
+            QTest::addRow("%s CUT_TEXT", kind) << rich << false << "CUT_TEXT" << "один  три четыре" << "два";
+            QTest::addRow("%s PASTE_TEXT", kind) << rich << false << "PASTE_TEXT" << "один пять три четыре" << "пять";
+            QTest::addRow("%s UNDO_TEXT", kind) << rich << false << "UNDO_TEXT" << "один два три" << "пять";
+            for (const char *command : {"COPY_TEXT", "CUT_TEXT", "PASTE_TEXT", "UNDO_TEXT"})
+                QTest::addRow("%s %s on the hidden text", kind, command)
+                    << rich << true << command << "один два три четыре" << "пять";
+        }
+    }
+    void textCommands()
+    {
+        QFETCH(bool, rich);
+        QFETCH(bool, hidden);
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(folder);
+        QWidget *viewer = textNode(f, rich);
+        QApplication::clipboard()->setText(QStringLiteral("пять"));
+        ButG *button = commandButton(*f.window, command);
+        QByteArray fileBefore;
+        if (hidden) {
+            f.select(kSection);
+            fileBefore = f.read(dataFileOf(f, rich ? kRich : kPlain));
+            QVERIFY(!fileBefore.isEmpty());
+            QVERIFY(!viewer->isVisible());
+            QVERIFY(!button->isEnabled());
+            // Twice, as a user who sees nothing happen presses again.
+            command_handler()->textCommand(button);
+            command_handler()->textCommand(button);
+        } else {
+            QVERIFY(button->isEnabled());
+            QTest::mouseClick(button->visiblePicture(), Qt::LeftButton);
+        }
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        if (hidden) {
+            f.select(rich ? kRich : kPlain);
+            f.select(kSection);
+            QCOMPARE(f.read(dataFileOf(f, rich ? kRich : kPlain)), fileBefore);
+        }
+        QCOMPARE(textOf(viewer), text);
+    }
+
+    // FONT_TEXT on plain text: the whole text takes face, size, style and colour, and the change
+    // is saved like any edit when the node is left.
+    void fontOnPlainTextIsSaved()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        setKind(f, kPlain, DataKind::PlainText);
+        current_plain_viewer->insertPlainText(QStringLiteral("строка"));
+        f.select(kSection);
+        f.select(kPlain);
+        QVERIFY(!collection_state().data_changed);
+
+        f.dialogs.answer(QVariant::fromValue(kChosen));
+        QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(current_plain_viewer->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(collection_state().data_changed);
+        f.select(kSection);
+        QCOMPARE(f.read(dataFileOf(f, kPlain)), QByteArray("@&|Courier New|14|1|$000000C8\r\nстрока\r\n"));
+    }
+
+    // FONT_TEXT on formatted text: a selection takes the font; without one it goes to the one
+    // character at the end of the text (the closing paragraph mark), not to the caret's typing
+    // format. A cancelled dialog changes nothing.
+    void fontOnFormattedText_data()
+    {
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("selection") << true << false;
+        QTest::newRow("no selection") << false << false;
+        QTest::newRow("cancelled") << true << true;
+    }
+    void fontOnFormattedText()
+    {
+        QFETCH(bool, selection);
+        QFETCH(bool, cancel);
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        setKind(f, kRich, DataKind::RichText);
+        QTextEdit *edit = current_rich_viewer;
+        edit->insertPlainText(QStringLiteral("один два три\n"));
+        f.select(kSection);
+        f.select(kRich);
+        QTextCursor c = edit->textCursor();
+        c.setPosition(5);
+        if (selection)
+            c.setPosition(8, QTextCursor::KeepAnchor);
+        edit->setTextCursor(c);
+        const QTextCharFormat typingBefore = edit->currentCharFormat();
+        const QTextCharFormat plainBefore = formatAt(edit, 2);
+
+        f.dialogs.answer(cancel ? QVariant() : QVariant::fromValue(kChosen));
+        QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("font"));
+        QCOMPARE(collection_state().data_changed, !cancel);
+        QCOMPARE(formatAt(edit, 2), plainBefore);
+
+        const QTextCharFormat inRange = formatAt(edit, 7);
+        QCOMPARE(inRange.fontFamilies().toStringList() == QStringList{QStringLiteral("Courier New")}, selection && !cancel);
+        QCOMPARE(inRange.fontPointSize() == 14, selection && !cancel);
+        QCOMPARE(inRange.fontWeight() == QFont::Bold, selection && !cancel);
+        QCOMPARE(inRange.foreground().color() == QColor(200, 0, 0), selection && !cancel);
+
+        QTextCursor end(edit->document());
+        end.movePosition(QTextCursor::End);
+        const QTextCharFormat closing = end.blockCharFormat();
+        QCOMPARE(closing.fontPointSize() == 14 && closing.foreground().color() == QColor(200, 0, 0),
+                 !selection && !cancel);
+        QCOMPARE(edit->currentCharFormat().fontPointSize(), selection && !cancel ? 14 : typingBefore.fontPointSize());
+        // Typed on the empty last line, the text takes the font.
+        end.insertText(QStringLiteral("ещё"));
+        QCOMPARE(formatAt(edit, edit->document()->characterCount() - 2).fontPointSize() == 14,
+                 !selection && !cancel);
+    }
+
+    // With no viewer on screen the font command asks nothing and changes nothing.
+    void fontWithNothingShownDoesNothing()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        setKind(f, kPlain, DataKind::PlainText);
+        const QFont before = current_plain_viewer->font();
+        f.select(kSection);
+        QVERIFY(!f.window->font_text->isEnabled());
+        f.dialogs.clear();
+        f.dialogs.answer(QVariant::fromValue(kChosen));
+        command_handler()->fontCommand();
+        QVERIFY(f.dialogs.asked().empty());
+        QCOMPARE(current_plain_viewer->font(), before);
+        QVERIFY(!collection_state().data_changed);
+    }
+
+    // LOAD_IM shows exactly while a picture column is on screen and adds to that column, also
+    // after a new section was added beside it; with the column hidden it asks nothing and the
+    // node's file stays as it was.
+    void loadPictureActsOnTheColumnShown()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        const QString png = f.root() + QStringLiteral("/red.png");
+        QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
+        setKind(f, kPictures, DataKind::Images);
+        TScrool *pane = current_image_pane;
+        QVERIFY(f.window->load_im->isVisible());
+
+        EditTree(0);
+        QVERIFY(f.window->load_im->isVisible());
+        f.dialogs.answer(png);
+        QTest::mouseClick(f.window->load_im->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(pane->count(), 1);
+
+        f.select(kSection);
+        const QByteArray saved = f.read(dataFileOf(f, kPictures));
+        QCOMPARE(ReadPictureRecords(saved).records.size(), 1);
+        QVERIFY(!f.window->load_im->isVisible());
+        QVERIFY(f.window->copy_text->isVisible() && !f.window->copy_text->isEnabled());
+        f.dialogs.clear();
+        f.dialogs.answer(png);
+        LoadPictureCommand();
+        QVERIFY(f.dialogs.asked().empty());
+        QCOMPARE(pane->count(), 1);
+        f.select(kPictures);
+        f.select(kSection);
+        QCOMPARE(f.read(dataFileOf(f, kPictures)), saved);
+
+        // Text shown again: the text buttons come back, LOAD_IM goes.
+        setKind(f, kPlain, DataKind::PlainText);
+        QVERIFY(f.window->copy_text->isVisible() && f.window->copy_text->isEnabled());
+        QVERIFY(!f.window->load_im->isVisible());
+    }
+};
+
+PRAMO_QTEST_MAIN(DataCommandsTest)
+#include "tst_data_commands.moc"
