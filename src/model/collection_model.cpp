@@ -34,7 +34,6 @@ const QString &CollectionModel::cutMarker()
     return marker;
 }
 
-CollectionModel::CollectionModel(QObject *parent) : CollectionModel(CollectionState::instance(), parent) {}
 
 CollectionModel::CollectionModel(CollectionState &state, QObject *parent)
     : QAbstractItemModel(parent), m_state(state), m_root(new TreeNode(nullptr, QString(), 0))
@@ -268,7 +267,7 @@ TreeNode *CollectionModel::addSection()
     TreeNode *node = m_root->appendChild(tx(Txt::caption_section), IconSection);
     ++m_nodeCount;
     endInsertRows();
-    m_state.current_data_kind.clear();
+    m_state.current_data_kind = DataKind::None;
     markTreeChanged();
     return node;
 }
@@ -282,7 +281,7 @@ TreeNode *CollectionModel::addSubsection(TreeNode *parent)
     TreeNode *node = parent->appendChild(tx(Txt::caption_subsection), IconSubsection);
     ++m_nodeCount;
     endInsertRows();
-    m_state.current_data_kind.clear();
+    m_state.current_data_kind = DataKind::None;
     markTreeChanged();
     return node;
 }
@@ -402,7 +401,7 @@ bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
     const QString code = DataKindCode(kind);
     node->m_data = rec_data_type{code + QLatin1Char('@')};
     node->m_icon = DataKindIcon(kind);
-    m_state.current_data_kind = code;
+    m_state.current_data_kind = kind;
     notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
     markTreeChanged();
     return true;

@@ -51,7 +51,6 @@ public:
     // The text put before the caption of the cut node.
     static const QString &cutMarker();
 
-    explicit CollectionModel(QObject *parent = nullptr); // works on CollectionState::instance()
     explicit CollectionModel(CollectionState &state, QObject *parent = nullptr);
     ~CollectionModel() override;
 
@@ -105,7 +104,7 @@ public:
     // Refused when the text holds "|", CR or LF, which the tree file cannot carry.
     bool rename(TreeNode *node, const QString &caption);
     // Gives a childless subsection without data its record ("MS@", "MR@" or "IM@") and the
-    // icon of the kind; current_data_kind becomes the kind's code.
+    // icon of the kind; current_data_kind becomes the kind.
     bool setNodeData(TreeNode *node, DataKind kind);
     // Records the data file name drawn at the first save; the kind stays.
     bool setDataFileName(TreeNode *node, const QString &fileName);

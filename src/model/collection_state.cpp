@@ -2,12 +2,6 @@
 
 #include "model/collection_folder.h"
 
-CollectionState &CollectionState::instance()
-{
-    static CollectionState state;
-    return state;
-}
-
 void CollectionState::setTreeFileName(const QString &name)
 {
     tree_file_name = name.left(kTreeFileNameLimit);

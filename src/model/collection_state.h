@@ -1,11 +1,12 @@
 #pragma once
 
+#include "model/data_kind.h"
+
 #include <QString>
 
 class TreeNode;
 
-// The process-wide state of the open collection. The program has one (instance()); tests make
-// their own and hand it to the CollectionModel.
+// The state of the open collection, owned by whoever shows it and handed to its CollectionModel.
 struct CollectionState {
     static constexpr int kTreeFileNameLimit = 100;
 
@@ -13,16 +14,14 @@ struct CollectionState {
     QString current_collection_path;
     // Name of the tree file in the collection folder; set it through setTreeFileName().
     QString tree_file_name = QStringLiteral("SpisTree.txt");
-    // Kind code of the data shown in the right pane: "MS", "MR", "IM" or empty.
-    QString current_data_kind;
+    // The kind of the node whose data was set or shown last; None after a new node.
+    DataKind current_data_kind = DataKind::None;
     // The tree differs from the tree file; set by every tree edit, cleared by whoever writes it.
     bool tree_changed = false;
     // The shown text was edited since it was last saved.
     bool data_changed = false;
     // The node waiting to be pasted; kept by the CollectionModel only.
     TreeNode *cut_node = nullptr;
-
-    static CollectionState &instance();
 
     // Cut to kTreeFileNameLimit characters.
     void setTreeFileName(const QString &name);

@@ -9,18 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 
-SettingsFile &settings()
-{
-    static SettingsFile values;
-    return values;
-}
-
 QString SettingsFilePath()
 {
     return ProgramFilePath(QStringLiteral("Sett"));
 }
 
-int ReadSettings(const QString &path)
+int ReadSettingsFile(SettingsFile &values, const QString &path)
 {
     QFile file(path);
     if (!file.exists())
@@ -37,20 +31,20 @@ int ReadSettings(const QString &path)
             // Keep the whole lines that came before the failure.
             const int code = FileErrorCode(file, errno);
             const qsizetype end = std::max(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n'));
-            ReadSettings(settings(), bytes.left(end + 1));
+            ReadSettings(values, bytes.left(end + 1));
             return code ? code : 100;
         }
         if (got == 0)
             break;
         bytes.append(buffer, got);
     }
-    ReadSettings(settings(), bytes);
+    ReadSettings(values, bytes);
     return 0;
 }
 
-int SaveSettings(const QString &path, const SettingsWindowFields *openWindowFields)
+int SaveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields)
 {
-    const QStringList lines = BuildSettingsLines(settings(), openWindowFields);
+    const QStringList lines = BuildSettingsLines(values, openWindowFields);
     if (lines.isEmpty())
         return 0;
     return WriteFileWhole(path, SettingsFileBytes(lines));
@@ -61,8 +55,8 @@ QString DefaultDataFolder()
     return QDir(ProgramFolder()).filePath(QStringLiteral("DataA"));
 }
 
-void ApplyDefaultDataFolder()
+void ApplyDefaultDataFolder(SettingsFile &values)
 {
-    if (settings().path_data.isEmpty())
-        settings().path_data = DefaultDataFolder();
+    if (values.path_data.isEmpty())
+        values.path_data = DefaultDataFolder();
 }

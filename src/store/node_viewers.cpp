@@ -1,43 +1,21 @@
 #include "store/node_viewers.h"
 
 #include "model/collection_model.h"
-#include "store/collection_store.h"
-#include "store/store_state.h"
-
-#include "store/tscrool.h"
-
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QWidget>
 
 namespace {
-void forgetCurrent(QWidget *viewer)
-{
-    if (viewer == static_cast<QWidget *>(current_plain_viewer))
-        current_plain_viewer = nullptr;
-    if (viewer == static_cast<QWidget *>(current_rich_viewer))
-        current_rich_viewer = nullptr;
-    if (viewer == static_cast<QWidget *>(current_image_pane))
-        current_image_pane = nullptr;
-}
-} // namespace
-
-NodeViewers &NodeViewers::instance()
-{
-    static NodeViewers viewers;
-    return viewers;
+const char *const kUnsaved = "pramo_unsaved";
 }
 
-NodeViewers::NodeViewers()
+NodeViewers::NodeViewers(CollectionModel &model, QObject *parent) : QObject(parent)
 {
-    CollectionModel &model = collection_model();
-    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [this] { releaseAll(); });
-    QObject::connect(&model, &CollectionModel::nodesAboutToBeDeleted,
-                     [this](const QList<const TreeNode *> &nodes) {
-                         for (const TreeNode *n : nodes)
-                             release(n);
-                     });
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { releaseAll(); });
+    connect(&model, &CollectionModel::nodesAboutToBeDeleted, this, [this](const QList<const TreeNode *> &nodes) {
+        for (const TreeNode *n : nodes)
+            release(n);
+    });
 }
+
+NodeViewers::~NodeViewers() { releaseAll(); }
 
 void NodeViewers::attach(const TreeNode *node, QWidget *viewer)
 {
@@ -48,7 +26,7 @@ void NodeViewers::attach(const TreeNode *node, QWidget *viewer)
 void NodeViewers::release(const TreeNode *node)
 {
     if (QWidget *v = m_viewers.take(node).data()) {
-        forgetCurrent(v);
+        emit viewerReleased(v);
         v->hide();
         v->deleteLater();
     }
@@ -64,14 +42,16 @@ void NodeViewers::releaseAll()
 void NodeViewers::setUnsaved(const TreeNode *node, bool unsaved)
 {
     if (QWidget *v = viewer(node))
-        v->setProperty("pramo_unsaved", unsaved);
+        v->setProperty(kUnsaved, unsaved);
 }
+
+void NodeViewers::markUnsaved(QWidget *viewer) { viewer->setProperty(kUnsaved, true); }
 
 QList<TreeNode *> NodeViewers::unsavedNodes() const
 {
     QList<TreeNode *> nodes;
     for (auto it = m_viewers.cbegin(); it != m_viewers.cend(); ++it) {
-        if (it.value() && it.value()->property("pramo_unsaved").toBool())
+        if (it.value() && it.value()->property(kUnsaved).toBool())
             nodes << const_cast<TreeNode *>(it.key()); // the model owns the nodes; only the viewers are ours
     }
     return nodes;

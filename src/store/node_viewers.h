@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+class CollectionModel;
 class TreeNode;
 
 // The viewer of every node whose data was shown or set in this run. A viewer lives as long as its
 // node: it goes with the node's deletion and with the collection when another one is loaded.
-class NodeViewers {
+class NodeViewers : public QObject {
+    Q_OBJECT
 public:
-    static NodeViewers &instance();
+    explicit NodeViewers(CollectionModel &model, QObject *parent = nullptr);
+    ~NodeViewers() override;
 
     QWidget *viewer(const TreeNode *node) const { return m_viewers.value(node); }
     void attach(const TreeNode *node, QWidget *viewer);
@@ -22,10 +26,14 @@ public:
     // Viewers edited since their last successful save; a failed save leaves its viewer here so
     // that the next save, at the latest the closing one, tries it again.
     void setUnsaved(const TreeNode *node, bool unsaved);
+    static void markUnsaved(QWidget *viewer);
     QList<TreeNode *> unsavedNodes() const;
 
+signals:
+    // A viewer is about to go; whoever keeps it as its current one lets go of it.
+    void viewerReleased(QWidget *viewer);
+
 private:
-    NodeViewers();
     // Guarded: a viewer also goes when its window does.
     QHash<const TreeNode *, QPointer<QWidget>> m_viewers;
 };

@@ -224,13 +224,13 @@ TEST(CollectionModelNodes, PointersSurviveMoves)
 TEST(CollectionModelNodes, SetDataChangesTheKindShown)
 {
     CollectionState state;
-    state.current_data_kind = QStringLiteral("MR");
+    state.current_data_kind = DataKind::RichText;
     CollectionModel model(state);
     model.load(fileBytes(kTree));
     model.setNodeData(at(model, "1.0"), DataKind::PlainText);
-    EXPECT_EQ(state.current_data_kind, QStringLiteral("MS"));
+    EXPECT_EQ(state.current_data_kind, DataKind::PlainText);
     model.addSection();
-    EXPECT_TRUE(state.current_data_kind.isEmpty());
+    EXPECT_EQ(state.current_data_kind, DataKind::None);
 }
 
 TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)

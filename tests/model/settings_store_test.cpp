@@ -29,22 +29,24 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings() = SettingsFile{};
         ASSERT_TRUE(dir.isValid());
     }
     QString path(const QString &name = QStringLiteral("Sett")) const { return dir.filePath(name); }
 
+    SettingsFile &settings() { return values; }
+
     QTemporaryDir dir;
+    SettingsFile values;
 };
 
 TEST_F(SettingsStoreTest, MissingFileKeepsTheDefaults)
 {
-    EXPECT_EQ(ReadSettings(path()), 0);
+    EXPECT_EQ(ReadSettingsFile(values, path()), 0);
     EXPECT_EQ(settings(), SettingsFile{});
-    ApplyDefaultDataFolder();
+    ApplyDefaultDataFolder(values);
     EXPECT_EQ(settings().path_data, QDir(ProgramFolder()).filePath(QStringLiteral("DataA")));
     settings().path_data = QStringLiteral("/elsewhere");
-    ApplyDefaultDataFolder();
+    ApplyDefaultDataFolder(values);
     EXPECT_EQ(settings().path_data, QStringLiteral("/elsewhere"));
 }
 
@@ -58,18 +60,18 @@ TEST_F(SettingsStoreTest, SavedFileReadsBackTheSame)
     settings().edit_up = 15;
     settings().path_data = QStringLiteral("/данные/DataA");
     const SettingsFile saved = settings();
-    ASSERT_EQ(SaveSettings(path(), nullptr), 0);
+    ASSERT_EQ(SaveSettingsFile(values, path(), nullptr), 0);
     EXPECT_TRUE(contents(path()).startsWith("save_win|640`880`280`|\r\r\nyes_spis|true|\r\r\n"));
 
     settings() = SettingsFile{};
-    EXPECT_EQ(ReadSettings(path()), 0);
+    EXPECT_EQ(ReadSettingsFile(values, path()), 0);
     EXPECT_EQ(settings(), saved);
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileReportsItsCode)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sett")));
-    EXPECT_NE(ReadSettings(path()), 0);
+    EXPECT_NE(ReadSettingsFile(values, path()), 0);
     EXPECT_EQ(settings(), SettingsFile{});
 }
 
@@ -93,12 +95,12 @@ TEST_P(SettingsFailedSaveTest, KeepsTheOldFileAndReportsTheCode)
     int code = 0;
     if (name == "folder_is_a_file") {
         target = path() + QStringLiteral("/Sett");
-        code = SaveSettings(target, nullptr);
+        code = SaveSettingsFile(values, target, nullptr);
     } else if (name == "read_only_folder") {
         if (geteuid() == 0)
             GTEST_SKIP() << "permissions do not stop root";
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        code = SaveSettings(target, nullptr);
+        code = SaveSettingsFile(values, target, nullptr);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     } else if (name == "disk_write_fails") {
         // A file-size limit makes the write itself fail, whoever runs the test.
@@ -108,7 +110,7 @@ TEST_P(SettingsFailedSaveTest, KeepsTheOldFileAndReportsTheCode)
         rlimit small = saved;
         small.rlim_cur = 16;
         setrlimit(RLIMIT_FSIZE, &small);
-        code = SaveSettings(target, nullptr);
+        code = SaveSettingsFile(values, target, nullptr);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
     }
