@@ -11,6 +11,7 @@
 #include "formats/text_font_description.h"
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
+#include "model/read_problem_text.h"
 #include "model/rtf_text_document.h"
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
@@ -85,7 +86,7 @@ bool readDataFile(const TreeNode *node, QByteArray *bytes)
     return true;
 }
 
-void reportDamage(const QString &reason) { dialogs().message(tx(Txt::data_damaged) + reason); }
+void reportDamage(const ReadProblem &problem) { dialogs().message(tx(Txt::data_damaged) + ReadProblemText(problem)); }
 
 void markChanged(QWidget *viewer)
 {
@@ -235,8 +236,8 @@ bool LoadImages(TreeNode *node)
             pane->DrawImageText(font, i, r.text);
         }
     }
-    if (!file.error.isEmpty())
-        reportDamage(file.error);
+    if (file.problem.isSet())
+        reportDamage(file.problem);
     return true;
 }
 
