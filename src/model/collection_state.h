@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 class TreeNode;
@@ -21,6 +22,9 @@ struct CollectionState {
     bool data_changed = false;
     // The node waiting to be pasted; kept by the CollectionModel only.
     TreeNode *cut_node = nullptr;
+    // Damaged files of the open collection that could not be copied aside: nothing writes over
+    // them.
+    QSet<QString> unkept_damaged_files;
 
     static CollectionState &instance();
 
