@@ -68,7 +68,7 @@ void BM_ReadAndDecodePictures(benchmark::State &state)
     const BigImageFile &file = bigFile();
     for (auto _ : state) {
         const PictureRecords read = ReadPictureRecords(readAll(file.path));
-        if (read.records.size() != 127 || !read.error.isEmpty())
+        if (read.records.size() != 127 || read.problem.isSet())
             state.SkipWithError("the file did not read back");
         benchmark::DoNotOptimize(read.records.constData());
     }

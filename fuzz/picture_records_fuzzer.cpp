@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (pixels > 1 << 20)
         return 0;
     const PictureRecords again = ReadPictureRecords(WritePictureRecords(read.records));
-    if (!again.error.isEmpty() || again.records.size() != read.records.size())
+    if (again.problem.isSet() || again.records.size() != read.records.size())
         std::abort();
     for (qsizetype i = 0; i < read.records.size(); ++i) {
         if (!samePixels(read.records[i].picture, again.records[i].picture))

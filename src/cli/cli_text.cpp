@@ -16,7 +16,7 @@ int printFormattedText(CliContext &ctx, const QString &path, const QByteArray &b
     ctx.out.flush();
     if (!result.status.damaged)
         return 0;
-    ctx.err << "pramo-cli text: " << path << ": damaged RTF: " << result.status.problem << "\n";
+    ctx.err << "pramo-cli text: " << path << ": damaged RTF: " << result.status.problem.english() << "\n";
     return 1;
 }
 

@@ -5,10 +5,16 @@
 
 
 
-int PrintPlainTextFile(CliContext &ctx, const QString &, const QByteArray &bytes)
+int PrintPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
-    for (const QString &line : ReadPlainTextFile(bytes).lines)
+    const PlainTextFile read = ReadPlainTextFile(bytes);
+    for (const QString &line : read.lines)
         ctx.out << line << "\n";
+    ctx.out.flush();
+    if (read.problem.isSet()) {
+        ctx.err << path << ": " << read.problem.english() << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -23,8 +29,8 @@ int PrintPictureFile(CliContext &ctx, const QString &path, const QByteArray &byt
         ctx.out << "\n";
     }
     ctx.out.flush();
-    if (!read.error.isEmpty()) {
-        ctx.err << path << ": " << read.error << "\n";
+    if (read.problem.isSet()) {
+        ctx.err << path << ": " << read.problem.english() << "\n";
         return 1;
     }
     return 0;

@@ -50,7 +50,7 @@ int RunTreeCommand(CliContext &ctx)
         ctx.out << '\n';
     }
     ctx.out.flush();
-    if (!content.complete()) {
+    if (content.damaged()) {
         ctx.err << content.errorText() << "\n";
         return 1;
     }

@@ -18,8 +18,9 @@ constexpr std::array kCommands{
     Command{"tree", "tree FOLDER [--tree-file NAME]",
             "Prints the tree of the collection in FOLDER, one node a line: two spaces per level,\n"
             "      the caption, and a tab and the data reference when the node carries data.\n"
-            "      Exit 0: read whole; 1: a malformed line (reported on stderr as \"line N: ...\");\n"
-            "      2: FOLDER is not a collection. The tree file defaults to SpisTree.txt.",
+            "      Exit 0: read whole; 1: a malformed line or one not in UTF-8 (reported on stderr\n"
+            "      as \"line N: ...\"); 2: FOLDER is not a collection. The tree file defaults to\n"
+            "      SpisTree.txt.",
             RunTreeCommand},
     Command{"text", "text FILE",
             "Prints the text of a node data file, chosen by the first two letters of its name:\n"

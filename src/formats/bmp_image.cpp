@@ -53,28 +53,28 @@ struct Header {
     qint64 stride = 0;
 };
 
-BmpImage failure(const char *why)
+BmpImage failure(ReadReason why)
 {
     BmpImage r;
-    r.error = QString::fromLatin1(why);
+    r.problem.reason = why;
     return r;
 }
 
-// Reads the headers and places the palette and the pixel rows; returns an error text or null.
-const char *readHeader(QByteArrayView data, Header &h, qint64 &implied)
+// Reads the headers and places the palette and the pixel rows; returns why that failed, or None.
+ReadReason readHeader(QByteArrayView data, Header &h, qint64 &implied, qint64 maxPixels)
 {
     const auto *p = reinterpret_cast<const uchar *>(data.data());
     const qint64 n = data.size();
     if (n < kFileHeader + 4)
-        return "truncated BMP header";
+        return ReadReason::BmpHeaderTruncated;
     if (p[0] != 'B' || p[1] != 'M')
-        return "no BMP picture";
+        return ReadReason::NotBmp;
     const qint64 offBits = u32(p + 10);
     const qint64 infoSize = u32(p + 14);
     if (infoSize != 12 && (infoSize < 40 || infoSize > 124))
-        return "unsupported BMP header";
+        return ReadReason::BmpHeaderUnsupported;
     if (kFileHeader + infoSize > n)
-        return "truncated BMP header";
+        return ReadReason::BmpHeaderTruncated;
     const uchar *info = p + kFileHeader;
     qint64 clrUsed = 0;
     if (infoSize == 12) {
@@ -94,27 +94,30 @@ const char *readHeader(QByteArrayView data, Header &h, qint64 &implied)
         }
     }
     if (h.width <= 0 || h.height <= 0)
-        return "bad BMP size";
+        return ReadReason::BmpBadSize;
+    // One bit a pixel in the file is four bytes in memory: the length fields alone do not bound it.
+    if (h.width * h.height > maxPixels)
+        return ReadReason::PictureTooLarge;
     if (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 16 && h.bits != 24 && h.bits != 32)
-        return "unsupported BMP bit count";
+        return ReadReason::BmpBitCountUnsupported;
     qint64 headersEnd = kFileHeader + infoSize;
     if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
         if (h.bits != 16 && h.bits != 32)
-            return "unsupported BMP compression";
+            return ReadReason::BmpCompressionUnsupported;
         const int count = h.compression == kAlphaBitFields ? 4 : 3;
         const int inHeader = infoSize >= 56 ? 4 : infoSize >= 52 ? 3 : 0;
         const uchar *m = info + 40;
         if (inHeader == 0) {
             // The masks follow a short info header.
             if (headersEnd + 4 * count > n)
-                return "truncated BMP header";
+                return ReadReason::BmpHeaderTruncated;
             headersEnd += 4 * count;
         }
         for (int i = 0; i < (inHeader ? inHeader : count); ++i)
             h.masks[size_t(i)] = u32(m + 4 * i);
         h.masksGiven = true;
     } else if (h.compression != kRgb) {
-        return "unsupported BMP compression";
+        return ReadReason::BmpCompressionUnsupported;
     } else if (h.bits == 16) {
         h.masks = {0x7C00, 0x03E0, 0x001F, 0};
     } else if (h.bits == 32) {
@@ -136,9 +139,9 @@ const char *readHeader(QByteArrayView data, Header &h, qint64 &implied)
             h.paletteEntries = std::min(h.paletteEntries, (offBits - h.paletteStart) / h.paletteEntrySize);
     }
     if (h.pixelStart > n || h.height > (n - h.pixelStart) / h.stride)
-        return "truncated BMP pixel data";
+        return ReadReason::BmpPixelsTruncated;
     implied = h.pixelStart + h.stride * h.height;
-    return nullptr;
+    return ReadReason::None;
 }
 
 void decodeRows24(const uchar *pixels, const Header &h, QImage &image)
@@ -250,37 +253,44 @@ namespace {
 
 // The picture's length: the file header's size when it covers the pixels and lies within the
 // data, otherwise the end of the pixels.
-BmpImage measure(QByteArrayView data, Header &h)
+BmpImage measure(QByteArrayView data, Header &h, qint64 maxPixels)
 {
     qint64 implied = 0;
-    if (const char *why = readHeader(data, h, implied))
-        return failure(why);
+    if (const ReadReason why = readHeader(data, h, implied, maxPixels); why != ReadReason::None) {
+        BmpImage result = failure(why);
+        if (why == ReadReason::PictureTooLarge) {
+            result.problem.size = QSize(int(h.width), int(h.height));
+            result.problem.number = maxPixels;
+        }
+        return result;
+    }
     const qint64 fileSize = u32(reinterpret_cast<const uchar *>(data.data()) + 2);
     BmpImage result;
+    result.pixelSize = QSize(int(h.width), int(h.height));
     result.size = fileSize >= implied && fileSize <= data.size() ? fileSize : implied;
     return result;
 }
 
 } // namespace
 
-BmpImage MeasureBmpImage(QByteArrayView data)
+BmpImage MeasureBmpImage(QByteArrayView data, qint64 maxPixels)
 {
     Header h;
-    return measure(data, h);
+    return measure(data, h, maxPixels);
 }
 
-BmpImage ReadBmpImage(QByteArrayView data)
+BmpImage ReadBmpImage(QByteArrayView data, qint64 maxPixels)
 {
     Header h;
-    BmpImage result = measure(data, h);
-    if (!result.error.isEmpty())
+    BmpImage result = measure(data, h, maxPixels);
+    if (result.problem.isSet())
         return result;
     const auto *p = reinterpret_cast<const uchar *>(data.data());
     if (h.width > INT_MAX / 4 || h.height > INT_MAX)
-        return failure("bad BMP size");
+        return failure(ReadReason::BmpBadSize);
     QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);
     if (image.isNull())
-        return failure("BMP picture too large");
+        return failure(ReadReason::BmpNoMemory);
     const uchar *pixels = p + h.pixelStart;
     bool alpha = false;
     if (h.bits <= 8)

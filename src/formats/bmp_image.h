@@ -1,24 +1,35 @@
 #pragma once
 
+#include "formats/read_problem.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
 
+// The decoded pixels one picture may take, and all the pictures of one picture file together:
+// a small file of low bit depth must not claim gigabytes of memory.
+struct PictureLimits {
+    qint64 pixels = 100'000'000;
+    qint64 filePixels = 250'000'000;
+};
+
 // One BMP picture, file header included, found at the start of a stream of bytes.
 struct BmpImage {
-    QImage image;     // Format_RGB32, or Format_ARGB32 when the picture carries alpha
-    qint64 size = 0;  // bytes the picture takes in the stream
-    QString error;    // why no picture could be taken; empty on success
+    QImage image;         // Format_RGB32, or Format_ARGB32 when the picture carries alpha
+    qint64 size = 0;      // bytes the picture takes in the stream
+    QSize pixelSize;      // width and height from the header, also when only measured
+    ReadProblem problem;  // why no picture could be taken; unset on success
 };
 
 // Takes the picture's length from the file header's size, or from what the info header implies
 // when that size is zero or does not fit. Reads 1, 4 and 8 bits with a palette, 16, 24 and 32 bits,
 // uncompressed or with bit fields, rows bottom-up or top-down. The fourth byte of a 32-bit pixel
-// is alpha unless it is zero throughout the picture (then it is only padding).
-BmpImage ReadBmpImage(QByteArrayView data);
+// is alpha unless it is zero throughout the picture (then it is only padding). A picture of more
+// than maxPixels is refused from its header alone.
+BmpImage ReadBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
 // Finds the picture's length as ReadBmpImage does, without decoding it; the image stays null.
-BmpImage MeasureBmpImage(QByteArrayView data);
+BmpImage MeasureBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
 // 24 bits bottom-up; 32 bits with an alpha field when the picture has a transparent pixel.
 // An empty array for a null image.
 QByteArray WriteBmpImage(const QImage &image);

@@ -66,14 +66,24 @@ void parseDescriptor(QByteArray bytes, PictureRecord &r)
     }
 }
 
-QString damaged(int record, qint64 offset, const QString &why)
+ReadProblem damaged(int record, qint64 offset, ReadProblem why)
 {
-    return QStringLiteral("picture %1 at byte %2: %3").arg(record).arg(offset).arg(why);
+    why.picture = record;
+    why.byte = offset;
+    return why;
+}
+
+ReadProblem damaged(int record, qint64 offset, ReadReason why, qint64 number = 0)
+{
+    ReadProblem problem;
+    problem.reason = why;
+    problem.number = number;
+    return damaged(record, offset, problem);
 }
 
 } // namespace
 
-PictureRecords ReadPictureRecords(const QByteArray &bytes)
+PictureRecords ReadPictureRecords(const QByteArray &bytes, const PictureLimits &limits)
 {
     // First every record is delimited, then the pictures are decoded, on several threads when
     // there is much to decode: most of the time goes into filling fresh image memory.
@@ -85,37 +95,44 @@ PictureRecords ReadPictureRecords(const QByteArray &bytes)
     std::vector<Picture> pictures;
     const qint64 n = bytes.size();
     qint64 pos = 0;
+    qint64 totalPixels = 0;
     while (pos < n) {
         const int number = int(result.records.size()) + 1;
         if (n - pos < 4) {
-            result.error = damaged(number, pos, QStringLiteral("truncated descriptor length"));
+            result.problem = damaged(number, pos, ReadReason::DescriptorLengthTruncated);
             break;
         }
         const qint64 length = qFromLittleEndian<qint32>(bytes.constData() + pos);
         if (length < 0 || length > n - pos - 4) {
-            result.error = damaged(number, pos, QStringLiteral("descriptor length %1 does not fit the file").arg(length));
+            result.problem = damaged(number, pos, ReadReason::DescriptorLengthTooLong, length);
             break;
         }
         PictureRecord record;
         parseDescriptor(bytes.mid(pos + 4, length), record);
         const qint64 picturePos = pos + 4 + length;
-        const BmpImage bmp = MeasureBmpImage(QByteArrayView(bytes).sliced(picturePos));
-        if (!bmp.error.isEmpty()) {
-            result.error = damaged(number, picturePos, bmp.error);
+        const BmpImage bmp = MeasureBmpImage(QByteArrayView(bytes).sliced(picturePos), limits.pixels);
+        if (bmp.problem.isSet()) {
+            result.problem = damaged(number, picturePos, bmp.problem);
             break;
         }
+        const qint64 pixels = qint64(bmp.pixelSize.width()) * bmp.pixelSize.height();
+        if (pixels > limits.filePixels - totalPixels) {
+            result.problem = damaged(number, picturePos, ReadReason::PicturesTooLarge, limits.filePixels);
+            break;
+        }
+        totalPixels += pixels;
         result.records.append(std::move(record));
         pictures.push_back({QByteArrayView(bytes).sliced(picturePos, bmp.size), picturePos});
         pos = picturePos + bmp.size;
     }
 
-    std::vector<QString> errors(pictures.size());
+    std::vector<ReadProblem> errors(pictures.size());
     std::atomic<size_t> next{0};
     auto decode = [&] {
         for (size_t i = next++; i < pictures.size(); i = next++) {
-            BmpImage bmp = ReadBmpImage(pictures[i].bmp);
+            BmpImage bmp = ReadBmpImage(pictures[i].bmp, limits.pixels);
             result.records[qsizetype(i)].picture = std::move(bmp.image);
-            errors[i] = std::move(bmp.error);
+            errors[i] = std::move(bmp.problem);
         }
     };
     const size_t threads = n < kParallelFrom ? 1 : std::min<size_t>(pictures.size(), std::max(1u, std::thread::hardware_concurrency()));
@@ -127,8 +144,8 @@ PictureRecords ReadPictureRecords(const QByteArray &bytes)
     }
     // A picture that could not be decoded ends the file there, as damage does.
     for (size_t i = 0; i < pictures.size(); ++i) {
-        if (!errors[i].isEmpty()) {
-            result.error = damaged(int(i) + 1, pictures[i].offset, errors[i]);
+        if (errors[i].isSet()) {
+            result.problem = damaged(int(i) + 1, pictures[i].offset, errors[i]);
             result.records.resize(qsizetype(i));
             break;
         }

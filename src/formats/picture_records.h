@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/bmp_image.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -27,10 +29,13 @@ struct PictureRecord {
 
 struct PictureRecords {
     QList<PictureRecord> records;
-    // Why reading stopped before the end of the file; the records before the damage are kept.
-    QString error;
+    // Why reading stopped before the end of the file, with the picture and its byte; the records
+    // before the damage are kept.
+    ReadProblem problem;
 };
 
-PictureRecords ReadPictureRecords(const QByteArray &bytes);
+// Reading also stops, before any pixels are decoded, at a picture over the limit of one picture
+// or one that would bring the pictures before it over the limit of a file.
+PictureRecords ReadPictureRecords(const QByteArray &bytes, const PictureLimits &limits = PictureLimits());
 // Records without a picture are left out. No records give an empty file.
 QByteArray WritePictureRecords(const QList<PictureRecord> &records);

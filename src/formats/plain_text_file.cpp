@@ -23,6 +23,10 @@ PlainTextFile ReadPlainTextFile(const QByteArray &bytes)
 {
     PlainTextFile file;
     file.lines = SplitTextFileLines(bytes);
+    if (const int line = FirstLineNotUtf8(bytes)) {
+        file.problem.reason = ReadReason::NotUtf8;
+        file.problem.line = line;
+    }
     if (file.lines.isEmpty())
         return file;
     const QString first = file.lines.takeFirst();

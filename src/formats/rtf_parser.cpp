@@ -89,14 +89,14 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
 
     const qsizetype header = rtf.indexOf(QByteArrayView("{\\rtf"));
     if (header < 0) {
-        m_status.report(QStringLiteral("no RTF header"));
+        m_status.report(ReadReason::RtfNoHeader);
     } else {
         // A byte-order mark or blank lines before the header are harmless; anything else is not.
         QByteArrayView before = rtf.first(header);
         if (before.startsWith("\xEF\xBB\xBF"))
             before = before.sliced(3);
         if (!std::all_of(before.begin(), before.end(), isWhitespace))
-            m_status.report(QStringLiteral("text before the RTF header"));
+            m_status.report(ReadReason::RtfTextBeforeHeader);
         p += header;
     }
 
@@ -128,7 +128,7 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     }
 
     if (m_stack.size() > 1 || m_excessDepth > 0)
-        m_status.report(QStringLiteral("the file ends inside an open group"));
+        m_status.report(ReadReason::RtfOpenGroupAtEnd);
     finishFontName();
     flushRun();
     if (m_paragraphHasText)
@@ -222,7 +222,7 @@ const char *RtfParser::controlWord(const char *p, const char *end)
         // The payload is raw bytes: never look into it for braces or words.
         const long long length = std::max(0, param);
         if (length > end - p) {
-            m_status.report(QStringLiteral("binary data runs past the end of the file"));
+            m_status.report(ReadReason::RtfBinaryPastEnd);
             return end;
         }
         if (m_fallbackLeft > 0)
@@ -284,7 +284,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         case Kind::Plain:
         case Kind::BodyStart:
             // Body words inside the font table: its closing brace is missing.
-            m_status.report(QStringLiteral("the font table is not closed"));
+            m_status.report(ReadReason::RtfFontTableOpen);
             finishFontName();
             g.destination = Destination::Text;
             break;
@@ -443,7 +443,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::FontFamily:
         // A font definition in the body: some writers lose track of the font table.
         if (g.destination == Destination::Text && m_stack.size() > 1) {
-            m_status.report(QStringLiteral("a font is defined outside the font table"));
+            m_status.report(ReadReason::RtfFontOutsideTable);
             flushRun();
             g.destination = Destination::FontTable;
             startFont(g.format.font);

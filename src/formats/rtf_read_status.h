@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QString>
+#include "formats/read_problem.h"
 
 // What a reader says about its input: whether it was damaged and, if so, the first problem seen.
 // A damaged input still yields everything that could be read.
 struct RtfReadStatus {
     bool damaged = false;
-    QString problem;
+    ReadProblem problem;
 
-    void report(const QString &what)
+    void report(ReadReason why)
     {
         if (!damaged)
-            problem = what;
+            problem.reason = why;
         damaged = true;
     }
 };

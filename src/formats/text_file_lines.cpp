@@ -22,6 +22,25 @@ QStringList SplitTextFileLines(const QByteArray &bytes)
     return lines;
 }
 
+int FirstLineNotUtf8(const QByteArray &bytes)
+{
+    if (QByteArrayView(bytes).isValidUtf8())
+        return 0;
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    for (int line = 1; p < end; ++line) {
+        const char *q = p;
+        while (q < end && *q != '\r' && *q != '\n')
+            ++q;
+        if (!QByteArrayView(p, q).isValidUtf8())
+            return line;
+        if (q < end)
+            q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
+        p = q;
+    }
+    return 0;
+}
+
 QByteArray JoinTextFileLines(const QStringList &lines)
 {
     QByteArray out;

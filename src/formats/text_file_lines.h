@@ -9,3 +9,6 @@
 QStringList SplitTextFileLines(const QByteArray &bytes);
 // Every line followed by CR LF, UTF-8 without a byte-order mark.
 QByteArray JoinTextFileLines(const QStringList &lines);
+// The 1-based number of the first line, as SplitTextFileLines counts them, that is not valid UTF-8;
+// 0 when every line is.
+int FirstLineNotUtf8(const QByteArray &bytes);

@@ -68,14 +68,17 @@ QString quoted(std::string_view bytes)
     return QLatin1Char('"') + text + (bytes.size() > kMost ? QStringLiteral("…\"") : QStringLiteral("\""));
 }
 
-} // namespace
-
-QString TreeFile::Content::errorText() const
+// Reading ends at a line that cannot be placed.
+void stop(TreeFile::Content &content, int line, ReadReason reason, const QString &field, qint64 number = 0)
 {
-    if (complete())
-        return QString();
-    return QStringLiteral("line %1: %2").arg(errorLine).arg(error);
+    content.errorLine = line;
+    content.problem.reason = reason;
+    content.problem.line = line;
+    content.problem.field = field;
+    content.problem.number = number;
 }
+
+} // namespace
 
 TreeFile::Content TreeFile::read(const QByteArray &bytes)
 {
@@ -88,6 +91,9 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
     // ancestors[k] is the index of the most recent line read at depth k.
     std::vector<int> ancestors;
     int lineNumber = 0;
+    // Most files are valid throughout; only then is every line looked at.
+    int notUtf8Line = 0;
+    bool checkUtf8 = !QByteArrayView(bytes).isValidUtf8();
     while (p < end) {
         RawLine raw{p, p, {}, 0};
         const char *q = p;
@@ -100,6 +106,10 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
             q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
         p = q;
         ++lineNumber;
+        if (checkUtf8 && !QByteArrayView(raw.begin, raw.end).isValidUtf8()) {
+            notUtf8Line = lineNumber;
+            checkUtf8 = false;
+        }
 
         Line line;
         line.topLevel = raw.field(1) == "R";
@@ -107,13 +117,11 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
             const std::string_view depthText = raw.field(2);
             const auto depth = decimal(depthText);
             if (!depth) {
-                content.errorLine = lineNumber;
-                content.error = QStringLiteral("the depth %1 is not a decimal number").arg(quoted(depthText));
+                stop(content, lineNumber, ReadReason::TreeDepthNotNumber, quoted(depthText));
                 return content;
             }
             if (*depth < 1 || size_t(*depth - 1) >= ancestors.size()) {
-                content.errorLine = lineNumber;
-                content.error = QStringLiteral("no node at depth %1 to hold this line").arg(qint64(*depth) - 1);
+                stop(content, lineNumber, ReadReason::TreeNoParent, QString(), qint64(*depth) - 1);
                 return content;
             }
             line.depth = *depth;
@@ -122,8 +130,7 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
         const std::string_view iconText = raw.field(4);
         const auto icon = decimal(iconText);
         if (!icon) {
-            content.errorLine = lineNumber;
-            content.error = QStringLiteral("the icon index %1 is not a decimal number").arg(quoted(iconText));
+            stop(content, lineNumber, ReadReason::TreeIconNotNumber, quoted(iconText));
             return content;
         }
         line.icon = *icon;
@@ -140,6 +147,10 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
         else
             ancestors[size_t(line.depth)] = index;
         content.lines.push_back(std::move(line));
+    }
+    if (notUtf8Line) {
+        content.problem.reason = ReadReason::NotUtf8;
+        content.problem.line = notUtf8Line;
     }
     return content;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/read_problem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -22,17 +24,22 @@ public:
     struct Content {
         std::vector<Line> lines; // every node read before a malformed line
         int errorLine = 0;       // 1-based number of the malformed line; 0 when all was read
-        QString error;           // why that line could not be placed
+        // Why that line could not be placed; when every line was placed, the first line that is
+        // not valid UTF-8 (its text was read with U+FFFD, and writing it back would lose bytes).
+        ReadProblem problem;
 
         bool complete() const { return errorLine == 0; }
-        // "line N: reason", or empty when complete.
-        QString errorText() const;
+        // Anything a rewrite of the file would lose: lines not read, or bytes not UTF-8.
+        bool damaged() const { return problem.isSet(); }
+        // "line N: reason" in English, or empty when nothing is wrong.
+        QString errorText() const { return problem.english(); }
     };
 
     // A leading byte-order mark is skipped; lines may end in CR LF, LF or CR. The parent of a
     // child line at depth L is the most recent node read at depth L-1, even when that node
     // belongs to an earlier section. Reading stops at the first line that cannot be placed: a
     // depth or icon index that is not a decimal number, or a child line with no node at L-1.
+    // Bytes that are not UTF-8 are read as U+FFFD and reported, but reading goes on.
     static Content read(const QByteArray &bytes);
 
     // Every field is written as given (a data reference on a top-level line too). An empty list

@@ -2,6 +2,7 @@
 
 #include "formats/field.h"
 #include "formats/tree_file.h"
+#include "model/read_problem_text.h"
 #include "platform/file_error.h"
 #include "texts/texts.h"
 
@@ -25,7 +26,7 @@ bool fitsTreeFile(const QString &caption)
 
 QString CollectionModel::LoadResult::errorText() const
 {
-    return errorLine ? QStringLiteral("line %1: %2").arg(errorLine).arg(error) : QString();
+    return ReadProblemText(problem);
 }
 
 const QString &CollectionModel::cutMarker()
@@ -166,7 +167,7 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
 
     LoadResult result;
     result.errorLine = content.errorLine;
-    result.error = content.error;
+    result.problem = content.problem;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/read_problem.h"
 #include "model/collection_state.h"
 #include "model/data_kind.h"
 #include "model/tree_node.h"
@@ -34,10 +35,12 @@ public:
         bool missing = false; // the tree file does not exist
         int fileError = 0;    // file error code when it could not be read
         int errorLine = 0;    // 1-based line that stopped the load; the nodes before it were loaded
-        QString error;        // why that line stopped it
+        // Why that line stopped it, or the first line that is not UTF-8 (all nodes loaded, but a
+        // rewrite would lose bytes).
+        ReadProblem problem;
 
-        bool ok() const { return !missing && fileError == 0 && errorLine == 0; }
-        // "line N: reason" for a malformed line.
+        bool ok() const { return !missing && fileError == 0 && !problem.isSet(); }
+        // "строка N: ..." in the words of the text table; empty when the file was read whole.
         QString errorText() const;
     };
 

@@ -2,6 +2,7 @@
 
 #include "model/data_kind.h"
 
+#include <QSet>
 #include <QString>
 
 class TreeNode;
@@ -22,6 +23,9 @@ struct CollectionState {
     bool data_changed = false;
     // The node waiting to be pasted; kept by the CollectionModel only.
     TreeNode *cut_node = nullptr;
+    // Damaged files of the open collection that could not be copied aside: nothing writes over
+    // them.
+    QSet<QString> unkept_damaged_files;
 
     // Cut to kTreeFileNameLimit characters.
     void setTreeFileName(const QString &name);

@@ -12,6 +12,7 @@
 #include "platform/safe_file.h"
 #include "store/collection_store.h"
 #include "store/collection_tree.h"
+#include "store/damaged_file.h"
 #include "store/node_data.h"
 #include "store/node_viewers.h"
 #include "store/store_state.h"
@@ -45,16 +46,6 @@ void hideCurrentViewers()
     SwitchKindButtons(nullptr);
 }
 
-// The lines after a damaged one are not in the tree, and the next write of the tree file would
-// drop them: the file as it was is kept beside it first.
-void keepDamagedTreeFile(const QString &path, const QString &error)
-{
-    const QString copy = path + QStringLiteral(".damaged");
-    if (!QFileInfo::exists(copy))
-        QFile::copy(path, copy);
-    dialogs().message(error + QLatin1Char('\n') + tx(Txt::tree_file_kept) + copy);
-}
-
 void showWarning(Txt message)
 {
     notice_window->ShowNotice(tx(message), tx(Txt::warning_title), 1, QString(), 0);
@@ -85,6 +76,7 @@ void loadCollection(const QString &folder, const QString &displayName)
     hideCurrentViewers();
     s.current_data_kind.clear();
     s.data_changed = false;
+    s.unkept_damaged_files.clear();
 
     CollectionTree *tree = EnsureTreeView();
     tree->selectionChanging = ShowNodeData;
@@ -101,7 +93,7 @@ void loadCollection(const QString &folder, const QString &displayName)
         if (result.fileError)
             ShowFileError(result.fileError, path);
         else if (!result.ok())
-            keepDamagedTreeFile(path, result.errorText());
+            KeepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
     }
     s.tree_changed = false;
 

@@ -2,10 +2,14 @@
 
 #include "controls/show_file_error.h"
 #include "model/collection_model.h"
+#include "platform/dialogs.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/damaged_file.h"
 #include "store/node_viewers.h"
 #include "store/store_state.h"
+
+#include <QDir>
 
 CollectionModel &collection_model()
 {
@@ -35,6 +39,10 @@ bool WriteTreeFile()
     CollectionState &state = collection_state();
     if (state.current_collection_path.isEmpty())
         return true;
+    if (!MayWriteOver(state.treeFilePath())) {
+        dialogs().message(tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(state.treeFilePath()));
+        return false;
+    }
     const CollectionModel::SaveResult result = collection_model().saveFile(state.treeFilePath());
     if (!result.ok()) {
         ShowFileError(result.fileError, state.treeFilePath());

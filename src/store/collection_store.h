@@ -13,7 +13,8 @@ CollectionState &collection_state();
 void ResetStore();
 
 // Writes the tree file of the open collection when the tree has nodes. A failed write is shown
-// with its file error and leaves tree_changed set; a success clears it. False on failure.
+// with its file error and leaves tree_changed set; a success clears it. False on failure, also
+// for a damaged tree file that could not be copied aside, which is never written over.
 bool WriteTreeFile();
 // WriteTreeFile() when tree_changed is set.
 bool WriteTreeFileIfChanged();

@@ -11,12 +11,14 @@
 #include "formats/text_font_description.h"
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
+#include "model/read_problem_text.h"
 #include "model/rtf_text_document.h"
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "store/collection_store.h"
 #include "store/collection_tree.h"
+#include "store/damaged_file.h"
 #include "store/node_viewers.h"
 #include "store/store_state.h"
 #include "store/tscrool.h"
@@ -88,7 +90,9 @@ bool readDataFile(const TreeNode *node, QByteArray *bytes)
     return true;
 }
 
-void reportDamage(const QString &reason) { dialogs().message(tx(Txt::data_damaged) + reason); }
+QString damageText(const ReadProblem &problem) { return tx(Txt::data_damaged) + ReadProblemText(problem); }
+
+void reportDamage(const ReadProblem &problem) { dialogs().message(damageText(problem)); }
 
 QList<PictureRecord> paneRecords(const TScrool *pane)
 {
@@ -196,12 +200,16 @@ bool loadTextViewer(TreeNode *node, Viewer *&current, Viewer *(*create)(TreeNode
 
 bool LoadPlainText(TreeNode *node)
 {
-    return loadTextViewer(node, current_plain_viewer, CreatePlainViewer, [](QPlainTextEdit *viewer, const QByteArray &bytes) {
+    return loadTextViewer(node, current_plain_viewer, CreatePlainViewer, [node](QPlainTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer);
         const PlainTextFile file = ReadPlainTextFile(bytes);
         viewer->setPlainText(file.lines.join(QLatin1Char('\n')));
         if (file.font)
             applyFont(viewer, *file.font);
+        else if (file.fontUnreadable)
+            dialogs().message(tx(Txt::data_conversion_error));
+        if (file.problem.isSet())
+            KeepDamagedFile(dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
     });
 }
 
@@ -241,12 +249,20 @@ bool LoadImages(TreeNode *node)
                 dialogs().message(tx(Txt::data_conversion_error));
         }
         if (!r.text.isEmpty()) {
-            const FontSpec font = TextFontFromDescription(r.textFont).value_or(FontSpec{QStringLiteral("Arial")});
-            pane->DrawImageText(font, i, r.text);
+            const std::optional<FontSpec> font = TextFontFromDescription(r.textFont);
+            if (!font)
+                dialogs().message(tx(Txt::data_conversion_error));
+            pane->DrawImageText(font.value_or(FontSpec{QStringLiteral("Arial")}), i, r.text);
         }
     }
-    if (!file.error.isEmpty())
-        reportDamage(file.error);
+    // What is not in the pane is not in the file after the next save.
+    QStringList lost;
+    if (file.problem.isSet())
+        lost << damageText(file.problem);
+    if (const qsizetype left = file.records.size() - pane->count())
+        lost << tx(Txt::pictures_not_loaded).arg(QString::number(TScrool::kCapacity), QString::number(left));
+    if (!lost.isEmpty())
+        KeepDamagedFile(dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
     return true;
 }
 
@@ -346,9 +362,10 @@ bool SaveNodeData(TreeNode *node, bool writeTree)
     if (!viewer)
         return true;
     const QString kind = node->data()->kindCode();
-    // A name that is not a plain file name (a reference reaching outside Res) is never written to:
-    // the data gets a fresh name, as data never saved does.
-    if (dataFilePath(node).isEmpty()) {
+    // A name that is not a plain file name (a reference reaching outside Res) is never written to,
+    // nor a damaged file that could not be copied aside: the data gets a fresh name, as data never
+    // saved does.
+    if (dataFilePath(node).isEmpty() || !MayWriteOver(dataFilePath(node))) {
         const QString name = CollectionFolder::newDataFileName(s.current_collection_path, kind);
         collection_model().setDataFileName(node, name);
     }

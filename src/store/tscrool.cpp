@@ -1,7 +1,9 @@
 #include "store/tscrool.h"
 
 #include "controls/font_convert.h"
+#include "formats/bmp_image.h"
 #include "formats/text_font_description.h"
+#include "model/read_problem_text.h"
 #include "model/resample_picture.h"
 #include "store/picture_control.h"
 #include "texts/texts.h"
@@ -77,7 +79,15 @@ bool TScrool::LoadPictureFile(const QString &path, QString *error)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const bool known = kPictureFormats.contains(reader.format().toLower());
+    // The pane takes no more than its data file may hold when read back; the header gives the
+    // size before any pixel memory is taken, and Qt's own lower limit would refuse first, with
+    // words of its own.
+    if (known && !fitsLimits(reader.size(), path, error))
+        return false;
+    reader.setAllocationLimit(int(PictureLimits().pixels * 4 / (1 << 20)) + 1);
     const QImage picture = known ? reader.read() : QImage();
+    if (!picture.isNull() && !fitsLimits(picture.size(), path, error))
+        return false;
     if (picture.isNull()) {
         if (error) {
             *error = tx(Txt::pics_not_picture) + "-" + QDir::toNativeSeparators(path);
@@ -87,6 +97,30 @@ bool TScrool::LoadPictureFile(const QString &path, QString *error)
         return false;
     }
     return AddPicture(picture);
+}
+
+bool TScrool::fitsLimits(QSize size, const QString &path, QString *error) const
+{
+    if (!size.isValid())
+        return true;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    qint64 held = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QSize stored = m_sources[size_t(i)] ? m_sources[size_t(i)]->size() : m_pictures[size_t(i)]->image().size();
+        held += qint64(stored.width()) * stored.height();
+    }
+    const PictureLimits limits;
+    QString why;
+    if (pixels > limits.pixels)
+        why = tx(Txt::picture_too_large).arg(QString::number(size.width()), QString::number(size.height()),
+                                            MegapixelText(limits.pixels));
+    else if (pixels > limits.filePixels - held)
+        why = tx(Txt::pictures_too_large).arg(MegapixelText(limits.filePixels));
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = why + QDir::toNativeSeparators(path);
+    return false;
 }
 
 void TScrool::SelectPicture(PictureControl *control)

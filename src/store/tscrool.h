@@ -33,8 +33,8 @@ public:
     // full pane.
     bool AddPicture(const QImage &picture);
     // Loads a PNG, JPEG or BMP file, recognised by its content, and adds it. False with the
-    // reason in error when the file is no such picture; false with an empty error when the pane
-    // is full.
+    // reason in error when the file is no such picture or a picture over the limits of a picture
+    // file (PictureLimits); false with an empty error when the pane is full.
     bool LoadPictureFile(const QString &path, QString *error);
 
     // The click handler of every picture: select, move the selection, or unselect.
@@ -84,6 +84,9 @@ protected:
 
 private:
     bool valid(int index) const { return index >= 0 && index < count(); }
+    // False, with the reason in error, for a picture of this size that the pane's data file
+    // could not hold beside the pictures it has.
+    bool fitsLimits(QSize size, const QString &path, QString *error) const;
     // Swaps the selected picture with its neighbour; upper is the higher of the two.
     void swapWithNext(int upper);
     void deletePicture(int index);

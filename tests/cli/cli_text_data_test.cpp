@@ -48,6 +48,12 @@ TEST(CliTextData, PrintsTheTextAfterTheFormatLine)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QStringLiteral("Первая\n\na|b\n"));
     EXPECT_EQ(run.err, QString());
+
+    const QString other = writeFile(dir, QStringLiteral("MScd34"), "@&|Arial|10|0|clBlack\r\nok\r\n\xcf\xf0\r\n");
+    const CliRun damaged = runText(other);
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.out, QStringLiteral("ok\n\uFFFD\uFFFD\n"));
+    EXPECT_EQ(damaged.err, other + QStringLiteral(": line 3: not valid UTF-8\n"));
 }
 
 TEST(CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
@@ -70,7 +76,8 @@ TEST(CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
     const CliRun damaged = runText(writeFile(dir, QStringLiteral("IMcd34"), bytes.left(bytes.size() - 10)));
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_EQ(damaged.out, QStringLiteral("6x4\tПодпись\n"));
-    EXPECT_TRUE(damaged.err.contains(QLatin1String("picture 2"))) << qPrintable(damaged.err);
+    EXPECT_TRUE(damaged.err.endsWith(QLatin1String(": picture 2 at byte 860: truncated BMP pixel data\n")))
+        << qPrintable(damaged.err);
 }
 
 } // namespace

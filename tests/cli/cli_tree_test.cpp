@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"other_tree_file", true, "Mine.txt", "R|0|A|0|\n", "Mine.txt", "A\n", "", 0},
         TreeCase{"empty_tree_file", true, "SpisTree.txt", "", nullptr, "", "", 0},
         TreeCase{"malformed_line", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|B|1|\r\nP|x|C|1|\r\nP|1|D|1|\r\n", nullptr,
-                 "A\n  B\n", "line 3: ", 1},
+                 "A\n  B\n", "line 3: the depth \"x\" is not a decimal number\n", 1},
+        // Scripts get the reasons in English.
+        TreeCase{"not_utf8", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|\xcf\xf0|1|\r\n", nullptr,
+                 "A\n  \xef\xbf\xbd\xef\xbf\xbd\n", "line 2: not valid UTF-8\n", 1},
         TreeCase{"no_res", false, "SpisTree.txt", "R|0|A|0|\r\n", nullptr, "",
                  "Этот каталог не является сборником или нарушена структура!\n", 2},
         TreeCase{"no_tree_file", true, nullptr, "", nullptr, "",

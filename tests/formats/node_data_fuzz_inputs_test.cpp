@@ -43,7 +43,7 @@ void checkPictures(const QByteArray &bytes)
 {
     const PictureRecords read = ReadPictureRecords(bytes);
     const PictureRecords again = ReadPictureRecords(WritePictureRecords(read.records));
-    EXPECT_EQ(again.error, QString());
+    EXPECT_EQ(again.problem.english(), QString());
     ASSERT_EQ(again.records.size(), read.records.size());
     for (qsizetype i = 0; i < read.records.size(); ++i) {
         EXPECT_EQ(again.records[i].picture.convertToFormat(QImage::Format_ARGB32),

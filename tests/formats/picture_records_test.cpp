@@ -142,7 +142,7 @@ TEST_P(BmpShapeTest, DecodesThePixels)
 {
     const BmpShape &s = GetParam();
     const PictureRecords read = ReadPictureRecords(record("zoom3&2|", makeBmp(s)) + record("", makeBmp(BmpShape{.name = "next"})));
-    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 2);
     const QImage &image = read.records[0].picture;
     ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
@@ -184,7 +184,7 @@ TEST(BmpImage, FileSizeLongerThanThePixelsIsHonoured)
     qToLittleEndian<quint32>(quint32(bmp.size() + 2), bmp.data() + 2);
     bmp += QByteArray(2, '\0');
     const PictureRecords read = ReadPictureRecords(record("", bmp) + record("zoom9&9|", makeBmp(BmpShape{.name = "palette8", .bits = 8})));
-    EXPECT_EQ(read.error, QString());
+    EXPECT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 2);
     EXPECT_EQ(read.records[1].displaySize, QSize(9, 9));
 }
@@ -203,7 +203,7 @@ TEST(BmpImage, WritesTwentyFourBitsUnlessTransparent)
         EXPECT_GT(qFromLittleEndian<qint32>(bmp.constData() + 22), 0) << "bottom-up rows";
         EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 2), quint32(bmp.size()));
         const BmpImage ours = ReadBmpImage(bmp);
-        ASSERT_EQ(ours.error, QString());
+        ASSERT_EQ(ours.problem.english(), QString());
         EXPECT_EQ(ours.size, bmp.size());
         // Another reader sees the same picture.
         const QImage theirs = QImage::fromData(bmp, "BMP");
@@ -248,7 +248,7 @@ TEST_P(PictureDescriptorTest, WritesAndReadsTheParts)
     EXPECT_EQ(file.mid(4, 255), expected);
 
     const PictureRecords read = ReadPictureRecords(file);
-    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 2);
     const PictureRecord &back = read.records[1];
     EXPECT_EQ(back.displaySize, c.displaySize ? c.displaySize : (r.text.isEmpty() ? std::nullopt : std::optional(QSize(4, 3))));
@@ -293,7 +293,7 @@ TEST(PictureRecords, NoPicturesIsAnEmptyFile)
     EXPECT_EQ(WritePictureRecords({}), QByteArray());
     const PictureRecords read = ReadPictureRecords(QByteArray());
     EXPECT_TRUE(read.records.isEmpty());
-    EXPECT_EQ(read.error, QString());
+    EXPECT_EQ(read.problem.english(), QString());
 }
 
 TEST(PictureRecords, UnconvertibleSizeKeepsTheNaturalSizeAndGoesOn)
@@ -301,7 +301,7 @@ TEST(PictureRecords, UnconvertibleSizeKeepsTheNaturalSizeAndGoesOn)
     const QByteArray bmp = makeBmp(BmpShape{.name = "rgb24"});
     const PictureRecords read = ReadPictureRecords(record("zoomabc&6|", bmp) + record("zoom0&6|", bmp)
                                                    + record("zoom7&6|", bmp, 10));
-    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 3);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(read.records[i].sizeUnconvertible);
@@ -315,7 +315,9 @@ struct DamageCase {
     const char *name;
     int cutFromEnd;           // bytes taken off the end of a file of two records
     std::optional<qint32> secondLength;
-    const char *why;
+    ReadReason why;
+    qint64 into;              // where the damage is reported, from the start of the second record
+    const char *english;      // a part of the reason as pramo-cli says it
 };
 
 void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.name; }
@@ -334,19 +336,24 @@ TEST_P(PictureDamageTest, KeepsTheRecordsBefore)
     const PictureRecords read = ReadPictureRecords(first + second.left(keep));
     ASSERT_EQ(read.records.size(), 1);
     EXPECT_EQ(read.records[0].displaySize, QSize(3, 2));
-    EXPECT_TRUE(read.error.contains(QLatin1String("picture 2 at byte"))) << qPrintable(read.error);
-    EXPECT_TRUE(read.error.contains(QLatin1String(c.why))) << qPrintable(read.error);
+    EXPECT_EQ(read.problem.reason, c.why) << qPrintable(read.problem.english());
+    EXPECT_EQ(read.problem.picture, 2);
+    EXPECT_EQ(read.problem.byte, first.size() + c.into);
+    const QString english = QStringLiteral("picture 2 at byte %1: ").arg(first.size() + c.into);
+    EXPECT_TRUE(read.problem.english().startsWith(english)) << qPrintable(read.problem.english());
+    EXPECT_TRUE(read.problem.english().contains(QLatin1String(c.english))) << qPrintable(read.problem.english());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, PictureDamageTest,
-    ::testing::Values(DamageCase{"in_length", -2, std::nullopt, "truncated descriptor length"},
-                      DamageCase{"in_descriptor", -100, std::nullopt, "does not fit"},
-                      DamageCase{"in_bmp_header", -(4 + 255 + 20), std::nullopt, "truncated BMP header"},
-                      DamageCase{"in_pixels", 1, std::nullopt, "truncated BMP pixel data"},
-                      DamageCase{"huge_length", 0, 0x7FFFFFFF, "does not fit"},
-                      DamageCase{"negative_length", 0, -1, "does not fit"},
-                      DamageCase{"length_past_bmp", 0, 300, "no BMP picture"}),
+    ::testing::Values(
+        DamageCase{"in_length", -2, std::nullopt, ReadReason::DescriptorLengthTruncated, 0, "truncated descriptor length"},
+        DamageCase{"in_descriptor", -100, std::nullopt, ReadReason::DescriptorLengthTooLong, 0, "does not fit"},
+        DamageCase{"in_bmp_header", -(4 + 255 + 20), std::nullopt, ReadReason::BmpHeaderTruncated, 259, "truncated BMP header"},
+        DamageCase{"in_pixels", 1, std::nullopt, ReadReason::BmpPixelsTruncated, 259, "truncated BMP pixel data"},
+        DamageCase{"huge_length", 0, 0x7FFFFFFF, ReadReason::DescriptorLengthTooLong, 0, "length 2147483647 does not fit"},
+        DamageCase{"negative_length", 0, -1, ReadReason::DescriptorLengthTooLong, 0, "does not fit"},
+        DamageCase{"length_past_bmp", 0, 300, ReadReason::NotBmp, 300 + 4, "no BMP picture"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
@@ -366,12 +373,99 @@ TEST(PictureRecords, LargeFileKeepsThePictureOrder)
     const QByteArray file = WritePictureRecords(records);
     ASSERT_GT(file.size(), 8 << 20);
     const PictureRecords read = ReadPictureRecords(file);
-    ASSERT_EQ(read.error, QString());
+    ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), records.size());
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(read.records[i].displaySize, QSize(10 + i, 20));
         EXPECT_EQ(read.records[i].picture, records[i].picture) << "picture " << i;
     }
 }
+
+} // namespace
+
+namespace {
+
+// A 1-bit BMP header of the given size, with the pixel rows it claims when withPixels is set.
+QByteArray oneBitBmp(qint32 width, qint32 height, bool withPixels)
+{
+    const qint64 stride = (qint64(width) + 31) / 32 * 4;
+    const qint64 pixels = withPixels ? stride * height : 0;
+    QByteArray bmp(14 + 40 + 8, '\0');
+    char *p = bmp.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bmp.size() + pixels), p + 2);
+    qToLittleEndian<quint32>(quint32(bmp.size()), p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(width, p + 18);
+    qToLittleEndian<qint32>(height, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(1, p + 28);
+    qToLittleEndian<quint32>(0xFFFFFF, p + 58); // palette: black, white
+    bmp.append(pixels, '\0');
+    return bmp;
+}
+
+// A 1-bit picture of 20000 x 20000 takes 50 MB in a file and 1.6 GB decoded: the header alone
+// decides, before any pixel memory is taken.
+TEST(BmpImage, RefusesAPictureOverThePixelLimit)
+{
+    const BmpImage header = ReadBmpImage(oneBitBmp(20000, 20000, false));
+    EXPECT_EQ(header.problem.reason, ReadReason::PictureTooLarge) << qPrintable(header.problem.english());
+    EXPECT_EQ(header.problem.size, QSize(20000, 20000));
+    EXPECT_EQ(header.problem.number, PictureLimits().pixels);
+    EXPECT_TRUE(header.image.isNull());
+
+    // Just over the limit with every pixel row present (12.5 MB here): measured, never decoded.
+    const QByteArray over = oneBitBmp(10001, 10000, true);
+    const BmpImage refused = ReadBmpImage(over);
+    EXPECT_EQ(refused.problem.reason, ReadReason::PictureTooLarge) << qPrintable(refused.problem.english());
+    EXPECT_TRUE(refused.image.isNull());
+    const PictureRecords read = ReadPictureRecords(record("", makeBmp(BmpShape{.name = "rgb24"})) + record("", over));
+    ASSERT_EQ(read.records.size(), 1);
+    EXPECT_EQ(read.problem.reason, ReadReason::PictureTooLarge);
+    EXPECT_EQ(read.problem.picture, 2);
+
+    // The limit itself is allowed.
+    EXPECT_EQ(ReadBmpImage(oneBitBmp(40, 25, true), 1000).image.size(), QSize(40, 25));
+    EXPECT_EQ(ReadBmpImage(oneBitBmp(40, 25, true), 999).problem.reason, ReadReason::PictureTooLarge);
+}
+
+struct LimitCase {
+    const char *name;
+    PictureLimits limits;  // the pictures are 5 x 3 = 15 pixels each
+    int pictures;
+    int kept;
+    ReadReason why;
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+
+class PictureLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(PictureLimitTest, StopsBeforeTheLimits)
+{
+    const LimitCase &c = GetParam();
+    QByteArray file;
+    for (int i = 0; i < c.pictures; ++i)
+        file += record("", makeBmp(BmpShape{.name = "rgb24"}));
+    const PictureRecords read = ReadPictureRecords(file, c.limits);
+    EXPECT_EQ(read.records.size(), c.kept);
+    EXPECT_EQ(read.problem.reason, c.why) << qPrintable(read.problem.english());
+    if (c.why != ReadReason::None) {
+        EXPECT_EQ(read.problem.picture, c.kept + 1);
+        EXPECT_EQ(read.problem.byte, qint64(c.kept) * (file.size() / c.pictures) + 4 + 255);
+    }
+    for (const PictureRecord &r : read.records)
+        EXPECT_EQ(r.picture.size(), QSize(kWidth, kHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PictureLimitTest,
+    ::testing::Values(LimitCase{"within", {15, 45}, 3, 3, ReadReason::None},
+                      LimitCase{"one_over_the_picture_limit", {14, 45}, 3, 0, ReadReason::PictureTooLarge},
+                      LimitCase{"third_over_the_file_limit", {15, 44}, 3, 2, ReadReason::PicturesTooLarge},
+                      LimitCase{"defaults_hold_many_small_pictures", {}, 127, 127, ReadReason::None}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

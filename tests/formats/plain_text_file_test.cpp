@@ -43,6 +43,7 @@ struct ReadCase {
     std::optional<FontSpec> font;
     bool fontUnreadable;
     QStringList lines;
+    int notUtf8Line = 0;  // the first line of the file, format line included, that is not UTF-8
 };
 
 void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
@@ -56,6 +57,8 @@ TEST_P(PlainTextReadTest, TakesOutTheFirstLine)
     EXPECT_EQ(read.font, c.font);
     EXPECT_EQ(read.fontUnreadable, c.fontUnreadable);
     EXPECT_EQ(read.lines, c.lines);
+    EXPECT_EQ(read.problem.reason, c.notUtf8Line ? ReadReason::NotUtf8 : ReadReason::None);
+    EXPECT_EQ(read.problem.line, c.notUtf8Line);
 }
 
 const FontSpec kArial{QStringLiteral("Arial"), 10, 0, 0x000000};
@@ -71,7 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"bad_colour", "@&|Arial|10|0|clNoSuch\r\nx\r\n", std::nullopt, true, {"x"}},
         ReadCase{"format_line_only", "@&|Arial|10|0|clBlack\r\n", kArial, false, {}},
         ReadCase{"trailing_empty_line", "@&|Arial|10|0|clBlack\r\nx\r\n\r\n", kArial, false, {"x", ""}},
-        ReadCase{"empty_file", "", std::nullopt, false, {}}),
+        ReadCase{"empty_file", "", std::nullopt, false, {}},
+        // The text is kept, with U+FFFD for the bytes that are not UTF-8.
+        ReadCase{"cp1251_text", "@&|Arial|10|0|clBlack\r\nok\r\n\xcf\xf0\xe8\r\n", kArial, false,
+                 {"ok", QString(3, QChar(0xFFFD))}, 3},
+        ReadCase{"in_the_format_line", "@&|\xc0rial|10|0|clBlack\nx", FontSpec{QString(QChar(0xFFFD)) + "rial", 10, 0, 0},
+                 false, {"x"}, 1},
+        ReadCase{"cr_lines_counted", "@&|Arial|10|0|clBlack\ra\rb\r\xff", kArial, false,
+                 {"a", "b", QString(QChar(0xFFFD))}, 4}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PlainTextExport, WritesTheLinesWithoutAFormatLine)

@@ -144,7 +144,7 @@ TEST_P(RtfCorpusFileTest, ReadsTheTextOtherProgramsShow)
 
     const RtfPlainTextResult plain = RtfToPlainText(bytes);
     const RtfReadResult read = ReadRtf(bytes);
-    EXPECT_EQ(plain.status.damaged, kDamaged.contains(name)) << plain.status.problem.toStdString();
+    EXPECT_EQ(plain.status.damaged, kDamaged.contains(name)) << plain.status.problem.english().toStdString();
     EXPECT_EQ(read.status.damaged, plain.status.damaged);
 
     QStringList ours = trimmedLines(plain.text);

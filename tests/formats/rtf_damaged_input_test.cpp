@@ -28,9 +28,9 @@ TEST_P(RtfDamagedInputTest, KeepsWhatWasRead)
     const RtfPlainTextResult plain = RtfToPlainText(c.input);
     const RtfReadResult read = ReadRtf(c.input);
     EXPECT_EQ(plain.text.toStdString(), c.text);
-    EXPECT_EQ(plain.status.damaged, c.damaged) << plain.status.problem.toStdString();
+    EXPECT_EQ(plain.status.damaged, c.damaged) << plain.status.problem.english().toStdString();
     EXPECT_EQ(read.status.damaged, c.damaged);
-    EXPECT_EQ(plain.status.damaged, !plain.status.problem.isEmpty());
+    EXPECT_EQ(plain.status.damaged, plain.status.problem.isSet());
 }
 
 QByteArray repeated(const char *piece, int times)

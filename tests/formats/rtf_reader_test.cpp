@@ -41,7 +41,7 @@ TEST_P(RtfTextTest, ReadsTheText)
 {
     const TextCase &c = GetParam();
     EXPECT_EQ(textOf(c.input).toStdString(), c.text);
-    EXPECT_FALSE(RtfToPlainText(c.input).status.damaged) << RtfToPlainText(c.input).status.problem.toStdString();
+    EXPECT_FALSE(RtfToPlainText(c.input).status.damaged) << RtfToPlainText(c.input).status.problem.english().toStdString();
 }
 
 QByteArray withFont(const char *fontDefinition, const char *body)

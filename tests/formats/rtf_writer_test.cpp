@@ -102,7 +102,7 @@ TEST_P(RtfRoundTripTest, ReadsBackWhatItWrote)
     EXPECT_EQ(rtf.count("\\par\r\n"), document.paragraphs.size());
 
     const RtfReadResult read = ReadRtf(rtf);
-    EXPECT_FALSE(read.status.damaged) << read.status.problem.toStdString();
+    EXPECT_FALSE(read.status.damaged) << read.status.problem.english().toStdString();
     EXPECT_EQ(read.document, document) << rtf.toStdString();
 }
 

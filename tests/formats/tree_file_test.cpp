@@ -45,7 +45,10 @@ TEST_P(TreeFileReadTest, ReadsTheNodes)
     EXPECT_EQ(content.errorLine, c.errorLine) << qPrintable(content.errorText());
     if (c.errorLine) {
         EXPECT_TRUE(content.errorText().startsWith(QStringLiteral("line %1: ").arg(c.errorLine)));
-        EXPECT_TRUE(content.error.contains(QString::fromUtf8(c.reason))) << qPrintable(content.error);
+        EXPECT_EQ(content.problem.line, c.errorLine);
+        EXPECT_TRUE(content.errorText().contains(QString::fromUtf8(c.reason))) << qPrintable(content.errorText());
+    } else {
+        EXPECT_FALSE(content.damaged()) << qPrintable(content.errorText());
     }
 }
 
@@ -89,6 +92,44 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"line_without_bars", "R\r\n", "", 1, "icon index \"R\""},
         ReadCase{"line_number_counts_cr_lf_once", "\xEF\xBB\xBFR|0|S|0|\r\nP|1|a|1|\rP|1|b|1|\nP|1|c|z|\r\n",
                  "R 0 [S] 0 [] -1\nP 1 [a] 1 [] 0\nP 1 [b] 1 [] 0", 4, "icon"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct Utf8Case {
+    const char *name;
+    const char *bytes;
+    int errorLine;      // the line that stopped reading, 0 when all were read
+    ReadReason reason;  // what damaged() reports
+    int problemLine;
+};
+
+void PrintTo(const Utf8Case &c, std::ostream *os) { *os << c.name; }
+
+class TreeFileUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+// Bytes that are not UTF-8 are read as U+FFFD and written back as such: the file is damaged,
+// although every node is read.
+TEST_P(TreeFileUtf8Test, ReportsBytesThatAreNotUtf8)
+{
+    const Utf8Case &c = GetParam();
+    const TreeFile::Content content = TreeFile::read(QByteArray(c.bytes));
+    EXPECT_EQ(content.errorLine, c.errorLine);
+    EXPECT_EQ(content.problem.reason, c.reason) << qPrintable(content.errorText());
+    EXPECT_EQ(content.problem.line, c.problemLine);
+    EXPECT_EQ(content.damaged(), c.reason != ReadReason::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TreeFileUtf8Test,
+    ::testing::Values(
+        Utf8Case{"cp1251_caption", "R|0|\xcf\xf0\xe8|0|\r\n", 0, ReadReason::NotUtf8, 1},
+        Utf8Case{"on_the_last_line", "R|0|S|0|\r\nP|1|a|1|\nP|1|\xe0|1|MS@\xff", 0, ReadReason::NotUtf8, 3},
+        Utf8Case{"first_bad_line_counts", "R|0|\xc0\xaf|0|\r\nR|0|\xfe|0|\r\n", 0, ReadReason::NotUtf8, 1},
+        Utf8Case{"cut_sequence_at_line_end", "R|0|S|0|\r\nP|1|a|1|MS@\xd0\r\nP|1|b|1|\r\n", 0, ReadReason::NotUtf8, 2},
+        Utf8Case{"malformed_line_wins", "R|0|\xcf|0|\r\nP|x|a|1|\r\n", 2, ReadReason::TreeDepthNotNumber, 2},
+        Utf8Case{"after_the_malformed_line_unseen", "R|0|S|0|\r\nP|x|a|1|\r\nP|1|\xcf|1|\r\n", 2,
+                 ReadReason::TreeDepthNotNumber, 2},
+        Utf8Case{"replacement_character_itself_is_fine", "R|0|\xef\xbf\xbd|0|\r\n", 0, ReadReason::None, 0},
+        Utf8Case{"bom_is_fine", "\xEF\xBB\xBFR|0|\xd0\x90|0|\r\n", 0, ReadReason::None, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TreeFileWrite, WritesBytesExactly)

@@ -263,8 +263,21 @@ TEST(CollectionModelFiles, LoadKeepsNodesBeforeAMalformedLine)
     CollectionModel model(state);
     const auto result = model.load(fileBytes("R|0|S|0|\nP|1|T|1|\nP|5|U|1|\nP|1|V|1|\n"));
     EXPECT_EQ(result.errorLine, 3);
-    EXPECT_TRUE(result.errorText().startsWith(QStringLiteral("line 3: ")));
+    EXPECT_EQ(result.problem.reason, ReadReason::TreeNoParent);
+    EXPECT_EQ(result.errorText(), QStringLiteral("строка 3: нет узла уровня 4, к которому относится строка"));
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(written(model), "R|0|S|0|\nP|1|T|1|\n");
+}
+
+TEST(CollectionModelFiles, LoadReportsBytesThatAreNotUtf8)
+{
+    CollectionState state;
+    CollectionModel model(state);
+    const auto result = model.load(fileBytes("R|0|S|0|\nP|1|\xcf\xf0\xe8|1|\n"));
+    EXPECT_EQ(model.nodeCount(), 2);
+    EXPECT_EQ(result.errorLine, 0);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.errorText(), QStringLiteral("строка 2: текст не в кодировке UTF-8"));
 }
 
 TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)

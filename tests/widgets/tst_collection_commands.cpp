@@ -165,7 +165,10 @@ private slots:
         const QString folder = f.makeCollection(QStringLiteral("Дом"), damaged);
         f.open(folder);
         QCOMPARE(collection_model().nodeCount(), 2);
-        QVERIFY(f.dialogs.messages().last().startsWith(QStringLiteral("line 3: ")));
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{QStringLiteral("строка 3: глубина \"x\" не является десятичным числом\n")
+                             + QStringLiteral("Файл дерева сохранён без изменений как ")
+                             + QDir::toNativeSeparators(folder + QStringLiteral("/SpisTree.txt.damaged"))});
         QVERIFY(tree_view->isVisible());
         // The next write keeps only what was read; the file as it was stays beside it.
         EditTree(0);

@@ -7,6 +7,7 @@
 #include "texts/texts.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -33,6 +34,43 @@ QImage checkerboard(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, ((x / 2 + y / 3) % 2) ? qRgb(250, 250, 250) : qRgb(10, 30, 90));
     return image;
+}
+
+quint32 crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char b : bytes) {
+        crc ^= quint8(b);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray &bytes, qsizetype at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * (size - 1 - i)));
+}
+
+// A small picture file whose header claims width x height: the size is known before any pixel.
+QByteArray claimingSize(const char *format, int width, int height)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(8, 8, QImage::Format_RGB32).save(&buffer, format);
+    if (qstrcmp(format, "PNG") == 0) {
+        // IHDR is the first chunk; its CRC covers its type and data.
+        putBigEndian(bytes, 16, quint32(width), 4);
+        putBigEndian(bytes, 20, quint32(height), 4);
+        putBigEndian(bytes, 29, crc32(QByteArrayView(bytes).sliced(12, 17)), 4);
+    } else {
+        const qsizetype frame = bytes.indexOf("\xFF\xC0");
+        putBigEndian(bytes, frame + 5, quint32(height), 2);
+        putBigEndian(bytes, frame + 7, quint32(width), 2);
+    }
+    return bytes;
 }
 
 // Pictures of the given heights (widths vary too), each of its own colour.
@@ -388,6 +426,32 @@ private slots:
             QCOMPARE(pane.displayedImage(1).size(), QSize(12, 7));
             verifyStacked(pane);
         }
+    }
+
+    // 20000 x 20000 is 1.6 GB decoded: refused from the header, in the program's words (Qt's own
+    // lower limit would refuse it too, as "not a picture" and with English words).
+    void refusesAPictureOverThePixelLimit_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("PNG") << QByteArray("PNG");
+        QTest::newRow("JPEG") << QByteArray("JPEG");
+    }
+
+    void refusesAPictureOverThePixelLimit()
+    {
+        QFETCH(QByteArray, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge");
+        QVERIFY(writeFile(path, claimingSize(format.constData(), 20000, 20000)));
+        TScrool pane;
+        QString error;
+        QVERIFY(!pane.LoadPictureFile(path, &error));
+        QCOMPARE(error, QStringLiteral("Рисунок 20000 × 20000 точек больше допустимого (100 млн точек): ")
+                            + QDir::toNativeSeparators(path));
+        QCOMPARE(pane.count(), 0);
+        // Within the limit the header's size is no obstacle.
+        QVERIFY(writeFile(path, claimingSize(format.constData(), 8, 8)));
+        QVERIFY(pane.LoadPictureFile(path, &error));
     }
 
     void loadFailsOnAMissingOrFullPane()

@@ -1,0 +1,94 @@
+#include "model/read_problem_text.h"
+
+#include "formats/picture_records.h"
+#include "formats/plain_text_file.h"
+#include "formats/rtf_plain_text.h"
+#include "formats/tree_file.h"
+#include "texts/texts.h"
+
+#include <QRegularExpression>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture record whose BMP has only its headers: enough to be measured, nothing to decode.
+QByteArray recordWithBmpHeader(qint32 width, qint32 height, quint16 bits)
+{
+    QByteArray r(4 + 255 + 14 + 40, '\0');
+    char *p = r.data();
+    qToLittleEndian<qint32>(255, p);
+    char *bmp = p + 4 + 255;
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(14 + 40 + 8, bmp + 10);
+    qToLittleEndian<quint32>(40, bmp + 14);
+    qToLittleEndian<qint32>(width, bmp + 18);
+    qToLittleEndian<qint32>(height, bmp + 22);
+    qToLittleEndian<quint16>(1, bmp + 26);
+    qToLittleEndian<quint16>(bits, bmp + 28);
+    return r;
+}
+
+struct ReasonCase {
+    const char *name;
+    ReadProblem (*read)();
+    const char *russian;
+};
+
+void PrintTo(const ReasonCase &c, std::ostream *os) { *os << c.name; }
+
+class ReadProblemTextTest : public ::testing::TestWithParam<ReasonCase> {};
+
+// What the readers find reaches the user in the words of the text table, with its place.
+TEST_P(ReadProblemTextTest, SaysTheReasonInRussian)
+{
+    texts::LoadDefaultTexts();
+    const ReasonCase &c = GetParam();
+    const ReadProblem problem = c.read();
+    ASSERT_TRUE(problem.isSet());
+    EXPECT_EQ(ReadProblemText(problem).toStdString(), c.russian) << problem.english().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, ReadProblemTextTest,
+    ::testing::Values(
+        ReasonCase{"tree_depth",
+                   [] { return TreeFile::read("R|0|S|0|\r\nP|1|a|1|\r\nP|x|b|1|\r\n").problem; },
+                   "строка 3: глубина \"x\" не является десятичным числом"},
+        ReasonCase{"tree_icon", [] { return TreeFile::read("R|0|a|b|0|\r\n").problem; },
+                   "строка 1: номер значка \"b\" не является десятичным числом"},
+        ReasonCase{"tree_not_utf8", [] { return TreeFile::read("R|0|S|0|\r\nR|0|\xcf\xf0\xe8|0|\r\n").problem; },
+                   "строка 2: текст не в кодировке UTF-8"},
+        ReasonCase{"plain_text_not_utf8",
+                   [] { return ReadPlainTextFile("@&|Arial|10|0|clBlack\r\nПр\xe8вет\r\n").problem; },
+                   "строка 2: текст не в кодировке UTF-8"},
+        ReasonCase{"rtf_no_header", [] { return RtfToPlainText("just text").status.problem; },
+                   "нет заголовка RTF"},
+        ReasonCase{"rtf_open_group", [] { return RtfToPlainText("{\\rtf1 abc").status.problem; },
+                   "файл кончается внутри незакрытой группы"},
+        ReasonCase{"descriptor_cut", [] { return ReadPictureRecords("\xff\x00").problem; },
+                   "рисунок 1 (байт 0): длина описания рисунка обрезана"},
+        ReasonCase{"bmp_pixels_cut", [] { return ReadPictureRecords(recordWithBmpHeader(5, 3, 24)).problem; },
+                   "рисунок 1 (байт 259): точки рисунка BMP обрезаны"},
+        ReasonCase{"bmp_too_large", [] { return ReadPictureRecords(recordWithBmpHeader(20000, 20000, 1)).problem; },
+                   "рисунок 1 (байт 259): размер 20000 × 20000 точек больше допустимых 100 млн точек"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// No reason is left in English: the only Latin letters are the names of the formats.
+TEST(ReadProblemText, EveryReasonHasARussianText)
+{
+    texts::LoadDefaultTexts();
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (int r = int(ReadReason::NotUtf8); r <= int(ReadReason::PicturesTooLarge); ++r) {
+        ReadProblem problem;
+        problem.reason = ReadReason(r);
+        problem.field = QStringLiteral("\"1\"");
+        QString text = ReadProblemText(problem);
+        EXPECT_FALSE(text.isEmpty()) << problem.english().toStdString();
+        text.remove(QStringLiteral("RTF")).remove(QStringLiteral("BMP")).remove(QStringLiteral("UTF-8"));
+        EXPECT_FALSE(text.contains(latin)) << problem.english().toStdString();
+    }
+}
+
+} // namespace

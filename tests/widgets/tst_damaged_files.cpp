@@ -1,0 +1,281 @@
+#include "qtest_main.h"
+
+#include "helpers/store_fixture.h"
+
+#include "formats/picture_records.h"
+#include "model/collection_model.h"
+#include "model/tree_node.h"
+#include "platform/safe_file.h"
+#include "store/collection_commands.h"
+#include "store/collection_store.h"
+#include "store/node_data.h"
+#include "store/store_state.h"
+#include "store/tree_editing.h"
+#include "store/tscrool.h"
+#include "texts/texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QtEndian>
+
+// Files of a collection that were read with damage: what a rewrite would lose is kept beside
+// them first, and the user is told, in Russian, why and where.
+namespace {
+
+const QString kKept = QStringLiteral("Файл данных сохранён без изменений как ");
+const QString kDamaged = QStringLiteral("Данные повреждены, показано прочитанное: ");
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A collection with one node whose data file holds the given bytes.
+QString collectionWithData(StoreFixture &f, const QString &name, const QByteArray &bytes)
+{
+    const QString folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Узел|2|" + name.left(2).toUtf8()
+                                                                         + "@" + name.toUtf8() + "\r\nP|1|Другой|1|\r\n");
+    write(folder + QStringLiteral("/Res/") + name, bytes);
+    return folder;
+}
+
+// The record of a 1-bit picture of 20000 x 20000 with its headers only: 1.6 GB once decoded.
+QByteArray hugePictureRecord()
+{
+    QByteArray r(4 + 255 + 14 + 40 + 8, '\0');
+    char *p = r.data();
+    qToLittleEndian<qint32>(255, p);
+    char *bmp = p + 4 + 255;
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(14 + 40 + 8, bmp + 10);
+    qToLittleEndian<quint32>(40, bmp + 14);
+    qToLittleEndian<qint32>(20000, bmp + 18);
+    qToLittleEndian<qint32>(20000, bmp + 22);
+    qToLittleEndian<quint16>(1, bmp + 26);
+    qToLittleEndian<quint16>(1, bmp + 28);
+    return r;
+}
+
+QString lastMessage(const StoreFixture &f)
+{
+    const QStringList messages = f.dialogs.messages();
+    return messages.isEmpty() ? QString() : messages.last();
+}
+
+QList<PictureRecord> pictures(int count)
+{
+    QList<PictureRecord> records;
+    for (int i = 0; i < count; ++i) {
+        PictureRecord r;
+        r.picture = QImage(2, 2, QImage::Format_RGB32);
+        r.picture.fill(qRgb(i, 0, 0));
+        records << r;
+    }
+    return records;
+}
+
+// Longer than any name the program gives: the file itself can still be replaced, but its
+// ".damaged" copy has a name too long for the file system. Empty when the file system in the
+// folder takes other lengths.
+QString nameWithoutRoomForACopy(const QString &folder, const QString &prefix)
+{
+    const QString name = prefix + QString(248 - prefix.size(), QLatin1Char('x'));
+    const QString probe = QDir(folder).filePath(QString(248, QLatin1Char('p')));
+    const bool fits = WriteFileWhole(probe, "x") == 0 && WriteFileWhole(probe, "y") == 0
+        && WriteFileWhole(probe + QStringLiteral(".damaged"), "x") != 0;
+    QFile::remove(probe);
+    return fits ? name : QString();
+}
+
+} // namespace
+
+class DamagedFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { texts::LoadDefaultTexts(); }
+
+    // A tree file in another encoding: every node is read, but its bytes would become U+FFFD.
+    void treeFileNotInUtf8IsKeptBeforeItIsRewritten()
+    {
+        StoreFixture f;
+        const QByteArray tree = "R|0|\xd0\xa0\xd0\xb0\xd0\xb7|0|\r\nP|1|\xcf\xf0\xe8\xec\xe5\xf0|1|\r\n";
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
+        f.open(folder);
+        QCOMPARE(collection_model().nodeCount(), 2);
+        const QString copy = folder + QStringLiteral("/SpisTree.txt.damaged");
+        QCOMPARE(lastMessage(f), QStringLiteral("строка 2: текст не в кодировке UTF-8\n")
+                                                  + QStringLiteral("Файл дерева сохранён без изменений как ")
+                                                  + QDir::toNativeSeparators(copy));
+        EditTree(0);
+        ExitCommand();
+        QCOMPARE(f.read(copy), tree);
+        QVERIFY(f.treeFile(folder).contains("\xef\xbf\xbd"));
+    }
+
+    void plainTextNotInUtf8IsKeptBeforeItIsRewritten()
+    {
+        StoreFixture f;
+        const QByteArray bytes = "@&|Arial|10|0|clBlack\r\nok\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n";
+        const QString folder = collectionWithData(f, QStringLiteral("MSab12"), bytes);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        const QString copy = folder + QStringLiteral("/Res/MSab12.damaged");
+        QCOMPARE(lastMessage(f),
+                 kDamaged + QStringLiteral("строка 3: текст не в кодировке UTF-8\n") + kKept + QDir::toNativeSeparators(copy));
+        QVERIFY(current_plain_viewer->isVisible());
+        QCOMPARE(current_plain_viewer->toPlainText(), QStringLiteral("ok\n") + QString(6, QChar(0xFFFD)));
+        current_plain_viewer->appendPlainText(QStringLiteral("ещё"));
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(f.read(folder + QStringLiteral("/Res/MSab12")).endsWith("\r\nещё\r\n"));
+        QCOMPARE(f.read(copy), bytes);
+    }
+
+    // What is not shown in the pane is not in its file after the next save.
+    void picturesNotLoaded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("message");
+        const QByteArray two = WritePictureRecords(pictures(2));
+        QTest::newRow("more than the pane holds")
+            << WritePictureRecords(pictures(130)) << 127
+            << QStringLiteral("Рисунков в файле больше, чем вмещает столбец (127). Не загружено рисунков: 3");
+        QTest::newRow("damage after two pictures")
+            << two + "\x05\x00" << 2
+            << kDamaged + QStringLiteral("рисунок 3 (байт %1): длина описания рисунка обрезана").arg(two.size());
+        QTest::newRow("a picture over the pixel limit")
+            << two + hugePictureRecord() + two << 2
+            << kDamaged
+                   + QStringLiteral("рисунок 3 (байт %1): размер 20000 × 20000 точек больше допустимых 100 млн точек")
+                         .arg(two.size() + 4 + 255);
+    }
+
+    void picturesNotLoaded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, shown);
+        QFETCH(QString, message);
+        StoreFixture f;
+        const QString folder = collectionWithData(f, QStringLiteral("IMab12"), bytes);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        QCOMPARE(current_image_pane->count(), shown);
+        const QString copy = folder + QStringLiteral("/Res/IMab12.damaged");
+        QCOMPARE(lastMessage(f), message + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy));
+        QVERIFY(SaveSelectedNodeData());
+        QCOMPARE(ReadPictureRecords(f.read(folder + QStringLiteral("/Res/IMab12"))).records.size(), shown);
+        QCOMPARE(f.read(copy), bytes);
+    }
+
+    // Each damaged version gets a copy of its own; the same bytes again find their copy.
+    void earlierCopiesAreNeverOverwritten()
+    {
+        StoreFixture f;
+        const QByteArray tree = "R|0|Раздел|0|\r\nP|x|Плохой|1|\r\nP|1|После|1|\r\n";
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
+        const QString stale = folder + QStringLiteral("/SpisTree.txt.damaged");
+        write(stale, "an older damaged tree");
+        const QString copy = stale + QStringLiteral(".1");
+        const QString told = QStringLiteral("Файл дерева сохранён без изменений как ") + QDir::toNativeSeparators(copy);
+        for (int opening = 0; opening < 2; ++opening) {
+            f.open(folder);
+            QVERIFY(lastMessage(f).endsWith(QLatin1Char('\n') + told));
+            QCOMPARE(f.read(stale), QByteArray("an older damaged tree"));
+            QCOMPARE(f.read(copy), tree);
+            QVERIFY(!QFileInfo::exists(stale + QStringLiteral(".2")));
+        }
+    }
+
+    void aDamagedFileThatCannotBeKeptIsNeverWrittenOver_data()
+    {
+        QTest::addColumn<bool>("treeFile");
+        QTest::newRow("tree file") << true;
+        QTest::newRow("plain-text file") << false;
+    }
+
+    void aDamagedFileThatCannotBeKeptIsNeverWrittenOver()
+    {
+        QFETCH(bool, treeFile);
+        StoreFixture f;
+        const QString failed = QStringLiteral("Не удалось сохранить копию повреждённого файла, он не будет перезаписан: ");
+        if (treeFile) {
+            const QByteArray tree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|x|Плохой|1|\r\n";
+            const QString folder = f.makeCollection(QStringLiteral("Дом"), QByteArray());
+            const QString name = nameWithoutRoomForACopy(folder, QStringLiteral("Tree"));
+            QVERIFY(!name.isEmpty());
+            const QString path = folder + QLatin1Char('/') + name;
+            write(path, tree);
+            collection_state().tree_file_name = name;
+            f.open(folder);
+            QCOMPARE(collection_model().nodeCount(), 2);
+            QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
+            EditTree(0);
+            QVERIFY(!WriteTreeFile());
+            QCOMPARE(lastMessage(f), failed + QDir::toNativeSeparators(path));
+            ExitCommand();
+            QCOMPARE(f.read(path), tree);
+        } else {
+            const QByteArray bytes = "@&|Arial|10|0|clBlack\r\n\xcf\xf0\xe8\r\n";
+            const QString name = nameWithoutRoomForACopy(f.root(), QStringLiteral("MS"));
+            QVERIFY(!name.isEmpty());
+            const QString folder = collectionWithData(f, name, bytes);
+            const QString path = folder + QStringLiteral("/Res/") + name;
+            f.open(folder);
+            f.select(QStringLiteral("0/0"));
+            QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
+            current_plain_viewer->appendPlainText(QStringLiteral("правка"));
+            f.select(QStringLiteral("0/1"));
+            QCOMPARE(f.read(path), bytes);
+            // The edit goes to a file of its own, and the tree names it.
+            const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
+            QVERIFY(ref.startsWith(QLatin1String("MS@MS")) && ref.size() == 9);
+            QVERIFY(f.read(folder + QStringLiteral("/Res/") + ref.mid(3)).endsWith("\r\nправка\r\n"));
+            QVERIFY(f.treeFile(folder).contains(ref.toUtf8()));
+        }
+    }
+
+    // A value that does not convert is said, and the text is kept.
+    void conversionErrorsAreShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("font size") << QStringLiteral("MSab12") << QByteArray("@&|Arial|big|0|clBlack\r\nтекст\r\n");
+        QTest::newRow("font colour") << QStringLiteral("MSab12") << QByteArray("@&|Arial|10|0|clNoSuch\r\nтекст\r\n");
+        QList<PictureRecord> records = pictures(1);
+        records[0].text = QStringLiteral("текст");
+        records[0].textFont = QStringLiteral("Arial@ten@clBlack@0");
+        QTest::newRow("font of a text on a picture") << QStringLiteral("IMab12") << WritePictureRecords(records);
+    }
+
+    void conversionErrorsAreShown()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        StoreFixture f;
+        f.open(collectionWithData(f, name, bytes));
+        f.select(QStringLiteral("0/0"));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Ошибка преобразования данных")});
+        if (name.startsWith(QLatin1String("MS")))
+            QCOMPARE(current_plain_viewer->toPlainText(), QStringLiteral("текст"));
+        else
+            QCOMPARE(current_image_pane->imageText(0), QStringLiteral("текст"));
+    }
+
+    void formattedTextDamageIsToldInRussian()
+    {
+        StoreFixture f;
+        f.open(collectionWithData(f, QStringLiteral("MRab12"), "{\\rtf1 start"));
+        f.select(QStringLiteral("0/0"));
+        QCOMPARE(f.dialogs.messages(), QStringList{kDamaged + QStringLiteral("файл кончается внутри незакрытой группы")});
+        QCOMPARE(current_rich_viewer->toPlainText(), QStringLiteral("start"));
+    }
+};
+
+PRAMO_QTEST_MAIN(DamagedFilesTest)
+#include "tst_damaged_files.moc"
