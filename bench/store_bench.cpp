@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build-release/bench/store_bench
 #include "collection_generator.h"
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "model/collection_model.h"
@@ -12,10 +12,9 @@
 #include "platform/safe_file.h"
 #include "platform/scripted_dialogs.h"
 #include "store/collection_commands.h"
-#include "store/collection_store.h"
 #include "store/collection_tree.h"
-#include "store/node_data.h"
-#include "store/store_state.h"
+#include "store/node_data_store.h"
+#include "store/workspace.h"
 #include "store/tscrool.h"
 #include "texts/texts.h"
 
@@ -44,20 +43,20 @@ long rssKb()
 }
 
 struct Window {
-    std::unique_ptr<TForm1> form;
+    SettingsFile settings;
+    std::unique_ptr<MainWindow> form;
     Window()
     {
-        settings() = SettingsFile();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>(settings, g_dialogs);
         form->show();
         QApplication::processEvents();
     }
     void open(const QString &folder)
     {
         g_dialogs.answer(folder);
-        OpenCollectionCommand();
+        form->collectionCommands().openCollectionCommand();
         // Shown: the tree painted once.
-        tree_view->repaint();
+        form->workspace().tree()->repaint();
         QApplication::processEvents();
     }
 };
@@ -87,7 +86,7 @@ void BM_OpenCollection(benchmark::State &state)
     const long before = rssKb();
     for (auto _ : state) {
         w.open(folder);
-        benchmark::DoNotOptimize(collection_model().nodeCount());
+        benchmark::DoNotOptimize(w.form->workspace().model().nodeCount());
     }
     state.counters["rss_MB"] = double(rssKb()) / 1024;
     state.counters["rss_growth_MB"] = double(rssKb() - before) / 1024;
@@ -144,10 +143,10 @@ BigNodes &bigNodes()
     return nodes;
 }
 
-void selectRow(int row)
+void selectRow(Window &w, int row)
 {
-    collectionTree()->selectNode(collection_model().nodeFromIndex(
-        collection_model().index(row, 0, collection_model().index(0, 0))));
+    Workspace &ws = w.form->workspace();
+    ws.tree()->selectNode(ws.model().nodeFromIndex(ws.model().index(row, 0, ws.model().index(0, 0))));
 }
 
 // Selecting a node of a freshly opened collection (a node shown once keeps its viewer).
@@ -159,7 +158,7 @@ void selectFresh(benchmark::State &state, int row, const QString &file)
         Window w;
         w.open(big.folder);
         state.ResumeTiming();
-        selectRow(row);
+        selectRow(w, row);
         QApplication::processEvents();
         state.PauseTiming();
         w.form.reset();
@@ -176,9 +175,9 @@ void BM_SavePlainText10MB(benchmark::State &state)
     BigNodes &big = bigNodes();
     Window w;
     w.open(big.folder);
-    selectRow(0);
+    selectRow(w, 0);
     for (auto _ : state)
-        SaveSelectedNodeData();
+        w.form->workspace().nodeData().saveSelectedNodeData();
     state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
 }
 BENCHMARK(BM_SavePlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime();

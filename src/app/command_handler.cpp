@@ -1,31 +1,24 @@
 #include "app/command_handler.h"
 
-#include "app/tform1.h"
+#include "app/main_window_bars.h"
 #include "controls/butg.h"
-#include "controls/command_dispatch.h"
-#include "model/settings_store.h"
-#include "platform/dialogs.h"
+#include "formats/settings_file.h"
 #include "platform/outside_program.h"
 #include "store/collection_commands.h"
-#include "store/node_data.h"
+#include "store/node_data_commands.h"
+#include "store/node_data_store.h"
+#include "store/tree_editor.h"
+#include "store/workspace.h"
 #include "texts/texts.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
-
-CommandHandler *g_handler = nullptr;
-
-// The font last confirmed in the font dialog; the dialog starts with it.
-std::optional<FontChoice> &confirmedFont()
-{
-    static std::optional<FontChoice> font;
-    return font;
-}
 
 CommandHandler::Route is(ButG *button, std::function<void(ButG *)> action)
 {
@@ -39,43 +32,42 @@ CommandHandler::Route isAny(std::initializer_list<ButG *> buttons, std::function
             std::move(action)};
 }
 
-void run(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
-
 } // namespace
 
-CommandHandler *command_handler() { return g_handler; }
-
-CommandHandler::CommandHandler(TForm1 *w) : m_window(w)
+CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
+                               CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent)
+    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace)
 {
-    g_handler = this;
+    const MainWindowBars &b = bars;
+    Workspace *w = &workspace;
     // The order is the routing order; routes of other windows join in place as they appear.
     m_routes = {
-        is(w->find, [](ButG *) {}),
-        isAny({w->findt, w->findup, w->findc}, [](ButG *) {}),
-        is(w->op_sp, [](ButG *) { ReturnToCollectionList(); }),
-        is(w->set_data, [](ButG *) { run(set_data_action); }),
-        is(w->write_dat, [](ButG *) { run(save_data_action); }),
-        is(w->write_dat_out, [](ButG *) { ExportNodeData(); }),
-        is(w->font_text, [this](ButG *) { fontCommand(); }),
-        isAny({w->copy_text, w->cut_text, w->paste_text, w->undo_text}, [this](ButG *b) { textCommand(b); }),
-        is(w->print, [](ButG *) {}),
-        is(w->win_show, [](ButG *) {}),
-        is(w->load_im, [](ButG *) { LoadPictureCommand(); }),
-        is(w->info_dat, [](ButG *) {}),
+        is(b.find, [](ButG *) {}),
+        isAny({b.findt, b.findup, b.findc}, [](ButG *) {}),
+        is(b.opSp, [&collections](ButG *) { collections.returnToCollectionList(); }),
+        is(b.setData, [w, box = b.dataKindBox](ButG *) { w->treeEditor().setNodeData(DataKind(box->currentIndex())); }),
+        is(b.writeDat, [w](ButG *) { w->nodeData().saveSelectedNodeData(); }),
+        is(b.writeDatOut, [&dataCommands](ButG *) { dataCommands.exportNodeData(); }),
+        is(b.fontText, [this](ButG *) { fontCommand(); }),
+        isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ButG *button) { textCommand(button); }),
+        is(b.print, [](ButG *) {}),
+        is(b.winShow, [](ButG *) {}),
+        is(b.loadIm, [&dataCommands](ButG *) { dataCommands.loadPicture(); }),
+        is(b.infoDat, [](ButG *) {}),
     };
-    SetCommandHandler([this](QObject *sender) { handle(sender); });
+    for (ButG *button : {b.find, b.findt, b.findup, b.findc, b.opSp, b.setData, b.writeDat, b.writeDatOut,
+                         b.fontText, b.copyText, b.cutText, b.pasteText, b.undoText, b.print, b.winShow,
+                         b.loadIm, b.infoDat})
+        listen(button);
 }
 
-void CommandHandler::handle(QObject *sender)
+void CommandHandler::listen(ButG *button)
 {
-    auto *picture = qobject_cast<ButGPicture *>(sender);
-    if (!picture)
-        return;
-    auto *button = qobject_cast<ButG *>(picture->parent());
+    connect(button, &ButG::released, this, [this, button] { handle(button); });
+}
+
+void CommandHandler::handle(ButG *button)
+{
     for (const Route &r : m_routes) {
         if (r.matches(button)) {
             r.action(button);
@@ -87,19 +79,19 @@ void CommandHandler::handle(QObject *sender)
 void CommandHandler::fontCommand()
 {
     // Only the data on screen takes the font; with none shown there is nothing to ask for.
-    QWidget *shown = ShownViewer();
+    QWidget *shown = m_workspace.shownViewer();
     if (!shown)
         return;
-    const auto chosen = dialogs().font(confirmedFont().value_or(FontChoice{m_window->font()}));
+    const auto chosen = m_workspace.dialogs().font(m_confirmedFont.value_or(FontChoice{m_window->font()}));
     if (!chosen)
         return;
-    confirmedFont() = *chosen;
+    m_confirmedFont = *chosen;
     if (auto *plain = qobject_cast<QPlainTextEdit *>(shown)) {
         plain->setFont(chosen->font);
         QPalette pal = plain->palette();
         pal.setColor(QPalette::Text, chosen->color);
         plain->setPalette(pal);
-        MarkDataChanged(plain);
+        m_workspace.markDataChanged(plain);
     } else if (auto *rich = qobject_cast<QTextEdit *>(shown)) {
         // Face, size, all four style bits and colour, so that a style the range had goes too.
         const QFont &font = chosen->font;
@@ -121,13 +113,13 @@ void CommandHandler::fontCommand()
             cursor.movePosition(QTextCursor::End);
             cursor.mergeBlockCharFormat(format);
         }
-        MarkDataChanged(rich);
+        m_workspace.markDataChanged(rich);
     }
 }
 
 void CommandHandler::textCommand(ButG *button)
 {
-    QWidget *shown = ShownViewer();
+    QWidget *shown = m_workspace.shownViewer();
     auto *plain = qobject_cast<QPlainTextEdit *>(shown);
     auto *rich = qobject_cast<QTextEdit *>(shown);
     struct Op {
@@ -136,10 +128,10 @@ void CommandHandler::textCommand(ButG *button)
         void (QTextEdit::*rich)();
     };
     const Op ops[] = {
-        {m_window->copy_text, &QPlainTextEdit::copy, &QTextEdit::copy},
-        {m_window->cut_text, &QPlainTextEdit::cut, &QTextEdit::cut},
-        {m_window->paste_text, &QPlainTextEdit::paste, &QTextEdit::paste},
-        {m_window->undo_text, &QPlainTextEdit::undo, &QTextEdit::undo},
+        {m_bars.copyText, &QPlainTextEdit::copy, &QTextEdit::copy},
+        {m_bars.cutText, &QPlainTextEdit::cut, &QTextEdit::cut},
+        {m_bars.pasteText, &QPlainTextEdit::paste, &QTextEdit::paste},
+        {m_bars.undoText, &QPlainTextEdit::undo, &QTextEdit::undo},
     };
     for (const Op &op : ops) {
         if (op.button != button)
@@ -155,7 +147,7 @@ void CommandHandler::openHelpFile(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    const QString reader = settings().path_pdf;
+    const QString reader = m_workspace.settings().path_pdf;
     if (reader.isEmpty()) {
         OpenWithAssociatedProgram(fileName);
         return;
@@ -164,5 +156,5 @@ void CommandHandler::openHelpFile(const QString &fileName)
     QString program = reader;
     program.remove(QLatin1Char('"'));
     if (const int code = RunProgramAndWait(program, {fileName}))
-        dialogs().message(tx(Txt::pdf_start_error) + QString::number(code));
+        m_workspace.dialogs().message(tx(Txt::pdf_start_error) + QString::number(code));
 }

@@ -1,25 +1,33 @@
 #pragma once
 
+#include "platform/dialogs.h"
+
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ButG;
-class QFontDialog;
-class TForm1;
+class CollectionCommands;
+class NodeDataCommands;
+class QWidget;
+class Workspace;
+struct MainWindowBars;
 
-// Every image button reports its release here. The button is the released picture's parent and
-// is found by identity in the table, in its order; the first match runs.
-class CommandHandler {
+// Every image button of the main window reports its release here. The button is found by
+// identity in the table, in its order; the first match runs.
+class CommandHandler : public QObject {
+    Q_OBJECT
 public:
     struct Route {
         std::function<bool(const ButG *)> matches;
         std::function<void(ButG *)> action;
     };
 
-    explicit CommandHandler(TForm1 *window);
+    CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
+                   CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent = nullptr);
 
-    void handle(QObject *sender);
+    void handle(ButG *button);
     // Other windows add the routes of their buttons while they exist.
     void addRoute(Route route) { m_routes.push_back(std::move(route)); }
 
@@ -29,8 +37,12 @@ public:
     void openHelpFile(const QString &fileName);
 
 private:
-    TForm1 *m_window;
-    std::vector<Route> m_routes;
-};
+    void listen(ButG *button);
 
-CommandHandler *command_handler();
+    QWidget *m_window;
+    const MainWindowBars &m_bars;
+    Workspace &m_workspace;
+    std::vector<Route> m_routes;
+    // The font last confirmed in the font dialog; the dialog starts with it.
+    std::optional<FontChoice> m_confirmedFont;
+};

@@ -1,4 +1,5 @@
-#include "app/tform1.h"
+#include "app/main_window.h"
+#include "formats/settings_file.h"
 #include "platform/qt/bring_to_front.h"
 #include "platform/qt/pramo_application.h"
 #include "platform/qt/qt_dialogs.h"
@@ -17,10 +18,12 @@ int main(int argc, char **argv)
     if (!instance.acquire())
         return 0;
 
+    // The general error handler reports through the same dialogs as everything else.
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
 
-    TForm1 window;
+    SettingsFile settings;
+    MainWindow window(settings, qtDialogs);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { BringWindowToFront(&window); });
     window.show();

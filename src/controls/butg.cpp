@@ -1,7 +1,7 @@
 #include "controls/butg.h"
 
-#include "controls/command_dispatch.h"
 #include "controls/picture_table.h"
+#include "platform/guarded.h"
 
 #include <QMouseEvent>
 
@@ -23,7 +23,8 @@ void ButGPicture::mouseReleaseEvent(QMouseEvent *event)
     // Any mouse button, wherever the pointer is now: the press grabbed the pointer.
     m_button->setShown(ButG::State::Hover);
     event->accept();
-    DispatchCommand(this);
+    // A command that fails is reported and ends; the button and the program go on.
+    RunGuarded([this] { emit m_button->released(); });
 }
 
 ButG::ButG(QWidget *owner) : QFrame(owner) { setFrameShape(QFrame::NoFrame); }

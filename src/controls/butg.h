@@ -37,6 +37,10 @@ public:
     State shownState() const { return m_state; }
     QString pictureName() const { return m_name; }
 
+signals:
+    // The button's picture was released: its command runs.
+    void released();
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

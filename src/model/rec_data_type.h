@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/field.h"
+#include "model/data_kind.h"
 
 #include <QString>
 
@@ -11,5 +12,6 @@ struct rec_data_type {
     QString data_ref;
 
     QString kindCode() const { return GetField(data_ref, QLatin1Char('@'), 1); }
+    DataKind kind() const { return DataKindFromCode(kindCode()); }
     QString fileName() const { return GetField(data_ref, QLatin1Char('@'), 2); }
 };

@@ -1,17 +1,9 @@
 #include "store/collection_tree.h"
 
-#include "app/tform1.h"
-#include "controls/anchors.h"
-#include "controls/cpanelbut.h"
-#include "controls/font_convert.h"
 #include "controls/picture_table.h"
 #include "model/collection_model.h"
-#include "model/settings_store.h"
-#include "store/collection_store.h"
-#include "store/store_state.h"
-#include "texts/texts.h"
-
 #include "platform/dialogs.h"
+#include "texts/texts.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -23,21 +15,25 @@ namespace {
 // The tree file has no escape for "|": a caption with one is refused and the user told why.
 class CaptionDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CaptionDelegate(Dialogs &dialogs, QObject *parent) : QStyledItemDelegate(parent), m_dialogs(dialogs) {}
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const auto *line = qobject_cast<QLineEdit *>(editor);
         if (line && (line->text().contains(QLatin1Char('|')) || line->text().contains(QLatin1Char('\n')))) {
-            dialogs().message(tx(Txt::caption_has_separator));
+            m_dialogs.message(tx(Txt::caption_has_separator));
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+
+private:
+    Dialogs &m_dialogs;
 };
 
 } // namespace
 
-CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new QMenu(this))
+CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget *parent)
+    : QTreeView(parent), m_model(model), m_menu(new QMenu(this))
 {
     setHeaderHidden(true);
     // Every row has the same height: the view then lays out 100 000 nodes without asking each.
@@ -46,7 +42,7 @@ CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    setItemDelegate(new CaptionDelegate(this));
+    setItemDelegate(new CaptionDelegate(dialogs, this));
     // The column grows with long captions (the view scrolls sideways) and is never narrower than
     // the view, so that a click anywhere on a row lands on that row.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -55,50 +51,37 @@ CollectionTree::CollectionTree(QWidget *parent) : QTreeView(parent), m_menu(new 
     const Txt items[] = {Txt::tree_new_section, Txt::tree_new_subsection, Txt::tree_move_up,
                          Txt::tree_move_down,   Txt::tree_cut,            Txt::tree_paste,
                          Txt::tree_delete};
-    for (int tag = 0; tag < 7; ++tag) {
-        QAction *a = m_menu->addAction(tx(items[tag]));
-        a->setData(tag);
-        connect(a, &QAction::triggered, this, [this, tag] {
-            if (editTree)
-                editTree(tag);
-        });
+    for (int i = 0; i < 7; ++i) {
+        QAction *a = m_menu->addAction(tx(items[i]));
+        connect(a, &QAction::triggered, this, [this, i] { emit commandRequested(TreeCommand(i)); });
     }
-    menuItem(5)->setEnabled(false);
+    menuItem(TreeCommand::Paste)->setEnabled(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(viewport()->mapToGlobal(pos)); });
 
-    CollectionModel &model = collection_model();
     QList<QIcon> icons;
     for (int i = 0; i < 5; ++i)
         icons << QIcon(LoadTablePicture(QStringLiteral("pic%1").arg(i)));
     model.setNodeIcons(icons);
     setModel(&model);
     connect(&model, &CollectionModel::cutChanged, this, [this](bool pending) {
-        menuItem(4)->setEnabled(!pending);
-        menuItem(5)->setEnabled(pending);
+        menuItem(TreeCommand::Cut)->setEnabled(!pending);
+        menuItem(TreeCommand::Paste)->setEnabled(pending);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (selectionChanging)
-                    selectionChanging(collection_model().nodeFromIndex(previous),
-                                      collection_model().nodeFromIndex(current));
+                emit currentNodeChanged(m_model.nodeFromIndex(previous), m_model.nodeFromIndex(current));
             });
 
-    if (const auto &f = settings().yes_font_tree) {
-        setFont(ToQFont(*f));
-        QPalette pal = palette();
-        pal.setColor(QPalette::Text, FontColor(*f));
-        setPalette(pal);
-    }
 }
 
-QAction *CollectionTree::menuItem(int tag) const { return m_menu->actions().value(tag); }
+QAction *CollectionTree::menuItem(TreeCommand command) const { return m_menu->actions().value(int(command)); }
 
 TreeNode *CollectionTree::selectedNode() const
 {
     const QModelIndex current = currentIndex();
-    return selectionModel()->isSelected(current) ? collection_model().nodeFromIndex(current) : nullptr;
+    return selectionModel()->isSelected(current) ? m_model.nodeFromIndex(current) : nullptr;
 }
 
 void CollectionTree::resizeEvent(QResizeEvent *event)
@@ -127,7 +110,7 @@ bool CollectionTree::edit(const QModelIndex &index, EditTrigger trigger, QEvent 
 
 void CollectionTree::selectNode(const TreeNode *node)
 {
-    const QModelIndex index = collection_model().indexFromNode(node);
+    const QModelIndex index = m_model.indexFromNode(node);
     if (index.isValid())
         scrollTo(index);
     setCurrentIndex(index);
@@ -144,18 +127,4 @@ void CollectionTree::commitEditor()
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
-}
-
-CollectionTree *collectionTree() { return qobject_cast<CollectionTree *>(tree_view); }
-
-CollectionTree *EnsureTreeView()
-{
-    if (CollectionTree *existing = collectionTree())
-        return existing;
-    auto *tree = new CollectionTree(left_pane);
-    tree->setGeometry(0, 0, left_pane->width() - 1, left_pane->height() - 10);
-    SetAnchors(tree, AnchorAll);
-    tree->show();
-    tree_view = tree;
-    return tree;
 }

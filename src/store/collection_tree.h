@@ -2,27 +2,32 @@
 
 #include <QTreeView>
 
+class CollectionModel;
+class Dialogs;
 class QMenu;
 class TreeNode;
+
+// The items of the tree's popup menu, in their order.
+enum class TreeCommand { NewSection, NewSubsection, MoveUp, MoveDown, Cut, Paste, Delete };
 
 // The tree view of the open collection in the left pane, with its popup menu.
 class CollectionTree : public QTreeView {
     Q_OBJECT
 public:
-    explicit CollectionTree(QWidget *parent);
+    CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget *parent);
 
-    // The popup item of a tag (0 new section .. 6 delete).
-    QAction *menuItem(int tag) const;
+    QAction *menuItem(TreeCommand command) const;
     // The highlighted node, which every tree command acts on; none while no row is highlighted.
     TreeNode *selectedNode() const;
     void selectNode(const TreeNode *node);
     // Ends a rename in progress as if the user had pressed Enter.
     void commitEditor();
 
-    // Called when the selection moves from one node to another; none is nullptr.
-    std::function<void(TreeNode *from, TreeNode *to)> selectionChanging;
-    // The popup menu's handler, by tag.
-    std::function<void(int tag)> editTree;
+signals:
+    // The current node moves from one node to another; none is nullptr.
+    void currentNodeChanged(TreeNode *from, TreeNode *to);
+    // An item of the popup menu was chosen.
+    void commandRequested(TreeCommand command);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -31,9 +36,6 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
+    CollectionModel &m_model;
     QMenu *m_menu;
 };
-
-// Makes the tree view when it does not exist yet and stores it in tree_view.
-CollectionTree *EnsureTreeView();
-CollectionTree *collectionTree();

@@ -3,19 +3,15 @@
 #include "helpers/store_fixture.h"
 
 #include "app/command_handler.h"
-#include "app/tform1.h"
+#include "helpers/test_window.h"
 #include "catalog/spisbase.h"
 #include "controls/butg.h"
-#include "controls/command_dispatch.h"
 #include "controls/tform11.h"
 #include "model/collection_model.h"
 #include "model/settings_store.h"
 #include "model/tree_node.h"
 #include "store/collection_commands.h"
-#include "store/collection_store.h"
 #include "store/collection_tree.h"
-#include "store/store_state.h"
-#include "store/tree_editing.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -46,16 +42,16 @@ QString makeDataCollection(StoreFixture &f, const QString &name)
 
 void typeAtEnd(const QString &text)
 {
-    current_plain_viewer->moveCursor(QTextCursor::End);
-    current_plain_viewer->insertPlainText(text);
+    workspace().plainViewer()->moveCursor(QTextCursor::End);
+    workspace().plainViewer()->insertPlainText(text);
 }
 
 // F2 on the node, and a new caption typed into the editor, which stays open.
 bool startRename(StoreFixture &f, const QString &rows, const QString &caption)
 {
     f.select(rows);
-    QTest::keyClick(tree_view, Qt::Key_F2);
-    auto *editor = tree_view->viewport()->findChild<QLineEdit *>();
+    QTest::keyClick(collectionTree(), Qt::Key_F2);
+    auto *editor = collectionTree()->viewport()->findChild<QLineEdit *>();
     if (!editor)
         return false;
     editor->setText(caption);
@@ -68,15 +64,15 @@ bool makePendingEdit(StoreFixture &f, const QString &edit)
 {
     if (edit == QLatin1String("new text")) {
         f.select(QStringLiteral("0/0"));
-        data_kind_box->setCurrentIndex(0);
-        SetNodeData();
+        bars().dataKindBox->setCurrentIndex(0);
+        setNodeData();
         typeAtEnd(QStringLiteral("заметка"));
         return f.node(QStringLiteral("0/0"))->data()->data_ref == QLatin1String("MS@");
     }
     if (edit == QLatin1String("saved text")) {
         f.select(QStringLiteral("0/1"));
         typeAtEnd(QStringLiteral(" и новое"));
-        return collection_state().data_changed;
+        return collectionState().data_changed;
     }
     return startRename(f, QStringLiteral("0/0"), QStringLiteral("Переименован"));
 }
@@ -96,11 +92,11 @@ void leaveCollection(StoreFixture &f, const QString &way, const QString &other, 
     if (way == QLatin1String("close")) {
         f.window->close();
     } else if (way == QLatin1String("open")) {
-        OpenCollectionCommand();
+        mainWindow()->collectionCommands().openCollectionCommand();
     } else if (way == QLatin1String("new")) {
-        NewCollectionCommand();
+        mainWindow()->collectionCommands().newCollectionCommand();
     } else {
-        QTest::mouseClick(f.window->op_sp->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().opSp->visiblePicture(), Qt::LeftButton);
     }
 }
 
@@ -120,7 +116,7 @@ bool anyMessageNames(const StoreFixture &f, const QString &path)
 QString noticeText()
 {
     QStringList lines;
-    for (const QLabel *l : notice_window->noticeLines())
+    for (const QLabel *l : (&mainWindow()->notice())->noticeLines())
         lines << l->text();
     return lines.join(QLatin1Char('\n'));
 }
@@ -134,12 +130,11 @@ private slots:
         StoreFixture f;
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
         f.open(folder);
-        QVERIFY(tree_view && tree_view->isVisible());
-        QVERIFY(!list_panel->isVisible());
-        QCOMPARE(collection_model().nodeCount(), 3);
+        QVERIFY(collectionTree() && collectionTree()->isVisible());
+        QVERIFY(!bars().listPanel->isVisible());
+        QCOMPARE(collectionModel().nodeCount(), 3);
         QCOMPARE(f.window->windowTitle(), folder);
-        QCOMPARE(start_folder, f.root());
-        QVERIFY(!opened_by_dialog);
+        QCOMPARE(mainWindow()->collectionCommands().startFolder(), f.root());
         QCOMPARE(f.dialogs.asked().size(), size_t(1));
         QCOMPARE(f.dialogs.asked().front().title, QStringLiteral("Выбор сборника"));
     }
@@ -151,11 +146,11 @@ private slots:
         f.open(folder);
         QDir().mkpath(f.root() + QStringLiteral("/plain"));
         f.open(f.root() + QStringLiteral("/plain"));
-        QVERIFY(notice_window->isVisible());
+        QVERIFY((&mainWindow()->notice())->isVisible());
         QCOMPARE(noticeText(), QStringLiteral("Этот каталог не является сборником или нарушена структура!"));
-        QCOMPARE(notice_window->windowTitle(), QStringLiteral("Предупреждение"));
-        QCOMPARE(collection_state().current_collection_path, folder);
-        QCOMPARE(collection_model().nodeCount(), 3);
+        QCOMPARE((&mainWindow()->notice())->windowTitle(), QStringLiteral("Предупреждение"));
+        QCOMPARE(collectionState().current_collection_path, folder);
+        QCOMPARE(collectionModel().nodeCount(), 3);
     }
 
     void malformedTreeKeepsTheNodesBeforeIt()
@@ -164,15 +159,15 @@ private slots:
         const QByteArray damaged = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|x|Плохой|1|\r\nP|1|После|1|\r\n";
         const QString folder = f.makeCollection(QStringLiteral("Дом"), damaged);
         f.open(folder);
-        QCOMPARE(collection_model().nodeCount(), 2);
+        QCOMPARE(collectionModel().nodeCount(), 2);
         QCOMPARE(f.dialogs.messages(),
                  QStringList{QStringLiteral("строка 3: глубина \"x\" не является десятичным числом\n")
                              + QStringLiteral("Файл дерева сохранён без изменений как ")
                              + QDir::toNativeSeparators(folder + QStringLiteral("/SpisTree.txt.damaged"))});
-        QVERIFY(tree_view->isVisible());
+        QVERIFY(collectionTree()->isVisible());
         // The next write keeps only what was read; the file as it was stays beside it.
-        EditTree(0);
-        ExitCommand();
+        editTree(TreeCommand::NewSection);
+        mainWindow()->close();
         QCOMPARE(f.read(folder + QStringLiteral("/SpisTree.txt.damaged")), damaged);
         QVERIFY(!f.treeFile(folder).contains("После"));
     }
@@ -196,14 +191,14 @@ private slots:
         QDir().mkpath(group);
         f.dialogs.answer(group);
         f.dialogs.answer(name);
-        NewCollectionCommand();
+        mainWindow()->collectionCommands().newCollectionCommand();
         QCOMPARE(QDir(group).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), created ? 1 : 0);
         if (created) {
             const QString folder = group + QStringLiteral("/Работа");
             QVERIFY(QFileInfo(folder + QStringLiteral("/Res")).isDir());
             QCOMPARE(f.treeFile(folder), QByteArray());
-            QCOMPARE(collection_state().current_collection_path, folder);
-            QVERIFY(tree_view);
+            QCOMPARE(collectionState().current_collection_path, folder);
+            QVERIFY(collectionTree());
         }
     }
 
@@ -214,11 +209,11 @@ private slots:
         QDir().mkpath(group + QStringLiteral("/Есть/Res"));
         f.dialogs.answer(group);
         f.dialogs.answer(QStringLiteral("Есть"));
-        NewCollectionCommand();
+        mainWindow()->collectionCommands().newCollectionCommand();
         QCOMPARE(noticeText(), QStringLiteral("Сборник уже есть!"));
 
         f.dialogs.answer(group + QStringLiteral("/Есть"));
-        NewCollectionCommand();
+        mainWindow()->collectionCommands().newCollectionCommand();
         QCOMPARE(f.dialogs.messages().last(), QStringLiteral("Каталог не является групповым"));
     }
 
@@ -229,11 +224,11 @@ private slots:
         const QString other = f.root() + QStringLiteral("/other");
         QDir().mkpath(other);
         f.dialogs.answer(other + QStringLiteral("/Дерево.txt"));
-        SaveCollectionCommand(true);
+        mainWindow()->collectionCommands().saveCollectionCommand(true);
         QVERIFY(QFileInfo(other + QStringLiteral("/Res")).isDir());
         QCOMPARE(f.read(other + QStringLiteral("/Дерево.txt")), kTree);
-        QCOMPARE(collection_state().tree_file_name, QStringLiteral("Дерево.txt"));
-        QCOMPARE(collection_state().current_collection_path, other);
+        QCOMPARE(collectionState().tree_file_name, QStringLiteral("Дерево.txt"));
+        QCOMPARE(collectionState().current_collection_path, other);
         QCOMPARE(f.window->windowTitle(), other);
         QCOMPARE(f.dialogs.asked().size(), size_t(2));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Сохранить сборник в файл"));
@@ -247,10 +242,10 @@ private slots:
         const QString other = f.root() + QStringLiteral("/other");
         StoreFixture::blockWrites(other + QStringLiteral("/Дерево.txt"));
         f.dialogs.answer(other + QStringLiteral("/Дерево.txt"));
-        SaveCollectionCommand(true);
+        mainWindow()->collectionCommands().saveCollectionCommand(true);
         QVERIFY(anyMessageNames(f, other + QStringLiteral("/Дерево.txt")));
-        QCOMPARE(collection_state().current_collection_path, home);
-        QCOMPARE(collection_state().tree_file_name, QStringLiteral("SpisTree.txt"));
+        QCOMPARE(collectionState().current_collection_path, home);
+        QCOMPARE(collectionState().tree_file_name, QStringLiteral("SpisTree.txt"));
         QCOMPARE(f.window->windowTitle(), home);
     }
 
@@ -261,10 +256,10 @@ private slots:
         f.open(folder);
         f.select(QStringLiteral("0"));
         f.dialogs.answer(true);
-        EditTree(6);
-        QVERIFY(collection_model().isEmpty());
-        SaveCollectionCommand(false);
-        ExitCommand();
+        editTree(TreeCommand::Delete);
+        QVERIFY(collectionModel().isEmpty());
+        mainWindow()->collectionCommands().saveCollectionCommand(false);
+        mainWindow()->close();
         QCOMPARE(f.treeFile(folder), QByteArray("R|0|Один|0|\r\n"));
     }
 
@@ -273,13 +268,13 @@ private slots:
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
         f.select(QStringLiteral("0/0"));
-        EditTree(4);
-        QVERIFY(collection_model().cutNode());
-        QVERIFY(collectionTree()->menuItem(5)->isEnabled());
+        editTree(TreeCommand::Cut);
+        QVERIFY(collectionModel().cutNode());
+        QVERIFY(collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
         f.open(f.makeCollection(QStringLiteral("Сад"), kTree));
-        QVERIFY(!collection_model().cutNode());
-        QVERIFY(!collectionTree()->menuItem(5)->isEnabled());
-        QVERIFY(collectionTree()->menuItem(4)->isEnabled());
+        QVERIFY(!collectionModel().cutNode());
+        QVERIFY(!collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
+        QVERIFY(collectionTree()->menuItem(TreeCommand::Cut)->isEnabled());
     }
 
     void changesAreWrittenOnExitAndOnOpen()
@@ -287,11 +282,11 @@ private slots:
         StoreFixture f;
         const QString home = f.makeCollection(QStringLiteral("Дом"), kTree);
         f.open(home);
-        EditTree(0);
+        editTree(TreeCommand::NewSection);
         f.open(f.makeCollection(QStringLiteral("Сад"), kTree));
         QVERIFY(f.treeFile(home).endsWith("R|0|Раздел корневой|0|\r\n"));
         f.select(QStringLiteral("0"));
-        EditTree(1);
+        editTree(TreeCommand::NewSubsection);
         f.window->close();
         QVERIFY(f.treeFile(f.root() + QStringLiteral("/Сад")).contains("P|1|Подраздел|1|\r\n"));
     }
@@ -300,12 +295,12 @@ private slots:
     {
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
-        QTest::mouseClick(f.window->op_sp->visiblePicture(), Qt::LeftButton);
-        QVERIFY(!tree_view);
-        QVERIFY(list_panel->isVisible());
-        QVERIFY(!collection_state().current_collection_path.isEmpty());
+        QTest::mouseClick(f.window->bars().opSp->visiblePicture(), Qt::LeftButton);
+        QVERIFY(!collectionTree());
+        QVERIFY(bars().listPanel->isVisible());
+        QVERIFY(!collectionState().current_collection_path.isEmpty());
         // Without a tree the text commands do nothing.
-        QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
         QCOMPARE(countAsked(f, QStringLiteral("font")), 0);
     }
 
@@ -346,7 +341,7 @@ private slots:
             QVERIFY(tree.contains("P|1|Переименован|1|\r\n"));
         }
         if (way == QLatin1String("open") || way == QLatin1String("new")) {
-            QCOMPARE(collection_state().current_collection_path, b);
+            QCOMPARE(collectionState().current_collection_path, b);
             QCOMPARE(f.treeFile(b), way == QLatin1String("open") ? kTree : QByteArray());
             QVERIFY(QDir(b + QStringLiteral("/Res")).isEmpty());
         }
@@ -370,7 +365,7 @@ private slots:
         const QString target = (saveAs ? f.root() + QStringLiteral("/other") : home) + QStringLiteral("/SpisTree.txt");
         if (saveAs)
             f.dialogs.answer(target);
-        SaveCollectionCommand(saveAs);
+        mainWindow()->collectionCommands().saveCollectionCommand(saveAs);
         QVERIFY(f.read(target).contains("P|1|Переименован|1|\r\n"));
     }
 
@@ -394,9 +389,10 @@ private slots:
         const QString home = makeDataCollection(f, QStringLiteral("Дом"));
         f.open(home);
         QVERIFY(makePendingEdit(f, QStringLiteral("saved text")));
-        QVERIFY(collection_model().setData(collection_model().index(0, 0), QStringLiteral("Другое")));
+        QVERIFY(collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Другое")));
         settings().save_win = true;
-        layout_changed = true;
+        f.window->resize(f.window->width() + 10, f.window->height()); // the layout changes
+        QVERIFY(mainWindow()->layoutChanged());
 
         QStringList paths;
         for (const QString &what : blocked) {
@@ -464,17 +460,17 @@ private slots:
         QCOMPARE(f.dialogs.asked().back().text, kAskCloseUnsaved);
         QVERIFY(anyMessageNames(f, a + QStringLiteral("/Res/MSaaaa")));
         if (stay) {
-            QCOMPARE(collection_state().current_collection_path, a);
-            QVERIFY(tree_view && tree_view->isVisible());
-            QVERIFY(collection_state().data_changed);
-            QVERIFY(current_plain_viewer->toPlainText().endsWith(QStringLiteral("и новое")));
+            QCOMPARE(collectionState().current_collection_path, a);
+            QVERIFY(collectionTree() && collectionTree()->isVisible());
+            QVERIFY(collectionState().data_changed);
+            QVERIFY(workspace().plainViewer()->toPlainText().endsWith(QStringLiteral("и новое")));
             QCOMPARE(QFileInfo::exists(b), way != QLatin1String("new"));
         } else {
-            QVERIFY(!collection_state().data_changed);
+            QVERIFY(!collectionState().data_changed);
             if (way == QLatin1String("list"))
-                QVERIFY(!tree_view);
+                QVERIFY(!collectionTree());
             else
-                QCOMPARE(collection_state().current_collection_path, b);
+                QCOMPARE(collectionState().current_collection_path, b);
             // What was dropped is not asked about again.
             f.window->close();
             QCOMPARE(countAsked(f, QStringLiteral("confirm")), 1);
@@ -487,7 +483,7 @@ private slots:
     {
         StoreFixture f;
         settings().path_pdf = f.root() + QStringLiteral("/no-reader");
-        command_handler()->openHelpFile(QStringLiteral("Краткое.pdf"));
+        mainWindow()->commandHandler().openHelpFile(QStringLiteral("Краткое.pdf"));
         QCOMPARE(f.dialogs.messages().last(), QStringLiteral("Ошибка запуска программы чтения pdf2"));
         settings().name_pdf.clear();
         f.dialogs.clear();
@@ -506,7 +502,7 @@ private slots:
         s.close();
         s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         settings().path_pdf = script;
-        command_handler()->openHelpFile(QStringLiteral("Моё описание; rm -rf x.pdf"));
+        mainWindow()->commandHandler().openHelpFile(QStringLiteral("Моё описание; rm -rf x.pdf"));
         QCOMPARE(QString::fromUtf8(f.read(out)), QStringLiteral("Моё описание; rm -rf x.pdf|"));
         QVERIFY(f.dialogs.messages().isEmpty());
     }

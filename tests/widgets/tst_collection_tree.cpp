@@ -1,12 +1,11 @@
 #include "qtest_main.h"
+#include "helpers/test_window.h"
 
 #include "helpers/store_fixture.h"
 
 #include "model/collection_model.h"
 #include "model/tree_node.h"
-#include "store/collection_store.h"
 #include "store/collection_tree.h"
-#include "store/tree_editing.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -18,13 +17,13 @@ const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|1|Вт
 // A point of the row far to the right of its caption.
 QPoint besideCaption(CollectionTree *tree, const TreeNode *node)
 {
-    const QRect row = tree->visualRect(collection_model().indexFromNode(node));
+    const QRect row = tree->visualRect(collectionModel().indexFromNode(node));
     return QPoint(tree->viewport()->width() - 4, row.center().y());
 }
 
 bool highlighted(CollectionTree *tree, const TreeNode *node)
 {
-    return tree->selectionModel()->isSelected(collection_model().indexFromNode(node));
+    return tree->selectionModel()->isSelected(collectionModel().indexFromNode(node));
 }
 
 } // namespace
@@ -47,7 +46,7 @@ private slots:
         QVERIFY(highlighted(tree, second));
         QVERIFY(!highlighted(tree, first));
 
-        EditTree(1);
+        editTree(TreeCommand::NewSubsection);
         QCOMPARE(second->childCount(), 1);
         QCOMPARE(first->childCount(), 0);
     }
@@ -69,7 +68,7 @@ private slots:
 
         // Whatever takes the highlight away, the tree commands follow it, not the current index.
         tree->selectionModel()->clearSelection();
-        EditTree(1);
+        editTree(TreeCommand::NewSubsection);
         QCOMPARE(node->childCount(), 0);
         QTest::keyClick(tree, Qt::Key_F2);
         QVERIFY(!tree->findChild<QLineEdit *>());

@@ -1,4 +1,5 @@
 #include "qtest_main.h"
+#include "helpers/test_window.h"
 
 #include "helpers/store_fixture.h"
 
@@ -7,10 +8,6 @@
 #include "model/tree_node.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
-#include "store/collection_store.h"
-#include "store/node_data.h"
-#include "store/store_state.h"
-#include "store/tree_editing.h"
 #include "store/tscrool.h"
 #include "texts/texts.h"
 
@@ -107,13 +104,13 @@ private slots:
         const QByteArray tree = "R|0|\xd0\xa0\xd0\xb0\xd0\xb7|0|\r\nP|1|\xcf\xf0\xe8\xec\xe5\xf0|1|\r\n";
         const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
         f.open(folder);
-        QCOMPARE(collection_model().nodeCount(), 2);
+        QCOMPARE(collectionModel().nodeCount(), 2);
         const QString copy = folder + QStringLiteral("/SpisTree.txt.damaged");
         QCOMPARE(lastMessage(f), QStringLiteral("строка 2: текст не в кодировке UTF-8\n")
                                                   + QStringLiteral("Файл дерева сохранён без изменений как ")
                                                   + QDir::toNativeSeparators(copy));
-        EditTree(0);
-        ExitCommand();
+        editTree(TreeCommand::NewSection);
+        mainWindow()->close();
         QCOMPARE(f.read(copy), tree);
         QVERIFY(f.treeFile(folder).contains("\xef\xbf\xbd"));
     }
@@ -128,9 +125,9 @@ private slots:
         const QString copy = folder + QStringLiteral("/Res/MSab12.damaged");
         QCOMPARE(lastMessage(f),
                  kDamaged + QStringLiteral("строка 3: текст не в кодировке UTF-8\n") + kKept + QDir::toNativeSeparators(copy));
-        QVERIFY(current_plain_viewer->isVisible());
-        QCOMPARE(current_plain_viewer->toPlainText(), QStringLiteral("ok\n") + QString(6, QChar(0xFFFD)));
-        current_plain_viewer->appendPlainText(QStringLiteral("ещё"));
+        QVERIFY(workspace().plainViewer()->isVisible());
+        QCOMPARE(workspace().plainViewer()->toPlainText(), QStringLiteral("ok\n") + QString(6, QChar(0xFFFD)));
+        workspace().plainViewer()->appendPlainText(QStringLiteral("ещё"));
         f.select(QStringLiteral("0/1"));
         QVERIFY(f.read(folder + QStringLiteral("/Res/MSab12")).endsWith("\r\nещё\r\n"));
         QCOMPARE(f.read(copy), bytes);
@@ -165,10 +162,10 @@ private slots:
         const QString folder = collectionWithData(f, QStringLiteral("IMab12"), bytes);
         f.open(folder);
         f.select(QStringLiteral("0/0"));
-        QCOMPARE(current_image_pane->count(), shown);
+        QCOMPARE(workspace().imagePane()->count(), shown);
         const QString copy = folder + QStringLiteral("/Res/IMab12.damaged");
         QCOMPARE(lastMessage(f), message + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy));
-        QVERIFY(SaveSelectedNodeData());
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
         QCOMPARE(ReadPictureRecords(f.read(folder + QStringLiteral("/Res/IMab12"))).records.size(), shown);
         QCOMPARE(f.read(copy), bytes);
     }
@@ -211,14 +208,14 @@ private slots:
             QVERIFY(!name.isEmpty());
             const QString path = folder + QLatin1Char('/') + name;
             write(path, tree);
-            collection_state().tree_file_name = name;
+            collectionState().tree_file_name = name;
             f.open(folder);
-            QCOMPARE(collection_model().nodeCount(), 2);
+            QCOMPARE(collectionModel().nodeCount(), 2);
             QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
-            EditTree(0);
-            QVERIFY(!WriteTreeFile());
+            editTree(TreeCommand::NewSection);
+            QVERIFY(!workspace().writeTreeFile());
             QCOMPARE(lastMessage(f), failed + QDir::toNativeSeparators(path));
-            ExitCommand();
+            mainWindow()->close();
             QCOMPARE(f.read(path), tree);
         } else {
             const QByteArray bytes = "@&|Arial|10|0|clBlack\r\n\xcf\xf0\xe8\r\n";
@@ -229,7 +226,7 @@ private slots:
             f.open(folder);
             f.select(QStringLiteral("0/0"));
             QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
-            current_plain_viewer->appendPlainText(QStringLiteral("правка"));
+            workspace().plainViewer()->appendPlainText(QStringLiteral("правка"));
             f.select(QStringLiteral("0/1"));
             QCOMPARE(f.read(path), bytes);
             // The edit goes to a file of its own, and the tree names it.
@@ -262,9 +259,9 @@ private slots:
         f.select(QStringLiteral("0/0"));
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Ошибка преобразования данных")});
         if (name.startsWith(QLatin1String("MS")))
-            QCOMPARE(current_plain_viewer->toPlainText(), QStringLiteral("текст"));
+            QCOMPARE(workspace().plainViewer()->toPlainText(), QStringLiteral("текст"));
         else
-            QCOMPARE(current_image_pane->imageText(0), QStringLiteral("текст"));
+            QCOMPARE(workspace().imagePane()->imageText(0), QStringLiteral("текст"));
     }
 
     void formattedTextDamageIsToldInRussian()
@@ -273,7 +270,7 @@ private slots:
         f.open(collectionWithData(f, QStringLiteral("MRab12"), "{\\rtf1 start"));
         f.select(QStringLiteral("0/0"));
         QCOMPARE(f.dialogs.messages(), QStringList{kDamaged + QStringLiteral("файл кончается внутри незакрытой группы")});
-        QCOMPARE(current_rich_viewer->toPlainText(), QStringLiteral("start"));
+        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("start"));
     }
 };
 

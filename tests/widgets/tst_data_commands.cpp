@@ -3,16 +3,12 @@
 #include "helpers/store_fixture.h"
 
 #include "app/command_handler.h"
-#include "app/tform1.h"
+#include "helpers/test_window.h"
 #include "controls/butg.h"
 #include "formats/picture_records.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
-#include "store/collection_store.h"
 #include "store/collection_tree.h"
-#include "store/node_data.h"
-#include "store/store_state.h"
-#include "store/tree_editing.h"
 #include "store/tscrool.h"
 
 #include <QApplication>
@@ -33,15 +29,15 @@ const QString kPictures = QStringLiteral("0/2");
 
 QString dataFileOf(const StoreFixture &f, const QString &rows)
 {
-    return QDir(collection_state().current_collection_path)
+    return QDir(collectionState().current_collection_path)
         .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
 }
 
 void setKind(StoreFixture &f, const QString &rows, DataKind kind)
 {
     f.select(rows);
-    data_kind_box->setCurrentIndex(int(kind));
-    SetNodeData();
+    bars().dataKindBox->setCurrentIndex(int(kind));
+    setNodeData();
 }
 
 QString textOf(QWidget *viewer)
@@ -56,7 +52,7 @@ QWidget *textNode(StoreFixture &f, bool rich)
 {
     const QString rows = rich ? kRich : kPlain;
     setKind(f, rows, rich ? DataKind::RichText : DataKind::PlainText);
-    QWidget *viewer = ShownViewer();
+    QWidget *viewer = workspace().shownViewer();
     auto *plain = qobject_cast<QPlainTextEdit *>(viewer);
     auto *edit = qobject_cast<QTextEdit *>(viewer);
     // Set as a whole, the first text is no edit that UNDO_TEXT could take back.
@@ -76,12 +72,12 @@ QWidget *textNode(StoreFixture &f, bool rich)
     return viewer;
 }
 
-ButG *commandButton(const TForm1 &w, const QString &name)
+ButG *commandButton(const MainWindow &w, const QString &name)
 {
-    const QHash<QString, ButG *> buttons = {{QStringLiteral("COPY_TEXT"), w.copy_text},
-                                            {QStringLiteral("CUT_TEXT"), w.cut_text},
-                                            {QStringLiteral("PASTE_TEXT"), w.paste_text},
-                                            {QStringLiteral("UNDO_TEXT"), w.undo_text}};
+    const QHash<QString, ButG *> buttons = {{QStringLiteral("COPY_TEXT"), w.bars().copyText},
+                                            {QStringLiteral("CUT_TEXT"), w.bars().cutText},
+                                            {QStringLiteral("PASTE_TEXT"), w.bars().pasteText},
+                                            {QStringLiteral("UNDO_TEXT"), w.bars().undoText}};
     return buttons.value(name);
 }
 
@@ -147,8 +143,8 @@ private slots:
             QVERIFY(!viewer->isVisible());
             QVERIFY(!button->isEnabled());
             // Twice, as a user who sees nothing happen presses again.
-            command_handler()->textCommand(button);
-            command_handler()->textCommand(button);
+            mainWindow()->commandHandler().textCommand(button);
+            mainWindow()->commandHandler().textCommand(button);
         } else {
             QVERIFY(button->isEnabled());
             QTest::mouseClick(button->visiblePicture(), Qt::LeftButton);
@@ -169,15 +165,15 @@ private slots:
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
         setKind(f, kPlain, DataKind::PlainText);
-        current_plain_viewer->insertPlainText(QStringLiteral("строка"));
+        workspace().plainViewer()->insertPlainText(QStringLiteral("строка"));
         f.select(kSection);
         f.select(kPlain);
-        QVERIFY(!collection_state().data_changed);
+        QVERIFY(!collectionState().data_changed);
 
         f.dialogs.answer(QVariant::fromValue(kChosen));
-        QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
-        QCOMPARE(current_plain_viewer->font().family(), QStringLiteral("Courier New"));
-        QVERIFY(collection_state().data_changed);
+        QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(workspace().plainViewer()->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(collectionState().data_changed);
         f.select(kSection);
         QCOMPARE(f.read(dataFileOf(f, kPlain)), QByteArray("@&|Courier New|14|1|$000000C8\r\nстрока\r\n"));
     }
@@ -200,7 +196,7 @@ private slots:
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
         setKind(f, kRich, DataKind::RichText);
-        QTextEdit *edit = current_rich_viewer;
+        QTextEdit *edit = workspace().richViewer();
         edit->insertPlainText(QStringLiteral("один два три\n"));
         f.select(kSection);
         f.select(kRich);
@@ -213,9 +209,9 @@ private slots:
         const QTextCharFormat plainBefore = formatAt(edit, 2);
 
         f.dialogs.answer(cancel ? QVariant() : QVariant::fromValue(kChosen));
-        QTest::mouseClick(f.window->font_text->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("font"));
-        QCOMPARE(collection_state().data_changed, !cancel);
+        QCOMPARE(collectionState().data_changed, !cancel);
         QCOMPARE(formatAt(edit, 2), plainBefore);
 
         const QTextCharFormat inRange = formatAt(edit, 7);
@@ -242,15 +238,15 @@ private slots:
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
         setKind(f, kPlain, DataKind::PlainText);
-        const QFont before = current_plain_viewer->font();
+        const QFont before = workspace().plainViewer()->font();
         f.select(kSection);
-        QVERIFY(!f.window->font_text->isEnabled());
+        QVERIFY(!f.window->bars().fontText->isEnabled());
         f.dialogs.clear();
         f.dialogs.answer(QVariant::fromValue(kChosen));
-        command_handler()->fontCommand();
+        mainWindow()->commandHandler().fontCommand();
         QVERIFY(f.dialogs.asked().empty());
-        QCOMPARE(current_plain_viewer->font(), before);
-        QVERIFY(!collection_state().data_changed);
+        QCOMPARE(workspace().plainViewer()->font(), before);
+        QVERIFY(!collectionState().data_changed);
     }
 
     // LOAD_IM shows exactly while a picture column is on screen and adds to that column, also
@@ -263,23 +259,23 @@ private slots:
         const QString png = f.root() + QStringLiteral("/red.png");
         QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
         setKind(f, kPictures, DataKind::Images);
-        TScrool *pane = current_image_pane;
-        QVERIFY(f.window->load_im->isVisible());
+        TScrool *pane = workspace().imagePane();
+        QVERIFY(f.window->bars().loadIm->isVisible());
 
-        EditTree(0);
-        QVERIFY(f.window->load_im->isVisible());
+        editTree(TreeCommand::NewSection);
+        QVERIFY(f.window->bars().loadIm->isVisible());
         f.dialogs.answer(png);
-        QTest::mouseClick(f.window->load_im->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
         QCOMPARE(pane->count(), 1);
 
         f.select(kSection);
         const QByteArray saved = f.read(dataFileOf(f, kPictures));
         QCOMPARE(ReadPictureRecords(saved).records.size(), 1);
-        QVERIFY(!f.window->load_im->isVisible());
-        QVERIFY(f.window->copy_text->isVisible() && !f.window->copy_text->isEnabled());
+        QVERIFY(!f.window->bars().loadIm->isVisible());
+        QVERIFY(f.window->bars().copyText->isVisible() && !f.window->bars().copyText->isEnabled());
         f.dialogs.clear();
         f.dialogs.answer(png);
-        LoadPictureCommand();
+        mainWindow()->dataCommands().loadPicture();
         QVERIFY(f.dialogs.asked().empty());
         QCOMPARE(pane->count(), 1);
         f.select(kPictures);
@@ -288,8 +284,8 @@ private slots:
 
         // Text shown again: the text buttons come back, LOAD_IM goes.
         setKind(f, kPlain, DataKind::PlainText);
-        QVERIFY(f.window->copy_text->isVisible() && f.window->copy_text->isEnabled());
-        QVERIFY(!f.window->load_im->isVisible());
+        QVERIFY(f.window->bars().copyText->isVisible() && f.window->bars().copyText->isEnabled());
+        QVERIFY(!f.window->bars().loadIm->isVisible());
     }
 };
 

@@ -1,7 +1,6 @@
 #include "qtest_main.h"
 
 #include "controls/butg.h"
-#include "controls/command_dispatch.h"
 #include "controls/cpanelbut.h"
 #include "controls/picture_table.h"
 #include "platform/scripted_dialogs.h"
@@ -18,7 +17,7 @@ class ImageButtonsTest : public QObject {
 
 private slots:
     void init() { setDialogs(&m_dialogs); m_dialogs.clear(); }
-    void cleanup() { setDialogs(nullptr); SetCommandHandler({}); }
+    void cleanup() { setDialogs(nullptr); }
 
     void everyButtonHasItsFourStates_data()
     {
@@ -122,19 +121,18 @@ private slots:
         ButG b(&bar);
         b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("write_dat"));
         bar.show();
-        QObject *sender = nullptr;
+        int released = 0;
         ButG::State atCommand = ButG::State::Normal;
-        SetCommandHandler([&](QObject *s) {
-            sender = s;
+        QObject::connect(&b, &ButG::released, &b, [&] {
+            ++released;
             atCommand = b.shownState();
         });
         QTest::mousePress(b.visiblePicture(), Qt::MouseButton(button), {}, QPoint(5, 5));
         QCOMPARE(b.shownState(), ButG::State::Pressed);
-        QVERIFY(!sender);
+        QCOMPARE(released, 0);
         // Released off the button: the command runs all the same.
         QTest::mouseRelease(b.visiblePicture(), Qt::MouseButton(button), {}, QPoint(80, 50));
-        QCOMPARE(sender, static_cast<QObject *>(b.visiblePicture()));
-        QCOMPARE(sender->parent(), static_cast<QObject *>(&b));
+        QCOMPARE(released, 1);
         QCOMPARE(atCommand, ButG::State::Hover);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&b, &leave);
@@ -146,7 +144,7 @@ private slots:
         CPanelBut bar;
         ButG b(&bar);
         b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("print"));
-        SetCommandHandler([](QObject *) { throw std::runtime_error("broken command"); });
+        QObject::connect(&b, &ButG::released, &b, [] { throw std::runtime_error("broken command"); });
         QTest::mouseClick(b.visiblePicture(), Qt::LeftButton);
         QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("broken command")});
         QCOMPARE(b.shownState(), ButG::State::Hover);

@@ -1,17 +1,14 @@
 #include "qtest_main.h"
 
-#include "app/tform1.h"
+#include "helpers/test_window.h"
 #include "catalog/spisbase.h"
 #include "controls/butg.h"
 #include "controls/cpanelbut.h"
-#include "controls/command_dispatch.h"
 #include "controls/tform11.h"
 #include "model/settings_store.h"
 #include "platform/qt/screen_metrics.h"
 #include "platform/scripted_dialogs.h"
 #include "helpers/store_fixture.h"
-#include "store/store_state.h"
-#include "store/tree_editing.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -27,10 +24,10 @@ class MainWindowTest : public QObject {
 
     ScriptedDialogs m_dialogs;
 
-    std::unique_ptr<TForm1> makeWindow(const SettingsFile &start = {})
+    std::unique_ptr<MainWindow> makeWindow(const SettingsFile &start = {})
     {
         settings() = start;
-        auto w = std::make_unique<TForm1>();
+        auto w = makeMainWindow(m_dialogs);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("window not exposed");
@@ -51,22 +48,22 @@ class MainWindowTest : public QObject {
     }
 
     // Both panes and the shown editor fill the client of the given size.
-    static void expectPanes(TForm1 *w, QSize client, int left, int right)
+    static void expectPanes(MainWindow *w, QSize client, int left, int right)
     {
         QCOMPARE(w->client()->size(), client);
         const int room = client.height() - 60;
-        QCOMPARE(left_pane->geometry(), QRect(1, 60, left, room + 1));
-        QCOMPARE(right_pane->geometry(), QRect(left + 19, 60, right, room));
-        QCOMPARE(list_panel->isVisible() ? list_panel->size() : tree_view->size(),
-                 list_panel->isVisible() ? QSize(left - 5, room - 4) : QSize(left - 1, room - 9));
-        QCOMPARE(splitter_bar->x(), left + 6);
-        if (current_plain_viewer && current_plain_viewer->isVisible())
-            QCOMPARE(current_plain_viewer->geometry(), QRect(1, 1, right - 10, room - 10));
+        QCOMPARE(bars().leftPane->geometry(), QRect(1, 60, left, room + 1));
+        QCOMPARE(bars().rightPane->geometry(), QRect(left + 19, 60, right, room));
+        QCOMPARE(bars().listPanel->isVisible() ? bars().listPanel->size() : collectionTree()->size(),
+                 bars().listPanel->isVisible() ? QSize(left - 5, room - 4) : QSize(left - 1, room - 9));
+        QCOMPARE(bars().splitterBar->x(), left + 6);
+        if (workspace().plainViewer() && workspace().plainViewer()->isVisible())
+            QCOMPARE(workspace().plainViewer()->geometry(), QRect(1, 1, right - 10, room - 10));
     }
 
 private slots:
     void init() { setDialogs(&m_dialogs); m_dialogs.clear(); }
-    void cleanup() { setDialogs(nullptr); SetCommandHandler({}); }
+    void cleanup() { setDialogs(nullptr); }
 
     void defaultWindow()
     {
@@ -91,31 +88,31 @@ private slots:
         const QFontInfo info(w->font());
         QVERIFY(!info.family().isEmpty());
         QCOMPARE(info.pointSize(), 10);
-        QCOMPARE(notice_window->font(), w->font());
+        QCOMPARE((&mainWindow()->notice())->font(), w->font());
     }
 
     void geometryWithDefaults()
     {
         auto w = makeWindow();
-        QCOMPARE(top_bar->geometry(), QRect(1, 1, 878, 58));
-        QCOMPARE(left_pane->geometry(), QRect(1, 60, 280, left_pane->height()));
-        QCOMPARE(right_pane->x(), 299);
-        QCOMPARE(right_pane->x() + right_pane->width(), w->client()->width() + 6);
-        QCOMPARE(splitter_bar->geometry(), QRect(286, 60, 5, 181));
-        QCOMPARE(w->splitter_grip->geometry(), QRect(1, 75, 6, 30));
-        QCOMPARE(list_panel->geometry(), QRect(1, 1, 275, left_pane->height() - 5));
-        QCOMPARE(w->write_dat->pos(), QPoint(299, 8));
-        QCOMPARE(w->write_dat_out->pos(), QPoint(344, 8));
-        QCOMPARE(w->findc->pos(), QPoint(w->findup->x(), 28));
-        QCOMPARE(w->load_im->pos(), w->copy_text->pos());
-        QCOMPARE(data_kind_box->geometry(), QRect(36, 12, 120, 20));
-        QCOMPARE(w->find->pos(), QPoint(164, 12));
-        QCOMPARE(w->op_sp->pos(), QPoint(199, 12));
-        QVERIFY(!w->set_data->isEnabled());
-        QCOMPARE(w->set_data->shownState(), ButG::State::Disabled);
-        QVERIFY(w->findt->isHidden() && w->findup->isHidden() && w->findc->isHidden());
-        QVERIFY(w->load_im->isHidden() && w->op_sp->isHidden());
-        QVERIFY(!w->print->isHidden());
+        QCOMPARE(bars().topBar->geometry(), QRect(1, 1, 878, 58));
+        QCOMPARE(bars().leftPane->geometry(), QRect(1, 60, 280, bars().leftPane->height()));
+        QCOMPARE(bars().rightPane->x(), 299);
+        QCOMPARE(bars().rightPane->x() + bars().rightPane->width(), w->client()->width() + 6);
+        QCOMPARE(bars().splitterBar->geometry(), QRect(286, 60, 5, 181));
+        QCOMPARE(w->bars().splitterGrip->geometry(), QRect(1, 75, 6, 30));
+        QCOMPARE(bars().listPanel->geometry(), QRect(1, 1, 275, bars().leftPane->height() - 5));
+        QCOMPARE(w->bars().writeDat->pos(), QPoint(299, 8));
+        QCOMPARE(w->bars().writeDatOut->pos(), QPoint(344, 8));
+        QCOMPARE(w->bars().findc->pos(), QPoint(w->bars().findup->x(), 28));
+        QCOMPARE(w->bars().loadIm->pos(), w->bars().copyText->pos());
+        QCOMPARE(bars().dataKindBox->geometry(), QRect(36, 12, 120, 20));
+        QCOMPARE(w->bars().find->pos(), QPoint(164, 12));
+        QCOMPARE(w->bars().opSp->pos(), QPoint(199, 12));
+        QVERIFY(!w->bars().setData->isEnabled());
+        QCOMPARE(w->bars().setData->shownState(), ButG::State::Disabled);
+        QVERIFY(w->bars().findt->isHidden() && w->bars().findup->isHidden() && w->bars().findc->isHidden());
+        QVERIFY(w->bars().loadIm->isHidden() && w->bars().opSp->isHidden());
+        QVERIFY(!w->bars().print->isHidden());
     }
 
     void paneDrag_data()
@@ -133,40 +130,40 @@ private slots:
         QFETCH(int, dx);
         QFETCH(int, expectedWidth);
         auto w = makeWindow();
-        const int rightLeft = right_pane->x();
-        const int rightWidth = right_pane->width();
+        const int rightLeft = bars().rightPane->x();
+        const int rightWidth = bars().rightPane->width();
         const QPoint down(2, 100);
-        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, down);
-        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, down + QPoint(dx, 0));
-        QCOMPARE(left_pane->width(), expectedWidth);
+        QTest::mousePress(bars().splitterBar, Qt::LeftButton, {}, down);
+        QTest::mouseRelease(bars().splitterBar, Qt::LeftButton, {}, down + QPoint(dx, 0));
+        QCOMPARE(bars().leftPane->width(), expectedWidth);
         const int moved = expectedWidth - 280;
-        QCOMPARE(right_pane->x(), rightLeft + moved);
-        QCOMPARE(right_pane->width(), rightWidth - moved);
-        QCOMPARE(splitter_bar->x(), 286 + moved);
-        QCOMPARE(layout_changed, moved != 0);
-        QCOMPARE(w->write_dat->x(), 299); // the buttons stay
+        QCOMPARE(bars().rightPane->x(), rightLeft + moved);
+        QCOMPARE(bars().rightPane->width(), rightWidth - moved);
+        QCOMPARE(bars().splitterBar->x(), 286 + moved);
+        QCOMPARE(mainWindow()->layoutChanged(), moved != 0);
+        QCOMPARE(w->bars().writeDat->x(), 299); // the buttons stay
     }
 
     void paneDragBoundary()
     {
         auto w = makeWindow();
-        QTest::mousePress(w->splitter_grip, Qt::RightButton, {}, QPoint(3, 3));
-        QTest::mouseRelease(w->splitter_grip, Qt::RightButton, {}, QPoint(4, 3));
-        QCOMPARE(left_pane->width(), 281);
-        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(3, 3));
-        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(2, 3));
-        QCOMPARE(left_pane->width(), 281);
+        QTest::mousePress(w->bars().splitterGrip, Qt::RightButton, {}, QPoint(3, 3));
+        QTest::mouseRelease(w->bars().splitterGrip, Qt::RightButton, {}, QPoint(4, 3));
+        QCOMPARE(bars().leftPane->width(), 281);
+        QTest::mousePress(bars().splitterBar, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseRelease(bars().splitterBar, Qt::LeftButton, {}, QPoint(2, 3));
+        QCOMPARE(bars().leftPane->width(), 281);
     }
 
     void resizeSetsLayoutChangedAfterTheFirst()
     {
         auto w = makeWindow();
         QVERIFY(w->firstResizeSeen());
-        QVERIFY(!layout_changed);
+        QVERIFY(!mainWindow()->layoutChanged());
         w->resize(900, 600);
-        QTRY_VERIFY(layout_changed);
-        QCOMPARE(splitter_bar->x(), left_pane->x() + left_pane->width() + 5);
-        QCOMPARE(right_pane->x() + right_pane->width(), w->client()->width() + 6);
+        QTRY_VERIFY(mainWindow()->layoutChanged());
+        QCOMPARE(bars().splitterBar->x(), bars().leftPane->x() + bars().leftPane->width() + 5);
+        QCOMPARE(bars().rightPane->x() + bars().rightPane->width(), w->client()->width() + 6);
     }
 
     // A stored pane width is restored at start as far as it leaves the right pane its room.
@@ -197,12 +194,12 @@ private slots:
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Текст|1|\r\n"));
         f.select(QStringLiteral("0/0"));
-        data_kind_box->setCurrentIndex(0);
-        SetNodeData();
+        bars().dataKindBox->setCurrentIndex(0);
+        setNodeData();
         QFile::remove(sett);
-        TForm1 *w = f.window.get();
-        QVERIFY(current_plain_viewer && current_plain_viewer->isVisible());
-        QVERIFY(!layout_changed);
+        MainWindow *w = f.window.get();
+        QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
+        QVERIFY(!mainWindow()->layoutChanged());
 
         QCOMPARE(w->size(), QSize(880, 550));
         const int menu = w->menuBar()->height();
@@ -224,8 +221,8 @@ private slots:
         SettingsFile start;
         start.save_win = true;
         auto w = makeWindow(start);
-        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(2, 50));
-        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(42, 50));
+        QTest::mousePress(bars().splitterBar, Qt::LeftButton, {}, QPoint(2, 50));
+        QTest::mouseRelease(bars().splitterBar, Qt::LeftButton, {}, QPoint(42, 50));
         w->close();
         w.reset();
         QVERIFY(QFile::exists(sett));
@@ -261,7 +258,7 @@ private slots:
         const QByteArray file = "save_win|" + stored + "`|\r\n";
         writeFile(sett, file);
         settings() = SettingsFile();
-        auto w = std::make_unique<TForm1>();
+        auto w = makeMainWindow(m_dialogs);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QSize work = w->screen()->availableGeometry().size();
@@ -276,13 +273,13 @@ private slots:
         QCOMPARE(readFile(sett), file);
 
         // After a drag the window's own size is written.
-        w = std::make_unique<TForm1>();
+        w = makeMainWindow(m_dialogs);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCOMPARE(left_pane->width(), pane);
-        QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(2, 50));
-        QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(2 + drag, 50));
-        QCOMPARE(left_pane->width(), pane + drag);
+        QCOMPARE(bars().leftPane->width(), pane);
+        QTest::mousePress(bars().splitterBar, Qt::LeftButton, {}, QPoint(2, 50));
+        QTest::mouseRelease(bars().splitterBar, Qt::LeftButton, {}, QPoint(2 + drag, 50));
+        QCOMPARE(bars().leftPane->width(), pane + drag);
         w->close();
         const QByteArray written = readFile(sett);
         QFile::remove(sett);
@@ -315,8 +312,8 @@ private slots:
         start.save_win = saveWin;
         auto w = makeWindow(start);
         if (drag) {
-            QTest::mousePress(splitter_bar, Qt::LeftButton, {}, QPoint(2, 50));
-            QTest::mouseRelease(splitter_bar, Qt::LeftButton, {}, QPoint(22, 50));
+            QTest::mousePress(bars().splitterBar, Qt::LeftButton, {}, QPoint(2, 50));
+            QTest::mouseRelease(bars().splitterBar, Qt::LeftButton, {}, QPoint(22, 50));
         }
         w->close();
         QCOMPARE(QFile::exists(sett), written);
@@ -332,13 +329,13 @@ private slots:
     void dataKindEnablesSetData()
     {
         auto w = makeWindow();
-        data_kind_box->setEnabled(true);
-        data_kind_box->setCurrentIndex(-1);
-        QVERIFY(!w->set_data->isEnabled());
-        data_kind_box->setCurrentIndex(1);
-        QVERIFY(w->set_data->isEnabled());
-        QCOMPARE(data_kind_box->itemText(0), QStringLiteral("Простой текст"));
-        QCOMPARE(data_kind_box->placeholderText(), QStringLiteral("Тип данных"));
+        bars().dataKindBox->setEnabled(true);
+        bars().dataKindBox->setCurrentIndex(-1);
+        QVERIFY(!w->bars().setData->isEnabled());
+        bars().dataKindBox->setCurrentIndex(1);
+        QVERIFY(w->bars().setData->isEnabled());
+        QCOMPARE(bars().dataKindBox->itemText(0), QStringLiteral("Простой текст"));
+        QCOMPARE(bars().dataKindBox->placeholderText(), QStringLiteral("Тип данных"));
     }
 };
 

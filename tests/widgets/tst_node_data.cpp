@@ -2,19 +2,15 @@
 
 #include "helpers/store_fixture.h"
 
-#include "app/tform1.h"
+#include "helpers/test_window.h"
 #include "controls/butg.h"
 #include "controls/tform11.h"
 #include "formats/picture_records.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
 #include "store/collection_commands.h"
-#include "store/collection_store.h"
 #include "store/collection_tree.h"
-#include "store/node_data.h"
 #include "store/node_viewers.h"
-#include "store/store_state.h"
-#include "store/tree_editing.h"
 #include "store/tscrool.h"
 
 #include <QComboBox>
@@ -30,22 +26,22 @@ const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Текст|1|\r\nP|1|Дру
 
 QString dataFileOf(const StoreFixture &f, const QString &rows)
 {
-    return QDir(collection_state().current_collection_path)
+    return QDir(collectionState().current_collection_path)
         .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
 }
 
 void setKind(StoreFixture &f, const QString &rows, int kind)
 {
     f.select(rows);
-    data_kind_box->setCurrentIndex(kind);
-    SetNodeData();
+    bars().dataKindBox->setCurrentIndex(kind);
+    setNodeData();
 }
 
 // Typing at the end of the shown plain text (QTest's key clicks know only ASCII).
 void type(const QString &text)
 {
-    current_plain_viewer->moveCursor(QTextCursor::End);
-    current_plain_viewer->insertPlainText(text);
+    workspace().plainViewer()->moveCursor(QTextCursor::End);
+    workspace().plainViewer()->insertPlainText(text);
 }
 
 QImage picture(int w, int h, QColor c)
@@ -75,9 +71,9 @@ private slots:
         openFixture(f);
         setKind(f, QStringLiteral("0/0"), 0);
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@"));
-        QVERIFY(f.window->findt->isVisible());
+        QVERIFY(f.window->bars().findt->isVisible());
         type(QStringLiteral("Покупки"));
-        QVERIFY(collection_state().data_changed);
+        QVERIFY(collectionState().data_changed);
         f.select(QStringLiteral("0/1"));
         const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
         QVERIFY(ref.startsWith(QLatin1String("MS@MS")));
@@ -86,7 +82,7 @@ private slots:
         const QByteArray data = f.read(dataFileOf(f, QStringLiteral("0/0")));
         QVERIFY(data.startsWith("@&|"));
         QVERIFY(data.endsWith("\r\nПокупки\r\n"));
-        QVERIFY(!collection_state().data_changed);
+        QVERIFY(!collectionState().data_changed);
 
         // Edited again and the window closed: saved without a question, into the same file.
         f.select(QStringLiteral("0/0"));
@@ -103,7 +99,7 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/1"), 1);
-        QTextEdit *editor = current_rich_viewer;
+        QTextEdit *editor = workspace().richViewer();
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         bold.setForeground(QColor(200, 0, 0));
@@ -116,7 +112,7 @@ private slots:
         // A fresh window reads the file back.
         f.reopen(m_folder);
         f.select(QStringLiteral("0/1"));
-        QTextEdit *back = current_rich_viewer;
+        QTextEdit *back = workspace().richViewer();
         QVERIFY(back && back->isVisible());
         QCOMPARE(back->toPlainText(), QStringLiteral("Обычный жирный красный"));
         QTextCursor probe(back->document());
@@ -132,14 +128,14 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
-        QVERIFY(f.window->load_im->isVisible());
-        QVERIFY(!f.window->copy_text->isVisible());
-        TScrool *pane = current_image_pane;
+        QVERIFY(f.window->bars().loadIm->isVisible());
+        QVERIFY(!f.window->bars().copyText->isVisible());
+        TScrool *pane = workspace().imagePane();
         QVERIFY(pane->AddPicture(picture(60, 40, Qt::blue)));
         QVERIFY(pane->AddPicture(picture(30, 20, Qt::green)));
         pane->ResizePicture(0, 30, 20, true);
         pane->DrawImageText(FontSpec{QStringLiteral("Arial"), 9, FontSpec::Bold, 0xFFFFFF}, 1, QStringLiteral("Подпись"));
-        QTest::mouseClick(f.window->write_dat->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().writeDat->visiblePicture(), Qt::LeftButton);
         const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(saved.records[0].picture.size(), QSize(60, 40)); // the source copy is stored
@@ -148,7 +144,7 @@ private slots:
 
         f.reopen(m_folder);
         f.select(QStringLiteral("0/2"));
-        TScrool *back = current_image_pane;
+        TScrool *back = workspace().imagePane();
         QVERIFY(back && back->isVisible());
         QCOMPARE(back->count(), 2);
         QCOMPARE(back->displayedImage(0).size(), QSize(30, 20));
@@ -163,11 +159,11 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
-        QVERIFY(current_image_pane->AddPicture(picture(40, 20, Qt::blue)));
-        QVERIFY(SaveSelectedNodeData());
-        QVERIFY(!collection_state().data_changed);
-        current_image_pane->DrawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
-        QVERIFY(collection_state().data_changed);
+        QVERIFY(workspace().imagePane()->AddPicture(picture(40, 20, Qt::blue)));
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(!collectionState().data_changed);
+        workspace().imagePane()->DrawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
+        QVERIFY(collectionState().data_changed);
         f.select(QStringLiteral("0/0"));
         const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 1);
@@ -181,20 +177,20 @@ private slots:
         StoreFixture f;
         openFixture(f);
         f.select(QStringLiteral("0/0"));
-        QVERIFY(data_kind_box->isEnabled());
-        QVERIFY(!f.window->set_data->isEnabled());
-        data_kind_box->setCurrentIndex(2);
-        QVERIFY(f.window->set_data->isEnabled());
+        QVERIFY(bars().dataKindBox->isEnabled());
+        QVERIFY(!f.window->bars().setData->isEnabled());
+        bars().dataKindBox->setCurrentIndex(2);
+        QVERIFY(f.window->bars().setData->isEnabled());
         f.select(QStringLiteral("0/1"));
-        QCOMPARE(data_kind_box->currentIndex(), -1);
-        QVERIFY(data_kind_box->isEnabled());
-        QVERIFY(!f.window->set_data->isEnabled());
-        QCOMPARE(f.window->set_data->shownState(), ButG::State::Disabled);
-        data_kind_box->setCurrentIndex(1);
-        QCOMPARE(f.window->set_data->shownState(), ButG::State::Normal);
+        QCOMPARE(bars().dataKindBox->currentIndex(), -1);
+        QVERIFY(bars().dataKindBox->isEnabled());
+        QVERIFY(!f.window->bars().setData->isEnabled());
+        QCOMPARE(f.window->bars().setData->shownState(), ButG::State::Disabled);
+        bars().dataKindBox->setCurrentIndex(1);
+        QCOMPARE(f.window->bars().setData->shownState(), ButG::State::Normal);
         f.select(QStringLiteral("0"));
-        QCOMPARE(data_kind_box->currentIndex(), -1);
-        QVERIFY(!data_kind_box->isEnabled() && !f.window->set_data->isEnabled());
+        QCOMPARE(bars().dataKindBox->currentIndex(), -1);
+        QVERIFY(!bars().dataKindBox->isEnabled() && !f.window->bars().setData->isEnabled());
     }
 
     void deletingTheMiddlePictureSavesTwoInOrder()
@@ -202,12 +198,12 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
-        TScrool *pane = current_image_pane;
+        TScrool *pane = workspace().imagePane();
         for (QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
             pane->AddPicture(picture(10, 10, c));
         pane->SelectPicture(pane->pictureControl(1));
         pane->EditPictures(TScrool::Delete);
-        QVERIFY(SaveSelectedNodeData());
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
         const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(QColor(saved.records[0].picture.pixel(5, 5)), QColor(Qt::red));
@@ -222,27 +218,27 @@ private slots:
         const QString png = f.root() + QStringLiteral("/photo.jpg"); // a PNG under another name
         QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
         f.dialogs.answer(png);
-        QTest::mouseClick(f.window->load_im->visiblePicture(), Qt::LeftButton);
-        QCOMPARE(current_image_pane->count(), 1);
+        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(workspace().imagePane()->count(), 1);
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("picture"));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Выбор файла изображения для открытия"));
 
-        current_image_pane->SelectPicture(current_image_pane->pictureControl(0));
+        workspace().imagePane()->SelectPicture(workspace().imagePane()->pictureControl(0));
         const QString exported = f.root() + QStringLiteral("/out.png");
         f.dialogs.answer(exported);
-        QTest::mouseClick(f.window->write_dat_out->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().writeDatOut->visiblePicture(), Qt::LeftButton);
         QCOMPARE(QImage(exported).size(), QSize(12, 8));
 
-        while (current_image_pane->count() < TScrool::kCapacity)
-            current_image_pane->AddPicture(picture(2, 2, Qt::gray));
+        while (workspace().imagePane()->count() < TScrool::kCapacity)
+            workspace().imagePane()->AddPicture(picture(2, 2, Qt::gray));
         const size_t asked = f.dialogs.asked().size();
-        QTest::mouseClick(f.window->load_im->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
         QCOMPARE(f.dialogs.asked().size(), asked); // a full pane asks nothing
 
         setKind(f, QStringLiteral("0/0"), 0);
         type(QStringLiteral("строка 1\nстрока 2"));
         f.dialogs.answer(f.root() + QStringLiteral("/out.txt"));
-        ExportNodeData();
+        mainWindow()->dataCommands().exportNodeData();
         QCOMPARE(f.read(f.root() + QStringLiteral("/out.txt")), QByteArray("строка 1\r\nстрока 2\r\n"));
     }
 
@@ -253,7 +249,7 @@ private slots:
         f.open(m_folder);
         f.select(QStringLiteral("0/0"));
         QVERIFY(f.dialogs.messages().last().startsWith(QStringLiteral("На диске отсутствуют данные-")));
-        QVERIFY(!current_plain_viewer->isVisible());
+        QVERIFY(!workspace().plainViewer()->isVisible());
     }
 
     void dataReferenceOutsideResIsNeverFollowed()
@@ -266,14 +262,14 @@ private slots:
         secret.close();
         f.open(m_folder);
         f.select(QStringLiteral("0/0"));
-        QVERIFY(current_plain_viewer->toPlainText().isEmpty());
+        QVERIFY(workspace().plainViewer()->toPlainText().isEmpty());
         type(QStringLiteral("своё"));
-        QVERIFY(SaveSelectedNodeData());
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
         const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
         QVERIFY(ref.startsWith(QLatin1String("MS@MS")) && !ref.contains(QLatin1Char('/')));
         QVERIFY(f.read(secret.fileName()).contains("тайна"));
         f.dialogs.answer(true);
-        EditTree(6);
+        editTree(TreeCommand::Delete);
         QVERIFY(QFileInfo::exists(secret.fileName()));
     }
 
@@ -281,41 +277,41 @@ private slots:
     {
         StoreFixture f;
         openFixture(f);
-        CollectionModel &m = collection_model();
+        CollectionModel &m = collectionModel();
         const QByteArray before = m.treeFileBytes();
         f.select(QStringLiteral("0/0"));
-        EditTree(2); // first child: no move up
+        editTree(TreeCommand::MoveUp); // first child: no move up
         f.select(QStringLiteral("0/2"));
-        EditTree(3); // last child: no move down
+        editTree(TreeCommand::MoveDown); // last child: no move down
         f.select(QStringLiteral("0"));
-        EditTree(4); // a section is not cut
+        editTree(TreeCommand::Cut); // a section is not cut
         QCOMPARE(m.treeFileBytes(), before);
         QVERIFY(!m.cutNode());
 
         setKind(f, QStringLiteral("0/0"), 0);
-        data_kind_box->setCurrentIndex(1);
-        SetNodeData(); // already carries data
+        bars().dataKindBox->setCurrentIndex(1);
+        setNodeData(); // already carries data
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@"));
-        EditTree(1); // no subsection under a node with data
+        editTree(TreeCommand::NewSubsection); // no subsection under a node with data
         QCOMPARE(f.node(QStringLiteral("0/0"))->childCount(), 0);
 
         f.select(QStringLiteral("0"));
-        data_kind_box->setEnabled(true);
-        data_kind_box->setCurrentIndex(0);
-        SetNodeData(); // a section never carries data
+        bars().dataKindBox->setEnabled(true);
+        bars().dataKindBox->setCurrentIndex(0);
+        setNodeData(); // a section never carries data
         QVERIFY(!f.node(QStringLiteral("0"))->hasData());
 
         // Paste into the cut node's own subtree is refused with a notice.
         f.select(QStringLiteral("0/1"));
-        EditTree(1);
+        editTree(TreeCommand::NewSubsection);
         f.select(QStringLiteral("0/1"));
-        EditTree(4);
+        editTree(TreeCommand::Cut);
         f.select(QStringLiteral("0/1/0"));
-        EditTree(5);
-        QVERIFY(notice_window->isVisible());
+        editTree(TreeCommand::Paste);
+        QVERIFY((&mainWindow()->notice())->isVisible());
         QVERIFY(m.cutNode());
         f.select(QStringLiteral("0/1"));
-        EditTree(5); // onto itself: the cut is cancelled
+        editTree(TreeCommand::Paste); // onto itself: the cut is cancelled
         QVERIFY(!m.cutNode());
         QCOMPARE(f.node(QStringLiteral("0/1"))->caption(), QStringLiteral("Другой"));
     }
@@ -333,26 +329,26 @@ private slots:
         f.select(QStringLiteral("0/0"));
         f.dialogs.clear();
         f.dialogs.answer(false);
-        EditTree(6);
+        editTree(TreeCommand::Delete);
         QCOMPARE(f.dialogs.asked().back().text, QStringLiteral("Узел имеет данные. Всё равно удалить?"));
         QVERIFY(QFileInfo::exists(file));
         f.dialogs.answer(true);
-        EditTree(6);
+        editTree(TreeCommand::Delete);
         QVERIFY(!QFileInfo::exists(file));
         QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 2);
-        QCOMPARE(NodeViewers::instance().count(), 0);
+        QCOMPARE(workspace().viewers().count(), 0);
 
         // Data never saved: no question.
         setKind(f, QStringLiteral("0/0"), 1);
         f.dialogs.clear();
-        EditTree(6);
+        editTree(TreeCommand::Delete);
         QVERIFY(f.dialogs.asked().empty());
         QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 1);
 
         // No data: the plain question.
         f.select(QStringLiteral("0/0"));
         f.dialogs.answer(false);
-        EditTree(6);
+        editTree(TreeCommand::Delete);
         QCOMPARE(f.dialogs.asked().back().text, QStringLiteral("Удалить узел?"));
         QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 1);
     }
@@ -369,18 +365,18 @@ private slots:
         QFile blocker(res);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!SaveSelectedNodeData());
-        QVERIFY(collection_state().data_changed);
+        QVERIFY(!workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(collectionState().data_changed);
         QVERIFY(!f.dialogs.messages().isEmpty());
 
         // Leaving the node fails too; once the disk is right again the closing save writes it.
         f.select(QStringLiteral("0/1"));
-        QVERIFY(collection_state().data_changed);
+        QVERIFY(collectionState().data_changed);
         QVERIFY(QFile::remove(res));
         QVERIFY(QDir().mkpath(res));
         f.window->close();
         QVERIFY(f.read(dataFileOf(f, QStringLiteral("0/0"))).endsWith("\r\nважное\r\n"));
-        QVERIFY(!collection_state().data_changed);
+        QVERIFY(!collectionState().data_changed);
     }
 
     // PRAMO_SHOTS=DIR saves what a user sees on the way through a small notebook.
@@ -396,7 +392,7 @@ private slots:
         type(QStringLiteral("Купить хлеб, молоко и яблоки.\nПозвонить маме в субботу.\n\tС отступом."));
         f.window->grab().save(dir + QStringLiteral("/plain.png"));
         setKind(f, QStringLiteral("0/1"), 1);
-        QTextCursor c(current_rich_viewer->document());
+        QTextCursor c(workspace().richViewer()->document());
         QTextCharFormat big;
         big.setFontPointSize(16);
         big.setFontWeight(QFont::Bold);
@@ -412,14 +408,14 @@ private slots:
         a.fill(QColor(90, 140, 200));
         QImage b(160, 100, QImage::Format_RGB32);
         b.fill(QColor(120, 190, 90));
-        current_image_pane->AddPicture(a);
-        current_image_pane->AddPicture(b);
-        current_image_pane->DrawImageText(FontSpec{QStringLiteral("Arial"), 12, FontSpec::Bold, 0xFFFFFF}, 0,
+        workspace().imagePane()->AddPicture(a);
+        workspace().imagePane()->AddPicture(b);
+        workspace().imagePane()->DrawImageText(FontSpec{QStringLiteral("Arial"), 12, FontSpec::Bold, 0xFFFFFF}, 0,
                                           QStringLiteral("Подпись"));
-        current_image_pane->SelectPicture(current_image_pane->pictureControl(1));
+        workspace().imagePane()->SelectPicture(workspace().imagePane()->pictureControl(1));
         f.window->grab().save(dir + QStringLiteral("/pictures.png"));
         f.open(f.root());
-        notice_window->grab().save(dir + QStringLiteral("/notice.png"));
+        (&mainWindow()->notice())->grab().save(dir + QStringLiteral("/notice.png"));
     }
 };
 

@@ -1,10 +1,10 @@
 #include "helpers/store_fixture.h"
 
-#include "app/tform1.h"
+#include "helpers/test_window.h"
 #include "model/collection_model.h"
 #include "model/settings_store.h"
 #include "store/collection_commands.h"
-#include "store/collection_store.h"
+#include "helpers/test_window.h"
 #include "store/collection_tree.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ StoreFixture::StoreFixture()
 void StoreFixture::newWindow()
 {
     window.reset();
-    window = std::make_unique<TForm1>();
+    window = makeMainWindow(dialogs);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("window not exposed");
@@ -55,15 +55,15 @@ QString StoreFixture::makeCollection(const QString &name, const QByteArray &tree
 void StoreFixture::open(const QString &folder)
 {
     dialogs.answer(folder);
-    OpenCollectionCommand();
+    mainWindow()->collectionCommands().openCollectionCommand();
 }
 
 TreeNode *StoreFixture::node(const QString &rows) const
 {
     QModelIndex index;
     for (const QString &r : rows.split(QLatin1Char('/')))
-        index = collection_model().index(r.toInt(), 0, index);
-    return collection_model().nodeFromIndex(index);
+        index = collectionModel().index(r.toInt(), 0, index);
+    return collectionModel().nodeFromIndex(index);
 }
 
 void StoreFixture::select(const QString &rows)

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class TForm1;
+class MainWindow;
 class TreeNode;
 
 // A main window over a collection in a temporary folder, driven through scripted dialogs.
@@ -34,7 +34,7 @@ public:
     static void unblockWrites(const QString &path);
 
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 
 private:
     void newWindow();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSize>
+
+class CollectionCommands;
+class Workspace;
+struct SettingsFile;
+
+// What closing the main window writes: the layout when it is remembered and changed, then every
+// pending edit of the open collection. False when a save failed and the user chose to stay.
+struct ClosingSteps {
+    Workspace &workspace;
+    CollectionCommands &collections;
+
+    bool run(bool layoutChanged, QSize windowSize, int paneWidth);
+};

@@ -1,0 +1,195 @@
+#include "app/main_window.h"
+
+#include "app/closing_steps.h"
+#include "app/command_handler.h"
+#include "app/pane_splitter.h"
+#include "catalog/spisbase.h"
+#include "controls/butg.h"
+#include "controls/cpanelbut.h"
+#include "controls/picture_table.h"
+#include "controls/tform11.h"
+#include "model/settings_store.h"
+#include "model/start_geometry.h"
+#include "platform/dialogs.h"
+#include "platform/qt/screen_metrics.h"
+#include "store/collection_commands.h"
+#include "store/node_data_commands.h"
+#include "store/workspace.h"
+#include "texts/texts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenuBar>
+
+namespace {
+// The bars are laid out for the toolkit's default size of a new window, then carried by their
+// anchors to the stored size.
+constexpr int kBuildWidth = 320;
+constexpr int kBuildHeight = 240;
+constexpr int kMinPaneRoom = 5;    // list_panel is the pane less 5
+constexpr int kRightPaneRoom = 13; // right_pane is the client less the pane, pane_gap and 10
+
+void setButtonEnabled(ButG *button, bool enabled)
+{
+    button->setEnabled(enabled);
+    button->ShowDisabled(!enabled);
+}
+} // namespace
+
+quint16 MainWindow::BuildPaneWidth(quint16 panl_width)
+{
+    return quint16(qBound(kMinPaneRoom, int(panl_width), kBuildWidth - kRightPaneRoom));
+}
+
+MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
+    : QMainWindow(owner), m_settings(settings), m_dialogs(dialogs)
+{
+    const int settingsError = ReadSettingsFile(m_settings, SettingsFilePath());
+    ApplyDefaultDataFolder(m_settings);
+    SettingsFile &s = m_settings;
+    m_storedPaneWidth = s.panl_width;
+
+    const ScreenMetrics metrics = ReadScreenMetrics();
+    buildMenu();
+
+    StartGeometryInput in;
+    in.form_width = s.form_width;
+    in.h_form = s.h_form;
+    in.yes_mash = s.yes_mash;
+    in.edit_up = s.edit_up;
+    in.screen_width = metrics.screen_width;
+    in.work_area_width = metrics.work_area_width;
+    in.work_area_height = metrics.work_area_height;
+    in.menu_bar_height = metrics.menu_bar_height;
+    const StartGeometry g = ComputeStartGeometry(in);
+    s.form_width = g.form_width;
+    s.h_form = g.h_form;
+
+    // fontconfig answers "Arial" with a metric-compatible face; Qt raises no error here.
+    setFont(QFont(QStringLiteral("Arial"), 10));
+
+    setWindowTitle(tx(Txt::main_caption));
+    setWindowIcon(QIcon(LoadTablePicture(QStringLiteral("icon"))));
+
+    m_notice = new TForm11(this);
+
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+    m_client->resize(kBuildWidth, kBuildHeight);
+    m_bars = MainWindowBars::build(m_client, BuildPaneWidth(s.panl_width));
+    m_splitter = new PaneSplitter(this, m_client, m_bars, this);
+    connect(m_splitter, &PaneSplitter::boundaryMoved, this, [this] { m_layoutChanged = true; });
+    connect(m_bars.dataKindBox, &QComboBox::currentIndexChanged, this, &MainWindow::onDataKindChanged);
+
+    m_workspace = std::make_unique<Workspace>(m_settings, m_dialogs, *m_notice);
+    m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
+    m_collections = std::make_unique<CollectionCommands>(*m_workspace);
+    m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
+    connectWorkspace();
+    showDataKind(DataKind::None); // no data is shown before a collection is opened
+    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
+
+    if (settingsError)
+        m_workspace->showFileError(settingsError, SettingsFilePath());
+
+    resize(g.width, g.height);
+    move(g.left, g.top);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectWorkspace()
+{
+    Workspace *w = m_workspace.get();
+    connect(w, &Workspace::dataKindShown, this, &MainWindow::showDataKind);
+    connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
+    connect(w, &Workspace::searchInTextAvailable, m_bars.findt, &QWidget::setVisible);
+    connect(m_collections.get(), &CollectionCommands::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_collections.get(), &CollectionCommands::treeShown, m_bars.listPanel, &QWidget::hide);
+    connect(m_collections.get(), &CollectionCommands::collectionListRequested, this, [this] {
+        m_bars.listPanel->clearChoice();
+        m_bars.listPanel->show();
+    });
+    connect(m_bars.listPanel, &SpisBase::surfaceClicked, this, [this] {
+        if (m_workspace->state().current_collection_path.isEmpty())
+            m_dialogs.message(tx(Txt::create_or_open_collection));
+    });
+}
+
+void MainWindow::buildMenu()
+{
+    menuActions = menuBar()->addMenu(tx(Txt::menu_actions));
+    actOpen = menuActions->addAction(tx(Txt::menu_open));
+    actSave = menuActions->addAction(tx(Txt::menu_save));
+    actSaveAs = menuActions->addAction(tx(Txt::menu_save_as));
+    actNew = menuActions->addAction(tx(Txt::menu_new));
+    menuActions->addSeparator();
+    actSettings = menuActions->addAction(tx(Txt::menu_settings));
+    menuActions->addSeparator();
+    actExit = menuActions->addAction(tx(Txt::menu_exit));
+    menuHelp = menuBar()->addMenu(tx(Txt::menu_help));
+    actShortHelp = menuHelp->addAction(tx(Txt::menu_short_help));
+    actDescription = menuHelp->addAction(tx(Txt::menu_description));
+    actAbout = menuHelp->addAction(tx(Txt::menu_about));
+    connect(actOpen, &QAction::triggered, this, [this] { m_collections->openCollectionCommand(); });
+    connect(actSave, &QAction::triggered, this, [this] { m_collections->saveCollectionCommand(false); });
+    connect(actSaveAs, &QAction::triggered, this, [this] { m_collections->saveCollectionCommand(true); });
+    connect(actNew, &QAction::triggered, this, [this] { m_collections->newCollectionCommand(); });
+    // Closing writes the tree, and asks when that fails.
+    connect(actExit, &QAction::triggered, this, &QWidget::close);
+    connect(actShortHelp, &QAction::triggered, this,
+            [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
+    connect(actDescription, &QAction::triggered, this, [this] { m_commands->openHelpFile(m_settings.name_pdf); });
+}
+
+void MainWindow::showDataKind(DataKind kind)
+{
+    // The text buttons for a text, enabled only while one is shown, LOAD_IM exactly while a
+    // picture column is shown, FONT_TEXT while any data is.
+    const bool pictures = kind == DataKind::Images;
+    const bool text = kind == DataKind::PlainText || kind == DataKind::RichText;
+    const MainWindowBars &b = m_bars;
+    for (ButG *button : {b.copyText, b.cutText, b.pasteText, b.undoText, b.print})
+        button->setVisible(!pictures);
+    for (ButG *button : {b.copyText, b.cutText, b.pasteText, b.undoText})
+        setButtonEnabled(button, text);
+    setButtonEnabled(b.fontText, kind != DataKind::None);
+    b.loadIm->setVisible(pictures);
+}
+
+void MainWindow::offerKindChoice(bool offered)
+{
+    // A kind chosen for one node is never offered for the next; SET_DATA waits for a choice.
+    m_bars.dataKindBox->setCurrentIndex(-1);
+    m_bars.dataKindBox->setEnabled(offered);
+    setButtonEnabled(m_bars.setData, false);
+}
+
+void MainWindow::onDataKindChanged(int index)
+{
+    // SET_DATA is offered once a kind is chosen for a node that may take one.
+    setButtonEnabled(m_bars.setData, m_bars.dataKindBox->isEnabled() && index >= 0);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_splitter)
+        return;
+    if (m_firstResize && !m_layoutChanged) {
+        m_layoutChanged = true;
+    } else if (!m_firstResize) {
+        m_firstResize = true;
+        m_splitter->applyStoredPaneWidth(m_storedPaneWidth);
+    }
+    m_splitter->followLeftPane();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    ClosingSteps steps{*m_workspace, *m_collections};
+    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width()))
+        event->accept();
+    else
+        event->ignore();
+}

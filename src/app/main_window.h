@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/main_window_bars.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class CollectionCommands;
+class CommandHandler;
+class Dialogs;
+class NodeDataCommands;
+class PaneSplitter;
+class QAction;
+class QMenu;
+class TForm11;
+class Workspace;
+enum class DataKind;
+struct SettingsFile;
+
+// The main window: menu, the bar of image buttons across the top, the left pane (collection list
+// or tree), the right pane (the data of the selected node) and the drag bar between the panes.
+// It owns the open collection's workspace and shows what the workspace says by its signals.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Reads the settings file into settings, which the window and its parts use from then on.
+    MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner = nullptr);
+    ~MainWindow() override;
+
+    // The pane width the bars were built with; a stored width that leaves no room is bounded.
+    static quint16 BuildPaneWidth(quint16 panl_width);
+
+    // The client area all bars are placed in.
+    QWidget *client() const { return m_client; }
+    const MainWindowBars &bars() const { return m_bars; }
+    Workspace &workspace() const { return *m_workspace; }
+    CollectionCommands &collectionCommands() const { return *m_collections; }
+    NodeDataCommands &dataCommands() const { return *m_dataCommands; }
+    CommandHandler &commandHandler() const { return *m_commands; }
+    TForm11 &notice() const { return *m_notice; }
+    SettingsFile &settings() const { return m_settings; }
+
+    bool firstResizeSeen() const { return m_firstResize; }
+    // The layout differs from the one the window started with (a resize or a drag).
+    bool layoutChanged() const { return m_layoutChanged; }
+
+    QMenu *menuActions = nullptr, *menuHelp = nullptr;
+    QAction *actOpen = nullptr, *actSave = nullptr, *actSaveAs = nullptr, *actNew = nullptr,
+            *actSettings = nullptr, *actExit = nullptr, *actShortHelp = nullptr,
+            *actDescription = nullptr, *actAbout = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void connectWorkspace();
+    void showDataKind(DataKind kind);
+    void offerKindChoice(bool offered);
+    void onDataKindChanged(int index);
+
+    SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    TForm11 *m_notice = nullptr;
+    QWidget *m_client = nullptr;
+    MainWindowBars m_bars;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<CollectionCommands> m_collections;
+    std::unique_ptr<NodeDataCommands> m_dataCommands;
+    std::unique_ptr<CommandHandler> m_commands;
+    PaneSplitter *m_splitter = nullptr;
+    quint16 m_storedPaneWidth = 280;
+    bool m_firstResize = false;
+    bool m_layoutChanged = false;
+};

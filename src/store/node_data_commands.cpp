@@ -1,0 +1,91 @@
+#include "store/node_data_commands.h"
+
+#include "formats/plain_text_file.h"
+#include "formats/settings_file.h"
+#include "model/rtf_text_document.h"
+#include "platform/dialogs.h"
+#include "platform/safe_file.h"
+#include "store/tscrool.h"
+#include "store/workspace.h"
+#include "texts/texts.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QStringList plainLines(const QPlainTextEdit *viewer)
+{
+    const QString text = viewer->toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void NodeDataCommands::exportNodeData()
+{
+    QWidget *viewer = m_workspace.shownViewer();
+    if (!viewer)
+        return;
+    QString filter, ext;
+    QByteArray bytes;
+    switch (Workspace::kindOf(viewer)) {
+    case DataKind::PlainText:
+        filter = QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*");
+        ext = QStringLiteral("*.txt");
+        bytes = WritePlainTextExport(plainLines(static_cast<QPlainTextEdit *>(viewer)));
+        break;
+    case DataKind::RichText:
+        filter = QStringLiteral("Файлы RTF|*.rtf|Все файлы|*.*");
+        ext = QStringLiteral("*.rtf");
+        bytes = DocumentToRtf(static_cast<QTextEdit *>(viewer)->document());
+        break;
+    case DataKind::Images: {
+        const auto *pane = static_cast<TScrool *>(viewer);
+        if (pane->selectedIndex() < 0)
+            return;
+        filter = QStringLiteral("Файлы PNG|*.png|Все файлы|*.*");
+        ext = QStringLiteral("*.png");
+        bytes = pngBytes(pane->displayedImage(pane->selectedIndex()));
+        break;
+    }
+    case DataKind::None:
+        return;
+    }
+    const QString path =
+        m_workspace.dialogs().saveFile(tx(Txt::save_to_file_title), filter, m_workspace.settings().path_data, ext);
+    if (path.isEmpty())
+        return;
+    if (const int code = WriteFileWhole(path, bytes))
+        m_workspace.showFileError(code, path);
+}
+
+void NodeDataCommands::loadPicture()
+{
+    TScrool *pane = qobject_cast<TScrool *>(m_workspace.shownViewer());
+    if (!pane || pane->count() >= TScrool::kCapacity)
+        return;
+    const QString path = m_workspace.dialogs().openPicture(
+        tx(Txt::load_picture_title), QStringLiteral("Файлы изображений|*.png;*.jpg;*.bmp|Все файлы|*.*"),
+        QDir::current().filePath(QStringLiteral("DataA")), QStringLiteral("*.png"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (pane->LoadPictureFile(path, &error))
+        m_workspace.markDataChanged(pane);
+    else if (!error.isEmpty())
+        m_workspace.dialogs().message(error);
+}

@@ -1,0 +1,276 @@
+#include "store/node_data_store.h"
+
+#include "controls/font_convert.h"
+#include "formats/picture_records.h"
+#include "formats/plain_text_file.h"
+#include "formats/text_font_description.h"
+#include "model/collection_folder.h"
+#include "model/read_problem_text.h"
+#include "model/rtf_text_document.h"
+#include "platform/dialogs.h"
+#include "platform/safe_file.h"
+#include "store/collection_tree.h"
+#include "store/node_viewer_factory.h"
+#include "store/tscrool.h"
+#include "store/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+QStringList plainLines(const QPlainTextEdit *viewer)
+{
+    const QString text = viewer->toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+QList<PictureRecord> paneRecords(const TScrool *pane)
+{
+    QList<PictureRecord> records;
+    for (int i = 0; i < pane->count(); ++i) {
+        PictureRecord r;
+        if (const auto source = pane->sourceCopy(i)) {
+            r.picture = *source;
+            r.displaySize = pane->displayedImage(i).size();
+        } else {
+            r.picture = pane->displayedImage(i);
+        }
+        r.text = pane->imageText(i);
+        r.textFont = pane->textFont(i);
+        records << r;
+    }
+    return records;
+}
+
+} // namespace
+
+bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
+{
+    const QString path = m_workspace.dataFilePath(node);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        const QString shown = QDir(CollectionFolder::resPath(m_workspace.state().current_collection_path))
+                                  .filePath(node->data()->fileName());
+        m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
+        return false;
+    }
+    if (const int code = ReadFileWhole(path, bytes)) {
+        m_workspace.showFileError(code, path);
+        return false;
+    }
+    return true;
+}
+
+QString NodeDataStore::damageText(const ReadProblem &problem) const
+{
+    return tx(Txt::data_damaged) + ReadProblemText(problem);
+}
+
+// The text viewers load alike: an existing viewer is shown as it is; otherwise one is made and
+// filled from the data file when the data was ever saved.
+template <typename Viewer, typename Fill>
+bool NodeDataStore::loadTextViewer(TreeNode *node, Fill fill)
+{
+    if (auto *viewer = qobject_cast<Viewer *>(m_workspace.viewers().viewer(node))) {
+        m_workspace.setCurrentViewer(viewer);
+        return true;
+    }
+    QByteArray bytes;
+    const bool named = !node->data()->fileName().isEmpty();
+    const bool read = named && readDataFile(node, &bytes);
+    auto *viewer = static_cast<Viewer *>(m_workspace.viewerFactory().createViewer(node, node->data()->kind()));
+    if (named && !read)
+        return false;
+    if (named)
+        fill(viewer, bytes);
+    return true;
+}
+
+bool NodeDataStore::loadPlainText(TreeNode *node)
+{
+    return loadTextViewer<QPlainTextEdit>(node, [this, node](QPlainTextEdit *viewer, const QByteArray &bytes) {
+        const QSignalBlocker quiet(viewer);
+        const PlainTextFile file = ReadPlainTextFile(bytes);
+        viewer->setPlainText(file.lines.join(QLatin1Char('\n')));
+        if (file.font)
+            NodeViewerFactory::applyFont(viewer, *file.font);
+        else if (file.fontUnreadable)
+            m_workspace.dialogs().message(tx(Txt::data_conversion_error));
+        if (file.problem.isSet())
+            m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
+    });
+}
+
+bool NodeDataStore::loadRichText(TreeNode *node)
+{
+    return loadTextViewer<QTextEdit>(node, [this](QTextEdit *viewer, const QByteArray &bytes) {
+        const QSignalBlocker quiet(viewer->document());
+        const RtfReadStatus status = LoadRtfIntoDocument(bytes, viewer->document());
+        if (status.damaged)
+            m_workspace.dialogs().message(damageText(status.problem));
+    });
+}
+
+bool NodeDataStore::loadImages(TreeNode *node)
+{
+    if (auto *pane = qobject_cast<TScrool *>(m_workspace.viewers().viewer(node))) {
+        m_workspace.setCurrentViewer(pane);
+        return true;
+    }
+    TScrool *pane = m_workspace.viewerFactory().createImagePane(node);
+    if (node->data()->fileName().isEmpty())
+        return true;
+    QByteArray bytes;
+    if (!readDataFile(node, &bytes))
+        return false;
+    Dialogs &dialogs = m_workspace.dialogs();
+    const QSignalBlocker quiet(pane);
+    const PictureRecords file = ReadPictureRecords(bytes);
+    for (const PictureRecord &r : file.records) {
+        if (!pane->AddPicture(r.picture))
+            break;
+        const int i = pane->count() - 1;
+        if (r.hasSizePart()) {
+            pane->MakeSourceCopy(i);
+            if (r.displaySize)
+                pane->ResizePicture(i, r.displaySize->width(), r.displaySize->height(), true);
+            else
+                dialogs.message(tx(Txt::data_conversion_error));
+        }
+        if (!r.text.isEmpty()) {
+            const std::optional<FontSpec> font = TextFontFromDescription(r.textFont);
+            if (!font)
+                dialogs.message(tx(Txt::data_conversion_error));
+            pane->DrawImageText(font.value_or(FontSpec{QStringLiteral("Arial")}), i, r.text);
+        }
+    }
+    // What is not in the pane is not in the file after the next save.
+    QStringList lost;
+    if (file.problem.isSet())
+        lost << damageText(file.problem);
+    if (const qsizetype left = file.records.size() - pane->count())
+        lost << tx(Txt::pictures_not_loaded).arg(QString::number(TScrool::kCapacity), QString::number(left));
+    if (!lost.isEmpty())
+        m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
+    return true;
+}
+
+void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
+{
+    CollectionState &s = m_workspace.state();
+    s.current_data_kind = DataKind::None;
+
+    if (oldNode && oldNode->hasData()) {
+        if (QWidget *viewer = m_workspace.viewers().viewer(oldNode)) {
+            s.current_data_kind = oldNode->data()->kind();
+            if (s.data_changed)
+                saveNodeData(oldNode);
+            viewer->hide();
+        }
+    }
+
+    if (newNode && newNode->hasData()) {
+        const DataKind kind = newNode->data()->kind();
+        s.current_data_kind = kind;
+        bool loaded = false;
+        if (kind == DataKind::PlainText)
+            loaded = loadPlainText(newNode);
+        else if (kind == DataKind::RichText)
+            loaded = loadRichText(newNode);
+        else if (kind == DataKind::Images)
+            loaded = loadImages(newNode);
+        if (QWidget *viewer = m_workspace.viewers().viewer(newNode)) {
+            viewer->setVisible(loaded);
+            if (loaded)
+                viewer->raise();
+            // A text never saved starts in the configured font.
+            if (loaded && kind == DataKind::PlainText && static_cast<QPlainTextEdit *>(viewer)->document()->isEmpty())
+                m_workspace.viewerFactory().applyConfiguredFont(viewer, kind);
+            if (loaded && kind == DataKind::RichText && static_cast<QTextEdit *>(viewer)->document()->isEmpty())
+                m_workspace.viewerFactory().applyConfiguredFont(viewer, kind);
+        }
+        m_workspace.offerSearchInText(loaded && kind != DataKind::Images && kind != DataKind::None);
+    }
+
+    // The buttons go by what is on screen, not by the kind of the node left.
+    m_workspace.announceShown(m_workspace.shownViewerOf(newNode));
+    // A kind chosen for one node is never offered for the next.
+    m_workspace.offerKindChoice(newNode && newNode->childCount() == 0 && !newNode->hasData());
+
+    m_workspace.writeTreeFileIfChanged();
+}
+
+bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
+{
+    if (!node || !node->hasData())
+        return true;
+    CollectionState &s = m_workspace.state();
+    QWidget *viewer = m_workspace.viewers().viewer(node);
+    if (!viewer)
+        return true;
+    const DataKind kind = node->data()->kind();
+    // A name that is not a plain file name (a reference reaching outside Res) is never written to,
+    // nor a damaged file that could not be copied aside: the data gets a fresh name, as data never
+    // saved does.
+    const QString oldPath = m_workspace.dataFilePath(node);
+    if (oldPath.isEmpty() || !m_workspace.mayWriteOver(oldPath)) {
+        const QString name = CollectionFolder::newDataFileName(s.current_collection_path, DataKindCode(kind));
+        m_workspace.model().setDataFileName(node, name);
+    }
+    const QString path = m_workspace.dataFilePath(node);
+    QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
+
+    QByteArray bytes;
+    switch (kind) {
+    case DataKind::PlainText: {
+        const auto *plain = static_cast<QPlainTextEdit *>(viewer);
+        bytes = WritePlainTextFile(FromQFont(plain->font(), plain->palette().color(QPalette::Text)), plainLines(plain));
+        break;
+    }
+    case DataKind::RichText:
+        bytes = DocumentToRtf(static_cast<QTextEdit *>(viewer)->document());
+        break;
+    case DataKind::Images:
+        bytes = WritePictureRecords(paneRecords(static_cast<TScrool *>(viewer)));
+        break;
+    case DataKind::None:
+        return true;
+    }
+    if (const int code = WriteFileWhole(path, bytes)) {
+        m_workspace.showFileError(code, path);
+        return false;
+    }
+    m_workspace.viewers().setUnsaved(node, false);
+    s.data_changed = !m_workspace.viewers().unsavedNodes().isEmpty();
+    if (writeTree)
+        m_workspace.writeTreeFileIfChanged();
+    return true;
+}
+
+bool NodeDataStore::saveSelectedNodeData(bool writeTree)
+{
+    // A data save may write the tree too, and then with the caption being typed.
+    m_workspace.commitTreeEditor();
+    TreeNode *current = m_workspace.currentNode();
+    bool ok = saveNodeData(current, writeTree);
+    // Nodes left while their save failed are tried again with the next save; the current one
+    // was just tried, and a second failure would only repeat its message.
+    for (TreeNode *node : m_workspace.viewers().unsavedNodes()) {
+        if (node != current)
+            ok = saveNodeData(node, writeTree) && ok;
+    }
+    return ok;
+}
+
+bool NodeDataStore::savePendingChanges()
+{
+    m_workspace.commitTreeEditor();
+    // The viewers go with the nodes of the collection: an edit not yet written would be lost.
+    // The tree is written once, after the data saves that may name files in it.
+    const bool dataSaved = !m_workspace.state().data_changed || saveSelectedNodeData(false);
+    return m_workspace.writeTreeFileIfChanged() && dataSaved;
+}

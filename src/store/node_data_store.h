@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QByteArray;
+class QWidget;
+class TreeNode;
+class Workspace;
+struct ReadProblem;
+
+// Reading and writing the data of the tree's nodes, and showing it when the selection moves.
+class NodeDataStore {
+public:
+    explicit NodeDataStore(Workspace &workspace) : m_workspace(workspace) {}
+
+    // The tree's selection handler: saves the node being left when its data changed, hides its
+    // viewer, shows (making and loading it when needed) the viewer of the new node, says what the
+    // window should offer for it and writes the tree file when the tree changed.
+    void showNodeData(TreeNode *oldNode, TreeNode *newNode);
+
+    // Saves the data of a node; names the data file at the first save, and writes the tree when
+    // it changed unless the caller writes it right after. False when a write failed: the user was
+    // told and data_changed stays set.
+    bool saveNodeData(TreeNode *node, bool writeTree = true);
+    // The current node's data and every node left while its save failed.
+    bool saveSelectedNodeData(bool writeTree = true);
+    // Before the collection leaves the window: the rename being typed, the data, then the tree.
+    bool savePendingChanges();
+
+    // The viewer of a node, made and filled from its data file when there is none yet. False
+    // when the file is missing or unreadable; the viewer stays attached either way.
+    bool loadPlainText(TreeNode *node);
+    bool loadRichText(TreeNode *node);
+    bool loadImages(TreeNode *node);
+
+private:
+    bool readDataFile(const TreeNode *node, QByteArray *bytes);
+    QString damageText(const ReadProblem &problem) const;
+    template <typename Viewer, typename Fill>
+    bool loadTextViewer(TreeNode *node, Fill fill);
+
+    Workspace &m_workspace;
+};

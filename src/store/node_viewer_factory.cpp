@@ -1,0 +1,94 @@
+#include "store/node_viewer_factory.h"
+
+#include "controls/anchors.h"
+#include "controls/font_convert.h"
+#include "formats/fontspec.h"
+#include "formats/settings_file.h"
+#include "store/tscrool.h"
+#include "store/workspace.h"
+
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+void NodeViewerFactory::placeInDataArea(QWidget *viewer)
+{
+    // Viewers fill the data area of the right pane and follow it when the window is resized.
+    QWidget *area = m_workspace.dataArea();
+    viewer->setParent(area);
+    viewer->setGeometry(1, 1, area->width() - 10, area->height() - 10);
+    SetAnchors(viewer, AnchorAll);
+}
+
+QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
+{
+    auto *viewer = new QPlainTextEdit;
+    placeInDataArea(viewer);
+    viewer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    viewer->setTabChangesFocus(false);
+    m_workspace.viewers().attach(node, viewer);
+    m_workspace.setCurrentViewer(viewer);
+    Workspace *w = &m_workspace;
+    QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, [w, viewer] { w->markDataChanged(viewer); });
+    return viewer;
+}
+
+QTextEdit *NodeViewerFactory::createRichViewer(TreeNode *node)
+{
+    auto *viewer = new QTextEdit;
+    placeInDataArea(viewer);
+    viewer->setAcceptRichText(true);
+    viewer->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_workspace.viewers().attach(node, viewer);
+    m_workspace.setCurrentViewer(viewer);
+    Workspace *w = &m_workspace;
+    QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer,
+                     [w, viewer] { w->markDataChanged(viewer); });
+    return viewer;
+}
+
+TScrool *NodeViewerFactory::createImagePane(TreeNode *node)
+{
+    auto *pane = new TScrool;
+    placeInDataArea(pane);
+    m_workspace.viewers().attach(node, pane);
+    m_workspace.setCurrentViewer(pane);
+    // Picture edits reach the file on the next save like text edits, so closing never drops them.
+    Workspace *w = &m_workspace;
+    const auto changed = [w, pane] { w->markDataChanged(pane); };
+    QObject::connect(pane, &TScrool::pictureResized, pane, changed);
+    QObject::connect(pane, &TScrool::pictureMoved, pane, changed);
+    QObject::connect(pane, &TScrool::pictureRemoved, pane, changed);
+    QObject::connect(pane, &TScrool::textDrawn, pane, changed);
+    return pane;
+}
+
+QWidget *NodeViewerFactory::createViewer(TreeNode *node, DataKind kind)
+{
+    switch (kind) {
+    case DataKind::PlainText:
+        return createPlainViewer(node);
+    case DataKind::RichText:
+        return createRichViewer(node);
+    case DataKind::Images:
+        return createImagePane(node);
+    case DataKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+void NodeViewerFactory::applyFont(QWidget *viewer, const FontSpec &spec)
+{
+    viewer->setFont(ToQFont(spec));
+    QPalette pal = viewer->palette();
+    pal.setColor(QPalette::Text, FontColor(spec));
+    viewer->setPalette(pal);
+}
+
+void NodeViewerFactory::applyConfiguredFont(QWidget *viewer, DataKind kind)
+{
+    const SettingsFile &s = m_workspace.settings();
+    const auto &font = kind == DataKind::PlainText ? s.yes_font_simple : s.yes_font_format;
+    if (font)
+        applyFont(viewer, *font);
+}

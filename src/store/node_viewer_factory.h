@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/data_kind.h"
+
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+class TreeNode;
+class TScrool;
+class Workspace;
+struct FontSpec;
+
+// Makes the viewers of nodes: empty, in the data area, attached to their node, with every edit
+// marking the node changed.
+class NodeViewerFactory {
+public:
+    explicit NodeViewerFactory(Workspace &workspace) : m_workspace(workspace) {}
+
+    QPlainTextEdit *createPlainViewer(TreeNode *node);
+    QTextEdit *createRichViewer(TreeNode *node);
+    TScrool *createImagePane(TreeNode *node);
+    // The viewer for a kind (none for None).
+    QWidget *createViewer(TreeNode *node, DataKind kind);
+
+    // A stored font on a text viewer, its colour included.
+    static void applyFont(QWidget *viewer, const FontSpec &spec);
+    // Applies the configured font of a kind to an empty text viewer.
+    void applyConfiguredFont(QWidget *viewer, DataKind kind);
+
+private:
+    void placeInDataArea(QWidget *viewer);
+
+    Workspace &m_workspace;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/data_kind.h"
+
+class TreeNode;
+class Workspace;
+enum class TreeCommand;
+
+// The edits of the tree: its popup menu and SET_DATA, always on the highlighted node.
+class TreeEditor {
+public:
+    explicit TreeEditor(Workspace &workspace) : m_workspace(workspace) {}
+
+    void run(TreeCommand command);
+    // SET_DATA: gives the selected childless subsection the kind chosen.
+    void setNodeData(DataKind kind);
+
+private:
+    // Asks what the delete of a node needs and removes its data file on Yes. False to stop.
+    bool confirmDelete(TreeNode *node);
+    void deleteNode(TreeNode *node);
+
+    Workspace &m_workspace;
+};

@@ -1,0 +1,216 @@
+#include "store/workspace.h"
+
+#include "controls/anchors.h"
+#include "controls/font_convert.h"
+#include "model/collection_folder.h"
+#include "model/file_error_text.h"
+#include "model/settings_store.h"
+#include "platform/damaged_copy.h"
+#include "platform/dialogs.h"
+#include "store/collection_tree.h"
+#include "store/node_data_store.h"
+#include "store/node_viewer_factory.h"
+#include "store/tree_editor.h"
+#include "store/tscrool.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+Workspace::Workspace(SettingsFile &settings, Dialogs &dialogs, TForm11 &notice, QObject *parent)
+    : QObject(parent),
+      m_settings(settings),
+      m_dialogs(dialogs),
+      m_notice(notice),
+      m_model(m_state),
+      m_viewers(m_model),
+      m_factory(std::make_unique<NodeViewerFactory>(*this)),
+      m_nodeData(std::make_unique<NodeDataStore>(*this)),
+      m_treeEditor(std::make_unique<TreeEditor>(*this))
+{
+    connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
+}
+
+Workspace::~Workspace()
+{
+    // The view goes before the model it shows, and no handler of ours sees it or a viewer go.
+    m_viewers.disconnect(this);
+    if (m_tree) {
+        m_tree->disconnect(this);
+        delete m_tree.data();
+    }
+}
+
+void Workspace::setPanes(QWidget *treeArea, QWidget *dataArea)
+{
+    m_treeArea = treeArea;
+    m_dataArea = dataArea;
+}
+
+QWidget *Workspace::dataArea() const { return m_dataArea; }
+CollectionTree *Workspace::tree() const { return m_tree; }
+QPlainTextEdit *Workspace::plainViewer() const { return m_plainViewer; }
+QTextEdit *Workspace::richViewer() const { return m_richViewer; }
+TScrool *Workspace::imagePane() const { return m_imagePane; }
+
+CollectionTree *Workspace::ensureTree()
+{
+    if (m_tree)
+        return m_tree;
+    auto *tree = new CollectionTree(m_model, m_dialogs, m_treeArea);
+    if (const auto &f = m_settings.yes_font_tree) {
+        tree->setFont(ToQFont(*f));
+        QPalette pal = tree->palette();
+        pal.setColor(QPalette::Text, FontColor(*f));
+        tree->setPalette(pal);
+    }
+    tree->setGeometry(0, 0, m_treeArea->width() - 1, m_treeArea->height() - 10);
+    SetAnchors(tree, AnchorAll);
+    connect(tree, &CollectionTree::currentNodeChanged, this,
+            [this](TreeNode *from, TreeNode *to) { m_nodeData->showNodeData(from, to); });
+    connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
+    tree->show();
+    m_tree = tree;
+    return tree;
+}
+
+void Workspace::dropTree()
+{
+    CollectionTree *tree = m_tree;
+    if (!tree)
+        return;
+    {
+        const QSignalBlocker quiet(tree->selectionModel());
+        tree->setCurrentIndex(QModelIndex());
+    }
+    m_model.clear();
+    tree->hide();
+    m_tree = nullptr;
+    tree->disconnect(this);
+    tree->deleteLater();
+}
+
+void Workspace::commitTreeEditor()
+{
+    if (m_tree)
+        m_tree->commitEditor();
+}
+
+TreeNode *Workspace::selectedNode() const { return m_tree ? m_tree->selectedNode() : nullptr; }
+
+TreeNode *Workspace::currentNode() const
+{
+    return m_tree ? m_model.nodeFromIndex(m_tree->currentIndex()) : nullptr;
+}
+
+void Workspace::setCurrentViewer(QWidget *viewer)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(viewer))
+        m_plainViewer = plain;
+    else if (auto *rich = qobject_cast<QTextEdit *>(viewer))
+        m_richViewer = rich;
+    else if (auto *pane = qobject_cast<TScrool *>(viewer))
+        m_imagePane = pane;
+}
+
+void Workspace::forgetViewer(QWidget *viewer)
+{
+    if (viewer == m_plainViewer.data())
+        m_plainViewer = nullptr;
+    if (viewer == m_richViewer.data())
+        m_richViewer = nullptr;
+    if (viewer == m_imagePane.data())
+        m_imagePane = nullptr;
+}
+
+void Workspace::hideCurrentViewers()
+{
+    for (QWidget *v : {static_cast<QWidget *>(m_plainViewer), static_cast<QWidget *>(m_richViewer),
+                       static_cast<QWidget *>(m_imagePane)}) {
+        if (v)
+            v->hide();
+    }
+    m_plainViewer = nullptr;
+    m_richViewer = nullptr;
+    m_imagePane = nullptr;
+    announceShown(nullptr);
+}
+
+QWidget *Workspace::shownViewerOf(const TreeNode *node) const
+{
+    QWidget *viewer = node ? m_viewers.viewer(node) : nullptr;
+    return viewer && !viewer->isHidden() ? viewer : nullptr;
+}
+
+QWidget *Workspace::shownViewer() const { return m_tree ? shownViewerOf(m_tree->selectedNode()) : nullptr; }
+
+DataKind Workspace::kindOf(const QWidget *viewer)
+{
+    if (qobject_cast<const TScrool *>(viewer))
+        return DataKind::Images;
+    if (qobject_cast<const QTextEdit *>(viewer))
+        return DataKind::RichText;
+    if (qobject_cast<const QPlainTextEdit *>(viewer))
+        return DataKind::PlainText;
+    return DataKind::None;
+}
+
+void Workspace::announceShown(const QWidget *viewer) { emit dataKindShown(kindOf(viewer)); }
+
+void Workspace::markDataChanged(QWidget *viewer)
+{
+    m_state.data_changed = true;
+    NodeViewers::markUnsaved(viewer);
+}
+
+QString Workspace::dataFilePath(const TreeNode *node) const
+{
+    return CollectionFolder::dataFilePath(m_state.current_collection_path, node->data()->data_ref);
+}
+
+void Workspace::showFileError(int code, const QString &path) const
+{
+    m_dialogs.information(FileErrorText(code) + QLatin1Char('\n') + tx(Txt::file_error_file)
+                          + QDir::toNativeSeparators(path));
+}
+
+bool Workspace::writeTreeFile()
+{
+    if (m_state.current_collection_path.isEmpty())
+        return true;
+    const QString path = m_state.treeFilePath();
+    if (!mayWriteOver(path)) {
+        m_dialogs.message(tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path));
+        return false;
+    }
+    const CollectionModel::SaveResult result = m_model.saveFile(path);
+    if (!result.ok()) {
+        showFileError(result.fileError, path);
+        return false;
+    }
+    if (result.written)
+        m_state.tree_changed = false;
+    return true;
+}
+
+bool Workspace::writeTreeFileIfChanged() { return m_state.tree_changed ? writeTreeFile() : true; }
+
+bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
+{
+    QSet<QString> &unkept = m_state.unkept_damaged_files;
+    const DamagedCopy copy = KeepDamagedCopy(path);
+    if (copy.kept()) {
+        unkept.remove(QDir::cleanPath(path));
+        m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));
+        return true;
+    }
+    unkept.insert(QDir::cleanPath(path));
+    m_dialogs.message(why + QLatin1Char('\n') + tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path)
+                      + QLatin1Char('\n') + FileErrorText(copy.fileError));
+    return false;
+}
+
+bool Workspace::mayWriteOver(const QString &path) const
+{
+    return !m_state.unkept_damaged_files.contains(QDir::cleanPath(path));
+}

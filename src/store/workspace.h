@@ -1,0 +1,129 @@
+#pragma once
+
+#include "model/collection_model.h"
+#include "model/collection_state.h"
+#include "model/data_kind.h"
+#include "store/node_viewers.h"
+#include "texts/texts.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class CollectionTree;
+class Dialogs;
+class NodeDataStore;
+class NodeViewerFactory;
+class QPlainTextEdit;
+class QTextEdit;
+class TForm11;
+class TreeEditor;
+class TScrool;
+struct SettingsFile;
+
+// The open collection on screen. It owns the collection's model and state, the tree view, the
+// viewer of every node shown in this run and the viewer of each kind shown last, and says by
+// signals what the main window should offer. Everything that shows or changes the open collection
+// gets this object by reference.
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    Workspace(SettingsFile &settings, Dialogs &dialogs, TForm11 &notice, QObject *parent = nullptr);
+    ~Workspace() override;
+
+    // Where the tree view goes (the left pane) and where the viewers go (the right pane).
+    void setPanes(QWidget *treeArea, QWidget *dataArea);
+    QWidget *dataArea() const;
+
+    SettingsFile &settings() const { return m_settings; }
+    Dialogs &dialogs() const { return m_dialogs; }
+    TForm11 &notice() const { return m_notice; }
+    CollectionState &state() { return m_state; }
+    const CollectionState &state() const { return m_state; }
+    CollectionModel &model() { return m_model; }
+    const CollectionModel &model() const { return m_model; }
+    NodeViewers &viewers() { return m_viewers; }
+    NodeViewerFactory &viewerFactory() { return *m_factory; }
+    NodeDataStore &nodeData() { return *m_nodeData; }
+    TreeEditor &treeEditor() { return *m_treeEditor; }
+
+    // The tree view: none until a collection is opened, and none again after the return to the
+    // collection list.
+    CollectionTree *tree() const;
+    CollectionTree *ensureTree();
+    // The return to the list: the tree goes with the collection's nodes.
+    void dropTree();
+    // Ends a rename in progress as if the user had pressed Enter.
+    void commitTreeEditor();
+    // The highlighted node, which every command acts on.
+    TreeNode *selectedNode() const;
+    // The current node of the tree, highlighted or not: what a save covers.
+    TreeNode *currentNode() const;
+
+    // The viewer of each kind made or shown most recently.
+    QPlainTextEdit *plainViewer() const;
+    QTextEdit *richViewer() const;
+    TScrool *imagePane() const;
+    void setCurrentViewer(QWidget *viewer);
+    void hideCurrentViewers();
+
+    // The viewer on screen: the highlighted node's, unless its load failed; none without a tree.
+    // The data commands act on this viewer only, never on one the user left behind.
+    QWidget *shownViewer() const;
+    QWidget *shownViewerOf(const TreeNode *node) const;
+    static DataKind kindOf(const QWidget *viewer);
+    // What the window offers now: the data commands for the kind on screen (dataKindShown),
+    // a kind for the selected node, the search in the shown text.
+    void announceShown(const QWidget *viewer);
+    void offerKindChoice(bool offered) { emit kindChoiceOffered(offered); }
+    void offerSearchInText(bool available) { emit searchInTextAvailable(available); }
+
+    // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
+    void markDataChanged(QWidget *viewer);
+
+    // The data file of a node in Res; empty for a name that is not a plain file name.
+    QString dataFilePath(const TreeNode *node) const;
+    // The information box for a file error, naming the file.
+    void showFileError(int code, const QString &path) const;
+
+    // Writes the tree file of the open collection when the tree has nodes. A failed write is
+    // shown with its file error and leaves tree_changed set; a success clears it. False on
+    // failure, also for a damaged tree file that could not be copied aside.
+    bool writeTreeFile();
+    bool writeTreeFileIfChanged();
+
+    // A file of the open collection that was read with damage loses what was not read at its
+    // next rewrite: first it is copied beside itself, and the user is told why and which file
+    // holds the copy (after keptText). When no copy can be made the user is told that too, and
+    // the file is never written over while the collection stays open.
+    bool keepDamagedFile(const QString &path, const QString &why, Txt keptText);
+    // False for a damaged file that could not be copied aside.
+    bool mayWriteOver(const QString &path) const;
+
+signals:
+    // The kind of data on screen, None when none is; the data commands follow it.
+    void dataKindShown(DataKind kind);
+    // Whether the selected node may be given a kind (a childless subsection without data).
+    void kindChoiceOffered(bool offered);
+    // Whether the shown data is a text that can be searched.
+    void searchInTextAvailable(bool available);
+
+private:
+    void forgetViewer(QWidget *viewer);
+
+    SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    TForm11 &m_notice;
+    CollectionState m_state;
+    CollectionModel m_model;
+    NodeViewers m_viewers;
+    std::unique_ptr<NodeViewerFactory> m_factory;
+    std::unique_ptr<NodeDataStore> m_nodeData;
+    std::unique_ptr<TreeEditor> m_treeEditor;
+    QPointer<QWidget> m_treeArea;
+    QPointer<QWidget> m_dataArea;
+    QPointer<CollectionTree> m_tree;
+    QPointer<QPlainTextEdit> m_plainViewer;
+    QPointer<QTextEdit> m_richViewer;
+    QPointer<TScrool> m_imagePane;
+};

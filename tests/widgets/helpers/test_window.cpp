@@ -1,0 +1,38 @@
+#include "helpers/test_window.h"
+
+#include "store/tree_editor.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace {
+QPointer<MainWindow> &current()
+{
+    static QPointer<MainWindow> window;
+    return window;
+}
+} // namespace
+
+SettingsFile &settings()
+{
+    static SettingsFile values;
+    return values;
+}
+
+std::unique_ptr<MainWindow> makeMainWindow(Dialogs &dialogs)
+{
+    auto window = std::make_unique<MainWindow>(settings(), dialogs);
+    current() = window.get();
+    return window;
+}
+
+MainWindow *mainWindow() { return current(); }
+Workspace &workspace() { return mainWindow()->workspace(); }
+CollectionState &collectionState() { return workspace().state(); }
+CollectionModel &collectionModel() { return workspace().model(); }
+CollectionTree *collectionTree() { return workspace().tree(); }
+const MainWindowBars &bars() { return mainWindow()->bars(); }
+
+void editTree(TreeCommand command) { workspace().treeEditor().run(command); }
+
+void setNodeData() { workspace().treeEditor().setNodeData(DataKind(bars().dataKindBox->currentIndex())); }
