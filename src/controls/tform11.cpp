@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-TForm11 *notice_window = nullptr;
-
 TForm11::TForm11(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     // The notice speaks in its owner's font, as the controls of the main window do.
@@ -19,7 +17,6 @@ TForm11::TForm11(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::WindowStaysOn
     m_yes->hide();
     connect(m_yes, &QPushButton::clicked, this, &TForm11::onYes);
     hide();
-    notice_window = this;
 }
 
 QStringList TForm11::SplitNoticeLines(const QString &text, const QString &separator)

@@ -31,5 +31,3 @@ private:
     QList<QLabel *> m_lines;
     QPushButton *m_yes = nullptr;
 };
-
-extern TForm11 *notice_window;
