@@ -35,7 +35,7 @@ struct BigImageFile {
         path = dir.filePath(QStringLiteral("IMbench"));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(WritePictureRecords(records));
+        f.write(writePictureRecords(records));
         size = f.size();
     }
 };
@@ -67,7 +67,7 @@ void BM_ReadAndDecodePictures(benchmark::State &state)
 {
     const BigImageFile &file = bigFile();
     for (auto _ : state) {
-        const PictureRecords read = ReadPictureRecords(readAll(file.path));
+        const PictureRecords read = readPictureRecords(readAll(file.path));
         if (read.records.size() != 127 || read.problem.isSet())
             state.SkipWithError("the file did not read back");
         benchmark::DoNotOptimize(read.records.constData());
@@ -81,7 +81,7 @@ void BM_DecodePictures(benchmark::State &state)
     const BigImageFile &file = bigFile();
     const QByteArray bytes = readAll(file.path);
     for (auto _ : state) {
-        const PictureRecords read = ReadPictureRecords(bytes);
+        const PictureRecords read = readPictureRecords(bytes);
         benchmark::DoNotOptimize(read.records.constData());
     }
     state.SetBytesProcessed(state.iterations() * file.size);

@@ -32,7 +32,7 @@ void BM_ResamplePicture(benchmark::State &state)
 {
     const QImage &source = sourcePicture();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ResamplePicture(source, 2000, 1500));
+        benchmark::DoNotOptimize(resamplePicture(source, 2000, 1500));
 }
 BENCHMARK(BM_ResamplePicture)->Unit(benchmark::kMillisecond);
 

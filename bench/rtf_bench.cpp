@@ -76,7 +76,7 @@ void BM_PlainText(benchmark::State &state)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(RtfToPlainText(note));
+        benchmark::DoNotOptimize(rtfToPlainText(note));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     g_plainTextSeconds = seconds / double(state.iterations());
@@ -88,7 +88,7 @@ void BM_ReadModel(benchmark::State &state)
 {
     const QByteArray &note = bigNote();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadRtf(note));
+        benchmark::DoNotOptimize(readRtf(note));
     state.SetBytesProcessed(state.iterations() * note.size());
 }
 BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond);
@@ -130,7 +130,7 @@ void BM_LoadIntoTextDocument(benchmark::State &state)
     const QByteArray note = Generator().note(kMegabyte);
     for (auto _ : state) {
         QTextDocument document;
-        LoadRtfIntoDocument(note, &document);
+        loadRtfIntoDocument(note, &document);
         benchmark::DoNotOptimize(document.characterCount());
     }
     state.SetBytesProcessed(state.iterations() * note.size());

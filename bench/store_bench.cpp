@@ -15,7 +15,7 @@
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 #include "texts/texts.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ struct Window {
 QByteArray fileBytes(const QString &path)
 {
     QByteArray bytes;
-    ReadFileWhole(path, &bytes);
+    readFileWhole(path, &bytes);
     return bytes;
 }
 
@@ -111,7 +111,7 @@ struct BigNodes {
     {
         folder = dir.filePath(QStringLiteral("big"));
         QDir().mkpath(folder + QStringLiteral("/Res"));
-        WriteFileWhole(folder + QStringLiteral("/SpisTree.txt"),
+        writeFileWhole(folder + QStringLiteral("/SpisTree.txt"),
                        "R|0|Большое|0|\r\nP|1|Текст|2|MS@MSbig1\r\nP|1|Рисунки|4|IM@IMbig2\r\nP|1|Пусто|1|\r\n");
         QStringList lines;
         qsizetype size = 0;
@@ -121,7 +121,7 @@ struct BigNodes {
             size += line.toUtf8().size() + 2;
         }
         plainFile = folder + QStringLiteral("/Res/MSbig1");
-        WriteFileWhole(plainFile, WritePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0}, lines));
+        writeFileWhole(plainFile, writePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0}, lines));
         QList<PictureRecord> records;
         QImage img(1024, 768, QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y)
@@ -133,7 +133,7 @@ struct BigNodes {
             records << r;
         }
         pictureFile = folder + QStringLiteral("/Res/IMbig2");
-        WriteFileWhole(pictureFile, WritePictureRecords(records));
+        writeFileWhole(pictureFile, writePictureRecords(records));
     }
 };
 
@@ -188,7 +188,7 @@ void BM_ReadWrite10MBOnly(benchmark::State &state)
     const QString copy = big.folder + QStringLiteral("/copy");
     for (auto _ : state) {
         const QByteArray bytes = fileBytes(big.plainFile);
-        WriteFileWhole(copy, bytes);
+        writeFileWhole(copy, bytes);
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
 }
@@ -214,7 +214,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
-    texts::LoadDefaultTexts();
+    texts::loadDefaultTexts();
     QApplication app(argc, argv);
     setDialogs(&g_dialogs);
     benchmark::Initialize(&argc, argv);

@@ -14,13 +14,13 @@ bool samePixels(const QImage &a, const QImage &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const PictureRecords read = ReadPictureRecords(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const PictureRecords read = readPictureRecords(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     qint64 pixels = 0;
     for (const PictureRecord &r : read.records)
         pixels += qint64(r.picture.width()) * r.picture.height();
     if (pixels > 1 << 20)
         return 0;
-    const PictureRecords again = ReadPictureRecords(WritePictureRecords(read.records));
+    const PictureRecords again = readPictureRecords(writePictureRecords(read.records));
     if (again.problem.isSet() || again.records.size() != read.records.size())
         std::abort();
     for (qsizetype i = 0; i < read.records.size(); ++i) {

@@ -5,12 +5,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const PlainTextFile read = ReadPlainTextFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const PlainTextFile read = readPlainTextFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     const FontSpec font = read.font.value_or(FontSpec{});
-    const PlainTextFile again = ReadPlainTextFile(WritePlainTextFile(font, read.lines));
+    const PlainTextFile again = readPlainTextFile(writePlainTextFile(font, read.lines));
     if (!again.font || !(*again.font == font) || again.lines != read.lines)
         std::abort();
-    if (ReadPlainTextFile(QByteArray("@&|a|1|0|clBlack\r\n") + WritePlainTextExport(read.lines)).lines != read.lines)
+    if (readPlainTextFile(QByteArray("@&|a|1|0|clBlack\r\n") + writePlainTextExport(read.lines)).lines != read.lines)
         std::abort();
     return 0;
 }

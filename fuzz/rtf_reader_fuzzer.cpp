@@ -11,12 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const RtfReadResult read = ReadRtf(bytes);
-    const RtfPlainTextResult plain = RtfToPlainText(bytes);
+    const RtfReadResult read = readRtf(bytes);
+    const RtfPlainTextResult plain = rtfToPlainText(bytes);
     if (plain.text != read.document.plainText() || plain.status.damaged != read.status.damaged)
         std::abort();
 
-    const RtfReadResult again = ReadRtf(WriteRtf(read.document));
+    const RtfReadResult again = readRtf(writeRtf(read.document));
     if (again.status.damaged || !(again.document == read.document))
         std::abort();
     return 0;

@@ -6,11 +6,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     SettingsFile first;
-    ReadSettings(first, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    readSettings(first, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     SettingsFile second;
-    ReadSettings(second, SettingsFileBytes(BuildSettingsLines(first, nullptr)));
+    readSettings(second, settingsFileBytes(buildSettingsLines(first, nullptr)));
     SettingsFile third;
-    ReadSettings(third, SettingsFileBytes(BuildSettingsLines(second, nullptr)));
+    readSettings(third, settingsFileBytes(buildSettingsLines(second, nullptr)));
     if (!(second == third))
         std::abort();
     return 0;

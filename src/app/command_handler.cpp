@@ -1,7 +1,7 @@
 #include "app/command_handler.h"
 
 #include "app/main_window_bars.h"
-#include "controls/butg.h"
+#include "controls/image_button.h"
 #include "formats/settings_file.h"
 #include "platform/outside_program.h"
 #include "store/collection_commands.h"
@@ -20,15 +20,15 @@
 
 namespace {
 
-CommandHandler::Route is(ButG *button, std::function<void(ButG *)> action)
+CommandHandler::Route is(ImageButton *button, std::function<void(ImageButton *)> action)
 {
-    return {[button](const ButG *b) { return b == button; }, std::move(action)};
+    return {[button](const ImageButton *b) { return b == button; }, std::move(action)};
 }
 
-CommandHandler::Route isAny(std::initializer_list<ButG *> buttons, std::function<void(ButG *)> action)
+CommandHandler::Route isAny(std::initializer_list<ImageButton *> buttons, std::function<void(ImageButton *)> action)
 {
-    std::vector<ButG *> list(buttons);
-    return {[list](const ButG *b) { return std::find(list.begin(), list.end(), b) != list.end(); },
+    std::vector<ImageButton *> list(buttons);
+    return {[list](const ImageButton *b) { return std::find(list.begin(), list.end(), b) != list.end(); },
             std::move(action)};
 }
 
@@ -42,31 +42,31 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
     Workspace *w = &workspace;
     // The order is the routing order; routes of other windows join in place as they appear.
     m_routes = {
-        is(b.find, [](ButG *) {}),
-        isAny({b.findt, b.findup, b.findc}, [](ButG *) {}),
-        is(b.opSp, [&collections](ButG *) { collections.returnToCollectionList(); }),
-        is(b.setData, [w, box = b.dataKindBox](ButG *) { w->treeEditor().setNodeData(DataKind(box->currentIndex())); }),
-        is(b.writeDat, [w](ButG *) { w->nodeData().saveSelectedNodeData(); }),
-        is(b.writeDatOut, [&dataCommands](ButG *) { dataCommands.exportNodeData(); }),
-        is(b.fontText, [this](ButG *) { fontCommand(); }),
-        isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ButG *button) { textCommand(button); }),
-        is(b.print, [](ButG *) {}),
-        is(b.winShow, [](ButG *) {}),
-        is(b.loadIm, [&dataCommands](ButG *) { dataCommands.loadPicture(); }),
-        is(b.infoDat, [](ButG *) {}),
+        is(b.find, [](ImageButton *) {}),
+        isAny({b.findt, b.findup, b.findc}, [](ImageButton *) {}),
+        is(b.opSp, [&collections](ImageButton *) { collections.returnToCollectionList(); }),
+        is(b.setData, [w, box = b.dataKindBox](ImageButton *) { w->treeEditor().setNodeData(DataKind(box->currentIndex())); }),
+        is(b.writeDat, [w](ImageButton *) { w->nodeData().saveSelectedNodeData(); }),
+        is(b.writeDatOut, [&dataCommands](ImageButton *) { dataCommands.exportNodeData(); }),
+        is(b.fontText, [this](ImageButton *) { fontCommand(); }),
+        isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ImageButton *button) { textCommand(button); }),
+        is(b.print, [](ImageButton *) {}),
+        is(b.winShow, [](ImageButton *) {}),
+        is(b.loadIm, [&dataCommands](ImageButton *) { dataCommands.loadPicture(); }),
+        is(b.infoDat, [](ImageButton *) {}),
     };
-    for (ButG *button : {b.find, b.findt, b.findup, b.findc, b.opSp, b.setData, b.writeDat, b.writeDatOut,
+    for (ImageButton *button : {b.find, b.findt, b.findup, b.findc, b.opSp, b.setData, b.writeDat, b.writeDatOut,
                          b.fontText, b.copyText, b.cutText, b.pasteText, b.undoText, b.print, b.winShow,
                          b.loadIm, b.infoDat})
         listen(button);
 }
 
-void CommandHandler::listen(ButG *button)
+void CommandHandler::listen(ImageButton *button)
 {
-    connect(button, &ButG::released, this, [this, button] { handle(button); });
+    connect(button, &ImageButton::released, this, [this, button] { handle(button); });
 }
 
-void CommandHandler::handle(ButG *button)
+void CommandHandler::handle(ImageButton *button)
 {
     for (const Route &r : m_routes) {
         if (r.matches(button)) {
@@ -117,13 +117,13 @@ void CommandHandler::fontCommand()
     }
 }
 
-void CommandHandler::textCommand(ButG *button)
+void CommandHandler::textCommand(ImageButton *button)
 {
     QWidget *shown = m_workspace.shownViewer();
     auto *plain = qobject_cast<QPlainTextEdit *>(shown);
     auto *rich = qobject_cast<QTextEdit *>(shown);
     struct Op {
-        ButG *button;
+        ImageButton *button;
         void (QPlainTextEdit::*plain)();
         void (QTextEdit::*rich)();
     };
@@ -149,12 +149,12 @@ void CommandHandler::openHelpFile(const QString &fileName)
         return;
     const QString reader = m_workspace.settings().path_pdf;
     if (reader.isEmpty()) {
-        OpenWithAssociatedProgram(fileName);
+        openWithAssociatedProgram(fileName);
         return;
     }
     // The reader gets the file name as one argument; no shell sees either.
     QString program = reader;
     program.remove(QLatin1Char('"'));
-    if (const int code = RunProgramAndWait(program, {fileName}))
+    if (const int code = runProgramAndWait(program, {fileName}))
         m_workspace.dialogs().message(tx(Txt::pdf_start_error) + QString::number(code));
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-class ButG;
+class ImageButton;
 class CollectionCommands;
 class NodeDataCommands;
 class QWidget;
@@ -20,24 +20,24 @@ class CommandHandler : public QObject {
     Q_OBJECT
 public:
     struct Route {
-        std::function<bool(const ButG *)> matches;
-        std::function<void(ButG *)> action;
+        std::function<bool(const ImageButton *)> matches;
+        std::function<void(ImageButton *)> action;
     };
 
     CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
                    CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent = nullptr);
 
-    void handle(ButG *button);
+    void handle(ImageButton *button);
     // Other windows add the routes of their buttons while they exist.
     void addRoute(Route route) { m_routes.push_back(std::move(route)); }
 
     // The commands that belong to the main window itself.
     void fontCommand();
-    void textCommand(ButG *button);
+    void textCommand(ImageButton *button);
     void openHelpFile(const QString &fileName);
 
 private:
-    void listen(ButG *button);
+    void listen(ImageButton *button);
 
     QWidget *m_window;
     const MainWindowBars &m_bars;

@@ -9,10 +9,10 @@
 
 int main(int argc, char **argv)
 {
-    texts::LoadDefaultTexts();
+    texts::loadDefaultTexts();
     PramoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pramo"));
-    InstallQtTranslations();
+    installQtTranslations();
 
     SingleInstance instance;
     if (!instance.acquire())
@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     SettingsFile settings;
     MainWindow window(settings, qtDialogs);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
-                     [&window] { BringWindowToFront(&window); });
+                     [&window] { bringWindowToFront(&window); });
     window.show();
     const int rc = app.exec();
     setDialogs(nullptr);

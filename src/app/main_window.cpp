@@ -3,11 +3,11 @@
 #include "app/closing_steps.h"
 #include "app/command_handler.h"
 #include "app/pane_splitter.h"
-#include "catalog/spisbase.h"
-#include "controls/butg.h"
-#include "controls/cpanelbut.h"
+#include "collection_list/collection_list_panel.h"
+#include "controls/image_button.h"
+#include "controls/button_bar.h"
 #include "controls/picture_table.h"
-#include "controls/tform11.h"
+#include "controls/notice_window.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
@@ -29,14 +29,14 @@ constexpr int kBuildHeight = 240;
 constexpr int kMinPaneRoom = 5;    // list_panel is the pane less 5
 constexpr int kRightPaneRoom = 13; // right_pane is the client less the pane, pane_gap and 10
 
-void setButtonEnabled(ButG *button, bool enabled)
+void setButtonEnabled(ImageButton *button, bool enabled)
 {
     button->setEnabled(enabled);
-    button->ShowDisabled(!enabled);
+    button->showDisabled(!enabled);
 }
 } // namespace
 
-quint16 MainWindow::BuildPaneWidth(quint16 panl_width)
+quint16 MainWindow::buildPaneWidth(quint16 panl_width)
 {
     return quint16(qBound(kMinPaneRoom, int(panl_width), kBuildWidth - kRightPaneRoom));
 }
@@ -44,12 +44,12 @@ quint16 MainWindow::BuildPaneWidth(quint16 panl_width)
 MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     : QMainWindow(owner), m_settings(settings), m_dialogs(dialogs)
 {
-    const int settingsError = ReadSettingsFile(m_settings, SettingsFilePath());
-    ApplyDefaultDataFolder(m_settings);
+    const int settingsError = readSettingsFile(m_settings, settingsFilePath());
+    applyDefaultDataFolder(m_settings);
     SettingsFile &s = m_settings;
     m_storedPaneWidth = s.panl_width;
 
-    const ScreenMetrics metrics = ReadScreenMetrics();
+    const ScreenMetrics metrics = readScreenMetrics();
     buildMenu();
 
     StartGeometryInput in;
@@ -61,7 +61,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
-    const StartGeometry g = ComputeStartGeometry(in);
+    const StartGeometry g = computeStartGeometry(in);
     s.form_width = g.form_width;
     s.h_form = g.h_form;
 
@@ -69,14 +69,14 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     setFont(QFont(QStringLiteral("Arial"), 10));
 
     setWindowTitle(tx(Txt::main_caption));
-    setWindowIcon(QIcon(LoadTablePicture(QStringLiteral("icon"))));
+    setWindowIcon(QIcon(loadTablePicture(QStringLiteral("icon"))));
 
-    m_notice = new TForm11(this);
+    m_notice = new NoticeWindow(this);
 
     m_client = new QWidget(this);
     setCentralWidget(m_client);
     m_client->resize(kBuildWidth, kBuildHeight);
-    m_bars = MainWindowBars::build(m_client, BuildPaneWidth(s.panl_width));
+    m_bars = MainWindowBars::build(m_client, buildPaneWidth(s.panl_width));
     m_splitter = new PaneSplitter(this, m_client, m_bars, this);
     connect(m_splitter, &PaneSplitter::boundaryMoved, this, [this] { m_layoutChanged = true; });
     connect(m_bars.dataKindBox, &QComboBox::currentIndexChanged, this, &MainWindow::onDataKindChanged);
@@ -90,7 +90,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
 
     if (settingsError)
-        m_workspace->showFileError(settingsError, SettingsFilePath());
+        m_workspace->showFileError(settingsError, settingsFilePath());
 
     resize(g.width, g.height);
     move(g.left, g.top);
@@ -110,7 +110,7 @@ void MainWindow::connectWorkspace()
         m_bars.listPanel->clearChoice();
         m_bars.listPanel->show();
     });
-    connect(m_bars.listPanel, &SpisBase::surfaceClicked, this, [this] {
+    connect(m_bars.listPanel, &CollectionListPanel::surfaceClicked, this, [this] {
         if (m_workspace->state().current_collection_path.isEmpty())
             m_dialogs.message(tx(Txt::create_or_open_collection));
     });
@@ -147,11 +147,11 @@ void MainWindow::showDataKind(DataKind kind)
     // The text buttons for a text, enabled only while one is shown, LOAD_IM exactly while a
     // picture column is shown, FONT_TEXT while any data is.
     const bool pictures = kind == DataKind::Images;
-    const bool text = kind == DataKind::PlainText || kind == DataKind::RichText;
+    const bool text = kind == DataKind::PlainText || kind == DataKind::FormattedText;
     const MainWindowBars &b = m_bars;
-    for (ButG *button : {b.copyText, b.cutText, b.pasteText, b.undoText, b.print})
+    for (ImageButton *button : {b.copyText, b.cutText, b.pasteText, b.undoText, b.print})
         button->setVisible(!pictures);
-    for (ButG *button : {b.copyText, b.cutText, b.pasteText, b.undoText})
+    for (ImageButton *button : {b.copyText, b.cutText, b.pasteText, b.undoText})
         setButtonEnabled(button, text);
     setButtonEnabled(b.fontText, kind != DataKind::None);
     b.loadIm->setVisible(pictures);

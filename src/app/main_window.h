@@ -12,7 +12,7 @@ class NodeDataCommands;
 class PaneSplitter;
 class QAction;
 class QMenu;
-class TForm11;
+class NoticeWindow;
 class Workspace;
 enum class DataKind;
 struct SettingsFile;
@@ -28,7 +28,7 @@ public:
     ~MainWindow() override;
 
     // The pane width the bars were built with; a stored width that leaves no room is bounded.
-    static quint16 BuildPaneWidth(quint16 panl_width);
+    static quint16 buildPaneWidth(quint16 panl_width);
 
     // The client area all bars are placed in.
     QWidget *client() const { return m_client; }
@@ -37,7 +37,7 @@ public:
     CollectionCommands &collectionCommands() const { return *m_collections; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
-    TForm11 &notice() const { return *m_notice; }
+    NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
     bool firstResizeSeen() const { return m_firstResize; }
@@ -62,7 +62,7 @@ private:
 
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
-    TForm11 *m_notice = nullptr;
+    NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;
     MainWindowBars m_bars;
     std::unique_ptr<Workspace> m_workspace;

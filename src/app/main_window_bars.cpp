@@ -1,9 +1,9 @@
 #include "app/main_window_bars.h"
 
-#include "catalog/spisbase.h"
+#include "collection_list/collection_list_panel.h"
 #include "controls/anchors.h"
-#include "controls/butg.h"
-#include "controls/cpanelbut.h"
+#include "controls/image_button.h"
+#include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "model/start_geometry.h"
 #include "texts/texts.h"
@@ -15,11 +15,11 @@ namespace {
 
 int R(const QWidget *w) { return w->x() + w->width() + 5; }
 
-ButG *addButton(CPanelBut *bar, const char *name, int left, int top, int width, int height, const QString &hint)
+ImageButton *addButton(ButtonBar *bar, const char *name, int left, int top, int width, int height, const QString &hint)
 {
-    auto *b = new ButG(bar);
+    auto *b = new ImageButton(bar);
     b->setObjectName(QLatin1String(name));
-    b->SetupButton(bar, left, top, width, height, QLatin1String(name));
+    b->setupButton(bar, left, top, width, height, QLatin1String(name));
     b->setToolTip(hint);
     return b;
 }
@@ -32,27 +32,27 @@ MainWindowBars MainWindowBars::build(QWidget *client, quint16 panl_width)
     const int W = client->width();
     const int H = client->height();
 
-    b.topBar = new CPanelBut(client);
-    CPanelBut *top = b.topBar;
-    top->SetupBar(client, 1, 1, quint16(W - 2), top_bar_height, QString());
+    b.topBar = new ButtonBar(client);
+    ButtonBar *top = b.topBar;
+    top->setupBar(client, 1, 1, quint16(W - 2), top_bar_height, QString());
     top->setAutoFillBackground(true);
     QPalette pal = top->palette();
     pal.setColor(QPalette::Window, QColor(222, 222, 222));
     top->setPalette(pal);
-    SetAnchors(top, AnchorLeft | AnchorTop | AnchorRight);
+    setAnchors(top, AnchorLeft | AnchorTop | AnchorRight);
 
-    b.leftPane = new CPanelBut(client);
-    CPanelBut *left = b.leftPane;
-    left->SetupBar(client, 1, quint16(top->height() + 2), panl_width, quint16(H - top->height() - 1), QString());
-    SetAnchors(left, AnchorLeft | AnchorTop | AnchorBottom);
+    b.leftPane = new ButtonBar(client);
+    ButtonBar *left = b.leftPane;
+    left->setupBar(client, 1, quint16(top->height() + 2), panl_width, quint16(H - top->height() - 1), QString());
+    setAnchors(left, AnchorLeft | AnchorTop | AnchorBottom);
 
-    b.rightPane = new CPanelBut(client);
-    b.rightPane->SetupBar(client, quint16(left->x() + left->width() + pane_gap + 15), quint16(top->height() + 2),
+    b.rightPane = new ButtonBar(client);
+    b.rightPane->setupBar(client, quint16(left->x() + left->width() + pane_gap + 15), quint16(top->height() + 2),
                           quint16(W - left->width() - pane_gap - 10), quint16(H - top->height() - 2), QString());
-    SetAnchors(b.rightPane, AnchorAll);
+    setAnchors(b.rightPane, AnchorAll);
 
-    b.splitterBar = new CPanelBut(client);
-    b.splitterBar->SetupBar(client, quint16(left->x() + left->width() + 5), quint16(left->y()), pane_gap + 2,
+    b.splitterBar = new ButtonBar(client);
+    b.splitterBar->setupBar(client, quint16(left->x() + left->width() + 5), quint16(left->y()), pane_gap + 2,
                             quint16(left->height()), QString());
     b.splitterBar->setCursor(Qt::SplitHCursor);
 
@@ -60,14 +60,14 @@ MainWindowBars MainWindowBars::build(QWidget *client, quint16 panl_width)
     b.splitterGrip->setGeometry(1, b.splitterBar->height() / 2 - 15, 6, 30);
     b.splitterGrip->setScaledContents(true);
     b.splitterGrip->setAttribute(Qt::WA_TranslucentBackground);
-    b.splitterGrip->setPixmap(LoadTablePicture(QStringLiteral("split")));
+    b.splitterGrip->setPixmap(loadTablePicture(QStringLiteral("split")));
     b.splitterGrip->setCursor(Qt::SplitHCursor);
 
-    b.listPanel = new SpisBase(left);
-    b.listPanel->SetupBar(left, 1, 1, quint16(left->width() - 5), quint16(left->height() - 5), QString());
+    b.listPanel = new CollectionListPanel(left);
+    b.listPanel->setupBar(left, 1, 1, quint16(left->width() - 5), quint16(left->height() - 5), QString());
     b.listPanel->setFrameShape(QFrame::Panel);
     b.listPanel->setFrameShadow(QFrame::Sunken);
-    SetAnchors(b.listPanel, AnchorAll);
+    setAnchors(b.listPanel, AnchorAll);
 
     b.kindFrame = new QFrame(top);
     b.kindFrame->setFrameShape(QFrame::Box);
@@ -76,7 +76,7 @@ MainWindowBars MainWindowBars::build(QWidget *client, quint16 panl_width)
 
     b.setData = addButton(top, "SET_DATA", b.kindFrame->x() + 2, b.kindFrame->y() + 4, 27, 27, tx(Txt::hint_set_data));
     b.setData->setEnabled(false);
-    b.setData->ShowDisabled(true);
+    b.setData->showDisabled(true);
     b.writeDat = addButton(top, "WRITE_DAT", b.rightPane->x(), 8, 40, 40, tx(Txt::hint_write_dat));
     b.writeDatOut = addButton(top, "WRITE_DAT_OUT", R(b.writeDat), 8, 40, 40, tx(Txt::hint_write_dat_out));
     b.winShow = addButton(top, "WIN_SHOW", R(b.writeDatOut), 8, 40, 40, tx(Txt::hint_win_show));

@@ -2,27 +2,27 @@
 
 #include <QtGlobal>
 
-class ButG;
-class CPanelBut;
+class ImageButton;
+class ButtonBar;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QWidget;
-class SpisBase;
+class CollectionListPanel;
 
 // The bars, panes and buttons of the main window, laid out in its client area.
 struct MainWindowBars {
-    CPanelBut *topBar = nullptr;
-    CPanelBut *leftPane = nullptr;
-    CPanelBut *rightPane = nullptr;
-    CPanelBut *splitterBar = nullptr;
+    ButtonBar *topBar = nullptr;
+    ButtonBar *leftPane = nullptr;
+    ButtonBar *rightPane = nullptr;
+    ButtonBar *splitterBar = nullptr;
     QLabel *splitterGrip = nullptr;
-    SpisBase *listPanel = nullptr;
+    CollectionListPanel *listPanel = nullptr;
     QFrame *kindFrame = nullptr;
     QComboBox *dataKindBox = nullptr;
 
     // The bar buttons, by their names ("SET_DATA" is setData).
-    ButG *setData = nullptr, *writeDat = nullptr, *writeDatOut = nullptr, *winShow = nullptr,
+    ImageButton *setData = nullptr, *writeDat = nullptr, *writeDatOut = nullptr, *winShow = nullptr,
          *infoDat = nullptr, *fontText = nullptr, *copyText = nullptr, *cutText = nullptr,
          *pasteText = nullptr, *undoText = nullptr, *print = nullptr, *findt = nullptr,
          *findup = nullptr, *findc = nullptr, *loadIm = nullptr, *find = nullptr, *opSp = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/main_window_bars.h"
 #include "controls/anchors.h"
-#include "controls/cpanelbut.h"
+#include "controls/button_bar.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -28,7 +28,7 @@ void PaneSplitter::applyStoredPaneWidth(int storedWidth)
     // A remembered pane wider than the build width allows is restored once the window is at its
     // final size. The client already has that size, but its anchored bars still stand as built
     // until its own resize event: they are placed first, so that the move is taken from there.
-    ApplyAnchors(m_client);
+    applyAnchors(m_client);
     const int wanted = qMin(storedWidth, m_client->width() - kRightPaneStart - kMinRightPaneWidth);
     const int d = m_bars.leftPane->width() - wanted;
     if (d < 0)
@@ -43,12 +43,12 @@ void PaneSplitter::followLeftPane()
 
 void PaneSplitter::movePaneBoundary(int d)
 {
-    CPanelBut *left = m_bars.leftPane;
-    CPanelBut *right = m_bars.rightPane;
-    CPanelBut *splitter = m_bars.splitterBar;
-    SetBounds(left, left->x(), left->y(), left->width() - d, left->height());
-    SetBounds(right, right->x() - d, right->y(), right->width() + d, right->height());
-    SetBounds(splitter, splitter->x() - d, splitter->y(), splitter->width(), splitter->height());
+    ButtonBar *left = m_bars.leftPane;
+    ButtonBar *right = m_bars.rightPane;
+    ButtonBar *splitter = m_bars.splitterBar;
+    setBounds(left, left->x(), left->y(), left->width() - d, left->height());
+    setBounds(right, right->x() - d, right->y(), right->width() + d, right->height());
+    setBounds(splitter, splitter->x() - d, splitter->y(), splitter->width(), splitter->height());
     left->update();
     right->update();
     splitter->update();

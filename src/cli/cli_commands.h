@@ -10,5 +10,5 @@ struct CliContext {
     QTextStream &err;
 };
 
-int RunTreeCommand(CliContext &ctx);
-int RunTextCommand(CliContext &ctx);
+int runTreeCommand(CliContext &ctx);
+int runTextCommand(CliContext &ctx);

@@ -11,7 +11,7 @@ namespace {
 
 int printFormattedText(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
-    const RtfPlainTextResult result = RtfToPlainText(bytes);
+    const RtfPlainTextResult result = rtfToPlainText(bytes);
     ctx.out << result.text;
     ctx.out.flush();
     if (!result.status.damaged)
@@ -27,13 +27,13 @@ struct Printer {
 
 constexpr std::array kPrinters{
     Printer{"MR", printFormattedText},
-    Printer{"MS", PrintPlainTextFile},
-    Printer{"IM", PrintPictureFile},
+    Printer{"MS", printPlainTextFile},
+    Printer{"IM", printPictureFile},
 };
 
 } // namespace
 
-int RunTextCommand(CliContext &ctx)
+int runTextCommand(CliContext &ctx)
 {
     if (ctx.args.size() != 1) {
         ctx.err << "Usage: pramo-cli text FILE\n";

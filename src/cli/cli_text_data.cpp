@@ -5,9 +5,9 @@
 
 
 
-int PrintPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
+int printPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
-    const PlainTextFile read = ReadPlainTextFile(bytes);
+    const PlainTextFile read = readPlainTextFile(bytes);
     for (const QString &line : read.lines)
         ctx.out << line << "\n";
     ctx.out.flush();
@@ -18,9 +18,9 @@ int PrintPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &b
     return 0;
 }
 
-int PrintPictureFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
+int printPictureFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
-    const PictureRecords read = ReadPictureRecords(bytes);
+    const PictureRecords read = readPictureRecords(bytes);
     for (const PictureRecord &r : read.records) {
         const QSize size = r.displaySize.value_or(r.picture.size());
         ctx.out << size.width() << "x" << size.height();

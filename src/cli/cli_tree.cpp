@@ -13,7 +13,7 @@ constexpr int kUsage = 64;
 
 } // namespace
 
-int RunTreeCommand(CliContext &ctx)
+int runTreeCommand(CliContext &ctx)
 {
     QString folder;
     QString treeFileName = CollectionState().tree_file_name;

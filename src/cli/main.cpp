@@ -21,14 +21,14 @@ constexpr std::array kCommands{
             "      Exit 0: read whole; 1: a malformed line or one not in UTF-8 (reported on stderr\n"
             "      as \"line N: ...\"); 2: FOLDER is not a collection. The tree file defaults to\n"
             "      SpisTree.txt.",
-            RunTreeCommand},
+            runTreeCommand},
     Command{"text", "text FILE",
             "Prints the text of a node data file, chosen by the first two letters of its name:\n"
             "      MS plain text (the lines after the format line), MR formatted text (its plain\n"
             "      text; any .rtf file too), IM pictures (one line a picture: WIDTHxHEIGHT, then a tab\n"
             "      and its text when it has one). Exit 1 when the file is damaged: what was read is\n"
             "      printed, the reason goes to stderr.",
-            RunTextCommand},
+            runTextCommand},
 };
 
 void printHelp(QTextStream &out)

@@ -85,13 +85,13 @@ private:
 
 } // namespace
 
-void SetAnchors(QWidget *control, int anchors)
+void setAnchors(QWidget *control, int anchors)
 {
     if (QWidget *parent = control->parentWidget())
         AnchorManager::of(parent)->capture(control, anchors);
 }
 
-void SetBounds(QWidget *control, int left, int top, int width, int height)
+void setBounds(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(left, top, qMax(0, width), qMax(0, height));
     if (QWidget *parent = control->parentWidget()) {
@@ -101,7 +101,7 @@ void SetBounds(QWidget *control, int left, int top, int width, int height)
     }
 }
 
-void ApplyAnchors(QWidget *parent)
+void applyAnchors(QWidget *parent)
 {
     AnchorManager::of(parent)->apply();
 }

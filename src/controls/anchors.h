@@ -7,10 +7,10 @@ class QWidget;
 enum Anchor { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8, AnchorAll = 15 };
 
 // Takes the distances from the control's present place in its parent.
-void SetAnchors(QWidget *control, int anchors);
+void setAnchors(QWidget *control, int anchors);
 // Moves an anchored (or any) control by code; its distances are taken again from the new place.
-void SetBounds(QWidget *control, int left, int top, int width, int height);
+void setBounds(QWidget *control, int left, int top, int width, int height);
 // Places the anchored children of parent for its present size now. A parent not yet shown
 // gets its resize event only when it is shown, after the window's own; code that moves a child
 // before then must first bring the others to the size the parent already has.
-void ApplyAnchors(QWidget *parent);
+void applyAnchors(QWidget *parent);

@@ -1,6 +1,6 @@
 #include "controls/font_convert.h"
 
-QFont ToQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &spec)
 {
     QFont font(spec.face);
     if (spec.size > 0)
@@ -12,9 +12,9 @@ QFont ToQFont(const FontSpec &spec)
     return font;
 }
 
-QColor FontColor(const FontSpec &spec) { return ColorValueToQColor(spec.color); }
+QColor fontColor(const FontSpec &spec) { return colorValueToQColor(spec.color); }
 
-FontSpec FromQFont(const QFont &font, const QColor &color)
+FontSpec fromQFont(const QFont &font, const QColor &color)
 {
     FontSpec spec;
     spec.face = font.family();

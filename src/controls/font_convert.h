@@ -6,6 +6,6 @@
 #include <QFont>
 
 // A stored font description as a widget font and back; the colour travels beside the QFont.
-QFont ToQFont(const FontSpec &spec);
-QColor FontColor(const FontSpec &spec);
-FontSpec FromQFont(const QFont &font, const QColor &color);
+QFont toQFont(const FontSpec &spec);
+QColor fontColor(const FontSpec &spec);
+FontSpec fromQFont(const QFont &font, const QColor &color);

@@ -39,7 +39,7 @@ QPixmap PictureTable::pixmap(const QString &name) const
 
 QStringList PictureTable::names() const { return m_paths.keys(); }
 
-QPixmap LoadTablePicture(const QString &name)
+QPixmap loadTablePicture(const QString &name)
 {
     if (!PictureTable::instance().contains(name)) {
         dialogs().message(QStringLiteral("Not found-") + name);

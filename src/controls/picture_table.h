@@ -22,4 +22,4 @@ private:
 };
 
 // A new picture from the table; a missing name is reported with "Not found-" and the name.
-QPixmap LoadTablePicture(const QString &name);
+QPixmap loadTablePicture(const QString &name);

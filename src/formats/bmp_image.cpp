@@ -273,13 +273,13 @@ BmpImage measure(QByteArrayView data, Header &h, qint64 maxPixels)
 
 } // namespace
 
-BmpImage MeasureBmpImage(QByteArrayView data, qint64 maxPixels)
+BmpImage measureBmpImage(QByteArrayView data, qint64 maxPixels)
 {
     Header h;
     return measure(data, h, maxPixels);
 }
 
-BmpImage ReadBmpImage(QByteArrayView data, qint64 maxPixels)
+BmpImage readBmpImage(QByteArrayView data, qint64 maxPixels)
 {
     Header h;
     BmpImage result = measure(data, h, maxPixels);
@@ -308,7 +308,7 @@ BmpImage ReadBmpImage(QByteArrayView data, qint64 maxPixels)
     return result;
 }
 
-QByteArray WriteBmpImage(const QImage &image)
+QByteArray writeBmpImage(const QImage &image)
 {
     if (image.isNull())
         return {};

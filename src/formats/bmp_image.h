@@ -27,9 +27,9 @@ struct BmpImage {
 // uncompressed or with bit fields, rows bottom-up or top-down. The fourth byte of a 32-bit pixel
 // is alpha unless it is zero throughout the picture (then it is only padding). A picture of more
 // than maxPixels is refused from its header alone.
-BmpImage ReadBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
-// Finds the picture's length as ReadBmpImage does, without decoding it; the image stays null.
-BmpImage MeasureBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
+BmpImage readBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
+// Finds the picture's length as readBmpImage does, without decoding it; the image stays null.
+BmpImage measureBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
 // 24 bits bottom-up; 32 bits with an alpha field when the picture has a transparent pixel.
 // An empty array for a null image.
-QByteArray WriteBmpImage(const QImage &image);
+QByteArray writeBmpImage(const QImage &image);

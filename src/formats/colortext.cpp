@@ -44,7 +44,7 @@ constexpr std::array kNamed{
 
 } // namespace
 
-QString ColorToText(ColorValue value)
+QString colorToText(ColorValue value)
 {
     for (const auto &named : kNamed) {
         if (named.value == value)
@@ -53,7 +53,7 @@ QString ColorToText(ColorValue value)
     return QStringLiteral("$%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-std::optional<ColorValue> TextToColor(const QString &text)
+std::optional<ColorValue> textToColor(const QString &text)
 {
     const QString t = text.trimmed();
     for (const auto &named : kNamed) {
@@ -74,7 +74,7 @@ std::optional<ColorValue> TextToColor(const QString &text)
     return ColorValue(quint32(v));
 }
 
-QColor ColorValueToQColor(ColorValue value)
+QColor colorValueToQColor(ColorValue value)
 {
     if (value & 0xFF000000u)
         return QColor(Qt::black);

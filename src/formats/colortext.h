@@ -16,10 +16,10 @@ constexpr ColorValue SystemBase = 0x80000000;
 }
 
 // The colour's identifier ("clBlack") when it has one, otherwise "$" and eight upper-case hex digits.
-QString ColorToText(ColorValue value);
+QString colorToText(ColorValue value);
 // Accepts identifiers (any letter case), "$" hex, "0x" hex and decimal; nullopt for anything else.
-std::optional<ColorValue> TextToColor(const QString &text);
+std::optional<ColorValue> textToColor(const QString &text);
 
 // Plain RGB colours only; system and special values map to black, as a stored colour has no palette.
-QColor ColorValueToQColor(ColorValue value);
+QColor colorValueToQColor(ColorValue value);
 ColorValue QColorToColorValue(const QColor &color);

@@ -1,6 +1,6 @@
 #include "formats/decimal_text.h"
 
-std::optional<qint64> DecimalValue(QStringView text, qint64 min, qint64 max)
+std::optional<qint64> decimalValue(QStringView text, qint64 min, qint64 max)
 {
     qsizetype i = 0;
     bool negative = false;

@@ -4,4 +4,4 @@
 #include <optional>
 
 // A whole decimal number written as an optional sign and digits only, within [min, max].
-std::optional<qint64> DecimalValue(QStringView text, qint64 min, qint64 max);
+std::optional<qint64> decimalValue(QStringView text, qint64 min, qint64 max);

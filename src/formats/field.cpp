@@ -1,6 +1,6 @@
 #include "formats/field.h"
 
-QString GetField(const QString &text, QChar separator, int n)
+QString getField(const QString &text, QChar separator, int n)
 {
     if (!text.contains(separator))
         return text;

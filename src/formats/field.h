@@ -4,4 +4,4 @@
 
 // The field rule shared by every file format: fields count from 1 and are separated by one
 // character; a text without the separator is every one of its fields.
-QString GetField(const QString &text, QChar separator, int n);
+QString getField(const QString &text, QChar separator, int n);

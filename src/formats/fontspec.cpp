@@ -4,12 +4,12 @@
 
 #include <climits>
 
-std::optional<FontSpec> FontFromParts(const QString &face, const QString &size, const QString &style,
+std::optional<FontSpec> fontFromParts(const QString &face, const QString &size, const QString &style,
                                       const QString &color)
 {
-    const auto sizeValue = DecimalValue(size, INT_MIN, INT_MAX);
-    const auto styleValue = DecimalValue(style, INT_MIN, INT_MAX);
-    const auto colorValue = TextToColor(color);
+    const auto sizeValue = decimalValue(size, INT_MIN, INT_MAX);
+    const auto styleValue = decimalValue(style, INT_MIN, INT_MAX);
+    const auto colorValue = textToColor(color);
     if (!sizeValue || !styleValue || !colorValue)
         return std::nullopt;
     return FontSpec{face, int(*sizeValue), int(*styleValue), *colorValue};

@@ -19,5 +19,5 @@ struct FontSpec {
 
 // A font from the texts of its four parts, as every file stores them; nullopt when the size, the
 // style or the colour does not convert.
-std::optional<FontSpec> FontFromParts(const QString &face, const QString &size, const QString &style,
+std::optional<FontSpec> fontFromParts(const QString &face, const QString &size, const QString &style,
                                       const QString &color);

@@ -46,17 +46,17 @@ void parseDescriptor(QByteArray bytes, PictureRecord &r)
     while (!bytes.isEmpty() && bytes.back() == '\0')
         bytes.chop(1);
     const QString text = QString::fromUtf8(bytes);
-    const QString size = GetField(text, kBar, 1);
+    const QString size = getField(text, kBar, 1);
     if (size.contains(QLatin1String("zoom"))) {
         const QString rest = size.mid(4);
-        const auto w = DecimalValue(GetField(rest, kAmp, 1), 1, 65535);
-        const auto h = DecimalValue(GetField(rest, kAmp, 2), 1, 65535);
+        const auto w = decimalValue(getField(rest, kAmp, 1), 1, 65535);
+        const auto h = decimalValue(getField(rest, kAmp, 2), 1, 65535);
         if (w && h)
             r.displaySize = QSize(int(*w), int(*h));
         else
             r.sizeUnconvertible = true;
     }
-    const QString part = GetField(text, kBar, 2);
+    const QString part = getField(text, kBar, 2);
     if (part.contains(QLatin1String("text"))) {
         const QString rest = part.mid(4);
         const qsizetype amp = rest.indexOf(kAmp);
@@ -83,7 +83,7 @@ ReadProblem damaged(int record, qint64 offset, ReadReason why, qint64 number = 0
 
 } // namespace
 
-PictureRecords ReadPictureRecords(const QByteArray &bytes, const PictureLimits &limits)
+PictureRecords readPictureRecords(const QByteArray &bytes, const PictureLimits &limits)
 {
     // First every record is delimited, then the pictures are decoded, on several threads when
     // there is much to decode: most of the time goes into filling fresh image memory.
@@ -110,7 +110,7 @@ PictureRecords ReadPictureRecords(const QByteArray &bytes, const PictureLimits &
         PictureRecord record;
         parseDescriptor(bytes.mid(pos + 4, length), record);
         const qint64 picturePos = pos + 4 + length;
-        const BmpImage bmp = MeasureBmpImage(QByteArrayView(bytes).sliced(picturePos), limits.pixels);
+        const BmpImage bmp = measureBmpImage(QByteArrayView(bytes).sliced(picturePos), limits.pixels);
         if (bmp.problem.isSet()) {
             result.problem = damaged(number, picturePos, bmp.problem);
             break;
@@ -130,7 +130,7 @@ PictureRecords ReadPictureRecords(const QByteArray &bytes, const PictureLimits &
     std::atomic<size_t> next{0};
     auto decode = [&] {
         for (size_t i = next++; i < pictures.size(); i = next++) {
-            BmpImage bmp = ReadBmpImage(pictures[i].bmp, limits.pixels);
+            BmpImage bmp = readBmpImage(pictures[i].bmp, limits.pixels);
             result.records[qsizetype(i)].picture = std::move(bmp.image);
             errors[i] = std::move(bmp.problem);
         }
@@ -153,7 +153,7 @@ PictureRecords ReadPictureRecords(const QByteArray &bytes, const PictureLimits &
     return result;
 }
 
-QByteArray WritePictureRecords(const QList<PictureRecord> &records)
+QByteArray writePictureRecords(const QList<PictureRecord> &records)
 {
     QByteArray out;
     for (const PictureRecord &r : records) {
@@ -163,7 +163,7 @@ QByteArray WritePictureRecords(const QList<PictureRecord> &records)
         qToLittleEndian<qint32>(kDescriptorSize, length);
         out.append(length, 4);
         out += descriptor(r);
-        out += WriteBmpImage(r.picture);
+        out += writeBmpImage(r.picture);
     }
     return out;
 }

@@ -36,6 +36,6 @@ struct PictureRecords {
 
 // Reading also stops, before any pixels are decoded, at a picture over the limit of one picture
 // or one that would bring the pictures before it over the limit of a file.
-PictureRecords ReadPictureRecords(const QByteArray &bytes, const PictureLimits &limits = PictureLimits());
+PictureRecords readPictureRecords(const QByteArray &bytes, const PictureLimits &limits = PictureLimits());
 // Records without a picture are left out. No records give an empty file.
-QByteArray WritePictureRecords(const QList<PictureRecord> &records);
+QByteArray writePictureRecords(const QList<PictureRecord> &records);

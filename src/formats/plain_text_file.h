@@ -18,7 +18,7 @@ struct PlainTextFile {
 };
 
 // The first line is always taken out, whether or not it is a format line.
-PlainTextFile ReadPlainTextFile(const QByteArray &bytes);
-QByteArray WritePlainTextFile(const FontSpec &font, const QStringList &lines);
+PlainTextFile readPlainTextFile(const QByteArray &bytes);
+QByteArray writePlainTextFile(const FontSpec &font, const QStringList &lines);
 // The text alone, as exported to a file of the user's choice.
-QByteArray WritePlainTextExport(const QStringList &lines);
+QByteArray writePlainTextExport(const QStringList &lines);

@@ -21,7 +21,7 @@ private:
 
 } // namespace
 
-RtfPlainTextResult RtfToPlainText(const QByteArray &rtf)
+RtfPlainTextResult rtfToPlainText(const QByteArray &rtf)
 {
     RtfPlainTextResult result;
     result.text.reserve(rtf.size() / 4);

@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-RtfReadResult ReadRtf(const QByteArray &rtf)
+RtfReadResult readRtf(const QByteArray &rtf)
 {
     RtfReadResult result;
     DocumentSink sink(result.document);

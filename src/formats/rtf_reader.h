@@ -12,4 +12,4 @@ struct RtfReadResult {
 
 // Reads RTF as any common writer produces it (RichEdit, Word, LibreOffice, TextEdit). Never fails:
 // damaged input yields what could be read, and the status says what was wrong.
-RtfReadResult ReadRtf(const QByteArray &rtf);
+RtfReadResult readRtf(const QByteArray &rtf);

@@ -165,7 +165,7 @@ private:
 
 } // namespace
 
-QByteArray WriteRtf(const RtfDocument &document)
+QByteArray writeRtf(const RtfDocument &document)
 {
     return Writer().write(document);
 }

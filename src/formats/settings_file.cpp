@@ -25,7 +25,7 @@ std::optional<bool> textToBool(const QString &text)
         return true;
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
-    if (const auto n = DecimalValue(text, LLONG_MIN, LLONG_MAX))
+    if (const auto n = decimalValue(text, LLONG_MIN, LLONG_MAX))
         return *n != 0;
     return std::nullopt;
 }
@@ -35,14 +35,14 @@ std::optional<FontSpec> fontFromValue(const QString &value)
     // face`size`style`colour: a value without its three accents is no font.
     if (value.count(kGrave) < 3)
         return std::nullopt;
-    return FontFromParts(GetField(value, kGrave, 1), GetField(value, kGrave, 2), GetField(value, kGrave, 3),
-                         GetField(value, kGrave, 4));
+    return fontFromParts(getField(value, kGrave, 1), getField(value, kGrave, 2), getField(value, kGrave, 3),
+                         getField(value, kGrave, 4));
 }
 
 QString fontToValue(const FontSpec &font)
 {
     return font.face + kGrave + QString::number(font.size) + kGrave + QString::number(font.style) + kGrave
-        + ColorToText(font.color);
+        + colorToText(font.color);
 }
 
 using Apply = void (*)(SettingsFile &, const QString &);
@@ -50,7 +50,7 @@ using Apply = void (*)(SettingsFile &, const QString &);
 template <quint16 SettingsFile::*member>
 void applySize(SettingsFile &s, const QString &value)
 {
-    if (const auto n = DecimalValue(withoutSpaces(value), 0, 65535))
+    if (const auto n = decimalValue(withoutSpaces(value), 0, 65535))
         s.*member = quint16(*n);
 }
 
@@ -78,7 +78,7 @@ void applySaveWin(SettingsFile &s, const QString &value)
 {
     std::array<quint16, 3> sizes{};
     for (int i = 0; i < 3; ++i) {
-        const auto n = DecimalValue(GetField(value, kGrave, i + 1), 0, 65535);
+        const auto n = decimalValue(getField(value, kGrave, i + 1), 0, 65535);
         if (!n)
             return;
         sizes[size_t(i)] = quint16(*n);
@@ -100,7 +100,7 @@ void applyEditUp(SettingsFile &s, const QString &value)
     // Only after yes_mash, where the writer puts it.
     if (!s.yes_mash)
         return;
-    if (const auto n = DecimalValue(withoutSpaces(value), 0, 255))
+    if (const auto n = decimalValue(withoutSpaces(value), 0, 255))
         s.edit_up = quint8(*n);
 }
 
@@ -141,26 +141,26 @@ QString preferField(const SettingsWindowFields *fields, QString SettingsWindowFi
 
 } // namespace
 
-void ParseSettingsLine(SettingsFile &values, const QString &text)
+void parseSettingsLine(SettingsFile &values, const QString &text)
 {
-    const QString key = GetField(text, kBar, 1);
+    const QString key = getField(text, kBar, 1);
     for (const Key &k : kKeys) {
         if (key == QLatin1String(k.name)) {
-            k.apply(values, GetField(text, kBar, 2));
+            k.apply(values, getField(text, kBar, 2));
             return;
         }
     }
 }
 
-void ReadSettings(SettingsFile &values, const QByteArray &bytes)
+void readSettings(SettingsFile &values, const QByteArray &bytes)
 {
-    for (const QString &text : SplitTextFileLines(bytes)) {
+    for (const QString &text : splitTextFileLines(bytes)) {
         if (!text.isEmpty())
-            ParseSettingsLine(values, text);
+            parseSettingsLine(values, text);
     }
 }
 
-QStringList BuildSettingsLines(const SettingsFile &s, const SettingsWindowFields *fields)
+QStringList buildSettingsLines(const SettingsFile &s, const SettingsWindowFields *fields)
 {
     QStringList lines;
     if (s.save_win) {
@@ -193,7 +193,7 @@ QStringList BuildSettingsLines(const SettingsFile &s, const SettingsWindowFields
     return lines;
 }
 
-QByteArray SettingsFileBytes(const QStringList &lines)
+QByteArray settingsFileBytes(const QStringList &lines)
 {
     QByteArray out;
     for (const QString &text : lines) {

@@ -37,10 +37,10 @@ struct SettingsWindowFields {
 };
 
 // Applies one "key|value|" line. Unknown keys and values that do not convert are ignored whole.
-void ParseSettingsLine(SettingsFile &values, const QString &line);
+void parseSettingsLine(SettingsFile &values, const QString &line);
 // Applies every line of a settings file's content, in order; nothing is reset first.
-void ReadSettings(SettingsFile &values, const QByteArray &bytes);
+void readSettings(SettingsFile &values, const QByteArray &bytes);
 // The lines to write, in file order; openWindowFields is null while the settings window is closed.
-QStringList BuildSettingsLines(const SettingsFile &values, const SettingsWindowFields *openWindowFields);
+QStringList buildSettingsLines(const SettingsFile &values, const SettingsWindowFields *openWindowFields);
 // The file content: every line followed by CR and then CR LF.
-QByteArray SettingsFileBytes(const QStringList &lines);
+QByteArray settingsFileBytes(const QStringList &lines);

@@ -1,6 +1,6 @@
 #include "formats/text_file_lines.h"
 
-QStringList SplitTextFileLines(const QByteArray &bytes)
+QStringList splitTextFileLines(const QByteArray &bytes)
 {
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
@@ -22,7 +22,7 @@ QStringList SplitTextFileLines(const QByteArray &bytes)
     return lines;
 }
 
-int FirstLineNotUtf8(const QByteArray &bytes)
+int firstLineNotUtf8(const QByteArray &bytes)
 {
     if (QByteArrayView(bytes).isValidUtf8())
         return 0;
@@ -41,7 +41,7 @@ int FirstLineNotUtf8(const QByteArray &bytes)
     return 0;
 }
 
-QByteArray JoinTextFileLines(const QStringList &lines)
+QByteArray joinTextFileLines(const QStringList &lines)
 {
     QByteArray out;
     for (const QString &line : lines) {

@@ -6,9 +6,9 @@
 
 // The text-file conventions of the program's own files: UTF-8, a leading byte-order mark skipped,
 // CR LF, LF and CR each ending a line. A line end after the last line adds no empty line.
-QStringList SplitTextFileLines(const QByteArray &bytes);
+QStringList splitTextFileLines(const QByteArray &bytes);
 // Every line followed by CR LF, UTF-8 without a byte-order mark.
-QByteArray JoinTextFileLines(const QStringList &lines);
-// The 1-based number of the first line, as SplitTextFileLines counts them, that is not valid UTF-8;
+QByteArray joinTextFileLines(const QStringList &lines);
+// The 1-based number of the first line, as splitTextFileLines counts them, that is not valid UTF-8;
 // 0 when every line is.
-int FirstLineNotUtf8(const QByteArray &bytes);
+int firstLineNotUtf8(const QByteArray &bytes);

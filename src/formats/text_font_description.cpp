@@ -2,17 +2,17 @@
 
 #include "formats/field.h"
 
-QString TextFontToDescription(const FontSpec &font)
+QString textFontToDescription(const FontSpec &font)
 {
     return font.face + QLatin1Char('@') + QString::number(font.size) + QLatin1Char('@')
-        + ColorToText(font.color) + QLatin1Char('@') + QString::number(font.style);
+        + colorToText(font.color) + QLatin1Char('@') + QString::number(font.style);
 }
 
-std::optional<FontSpec> TextFontFromDescription(const QString &description)
+std::optional<FontSpec> textFontFromDescription(const QString &description)
 {
     const QChar at(QLatin1Char('@'));
     if (description.count(at) < 3)
         return std::nullopt;
-    return FontFromParts(GetField(description, at, 1), GetField(description, at, 2),
-                         GetField(description, at, 4), GetField(description, at, 3));
+    return fontFromParts(getField(description, at, 1), getField(description, at, 2),
+                         getField(description, at, 4), getField(description, at, 3));
 }

@@ -5,6 +5,6 @@
 #include <optional>
 
 // The font of a text written on a picture: name "@" size "@" colour "@" style.
-QString TextFontToDescription(const FontSpec &font);
+QString textFontToDescription(const FontSpec &font);
 // nullopt when a part is missing or a number does not convert.
-std::optional<FontSpec> TextFontFromDescription(const QString &description);
+std::optional<FontSpec> textFontFromDescription(const QString &description);

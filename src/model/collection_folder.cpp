@@ -42,7 +42,7 @@ bool CollectionFolder::isPlainFileName(const QString &name)
 
 QString CollectionFolder::dataFilePath(const QString &folder, const QString &dataRef)
 {
-    const QString name = GetField(dataRef, QLatin1Char('@'), 2);
+    const QString name = getField(dataRef, QLatin1Char('@'), 2);
     if (folder.isEmpty() || !isPlainFileName(name))
         return QString();
     return QDir(resPath(folder)).filePath(name);

@@ -26,7 +26,7 @@ bool fitsTreeFile(const QString &caption)
 
 QString CollectionModel::LoadResult::errorText() const
 {
-    return ReadProblemText(problem);
+    return readProblemText(problem);
 }
 
 const QString &CollectionModel::cutMarker()
@@ -97,7 +97,7 @@ QVariant CollectionModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return node->caption();
     case Qt::EditRole:
-        return node == m_state.cut_node ? GetField(node->caption(), QLatin1Char('|'), 2) : node->caption();
+        return node == m_state.cut_node ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
     case Qt::DecorationRole:
         if (node->icon() >= 0 && node->icon() < m_icons.size())
             return m_icons[node->icon()];
@@ -159,7 +159,7 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
         TreeNode *parent = line.parent < 0 ? m_root.get() : made[size_t(line.parent)];
         TreeNode *node = parent->appendChild(std::move(line.caption), line.icon);
         if (!line.dataRef.isEmpty())
-            node->m_data = rec_data_type{std::move(line.dataRef)};
+            node->m_data = NodeDataRef{std::move(line.dataRef)};
         made.push_back(node);
     }
     m_nodeCount = qsizetype(made.size());
@@ -181,12 +181,12 @@ CollectionModel::LoadResult CollectionModel::loadFile(const QString &path)
     }
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        result.fileError = FileErrorCode(file, errno);
+        result.fileError = fileErrorCode(file, errno);
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.fileError = FileErrorCode(file, errno);
+        result.fileError = fileErrorCode(file, errno);
         return result;
     }
     return load(bytes);
@@ -218,7 +218,7 @@ QByteArray CollectionModel::treeFileBytes() const
         const TreeNode *node = pending.back();
         pending.pop_back();
         const QString caption =
-            node == m_state.cut_node ? GetField(node->caption(), QLatin1Char('|'), 2) : node->caption();
+            node == m_state.cut_node ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
         TreeFile::appendLine(out, node->isSection(), node->level(), caption, node->icon(),
                              node->hasData() ? QStringView(node->data()->data_ref) : QStringView());
         for (int i = node->childCount() - 1; i >= 0; --i)
@@ -232,7 +232,7 @@ CollectionModel::SaveResult CollectionModel::saveFile(const QString &path) const
     SaveResult result;
     if (isEmpty())
         return result;
-    result.fileError = WriteFileWhole(path, treeFileBytes());
+    result.fileError = writeFileWhole(path, treeFileBytes());
     if (result.fileError)
         return result;
     result.written = true;
@@ -346,7 +346,7 @@ CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
         if (!alreadyLast)
             moveNode(node, target, target->childCount());
     }
-    node->m_caption = GetField(node->m_caption, QLatin1Char('|'), 2);
+    node->m_caption = getField(node->m_caption, QLatin1Char('|'), 2);
     endCut();
     notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
     if (!moving)
@@ -399,9 +399,9 @@ bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 {
     if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
         return false;
-    const QString code = DataKindCode(kind);
-    node->m_data = rec_data_type{code + QLatin1Char('@')};
-    node->m_icon = DataKindIcon(kind);
+    const QString code = dataKindCode(kind);
+    node->m_data = NodeDataRef{code + QLatin1Char('@')};
+    node->m_icon = dataKindIcon(kind);
     m_state.current_data_kind = kind;
     notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
     markTreeChanged();

@@ -12,7 +12,7 @@ struct KindEntry {
 
 constexpr std::array kKinds{
     KindEntry{DataKind::PlainText, "MS", IconPlainText},
-    KindEntry{DataKind::RichText, "MR", IconRichText},
+    KindEntry{DataKind::FormattedText, "MR", IconFormattedText},
     KindEntry{DataKind::Images, "IM", IconImages},
 };
 
@@ -27,13 +27,13 @@ const KindEntry *find(DataKind kind)
 
 } // namespace
 
-QString DataKindCode(DataKind kind)
+QString dataKindCode(DataKind kind)
 {
     const KindEntry *e = find(kind);
     return e ? QString::fromLatin1(e->code) : QString();
 }
 
-DataKind DataKindFromCode(QStringView code)
+DataKind dataKindFromCode(QStringView code)
 {
     for (const KindEntry &e : kKinds) {
         if (code == QLatin1String(e.code))
@@ -42,7 +42,7 @@ DataKind DataKindFromCode(QStringView code)
     return DataKind::None;
 }
 
-int DataKindIcon(DataKind kind)
+int dataKindIcon(DataKind kind)
 {
     const KindEntry *e = find(kind);
     return e ? e->icon : IconSubsection;

@@ -4,21 +4,21 @@
 #include <QStringView>
 
 // The kinds of data a node can carry; the values are the items of the data kind box.
-enum class DataKind { None = -1, PlainText = 0, RichText = 1, Images = 2 };
+enum class DataKind { None = -1, PlainText = 0, FormattedText = 1, Images = 2 };
 
 // Icon indices of the tree's picture list ("pic0".."pic4").
 enum NodeIcon : int {
     IconSection = 0,
     IconSubsection = 1,
     IconPlainText = 2,
-    IconRichText = 3,
+    IconFormattedText = 3,
     IconImages = 4,
     NodeIconCount = 5
 };
 
 // "MS", "MR", "IM"; empty for None.
-QString DataKindCode(DataKind kind);
+QString dataKindCode(DataKind kind);
 // None for any other code.
-DataKind DataKindFromCode(QStringView code);
+DataKind dataKindFromCode(QStringView code);
 // The icon of a node carrying data of the kind; IconSubsection for None.
-int DataKindIcon(DataKind kind);
+int dataKindIcon(DataKind kind);

@@ -21,7 +21,7 @@ constexpr std::array kTexts{
 
 } // namespace
 
-QString FileErrorText(int code)
+QString fileErrorText(int code)
 {
     for (const Entry &e : kTexts) {
         if (e.code == code)

@@ -3,4 +3,4 @@
 #include <QString>
 
 // The message for an input/output error code; codes outside the table share one text.
-QString FileErrorText(int code);
+QString fileErrorText(int code);

@@ -30,15 +30,15 @@ QString reasonText(const ReadProblem &p)
     case ReadReason::BmpNoMemory: return tx(Txt::problem_bmp_memory);
     case ReadReason::PictureTooLarge:
         return tx(Txt::problem_picture_too_large)
-            .arg(QString::number(p.size.width()), QString::number(p.size.height()), MegapixelText(p.number));
-    case ReadReason::PicturesTooLarge: return tx(Txt::problem_pictures_too_large).arg(MegapixelText(p.number));
+            .arg(QString::number(p.size.width()), QString::number(p.size.height()), megapixelText(p.number));
+    case ReadReason::PicturesTooLarge: return tx(Txt::problem_pictures_too_large).arg(megapixelText(p.number));
     }
     return QString();
 }
 
 } // namespace
 
-QString ReadProblemText(const ReadProblem &problem)
+QString readProblemText(const ReadProblem &problem)
 {
     if (!problem.isSet())
         return QString();
@@ -50,7 +50,7 @@ QString ReadProblemText(const ReadProblem &problem)
     return place + reasonText(problem);
 }
 
-QString MegapixelText(qint64 pixels)
+QString megapixelText(qint64 pixels)
 {
     return QString::number(double(pixels) / 1e6, 'g', 4);
 }

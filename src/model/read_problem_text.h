@@ -6,6 +6,6 @@
 
 // The reader's problem in the words of the text table: "строка 3: ..." or "рисунок 1 (байт 259): ...";
 // empty when none is set.
-QString ReadProblemText(const ReadProblem &problem);
+QString readProblemText(const ReadProblem &problem);
 // A pixel limit as the user reads it, in millions of pixels.
-QString MegapixelText(qint64 pixels);
+QString megapixelText(qint64 pixels);

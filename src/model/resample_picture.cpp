@@ -39,7 +39,7 @@ void clampToAlpha(QImage &image)
 
 } // namespace
 
-QImage ResamplePicture(const QImage &source, int width, int height)
+QImage resamplePicture(const QImage &source, int width, int height)
 {
     if (source.isNull() || !acceptableSize(width, height) || !acceptableSize(source.width(), source.height()))
         return {};

@@ -80,19 +80,19 @@ RtfCharFormat fromCharFormat(const QTextCharFormat &c, const QFont &defaultFont)
 
 } // namespace
 
-RtfReadStatus LoadRtfIntoDocument(const QByteArray &rtf, QTextDocument *document)
+RtfReadStatus loadRtfIntoDocument(const QByteArray &rtf, QTextDocument *document)
 {
-    const RtfReadResult result = ReadRtf(rtf);
-    FillTextDocument(result.document, document);
+    const RtfReadResult result = readRtf(rtf);
+    fillTextDocument(result.document, document);
     return result.status;
 }
 
-QByteArray DocumentToRtf(const QTextDocument *document)
+QByteArray documentToRtf(const QTextDocument *document)
 {
-    return WriteRtf(RtfDocumentFromTextDocument(document));
+    return writeRtf(rtfDocumentFromTextDocument(document));
 }
 
-void FillTextDocument(const RtfDocument &rtf, QTextDocument *document)
+void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
 {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
@@ -115,7 +115,7 @@ void FillTextDocument(const RtfDocument &rtf, QTextDocument *document)
     document->setUndoRedoEnabled(undo);
 }
 
-RtfDocument RtfDocumentFromTextDocument(const QTextDocument *document)
+RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
 {
     RtfDocument rtf;
     const QFont defaultFont = document->defaultFont();

@@ -13,8 +13,8 @@ class QTextDocument;
 
 // Replaces the document's content with the RTF's, as one step that cannot be undone. A damaged
 // file loads with what could be read; the status says so.
-RtfReadStatus LoadRtfIntoDocument(const QByteArray &rtf, QTextDocument *document);
-QByteArray DocumentToRtf(const QTextDocument *document);
+RtfReadStatus loadRtfIntoDocument(const QByteArray &rtf, QTextDocument *document);
+QByteArray documentToRtf(const QTextDocument *document);
 
-void FillTextDocument(const RtfDocument &rtf, QTextDocument *document);
-RtfDocument RtfDocumentFromTextDocument(const QTextDocument *document);
+void fillTextDocument(const RtfDocument &rtf, QTextDocument *document);
+RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document);

@@ -9,19 +9,19 @@
 #include <algorithm>
 #include <cerrno>
 
-QString SettingsFilePath()
+QString settingsFilePath()
 {
-    return ProgramFilePath(QStringLiteral("Sett"));
+    return programFilePath(QStringLiteral("Sett"));
 }
 
-int ReadSettingsFile(SettingsFile &values, const QString &path)
+int readSettingsFile(SettingsFile &values, const QString &path)
 {
     QFile file(path);
     if (!file.exists())
         return 0;
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return FileErrorCode(file, errno);
+        return fileErrorCode(file, errno);
     QByteArray bytes;
     char buffer[16384];
     for (;;) {
@@ -29,34 +29,34 @@ int ReadSettingsFile(SettingsFile &values, const QString &path)
         const qint64 got = file.read(buffer, sizeof buffer);
         if (got < 0) {
             // Keep the whole lines that came before the failure.
-            const int code = FileErrorCode(file, errno);
+            const int code = fileErrorCode(file, errno);
             const qsizetype end = std::max(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n'));
-            ReadSettings(values, bytes.left(end + 1));
+            readSettings(values, bytes.left(end + 1));
             return code ? code : 100;
         }
         if (got == 0)
             break;
         bytes.append(buffer, got);
     }
-    ReadSettings(values, bytes);
+    readSettings(values, bytes);
     return 0;
 }
 
-int SaveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields)
+int saveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields)
 {
-    const QStringList lines = BuildSettingsLines(values, openWindowFields);
+    const QStringList lines = buildSettingsLines(values, openWindowFields);
     if (lines.isEmpty())
         return 0;
-    return WriteFileWhole(path, SettingsFileBytes(lines));
+    return writeFileWhole(path, settingsFileBytes(lines));
 }
 
-QString DefaultDataFolder()
+QString defaultDataFolder()
 {
-    return QDir(ProgramFolder()).filePath(QStringLiteral("DataA"));
+    return QDir(programFolder()).filePath(QStringLiteral("DataA"));
 }
 
-void ApplyDefaultDataFolder(SettingsFile &values)
+void applyDefaultDataFolder(SettingsFile &values)
 {
     if (values.path_data.isEmpty())
-        values.path_data = DefaultDataFolder();
+        values.path_data = defaultDataFolder();
 }

@@ -5,15 +5,15 @@
 #include <QString>
 
 // The settings file in the program's folder.
-QString SettingsFilePath();
+QString settingsFilePath();
 // Applies the file's lines to values. A missing file leaves the values as they are and is no
 // error. Returns 0, or the file error code when opening or reading fails; the lines read before
 // the failure stay applied.
-int ReadSettingsFile(SettingsFile &values, const QString &path);
+int readSettingsFile(SettingsFile &values, const QString &path);
 // Replaces the file whole with the lines built from values and, while the settings window is
 // open, its fields. Returns 0, or the file error code; a failed write leaves the old file as it was.
-int SaveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields);
+int saveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields);
 // The program's folder followed by "DataA": path_data when the file names none.
-QString DefaultDataFolder();
-// Sets path_data to DefaultDataFolder() when it is still empty after reading.
-void ApplyDefaultDataFolder(SettingsFile &values);
+QString defaultDataFolder();
+// Sets path_data to defaultDataFolder() when it is still empty after reading.
+void applyDefaultDataFolder(SettingsFile &values);

@@ -1,6 +1,6 @@
 #include "model/start_geometry.h"
 
-int HalfRoundEven(int x)
+int halfRoundEven(int x)
 {
     // x / 2 is either whole or exactly a half: a half goes to the even neighbour.
     const int floorHalf = x >= 0 ? x / 2 : -((-x + 1) / 2);
@@ -9,7 +9,7 @@ int HalfRoundEven(int x)
     return (floorHalf % 2 == 0) ? floorHalf : floorHalf + 1;
 }
 
-StartGeometry ComputeStartGeometry(const StartGeometryInput &in)
+StartGeometry computeStartGeometry(const StartGeometryInput &in)
 {
     StartGeometry g;
     g.form_width = in.form_width;
@@ -36,7 +36,7 @@ StartGeometry ComputeStartGeometry(const StartGeometryInput &in)
     // Each place is one real expression rounded once: screen/2 - width/2 is (screen - width) / 2,
     // and work/2 - height/2 - menu bar is (work - height - 2 * menu bar) / 2. Rounding the half
     // first and taking the menu bar off afterwards would be a pixel off for an odd menu bar.
-    g.left = HalfRoundEven(int(in.screen_width) - g.width);
-    g.top = HalfRoundEven(int(in.work_area_height) - g.height - 2 * int(in.menu_bar_height));
+    g.left = halfRoundEven(int(in.screen_width) - g.width);
+    g.top = halfRoundEven(int(in.work_area_height) - g.height - 2 * int(in.menu_bar_height));
     return g;
 }

@@ -37,6 +37,6 @@ constexpr quint16 pane_gap = 3;
 constexpr quint16 min_form_width = 580;
 constexpr quint16 min_client_height = 240;
 
-StartGeometry ComputeStartGeometry(const StartGeometryInput &in);
+StartGeometry computeStartGeometry(const StartGeometryInput &in);
 // Rounds x / 2 to the nearest integer, halves to the even neighbour.
-int HalfRoundEven(int x);
+int halfRoundEven(int x);

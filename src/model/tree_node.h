@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/rec_data_type.h"
+#include "model/node_data_ref.h"
 
 #include <QString>
 #include <memory>
@@ -28,7 +28,7 @@ public:
 
     bool hasData() const { return m_data.has_value(); }
     // nullptr when the node carries no data.
-    const rec_data_type *data() const { return m_data ? &*m_data : nullptr; }
+    const NodeDataRef *data() const { return m_data ? &*m_data : nullptr; }
 
     // nullptr for a section.
     TreeNode *parent() const { return m_parent && m_parent->m_level >= 0 ? m_parent : nullptr; }
@@ -50,7 +50,7 @@ private:
     void updateLevels();
 
     QString m_caption;
-    std::optional<rec_data_type> m_data;
+    std::optional<NodeDataRef> m_data;
     TreeNode *m_parent = nullptr; // the model's hidden root for sections
     std::vector<std::unique_ptr<TreeNode>> m_children;
     int m_level = -1; // -1 for the hidden root

@@ -14,7 +14,7 @@ bool holds(const QFileInfo &info, const QByteArray &bytes)
     if (!info.isFile() || info.isSymLink() || info.size() != bytes.size())
         return false;
     QByteArray earlier;
-    return ReadFileWhole(info.filePath(), &earlier) == 0 && earlier == bytes;
+    return readFileWhole(info.filePath(), &earlier) == 0 && earlier == bytes;
 }
 
 // A new file only: an existing one is never truncated, and a failed write leaves nothing behind.
@@ -23,12 +23,12 @@ int writeNewFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        const int code = FileErrorCode(file, errno);
+        const int code = fileErrorCode(file, errno);
         return code ? code : 5;
     }
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int code = FileErrorCode(file, errno);
+        const int code = fileErrorCode(file, errno);
         file.remove();
         return code ? code : 101;
     }
@@ -37,11 +37,11 @@ int writeNewFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-DamagedCopy KeepDamagedCopy(const QString &path)
+DamagedCopy keepDamagedCopy(const QString &path)
 {
     DamagedCopy result;
     QByteArray original;
-    if (const int code = ReadFileWhole(path, &original)) {
+    if (const int code = readFileWhole(path, &original)) {
         result.fileError = code;
         return result;
     }

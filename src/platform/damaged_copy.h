@@ -13,4 +13,4 @@ struct DamagedCopy {
 // Copies the file beside itself as "NAME.damaged", or "NAME.damaged.1", ".2", ... when that name
 // is taken. An earlier copy is never overwritten; one that holds the same bytes already is the
 // copy, so that opening the same damaged file again does not pile up copies.
-DamagedCopy KeepDamagedCopy(const QString &path);
+DamagedCopy keepDamagedCopy(const QString &path);

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString ToQtFileFilter(const QString &pairs)
+QString toQtFileFilter(const QString &pairs)
 {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;

@@ -3,4 +3,4 @@
 #include <QString>
 
 // "Текстовые файлы|*.txt|Все файлы|*.*" -> "Текстовые файлы (*.txt);;Все файлы (*.*)"
-QString ToQtFileFilter(const QString &pairs);
+QString toQtFileFilter(const QString &pairs);

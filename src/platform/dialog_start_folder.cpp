@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString ExistingStartFolder(const QString &folder)
+QString existingStartFolder(const QString &folder)
 {
     if (folder.isEmpty())
         return folder;

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-int FileErrorCodeFromErrno(int err)
+int fileErrorCodeFromErrno(int err)
 {
     switch (err) {
     case ENOENT: return 2;
@@ -29,9 +29,9 @@ int FileErrorCodeFromErrno(int err)
     }
 }
 
-int FileErrorCode(const QFileDevice &file, int savedErrno)
+int fileErrorCode(const QFileDevice &file, int savedErrno)
 {
-    if (const int code = FileErrorCodeFromErrno(savedErrno))
+    if (const int code = fileErrorCodeFromErrno(savedErrno))
         return code;
     switch (file.error()) {
     case QFileDevice::ReadError: return 100;

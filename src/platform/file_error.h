@@ -5,6 +5,6 @@
 // The input/output error codes of the file-error message table: the classic operating-system
 // numbers (2 file not found, 3 path not found, 4 too many open files, 5 access denied, ...) and the
 // file layer's own (100 read error, 101 write error, 150 write-protected).
-int FileErrorCodeFromErrno(int err);
+int fileErrorCodeFromErrno(int err);
 // The code for a failed QFile/QSaveFile operation; errno is read right after the failure.
-int FileErrorCode(const QFileDevice &file, int savedErrno);
+int fileErrorCode(const QFileDevice &file, int savedErrno);

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-QString ErrorMessageOf(std::exception_ptr error)
+QString errorMessageOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -15,13 +15,13 @@ QString ErrorMessageOf(std::exception_ptr error)
     }
 }
 
-bool RunGuarded(const std::function<void()> &command)
+bool runGuarded(const std::function<void()> &command)
 {
     try {
         command();
         return true;
     } catch (...) {
-        dialogs().message(ErrorMessageOf(std::current_exception()));
+        dialogs().message(errorMessageOf(std::current_exception()));
         return false;
     }
 }

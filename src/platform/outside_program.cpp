@@ -28,7 +28,7 @@ int startErrorOf(const QString &program)
 
 } // namespace
 
-int RunProgramAndWait(const QString &program, const QStringList &arguments)
+int runProgramAndWait(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProgram(program);
@@ -41,7 +41,7 @@ int RunProgramAndWait(const QString &program, const QStringList &arguments)
     return 0;
 }
 
-void OpenWithAssociatedProgram(const QString &path)
+void openWithAssociatedProgram(const QString &path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString ProgramFolder()
+QString programFolder()
 {
     const QString home = qEnvironmentVariable("PRAMO_HOME");
     if (!home.isEmpty()) {
@@ -24,7 +24,7 @@ QString ProgramFolder()
     return QDir::cleanPath(data);
 }
 
-QString ProgramFilePath(const QString &name)
+QString programFilePath(const QString &name)
 {
-    return QDir(ProgramFolder()).filePath(name);
+    return QDir(programFolder()).filePath(name);
 }

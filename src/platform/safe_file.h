@@ -5,6 +5,6 @@
 
 // Replaces a file whole through a temporary file in the same folder: the old file is touched only
 // when the new content is complete. Returns 0, or the file error code of the failure.
-int WriteFileWhole(const QString &path, const QByteArray &bytes);
+int writeFileWhole(const QString &path, const QByteArray &bytes);
 // Reads a whole file. Returns 0, or the file error code (2 for a missing file).
-int ReadFileWhole(const QString &path, QByteArray *bytes);
+int readFileWhole(const QString &path, QByteArray *bytes);

@@ -1,6 +1,6 @@
 #include "store/collection_commands.h"
 
-#include "controls/tform11.h"
+#include "controls/notice_window.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
 #include "platform/dialogs.h"
@@ -23,7 +23,7 @@ CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
 
 void CollectionCommands::showWarning(Txt message)
 {
-    m_workspace.notice().ShowNotice(tx(message), tx(Txt::warning_title), 1, QString(), 0);
+    m_workspace.notice().showNotice(tx(message), tx(Txt::warning_title), 1, QString(), 0);
 }
 
 bool CollectionCommands::confirmDropUnsaved() { return m_workspace.dialogs().confirm(tx(Txt::ask_close_unsaved)); }
@@ -161,7 +161,7 @@ void CollectionCommands::newCollectionCommand()
     }
     const QString treeFile = CollectionFolder::treeFilePath(folder, s.tree_file_name);
     if (!QFileInfo::exists(treeFile)) {
-        if (const int code = WriteFileWhole(treeFile, QByteArray())) {
+        if (const int code = writeFileWhole(treeFile, QByteArray())) {
             m_workspace.showFileError(code, treeFile);
             return;
         }

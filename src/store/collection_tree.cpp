@@ -62,7 +62,7 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
 
     QList<QIcon> icons;
     for (int i = 0; i < 5; ++i)
-        icons << QIcon(LoadTablePicture(QStringLiteral("pic%1").arg(i)));
+        icons << QIcon(loadTablePicture(QStringLiteral("pic%1").arg(i)));
     model.setNodeIcons(icons);
     setModel(&model);
     connect(&model, &CollectionModel::cutChanged, this, [this](bool pending) {

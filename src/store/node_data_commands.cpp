@@ -5,7 +5,7 @@
 #include "model/rtf_text_document.h"
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -46,15 +46,15 @@ void NodeDataCommands::exportNodeData()
     case DataKind::PlainText:
         filter = QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*");
         ext = QStringLiteral("*.txt");
-        bytes = WritePlainTextExport(plainLines(static_cast<QPlainTextEdit *>(viewer)));
+        bytes = writePlainTextExport(plainLines(static_cast<QPlainTextEdit *>(viewer)));
         break;
-    case DataKind::RichText:
+    case DataKind::FormattedText:
         filter = QStringLiteral("Файлы RTF|*.rtf|Все файлы|*.*");
         ext = QStringLiteral("*.rtf");
-        bytes = DocumentToRtf(static_cast<QTextEdit *>(viewer)->document());
+        bytes = documentToRtf(static_cast<QTextEdit *>(viewer)->document());
         break;
     case DataKind::Images: {
-        const auto *pane = static_cast<TScrool *>(viewer);
+        const auto *pane = static_cast<ImagePane *>(viewer);
         if (pane->selectedIndex() < 0)
             return;
         filter = QStringLiteral("Файлы PNG|*.png|Все файлы|*.*");
@@ -69,14 +69,14 @@ void NodeDataCommands::exportNodeData()
         m_workspace.dialogs().saveFile(tx(Txt::save_to_file_title), filter, m_workspace.settings().path_data, ext);
     if (path.isEmpty())
         return;
-    if (const int code = WriteFileWhole(path, bytes))
+    if (const int code = writeFileWhole(path, bytes))
         m_workspace.showFileError(code, path);
 }
 
 void NodeDataCommands::loadPicture()
 {
-    TScrool *pane = qobject_cast<TScrool *>(m_workspace.shownViewer());
-    if (!pane || pane->count() >= TScrool::kCapacity)
+    ImagePane *pane = qobject_cast<ImagePane *>(m_workspace.shownViewer());
+    if (!pane || pane->count() >= ImagePane::kCapacity)
         return;
     const QString path = m_workspace.dialogs().openPicture(
         tx(Txt::load_picture_title), QStringLiteral("Файлы изображений|*.png;*.jpg;*.bmp|Все файлы|*.*"),
@@ -84,7 +84,7 @@ void NodeDataCommands::loadPicture()
     if (path.isEmpty())
         return;
     QString error;
-    if (pane->LoadPictureFile(path, &error))
+    if (pane->loadPictureFile(path, &error))
         m_workspace.markDataChanged(pane);
     else if (!error.isEmpty())
         m_workspace.dialogs().message(error);

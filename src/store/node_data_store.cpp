@@ -11,7 +11,7 @@
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
 #include "store/node_viewer_factory.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 #include "store/workspace.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ QStringList plainLines(const QPlainTextEdit *viewer)
     return text.split(QLatin1Char('\n'));
 }
 
-QList<PictureRecord> paneRecords(const TScrool *pane)
+QList<PictureRecord> paneRecords(const ImagePane *pane)
 {
     QList<PictureRecord> records;
     for (int i = 0; i < pane->count(); ++i) {
@@ -58,7 +58,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
         m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
         return false;
     }
-    if (const int code = ReadFileWhole(path, bytes)) {
+    if (const int code = readFileWhole(path, bytes)) {
         m_workspace.showFileError(code, path);
         return false;
     }
@@ -67,7 +67,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
 
 QString NodeDataStore::damageText(const ReadProblem &problem) const
 {
-    return tx(Txt::data_damaged) + ReadProblemText(problem);
+    return tx(Txt::data_damaged) + readProblemText(problem);
 }
 
 // The text viewers load alike: an existing viewer is shown as it is; otherwise one is made and
@@ -94,7 +94,7 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
 {
     return loadTextViewer<QPlainTextEdit>(node, [this, node](QPlainTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer);
-        const PlainTextFile file = ReadPlainTextFile(bytes);
+        const PlainTextFile file = readPlainTextFile(bytes);
         viewer->setPlainText(file.lines.join(QLatin1Char('\n')));
         if (file.font)
             NodeViewerFactory::applyFont(viewer, *file.font);
@@ -109,7 +109,7 @@ bool NodeDataStore::loadRichText(TreeNode *node)
 {
     return loadTextViewer<QTextEdit>(node, [this](QTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer->document());
-        const RtfReadStatus status = LoadRtfIntoDocument(bytes, viewer->document());
+        const RtfReadStatus status = loadRtfIntoDocument(bytes, viewer->document());
         if (status.damaged)
             m_workspace.dialogs().message(damageText(status.problem));
     });
@@ -117,11 +117,11 @@ bool NodeDataStore::loadRichText(TreeNode *node)
 
 bool NodeDataStore::loadImages(TreeNode *node)
 {
-    if (auto *pane = qobject_cast<TScrool *>(m_workspace.viewers().viewer(node))) {
+    if (auto *pane = qobject_cast<ImagePane *>(m_workspace.viewers().viewer(node))) {
         m_workspace.setCurrentViewer(pane);
         return true;
     }
-    TScrool *pane = m_workspace.viewerFactory().createImagePane(node);
+    ImagePane *pane = m_workspace.viewerFactory().createImagePane(node);
     if (node->data()->fileName().isEmpty())
         return true;
     QByteArray bytes;
@@ -129,23 +129,23 @@ bool NodeDataStore::loadImages(TreeNode *node)
         return false;
     Dialogs &dialogs = m_workspace.dialogs();
     const QSignalBlocker quiet(pane);
-    const PictureRecords file = ReadPictureRecords(bytes);
+    const PictureRecords file = readPictureRecords(bytes);
     for (const PictureRecord &r : file.records) {
-        if (!pane->AddPicture(r.picture))
+        if (!pane->addPicture(r.picture))
             break;
         const int i = pane->count() - 1;
         if (r.hasSizePart()) {
-            pane->MakeSourceCopy(i);
+            pane->makeSourceCopy(i);
             if (r.displaySize)
-                pane->ResizePicture(i, r.displaySize->width(), r.displaySize->height(), true);
+                pane->resizePicture(i, r.displaySize->width(), r.displaySize->height(), true);
             else
                 dialogs.message(tx(Txt::data_conversion_error));
         }
         if (!r.text.isEmpty()) {
-            const std::optional<FontSpec> font = TextFontFromDescription(r.textFont);
+            const std::optional<FontSpec> font = textFontFromDescription(r.textFont);
             if (!font)
                 dialogs.message(tx(Txt::data_conversion_error));
-            pane->DrawImageText(font.value_or(FontSpec{QStringLiteral("Arial")}), i, r.text);
+            pane->drawImageText(font.value_or(FontSpec{QStringLiteral("Arial")}), i, r.text);
         }
     }
     // What is not in the pane is not in the file after the next save.
@@ -153,7 +153,7 @@ bool NodeDataStore::loadImages(TreeNode *node)
     if (file.problem.isSet())
         lost << damageText(file.problem);
     if (const qsizetype left = file.records.size() - pane->count())
-        lost << tx(Txt::pictures_not_loaded).arg(QString::number(TScrool::kCapacity), QString::number(left));
+        lost << tx(Txt::pictures_not_loaded).arg(QString::number(ImagePane::kCapacity), QString::number(left));
     if (!lost.isEmpty())
         m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
     return true;
@@ -179,7 +179,7 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
         bool loaded = false;
         if (kind == DataKind::PlainText)
             loaded = loadPlainText(newNode);
-        else if (kind == DataKind::RichText)
+        else if (kind == DataKind::FormattedText)
             loaded = loadRichText(newNode);
         else if (kind == DataKind::Images)
             loaded = loadImages(newNode);
@@ -190,7 +190,7 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
             // A text never saved starts in the configured font.
             if (loaded && kind == DataKind::PlainText && static_cast<QPlainTextEdit *>(viewer)->document()->isEmpty())
                 m_workspace.viewerFactory().applyConfiguredFont(viewer, kind);
-            if (loaded && kind == DataKind::RichText && static_cast<QTextEdit *>(viewer)->document()->isEmpty())
+            if (loaded && kind == DataKind::FormattedText && static_cast<QTextEdit *>(viewer)->document()->isEmpty())
                 m_workspace.viewerFactory().applyConfiguredFont(viewer, kind);
         }
         m_workspace.offerSearchInText(loaded && kind != DataKind::Images && kind != DataKind::None);
@@ -218,7 +218,7 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     // saved does.
     const QString oldPath = m_workspace.dataFilePath(node);
     if (oldPath.isEmpty() || !m_workspace.mayWriteOver(oldPath)) {
-        const QString name = CollectionFolder::newDataFileName(s.current_collection_path, DataKindCode(kind));
+        const QString name = CollectionFolder::newDataFileName(s.current_collection_path, dataKindCode(kind));
         m_workspace.model().setDataFileName(node, name);
     }
     const QString path = m_workspace.dataFilePath(node);
@@ -228,19 +228,19 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     switch (kind) {
     case DataKind::PlainText: {
         const auto *plain = static_cast<QPlainTextEdit *>(viewer);
-        bytes = WritePlainTextFile(FromQFont(plain->font(), plain->palette().color(QPalette::Text)), plainLines(plain));
+        bytes = writePlainTextFile(fromQFont(plain->font(), plain->palette().color(QPalette::Text)), plainLines(plain));
         break;
     }
-    case DataKind::RichText:
-        bytes = DocumentToRtf(static_cast<QTextEdit *>(viewer)->document());
+    case DataKind::FormattedText:
+        bytes = documentToRtf(static_cast<QTextEdit *>(viewer)->document());
         break;
     case DataKind::Images:
-        bytes = WritePictureRecords(paneRecords(static_cast<TScrool *>(viewer)));
+        bytes = writePictureRecords(paneRecords(static_cast<ImagePane *>(viewer)));
         break;
     case DataKind::None:
         return true;
     }
-    if (const int code = WriteFileWhole(path, bytes)) {
+    if (const int code = writeFileWhole(path, bytes)) {
         m_workspace.showFileError(code, path);
         return false;
     }

@@ -4,7 +4,7 @@
 #include "controls/font_convert.h"
 #include "formats/fontspec.h"
 #include "formats/settings_file.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 #include "store/workspace.h"
 
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@ void NodeViewerFactory::placeInDataArea(QWidget *viewer)
     QWidget *area = m_workspace.dataArea();
     viewer->setParent(area);
     viewer->setGeometry(1, 1, area->width() - 10, area->height() - 10);
-    SetAnchors(viewer, AnchorAll);
+    setAnchors(viewer, AnchorAll);
 }
 
 QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
@@ -46,19 +46,19 @@ QTextEdit *NodeViewerFactory::createRichViewer(TreeNode *node)
     return viewer;
 }
 
-TScrool *NodeViewerFactory::createImagePane(TreeNode *node)
+ImagePane *NodeViewerFactory::createImagePane(TreeNode *node)
 {
-    auto *pane = new TScrool;
+    auto *pane = new ImagePane;
     placeInDataArea(pane);
     m_workspace.viewers().attach(node, pane);
     m_workspace.setCurrentViewer(pane);
     // Picture edits reach the file on the next save like text edits, so closing never drops them.
     Workspace *w = &m_workspace;
     const auto changed = [w, pane] { w->markDataChanged(pane); };
-    QObject::connect(pane, &TScrool::pictureResized, pane, changed);
-    QObject::connect(pane, &TScrool::pictureMoved, pane, changed);
-    QObject::connect(pane, &TScrool::pictureRemoved, pane, changed);
-    QObject::connect(pane, &TScrool::textDrawn, pane, changed);
+    QObject::connect(pane, &ImagePane::pictureResized, pane, changed);
+    QObject::connect(pane, &ImagePane::pictureMoved, pane, changed);
+    QObject::connect(pane, &ImagePane::pictureRemoved, pane, changed);
+    QObject::connect(pane, &ImagePane::textDrawn, pane, changed);
     return pane;
 }
 
@@ -67,7 +67,7 @@ QWidget *NodeViewerFactory::createViewer(TreeNode *node, DataKind kind)
     switch (kind) {
     case DataKind::PlainText:
         return createPlainViewer(node);
-    case DataKind::RichText:
+    case DataKind::FormattedText:
         return createRichViewer(node);
     case DataKind::Images:
         return createImagePane(node);
@@ -79,9 +79,9 @@ QWidget *NodeViewerFactory::createViewer(TreeNode *node, DataKind kind)
 
 void NodeViewerFactory::applyFont(QWidget *viewer, const FontSpec &spec)
 {
-    viewer->setFont(ToQFont(spec));
+    viewer->setFont(toQFont(spec));
     QPalette pal = viewer->palette();
-    pal.setColor(QPalette::Text, FontColor(spec));
+    pal.setColor(QPalette::Text, fontColor(spec));
     viewer->setPalette(pal);
 }
 

@@ -6,7 +6,7 @@ class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
 class TreeNode;
-class TScrool;
+class ImagePane;
 class Workspace;
 struct FontSpec;
 
@@ -18,7 +18,7 @@ public:
 
     QPlainTextEdit *createPlainViewer(TreeNode *node);
     QTextEdit *createRichViewer(TreeNode *node);
-    TScrool *createImagePane(TreeNode *node);
+    ImagePane *createImagePane(TreeNode *node);
     // The viewer for a kind (none for None).
     QWidget *createViewer(TreeNode *node, DataKind kind);
 

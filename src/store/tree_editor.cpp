@@ -1,6 +1,6 @@
 #include "store/tree_editor.h"
 
-#include "controls/tform11.h"
+#include "controls/notice_window.h"
 #include "model/collection_folder.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
@@ -72,7 +72,7 @@ void TreeEditor::run(TreeCommand command)
         break;
     case TreeCommand::Paste:
         if (node && model.paste(node) == CollectionModel::PasteResult::IntoOwnSubtree)
-            m_workspace.notice().ShowNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), 1, QString(), 0);
+            m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), 1, QString(), 0);
         break;
     case TreeCommand::Delete:
         if (node)

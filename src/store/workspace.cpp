@@ -11,13 +11,13 @@
 #include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
 #include "store/tree_editor.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-Workspace::Workspace(SettingsFile &settings, Dialogs &dialogs, TForm11 &notice, QObject *parent)
+Workspace::Workspace(SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice, QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_dialogs(dialogs),
@@ -51,7 +51,7 @@ QWidget *Workspace::dataArea() const { return m_dataArea; }
 CollectionTree *Workspace::tree() const { return m_tree; }
 QPlainTextEdit *Workspace::plainViewer() const { return m_plainViewer; }
 QTextEdit *Workspace::richViewer() const { return m_richViewer; }
-TScrool *Workspace::imagePane() const { return m_imagePane; }
+ImagePane *Workspace::imagePane() const { return m_imagePane; }
 
 CollectionTree *Workspace::ensureTree()
 {
@@ -59,13 +59,13 @@ CollectionTree *Workspace::ensureTree()
         return m_tree;
     auto *tree = new CollectionTree(m_model, m_dialogs, m_treeArea);
     if (const auto &f = m_settings.yes_font_tree) {
-        tree->setFont(ToQFont(*f));
+        tree->setFont(toQFont(*f));
         QPalette pal = tree->palette();
-        pal.setColor(QPalette::Text, FontColor(*f));
+        pal.setColor(QPalette::Text, fontColor(*f));
         tree->setPalette(pal);
     }
     tree->setGeometry(0, 0, m_treeArea->width() - 1, m_treeArea->height() - 10);
-    SetAnchors(tree, AnchorAll);
+    setAnchors(tree, AnchorAll);
     connect(tree, &CollectionTree::currentNodeChanged, this,
             [this](TreeNode *from, TreeNode *to) { m_nodeData->showNodeData(from, to); });
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
@@ -109,7 +109,7 @@ void Workspace::setCurrentViewer(QWidget *viewer)
         m_plainViewer = plain;
     else if (auto *rich = qobject_cast<QTextEdit *>(viewer))
         m_richViewer = rich;
-    else if (auto *pane = qobject_cast<TScrool *>(viewer))
+    else if (auto *pane = qobject_cast<ImagePane *>(viewer))
         m_imagePane = pane;
 }
 
@@ -146,10 +146,10 @@ QWidget *Workspace::shownViewer() const { return m_tree ? shownViewerOf(m_tree->
 
 DataKind Workspace::kindOf(const QWidget *viewer)
 {
-    if (qobject_cast<const TScrool *>(viewer))
+    if (qobject_cast<const ImagePane *>(viewer))
         return DataKind::Images;
     if (qobject_cast<const QTextEdit *>(viewer))
-        return DataKind::RichText;
+        return DataKind::FormattedText;
     if (qobject_cast<const QPlainTextEdit *>(viewer))
         return DataKind::PlainText;
     return DataKind::None;
@@ -170,7 +170,7 @@ QString Workspace::dataFilePath(const TreeNode *node) const
 
 void Workspace::showFileError(int code, const QString &path) const
 {
-    m_dialogs.information(FileErrorText(code) + QLatin1Char('\n') + tx(Txt::file_error_file)
+    m_dialogs.information(fileErrorText(code) + QLatin1Char('\n') + tx(Txt::file_error_file)
                           + QDir::toNativeSeparators(path));
 }
 
@@ -198,7 +198,7 @@ bool Workspace::writeTreeFileIfChanged() { return m_state.tree_changed ? writeTr
 bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
 {
     QSet<QString> &unkept = m_state.unkept_damaged_files;
-    const DamagedCopy copy = KeepDamagedCopy(path);
+    const DamagedCopy copy = keepDamagedCopy(path);
     if (copy.kept()) {
         unkept.remove(QDir::cleanPath(path));
         m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));
@@ -206,7 +206,7 @@ bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt kep
     }
     unkept.insert(QDir::cleanPath(path));
     m_dialogs.message(why + QLatin1Char('\n') + tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path)
-                      + QLatin1Char('\n') + FileErrorText(copy.fileError));
+                      + QLatin1Char('\n') + fileErrorText(copy.fileError));
     return false;
 }
 

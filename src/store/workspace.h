@@ -16,9 +16,9 @@ class NodeDataStore;
 class NodeViewerFactory;
 class QPlainTextEdit;
 class QTextEdit;
-class TForm11;
+class NoticeWindow;
 class TreeEditor;
-class TScrool;
+class ImagePane;
 struct SettingsFile;
 
 // The open collection on screen. It owns the collection's model and state, the tree view, the
@@ -28,7 +28,7 @@ struct SettingsFile;
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace(SettingsFile &settings, Dialogs &dialogs, TForm11 &notice, QObject *parent = nullptr);
+    Workspace(SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice, QObject *parent = nullptr);
     ~Workspace() override;
 
     // Where the tree view goes (the left pane) and where the viewers go (the right pane).
@@ -37,7 +37,7 @@ public:
 
     SettingsFile &settings() const { return m_settings; }
     Dialogs &dialogs() const { return m_dialogs; }
-    TForm11 &notice() const { return m_notice; }
+    NoticeWindow &notice() const { return m_notice; }
     CollectionState &state() { return m_state; }
     const CollectionState &state() const { return m_state; }
     CollectionModel &model() { return m_model; }
@@ -63,7 +63,7 @@ public:
     // The viewer of each kind made or shown most recently.
     QPlainTextEdit *plainViewer() const;
     QTextEdit *richViewer() const;
-    TScrool *imagePane() const;
+    ImagePane *imagePane() const;
     void setCurrentViewer(QWidget *viewer);
     void hideCurrentViewers();
 
@@ -113,7 +113,7 @@ private:
 
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
-    TForm11 &m_notice;
+    NoticeWindow &m_notice;
     CollectionState m_state;
     CollectionModel m_model;
     NodeViewers m_viewers;
@@ -125,5 +125,5 @@ private:
     QPointer<CollectionTree> m_tree;
     QPointer<QPlainTextEdit> m_plainViewer;
     QPointer<QTextEdit> m_richViewer;
-    QPointer<TScrool> m_imagePane;
+    QPointer<ImagePane> m_imagePane;
 };

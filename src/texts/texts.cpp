@@ -28,7 +28,7 @@ bool loaded = false;
 
 namespace texts {
 
-void LoadDefaultTexts()
+void loadDefaultTexts()
 {
     for (size_t i = 0; i < kDefaults.size(); ++i)
         table()[i] = QString::fromUtf8(kDefaults[i].text);
@@ -38,14 +38,14 @@ void LoadDefaultTexts()
 const QString &get(Txt role)
 {
     if (!loaded)
-        LoadDefaultTexts();
+        loadDefaultTexts();
     return table()[size_t(role)];
 }
 
 void set(Txt role, const QString &text)
 {
     if (!loaded)
-        LoadDefaultTexts();
+        loadDefaultTexts();
     table()[size_t(role)] = isShort(role) ? text.left(kShortLimit) : text;
 }
 
@@ -53,7 +53,7 @@ bool isShort(Txt role) { return kDefaults[size_t(role)].isShort; }
 
 QString roleName(Txt role) { return QString::fromLatin1(kDefaults[size_t(role)].role); }
 
-QStringList ApplyLanguageFile(const QByteArray &content)
+QStringList applyLanguageFile(const QByteArray &content)
 {
     QStringList replaced;
     QString text = QString::fromUtf8(content);

@@ -16,7 +16,7 @@ namespace texts {
 constexpr int kShortLimit = 100;
 
 // Fills every entry with its default; run once before any window exists.
-void LoadDefaultTexts();
+void loadDefaultTexts();
 const QString &get(Txt role);
 // Sets an entry; a short entry is cut to its limit so that no caller sees a longer one.
 void set(Txt role, const QString &text);
@@ -26,7 +26,7 @@ QString roleName(Txt role);
 // A language file: UTF-8 lines "role=text"; empty lines and lines starting with "#" are skipped,
 // unknown roles are ignored, and the entries it does not name keep their defaults.
 // Returns the roles that were replaced.
-QStringList ApplyLanguageFile(const QByteArray &content);
+QStringList applyLanguageFile(const QByteArray &content);
 
 } // namespace texts
 

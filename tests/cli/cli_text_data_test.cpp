@@ -42,7 +42,7 @@ TEST(CliTextData, PrintsTheTextAfterTheFormatLine)
 {
     QTemporaryDir dir;
     const QString file = writeFile(dir, QStringLiteral("MSab12"),
-                                   WritePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0},
+                                   writePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0},
                                                       {QStringLiteral("Первая"), QString(), QStringLiteral("a|b")}));
     const CliRun run = runText(file);
     EXPECT_EQ(run.exitCode, 0);
@@ -65,7 +65,7 @@ TEST(CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
     written.text = QStringLiteral("Подпись");
     PictureRecord natural;
     natural.picture = picture(5, 3);
-    const QByteArray bytes = WritePictureRecords({written, natural});
+    const QByteArray bytes = writePictureRecords({written, natural});
 
     QTemporaryDir dir;
     const CliRun whole = runText(writeFile(dir, QStringLiteral("IMab12"), bytes));

@@ -14,7 +14,7 @@ class FieldTest : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(FieldTest, TakesTheField)
 {
     const FieldCase &c = GetParam();
-    EXPECT_EQ(GetField(QString::fromUtf8(c.text), QLatin1Char('|'), c.n), QString::fromUtf8(c.expected));
+    EXPECT_EQ(getField(QString::fromUtf8(c.text), QLatin1Char('|'), c.n), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, FieldTest,

@@ -22,27 +22,27 @@ void PrintTo(const Target &t, std::ostream *os) { *os << t.name; }
 void checkSettings(const QByteArray &bytes)
 {
     SettingsFile first;
-    ReadSettings(first, bytes);
+    readSettings(first, bytes);
     SettingsFile second;
-    ReadSettings(second, SettingsFileBytes(BuildSettingsLines(first, nullptr)));
+    readSettings(second, settingsFileBytes(buildSettingsLines(first, nullptr)));
     SettingsFile third;
-    ReadSettings(third, SettingsFileBytes(BuildSettingsLines(second, nullptr)));
+    readSettings(third, settingsFileBytes(buildSettingsLines(second, nullptr)));
     EXPECT_EQ(second, third);
 }
 
 void checkPlainText(const QByteArray &bytes)
 {
-    const PlainTextFile read = ReadPlainTextFile(bytes);
+    const PlainTextFile read = readPlainTextFile(bytes);
     const FontSpec font = read.font.value_or(FontSpec{});
-    const PlainTextFile again = ReadPlainTextFile(WritePlainTextFile(font, read.lines));
+    const PlainTextFile again = readPlainTextFile(writePlainTextFile(font, read.lines));
     EXPECT_EQ(again.font, font);
     EXPECT_EQ(again.lines, read.lines);
 }
 
 void checkPictures(const QByteArray &bytes)
 {
-    const PictureRecords read = ReadPictureRecords(bytes);
-    const PictureRecords again = ReadPictureRecords(WritePictureRecords(read.records));
+    const PictureRecords read = readPictureRecords(bytes);
+    const PictureRecords again = readPictureRecords(writePictureRecords(read.records));
     EXPECT_EQ(again.problem.english(), QString());
     ASSERT_EQ(again.records.size(), read.records.size());
     for (qsizetype i = 0; i < read.records.size(); ++i) {

@@ -141,7 +141,7 @@ class BmpShapeTest : public ::testing::TestWithParam<BmpShape> {};
 TEST_P(BmpShapeTest, DecodesThePixels)
 {
     const BmpShape &s = GetParam();
-    const PictureRecords read = ReadPictureRecords(record("zoom3&2|", makeBmp(s)) + record("", makeBmp(BmpShape{.name = "next"})));
+    const PictureRecords read = readPictureRecords(record("zoom3&2|", makeBmp(s)) + record("", makeBmp(BmpShape{.name = "next"})));
     ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 2);
     const QImage &image = read.records[0].picture;
@@ -183,7 +183,7 @@ TEST(BmpImage, FileSizeLongerThanThePixelsIsHonoured)
     QByteArray bmp = makeBmp(BmpShape{.name = "rgb24"});
     qToLittleEndian<quint32>(quint32(bmp.size() + 2), bmp.data() + 2);
     bmp += QByteArray(2, '\0');
-    const PictureRecords read = ReadPictureRecords(record("", bmp) + record("zoom9&9|", makeBmp(BmpShape{.name = "palette8", .bits = 8})));
+    const PictureRecords read = readPictureRecords(record("", bmp) + record("zoom9&9|", makeBmp(BmpShape{.name = "palette8", .bits = 8})));
     EXPECT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 2);
     EXPECT_EQ(read.records[1].displaySize, QSize(9, 9));
@@ -197,12 +197,12 @@ TEST(BmpImage, WritesTwentyFourBitsUnlessTransparent)
     QImage transparent = opaque;
     transparent.setPixel(0, 0, qRgba(1, 2, 3, 128));
     for (const auto &[image, alpha] : {std::pair{opaque, false}, std::pair{transparent, true}}) {
-        const QByteArray bmp = WriteBmpImage(image);
+        const QByteArray bmp = writeBmpImage(image);
         EXPECT_EQ(qFromLittleEndian<quint16>(bmp.constData() + 28), alpha ? 32 : 24);
         EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 30), alpha ? 3u : 0u);
         EXPECT_GT(qFromLittleEndian<qint32>(bmp.constData() + 22), 0) << "bottom-up rows";
         EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 2), quint32(bmp.size()));
-        const BmpImage ours = ReadBmpImage(bmp);
+        const BmpImage ours = readBmpImage(bmp);
         ASSERT_EQ(ours.problem.english(), QString());
         EXPECT_EQ(ours.size, bmp.size());
         // Another reader sees the same picture.
@@ -241,13 +241,13 @@ TEST_P(PictureDescriptorTest, WritesAndReadsTheParts)
     r.displaySize = c.displaySize;
     r.textFont = QString::fromUtf8(c.font);
     r.text = QString::fromUtf8(c.text);
-    const QByteArray file = WritePictureRecords({r, r});
+    const QByteArray file = writePictureRecords({r, r});
     EXPECT_EQ(qFromLittleEndian<qint32>(file.constData()), 255);
     QByteArray expected(c.descriptor);
     expected.append(255 - expected.size(), '\0');
     EXPECT_EQ(file.mid(4, 255), expected);
 
-    const PictureRecords read = ReadPictureRecords(file);
+    const PictureRecords read = readPictureRecords(file);
     ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 2);
     const PictureRecord &back = read.records[1];
@@ -278,11 +278,11 @@ TEST(PictureRecords, LongDescriptorIsCutBetweenCharacters)
     r.textFont = QStringLiteral("Arial@12@clRed@1");
     // 29 bytes before the text, then one byte and two-byte letters: byte 255 falls inside a letter.
     r.text = QStringLiteral("x") + QString(200, QChar(0x0416));
-    const QByteArray file = WritePictureRecords({r});
+    const QByteArray file = writePictureRecords({r});
     const QByteArray descriptor = file.mid(4, 255);
     EXPECT_EQ(descriptor.size(), 255);
     EXPECT_EQ(descriptor.back(), '\0') << "the half letter is left out";
-    const PictureRecords read = ReadPictureRecords(file);
+    const PictureRecords read = readPictureRecords(file);
     ASSERT_EQ(read.records.size(), 1);
     EXPECT_EQ(read.records[0].text, QStringLiteral("x") + QString(112, QChar(0x0416)));
     EXPECT_EQ(read.records[0].displaySize, QSize(6, 4));
@@ -290,8 +290,8 @@ TEST(PictureRecords, LongDescriptorIsCutBetweenCharacters)
 
 TEST(PictureRecords, NoPicturesIsAnEmptyFile)
 {
-    EXPECT_EQ(WritePictureRecords({}), QByteArray());
-    const PictureRecords read = ReadPictureRecords(QByteArray());
+    EXPECT_EQ(writePictureRecords({}), QByteArray());
+    const PictureRecords read = readPictureRecords(QByteArray());
     EXPECT_TRUE(read.records.isEmpty());
     EXPECT_EQ(read.problem.english(), QString());
 }
@@ -299,7 +299,7 @@ TEST(PictureRecords, NoPicturesIsAnEmptyFile)
 TEST(PictureRecords, UnconvertibleSizeKeepsTheNaturalSizeAndGoesOn)
 {
     const QByteArray bmp = makeBmp(BmpShape{.name = "rgb24"});
-    const PictureRecords read = ReadPictureRecords(record("zoomabc&6|", bmp) + record("zoom0&6|", bmp)
+    const PictureRecords read = readPictureRecords(record("zoomabc&6|", bmp) + record("zoom0&6|", bmp)
                                                    + record("zoom7&6|", bmp, 10));
     ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), 3);
@@ -333,7 +333,7 @@ TEST_P(PictureDamageTest, KeepsTheRecordsBefore)
     if (c.secondLength)
         qToLittleEndian<qint32>(*c.secondLength, second.data());
     const int keep = c.cutFromEnd < 0 ? -c.cutFromEnd : int(second.size()) - c.cutFromEnd;
-    const PictureRecords read = ReadPictureRecords(first + second.left(keep));
+    const PictureRecords read = readPictureRecords(first + second.left(keep));
     ASSERT_EQ(read.records.size(), 1);
     EXPECT_EQ(read.records[0].displaySize, QSize(3, 2));
     EXPECT_EQ(read.problem.reason, c.why) << qPrintable(read.problem.english());
@@ -370,9 +370,9 @@ TEST(PictureRecords, LargeFileKeepsThePictureOrder)
         r.displaySize = QSize(10 + i, 20);
         records.append(r);
     }
-    const QByteArray file = WritePictureRecords(records);
+    const QByteArray file = writePictureRecords(records);
     ASSERT_GT(file.size(), 8 << 20);
-    const PictureRecords read = ReadPictureRecords(file);
+    const PictureRecords read = readPictureRecords(file);
     ASSERT_EQ(read.problem.english(), QString());
     ASSERT_EQ(read.records.size(), records.size());
     for (int i = 0; i < 6; ++i) {
@@ -410,7 +410,7 @@ QByteArray oneBitBmp(qint32 width, qint32 height, bool withPixels)
 // decides, before any pixel memory is taken.
 TEST(BmpImage, RefusesAPictureOverThePixelLimit)
 {
-    const BmpImage header = ReadBmpImage(oneBitBmp(20000, 20000, false));
+    const BmpImage header = readBmpImage(oneBitBmp(20000, 20000, false));
     EXPECT_EQ(header.problem.reason, ReadReason::PictureTooLarge) << qPrintable(header.problem.english());
     EXPECT_EQ(header.problem.size, QSize(20000, 20000));
     EXPECT_EQ(header.problem.number, PictureLimits().pixels);
@@ -418,17 +418,17 @@ TEST(BmpImage, RefusesAPictureOverThePixelLimit)
 
     // Just over the limit with every pixel row present (12.5 MB here): measured, never decoded.
     const QByteArray over = oneBitBmp(10001, 10000, true);
-    const BmpImage refused = ReadBmpImage(over);
+    const BmpImage refused = readBmpImage(over);
     EXPECT_EQ(refused.problem.reason, ReadReason::PictureTooLarge) << qPrintable(refused.problem.english());
     EXPECT_TRUE(refused.image.isNull());
-    const PictureRecords read = ReadPictureRecords(record("", makeBmp(BmpShape{.name = "rgb24"})) + record("", over));
+    const PictureRecords read = readPictureRecords(record("", makeBmp(BmpShape{.name = "rgb24"})) + record("", over));
     ASSERT_EQ(read.records.size(), 1);
     EXPECT_EQ(read.problem.reason, ReadReason::PictureTooLarge);
     EXPECT_EQ(read.problem.picture, 2);
 
     // The limit itself is allowed.
-    EXPECT_EQ(ReadBmpImage(oneBitBmp(40, 25, true), 1000).image.size(), QSize(40, 25));
-    EXPECT_EQ(ReadBmpImage(oneBitBmp(40, 25, true), 999).problem.reason, ReadReason::PictureTooLarge);
+    EXPECT_EQ(readBmpImage(oneBitBmp(40, 25, true), 1000).image.size(), QSize(40, 25));
+    EXPECT_EQ(readBmpImage(oneBitBmp(40, 25, true), 999).problem.reason, ReadReason::PictureTooLarge);
 }
 
 struct LimitCase {
@@ -449,7 +449,7 @@ TEST_P(PictureLimitTest, StopsBeforeTheLimits)
     QByteArray file;
     for (int i = 0; i < c.pictures; ++i)
         file += record("", makeBmp(BmpShape{.name = "rgb24"}));
-    const PictureRecords read = ReadPictureRecords(file, c.limits);
+    const PictureRecords read = readPictureRecords(file, c.limits);
     EXPECT_EQ(read.records.size(), c.kept);
     EXPECT_EQ(read.problem.reason, c.why) << qPrintable(read.problem.english());
     if (c.why != ReadReason::None) {

@@ -18,9 +18,9 @@ TEST_P(PlainTextFormatLineTest, WritesAndReadsTheFont)
 {
     const FormatLineCase &c = GetParam();
     const QStringList lines{QStringLiteral("Первая"), QString(), QStringLiteral("a|b")};
-    const QByteArray bytes = WritePlainTextFile(c.font, lines);
+    const QByteArray bytes = writePlainTextFile(c.font, lines);
     EXPECT_EQ(bytes, QByteArray(c.line) + "\r\nПервая\r\n\r\na|b\r\n");
-    const PlainTextFile read = ReadPlainTextFile(bytes);
+    const PlainTextFile read = readPlainTextFile(bytes);
     EXPECT_EQ(read.font, c.font);
     EXPECT_FALSE(read.fontUnreadable);
     EXPECT_EQ(read.lines, lines);
@@ -53,7 +53,7 @@ class PlainTextReadTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(PlainTextReadTest, TakesOutTheFirstLine)
 {
     const ReadCase &c = GetParam();
-    const PlainTextFile read = ReadPlainTextFile(c.bytes);
+    const PlainTextFile read = readPlainTextFile(c.bytes);
     EXPECT_EQ(read.font, c.font);
     EXPECT_EQ(read.fontUnreadable, c.fontUnreadable);
     EXPECT_EQ(read.lines, c.lines);
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlainTextExport, WritesTheLinesWithoutAFormatLine)
 {
-    EXPECT_EQ(WritePlainTextExport({QStringLiteral("один"), QString(), QStringLiteral("три")}),
+    EXPECT_EQ(writePlainTextExport({QStringLiteral("один"), QString(), QStringLiteral("три")}),
               QByteArray("один\r\n\r\nтри\r\n"));
-    EXPECT_EQ(WritePlainTextExport({}), QByteArray());
+    EXPECT_EQ(writePlainTextExport({}), QByteArray());
 }
 
 } // namespace

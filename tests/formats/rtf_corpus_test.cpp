@@ -142,8 +142,8 @@ TEST_P(RtfCorpusFileTest, ReadsTheTextOtherProgramsShow)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
 
-    const RtfPlainTextResult plain = RtfToPlainText(bytes);
-    const RtfReadResult read = ReadRtf(bytes);
+    const RtfPlainTextResult plain = rtfToPlainText(bytes);
+    const RtfReadResult read = readRtf(bytes);
     EXPECT_EQ(plain.status.damaged, kDamaged.contains(name)) << plain.status.problem.english().toStdString();
     EXPECT_EQ(read.status.damaged, plain.status.damaged);
 
@@ -232,7 +232,7 @@ TEST_P(RtfCorpusFormatTest, ReadsTheFormatOfTheRun)
     const FormatSpot &spot = GetParam();
     QFile file(testenv::corpusPath(QStringLiteral("rtf/files/%1.rtf").arg(QLatin1String(spot.file))));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const RtfDocument document = ReadRtf(file.readAll()).document;
+    const RtfDocument document = readRtf(file.readAll()).document;
     for (const RtfDocument::Paragraph &p : document.paragraphs) {
         for (const RtfDocument::Run &r : p.runs) {
             if (!r.text.startsWith(QString::fromUtf8(spot.text)))

@@ -25,8 +25,8 @@ class RtfDamagedInputTest : public ::testing::TestWithParam<DamagedCase> {};
 TEST_P(RtfDamagedInputTest, KeepsWhatWasRead)
 {
     const DamagedCase &c = GetParam();
-    const RtfPlainTextResult plain = RtfToPlainText(c.input);
-    const RtfReadResult read = ReadRtf(c.input);
+    const RtfPlainTextResult plain = rtfToPlainText(c.input);
+    const RtfReadResult read = readRtf(c.input);
     EXPECT_EQ(plain.text.toStdString(), c.text);
     EXPECT_EQ(plain.status.damaged, c.damaged) << plain.status.problem.english().toStdString();
     EXPECT_EQ(read.status.damaged, c.damaged);
@@ -73,11 +73,11 @@ TEST(RtfFuzzRegressionTest, ReadsEveryFoundInput)
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray input = file.readAll();
-        const RtfReadResult read = ReadRtf(input);
-        const RtfPlainTextResult plain = RtfToPlainText(input);
+        const RtfReadResult read = readRtf(input);
+        const RtfPlainTextResult plain = rtfToPlainText(input);
         EXPECT_EQ(read.status.damaged, plain.status.damaged) << name.toStdString();
         EXPECT_EQ(plain.text.toStdString(), read.document.plainText().toStdString()) << name.toStdString();
-        const RtfReadResult again = ReadRtf(WriteRtf(read.document));
+        const RtfReadResult again = readRtf(writeRtf(read.document));
         EXPECT_FALSE(again.status.damaged) << name.toStdString();
         EXPECT_EQ(again.document, read.document) << name.toStdString();
     }

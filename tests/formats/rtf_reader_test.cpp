@@ -20,9 +20,9 @@ QByteArray rtf(const QByteArray &body)
 // The text as both paths read it; they must agree.
 QString textOf(const QByteArray &input)
 {
-    const RtfReadResult read = ReadRtf(input);
+    const RtfReadResult read = readRtf(input);
     const QString fromDocument = read.document.plainText();
-    const QString plain = RtfToPlainText(input).text;
+    const QString plain = rtfToPlainText(input).text;
     EXPECT_EQ(plain.toStdString(), fromDocument.toStdString());
     return plain;
 }
@@ -41,7 +41,7 @@ TEST_P(RtfTextTest, ReadsTheText)
 {
     const TextCase &c = GetParam();
     EXPECT_EQ(textOf(c.input).toStdString(), c.text);
-    EXPECT_FALSE(RtfToPlainText(c.input).status.damaged) << RtfToPlainText(c.input).status.problem.english().toStdString();
+    EXPECT_FALSE(rtfToPlainText(c.input).status.damaged) << rtfToPlainText(c.input).status.problem.english().toStdString();
 }
 
 QByteArray withFont(const char *fontDefinition, const char *body)
@@ -158,7 +158,7 @@ class RtfFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(RtfFormatTest, ReadsTheRuns)
 {
-    const RtfReadResult read = ReadRtf(GetParam().input);
+    const RtfReadResult read = readRtf(GetParam().input);
     std::vector<std::string> runs;
     for (const RtfDocument::Paragraph &p : read.document.paragraphs) {
         for (const RtfDocument::Run &r : p.runs)
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RtfFormatTest, ::testing::Values(
 
 TEST(RtfReaderTest, KeepsParagraphAlignment)
 {
-    const RtfReadResult read = ReadRtf(rtf("\\pard\\qc a\\par\\pard b\\par\\qr c\\line\\qj d\\par\\qc"));
+    const RtfReadResult read = readRtf(rtf("\\pard\\qc a\\par\\pard b\\par\\qr c\\line\\qj d\\par\\qc"));
     using A = RtfDocument::Alignment;
     std::vector<A> alignments;
     for (const RtfDocument::Paragraph &p : read.document.paragraphs)

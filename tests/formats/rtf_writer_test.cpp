@@ -95,13 +95,13 @@ class RtfRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(RtfRoundTripTest, ReadsBackWhatItWrote)
 {
     const RtfDocument &document = GetParam().document;
-    const QByteArray rtf = WriteRtf(document);
+    const QByteArray rtf = writeRtf(document);
     EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl")) << rtf.left(60).toStdString();
     EXPECT_TRUE(rtf.contains("{\\colortbl"));
     EXPECT_EQ(rtf.count("\\par\r\n"), document.paragraphs.size());
 
-    const RtfReadResult read = ReadRtf(rtf);
+    const RtfReadResult read = readRtf(rtf);
     EXPECT_FALSE(read.status.damaged) << read.status.problem.english().toStdString();
     EXPECT_EQ(read.document, document) << rtf.toStdString();
 }
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, RtfRoundTripTest, ::testing::ValuesIn(roundT
 
 TEST(RtfWriterTest, WritesUnicodeWithCp1251Fallback)
 {
-    const QByteArray rtf = WriteRtf({{paragraph({run("Пё€ŝ😀")})}});
+    const QByteArray rtf = writeRtf({{paragraph({run("Пё€ŝ😀")})}});
     EXPECT_TRUE(rtf.contains("\\u1055\\'cf\\u1105\\'b8\\u8364\\'88\\u349?\\u-10179?\\u-8704?"))
         << rtf.toStdString();
 }
@@ -126,7 +126,7 @@ TEST(RtfWriterTest, LibreOfficeReadsTheSameText)
     RtfDocument all;
     for (const RoundTripCase &c : roundTripCases())
         all.paragraphs += c.document.paragraphs;
-    const QByteArray rtf = WriteRtf(all);
+    const QByteArray rtf = writeRtf(all);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -159,7 +159,7 @@ TEST(RtfWriterTest, LibreOfficeReadsTheSameText)
             l.removeLast();
         return l.join(QLatin1Char('\n')).toStdString();
     };
-    EXPECT_EQ(lines(theirs), lines(RtfToPlainText(rtf).text));
+    EXPECT_EQ(lines(theirs), lines(rtfToPlainText(rtf).text));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(SettingsReadTest, AppliesTheLines)
 {
     SettingsFile read;
-    ReadSettings(read, utf8(GetParam().file));
+    readSettings(read, utf8(GetParam().file));
     SettingsFile expected;
     GetParam().expect(expected);
     EXPECT_EQ(read, expected);
@@ -103,12 +103,12 @@ TEST(SettingsWrite, WritesEveryLineInOrderWithItsLineEnds)
         "path_data|/home/u/Данные|\r\r\n"
         "path_pdf|/usr/bin/evince|\r\r\n"
         "name_pdf|Описание.pdf|\r\r\n").toUtf8();
-    EXPECT_EQ(SettingsFileBytes(BuildSettingsLines(everything(), nullptr)), expected);
+    EXPECT_EQ(settingsFileBytes(buildSettingsLines(everything(), nullptr)), expected);
 }
 
 TEST(SettingsWrite, DefaultsWriteOnlyTheFolderAndTheDescription)
 {
-    EXPECT_EQ(BuildSettingsLines(SettingsFile{}, nullptr),
+    EXPECT_EQ(buildSettingsLines(SettingsFile{}, nullptr),
               QStringList({QStringLiteral("path_data||"), QStringLiteral("name_pdf|Описание.pdf|")}));
 }
 
@@ -119,7 +119,7 @@ TEST(SettingsWrite, LeavesOutWhatIsOffOrEmpty)
     s.h_form = 700;     // without save_win
     s.edit_up = 40;     // without yes_mash
     s.name_pdf.clear();
-    EXPECT_EQ(BuildSettingsLines(s, nullptr), QStringList{QStringLiteral("path_data||")});
+    EXPECT_EQ(buildSettingsLines(s, nullptr), QStringList{QStringLiteral("path_data||")});
 }
 
 TEST(SettingsWrite, OpenWindowFieldsWinWhenFilled)
@@ -127,7 +127,7 @@ TEST(SettingsWrite, OpenWindowFieldsWinWhenFilled)
     SettingsFile s = everything();
     const SettingsWindowFields filled{QStringLiteral("35"), QStringLiteral("/data"), QStringLiteral("/bin/pdf"),
                                       QStringLiteral("Кратко.pdf")};
-    const QStringList withFilled = BuildSettingsLines(s, &filled);
+    const QStringList withFilled = buildSettingsLines(s, &filled);
     EXPECT_TRUE(withFilled.contains(QStringLiteral("edit_up|35|")));
     EXPECT_TRUE(withFilled.contains(QStringLiteral("path_data|/data|")));
     EXPECT_TRUE(withFilled.contains(QStringLiteral("path_pdf|/bin/pdf|")));
@@ -135,7 +135,7 @@ TEST(SettingsWrite, OpenWindowFieldsWinWhenFilled)
 
     // Empty fields fall back to the stored values, except the scale, which is taken as it stands.
     const SettingsWindowFields empty;
-    const QStringList withEmpty = BuildSettingsLines(s, &empty);
+    const QStringList withEmpty = buildSettingsLines(s, &empty);
     EXPECT_TRUE(withEmpty.contains(QStringLiteral("edit_up||")));
     EXPECT_EQ(withEmpty.mid(withEmpty.size() - 3),
               QStringList({QStringLiteral("path_data|/home/u/Данные|"), QStringLiteral("path_pdf|/usr/bin/evince|"),
@@ -147,7 +147,7 @@ TEST(SettingsWrite, WrittenFileReadsBackTheSame)
     const SettingsFile s = everything();
     SettingsFile read;
     read.name_pdf.clear();
-    ReadSettings(read, SettingsFileBytes(BuildSettingsLines(s, nullptr)));
+    readSettings(read, settingsFileBytes(buildSettingsLines(s, nullptr)));
     EXPECT_EQ(read, s);
 }
 

@@ -224,7 +224,7 @@ TEST(CollectionModelNodes, PointersSurviveMoves)
 TEST(CollectionModelNodes, SetDataChangesTheKindShown)
 {
     CollectionState state;
-    state.current_data_kind = DataKind::RichText;
+    state.current_data_kind = DataKind::FormattedText;
     CollectionModel model(state);
     model.load(fileBytes(kTree));
     model.setNodeData(at(model, "1.0"), DataKind::PlainText);

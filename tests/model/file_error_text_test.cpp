@@ -13,7 +13,7 @@ class FileErrorTextTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FileErrorTextTest, NamesTheError)
 {
-    EXPECT_EQ(FileErrorText(GetParam().code), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(fileErrorText(GetParam().code), QString::fromUtf8(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, FileErrorTextTest,

@@ -43,11 +43,11 @@ class ReadProblemTextTest : public ::testing::TestWithParam<ReasonCase> {};
 // What the readers find reaches the user in the words of the text table, with its place.
 TEST_P(ReadProblemTextTest, SaysTheReasonInRussian)
 {
-    texts::LoadDefaultTexts();
+    texts::loadDefaultTexts();
     const ReasonCase &c = GetParam();
     const ReadProblem problem = c.read();
     ASSERT_TRUE(problem.isSet());
-    EXPECT_EQ(ReadProblemText(problem).toStdString(), c.russian) << problem.english().toStdString();
+    EXPECT_EQ(readProblemText(problem).toStdString(), c.russian) << problem.english().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,30 +61,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"tree_not_utf8", [] { return TreeFile::read("R|0|S|0|\r\nR|0|\xcf\xf0\xe8|0|\r\n").problem; },
                    "строка 2: текст не в кодировке UTF-8"},
         ReasonCase{"plain_text_not_utf8",
-                   [] { return ReadPlainTextFile("@&|Arial|10|0|clBlack\r\nПр\xe8вет\r\n").problem; },
+                   [] { return readPlainTextFile("@&|Arial|10|0|clBlack\r\nПр\xe8вет\r\n").problem; },
                    "строка 2: текст не в кодировке UTF-8"},
-        ReasonCase{"rtf_no_header", [] { return RtfToPlainText("just text").status.problem; },
+        ReasonCase{"rtf_no_header", [] { return rtfToPlainText("just text").status.problem; },
                    "нет заголовка RTF"},
-        ReasonCase{"rtf_open_group", [] { return RtfToPlainText("{\\rtf1 abc").status.problem; },
+        ReasonCase{"rtf_open_group", [] { return rtfToPlainText("{\\rtf1 abc").status.problem; },
                    "файл кончается внутри незакрытой группы"},
-        ReasonCase{"descriptor_cut", [] { return ReadPictureRecords("\xff\x00").problem; },
+        ReasonCase{"descriptor_cut", [] { return readPictureRecords("\xff\x00").problem; },
                    "рисунок 1 (байт 0): длина описания рисунка обрезана"},
-        ReasonCase{"bmp_pixels_cut", [] { return ReadPictureRecords(recordWithBmpHeader(5, 3, 24)).problem; },
+        ReasonCase{"bmp_pixels_cut", [] { return readPictureRecords(recordWithBmpHeader(5, 3, 24)).problem; },
                    "рисунок 1 (байт 259): точки рисунка BMP обрезаны"},
-        ReasonCase{"bmp_too_large", [] { return ReadPictureRecords(recordWithBmpHeader(20000, 20000, 1)).problem; },
+        ReasonCase{"bmp_too_large", [] { return readPictureRecords(recordWithBmpHeader(20000, 20000, 1)).problem; },
                    "рисунок 1 (байт 259): размер 20000 × 20000 точек больше допустимых 100 млн точек"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // No reason is left in English: the only Latin letters are the names of the formats.
-TEST(ReadProblemText, EveryReasonHasARussianText)
+TEST(readProblemText, EveryReasonHasARussianText)
 {
-    texts::LoadDefaultTexts();
+    texts::loadDefaultTexts();
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (int r = int(ReadReason::NotUtf8); r <= int(ReadReason::PicturesTooLarge); ++r) {
         ReadProblem problem;
         problem.reason = ReadReason(r);
         problem.field = QStringLiteral("\"1\"");
-        QString text = ReadProblemText(problem);
+        QString text = readProblemText(problem);
         EXPECT_FALSE(text.isEmpty()) << problem.english().toStdString();
         text.remove(QStringLiteral("RTF")).remove(QStringLiteral("BMP")).remove(QStringLiteral("UTF-8"));
         EXPECT_FALSE(text.contains(latin)) << problem.english().toStdString();

@@ -44,7 +44,7 @@ TEST_P(ResampleSize, GivesTheAskedSizeAndKeepsAFlatColour)
     const QColor colour(40, 120, 200, c.alpha ? 128 : 255);
     const QImage source = filled(c.from.width(), c.from.height(), colour,
                                  c.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const QImage out = ResamplePicture(source, c.to.width(), c.to.height());
+    const QImage out = resamplePicture(source, c.to.width(), c.to.height());
     ASSERT_EQ(out.size(), c.to);
     EXPECT_EQ(out.format(), c.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y)
@@ -81,7 +81,7 @@ class ResampleRefuses : public ::testing::TestWithParam<BadCase> {};
 TEST_P(ResampleRefuses, GivesANullImage)
 {
     const BadCase &c = GetParam();
-    EXPECT_TRUE(ResamplePicture(c.source, c.width, c.height).isNull());
+    EXPECT_TRUE(resamplePicture(c.source, c.width, c.height).isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +102,7 @@ TEST(Resample, TransparentPixelsLendNoColour)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(0, 0, 8, 4, QColor(255, 0, 0));
     painter.end();
-    const QImage out = ResamplePicture(source, 64, 16);
+    const QImage out = resamplePicture(source, 64, 16);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
             ASSERT_EQ(qGreen(out.pixel(x, y)), 0) << x << "," << y;
@@ -117,7 +117,7 @@ TEST(Resample, PremultipliedColourNeverExceedsAlpha)
     painter.fillRect(0, 0, 6, 12, QColor(255, 255, 255));
     painter.fillRect(3, 0, 2, 12, QColor(0, 0, 0));
     painter.end();
-    const QImage out = ResamplePicture(source, 50, 50);
+    const QImage out = resamplePicture(source, 50, 50);
     for (int y = 0; y < out.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(out.constScanLine(y));
         for (int x = 0; x < out.width(); ++x)
@@ -128,7 +128,7 @@ TEST(Resample, PremultipliedColourNeverExceedsAlpha)
 TEST(Resample, EdgeStaysSteeperThanBilinear)
 {
     const QImage source = verticalEdge(16, 4);
-    const QImage sharp = ResamplePicture(source, 128, 32);
+    const QImage sharp = resamplePicture(source, 128, 32);
     const QImage smooth = source.scaled(128, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_GT(steepestStep(sharp, 16), steepestStep(smooth, 16) * 11 / 10);
 }

@@ -27,7 +27,7 @@ TEST(RtfTextDocumentTest, LoadsRunsAsCharacterFormats)
                          "\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 \\'cf\\b\\'f0\\i\\'e8\\ul\\'e2\\strike\\'e5\\plain"
                          "\\f1\\fs40\\cf1\\'f2\\line x\\par\r\n\\pard\\par\r\n}\0");
     QTextDocument document;
-    EXPECT_FALSE(LoadRtfIntoDocument(rtf, &document).damaged);
+    EXPECT_FALSE(loadRtfIntoDocument(rtf, &document).damaged);
 
     EXPECT_EQ(document.blockCount(), 2);
     EXPECT_EQ(document.firstBlock().text().toStdString(), "Привет\u2028x");
@@ -59,7 +59,7 @@ TEST(RtfTextDocumentTest, LoadingReplacesTheContentAndCannotBeUndone)
     QTextCursor(&document).insertText(QStringLiteral("old text"));
     ASSERT_TRUE(document.isUndoAvailable());
 
-    const RtfReadStatus status = LoadRtfIntoDocument("{\\rtf1 new{\\b text", &document);
+    const RtfReadStatus status = loadRtfIntoDocument("{\\rtf1 new{\\b text", &document);
     EXPECT_TRUE(status.damaged);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("newtext"));
     EXPECT_FALSE(document.isUndoAvailable());
@@ -95,17 +95,17 @@ TEST(RtfTextDocumentTest, SavedDocumentLoadsBackTheSame)
     justified.setAlignment(Qt::AlignJustify);
     cursor.insertBlock(justified);
 
-    const QByteArray rtf = DocumentToRtf(&document);
+    const QByteArray rtf = documentToRtf(&document);
     QTextDocument loaded;
-    EXPECT_FALSE(LoadRtfIntoDocument(rtf, &loaded).damaged);
+    EXPECT_FALSE(loadRtfIntoDocument(rtf, &loaded).damaged);
 
-    EXPECT_EQ(RtfDocumentFromTextDocument(&loaded), RtfDocumentFromTextDocument(&document)) << rtf.toStdString();
+    EXPECT_EQ(rtfDocumentFromTextDocument(&loaded), rtfDocumentFromTextDocument(&document)) << rtf.toStdString();
     QString withoutPicture = document.toRawText();
     withoutPicture.remove(QChar::ObjectReplacementCharacter);
     EXPECT_EQ(loaded.toRawText().toStdString(), withoutPicture.toStdString());
     EXPECT_EQ(loaded.blockCount(), 4);
 
-    const RtfDocument model = RtfDocumentFromTextDocument(&document);
+    const RtfDocument model = rtfDocumentFromTextDocument(&document);
     ASSERT_EQ(model.paragraphs.size(), 4);
     EXPECT_EQ(model.paragraphs[0].runs[0].format.face.toStdString(), "Liberation Sans");
     EXPECT_EQ(model.paragraphs[0].runs[0].format.pointSize, 11);
@@ -125,10 +125,10 @@ TEST(RtfTextDocumentTest, CorpusFilesLoadWithTheirText)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray rtf = file.readAll();
         QTextDocument document;
-        LoadRtfIntoDocument(rtf, &document);
+        loadRtfIntoDocument(rtf, &document);
         QString text = document.toRawText();
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
-        QString plain = RtfToPlainText(rtf).text;
+        QString plain = rtfToPlainText(rtf).text;
         plain.chop(plain.endsWith(QLatin1Char('\n')) ? 1 : 0);
         EXPECT_EQ(text.toStdString(), plain.toStdString()) << name.toStdString();
     }

@@ -41,12 +41,12 @@ protected:
 
 TEST_F(SettingsStoreTest, MissingFileKeepsTheDefaults)
 {
-    EXPECT_EQ(ReadSettingsFile(values, path()), 0);
+    EXPECT_EQ(readSettingsFile(values, path()), 0);
     EXPECT_EQ(settings(), SettingsFile{});
-    ApplyDefaultDataFolder(values);
-    EXPECT_EQ(settings().path_data, QDir(ProgramFolder()).filePath(QStringLiteral("DataA")));
+    applyDefaultDataFolder(values);
+    EXPECT_EQ(settings().path_data, QDir(programFolder()).filePath(QStringLiteral("DataA")));
     settings().path_data = QStringLiteral("/elsewhere");
-    ApplyDefaultDataFolder(values);
+    applyDefaultDataFolder(values);
     EXPECT_EQ(settings().path_data, QStringLiteral("/elsewhere"));
 }
 
@@ -60,18 +60,18 @@ TEST_F(SettingsStoreTest, SavedFileReadsBackTheSame)
     settings().edit_up = 15;
     settings().path_data = QStringLiteral("/данные/DataA");
     const SettingsFile saved = settings();
-    ASSERT_EQ(SaveSettingsFile(values, path(), nullptr), 0);
+    ASSERT_EQ(saveSettingsFile(values, path(), nullptr), 0);
     EXPECT_TRUE(contents(path()).startsWith("save_win|640`880`280`|\r\r\nyes_spis|true|\r\r\n"));
 
     settings() = SettingsFile{};
-    EXPECT_EQ(ReadSettingsFile(values, path()), 0);
+    EXPECT_EQ(readSettingsFile(values, path()), 0);
     EXPECT_EQ(settings(), saved);
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileReportsItsCode)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sett")));
-    EXPECT_NE(ReadSettingsFile(values, path()), 0);
+    EXPECT_NE(readSettingsFile(values, path()), 0);
     EXPECT_EQ(settings(), SettingsFile{});
 }
 
@@ -95,12 +95,12 @@ TEST_P(SettingsFailedSaveTest, KeepsTheOldFileAndReportsTheCode)
     int code = 0;
     if (name == "folder_is_a_file") {
         target = path() + QStringLiteral("/Sett");
-        code = SaveSettingsFile(values, target, nullptr);
+        code = saveSettingsFile(values, target, nullptr);
     } else if (name == "read_only_folder") {
         if (geteuid() == 0)
             GTEST_SKIP() << "permissions do not stop root";
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        code = SaveSettingsFile(values, target, nullptr);
+        code = saveSettingsFile(values, target, nullptr);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     } else if (name == "disk_write_fails") {
         // A file-size limit makes the write itself fail, whoever runs the test.
@@ -110,7 +110,7 @@ TEST_P(SettingsFailedSaveTest, KeepsTheOldFileAndReportsTheCode)
         rlimit small = saved;
         small.rlim_cur = 16;
         setrlimit(RLIMIT_FSIZE, &small);
-        code = SaveSettingsFile(values, target, nullptr);
+        code = saveSettingsFile(values, target, nullptr);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
     }

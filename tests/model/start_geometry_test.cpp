@@ -4,13 +4,13 @@
 
 TEST(StartGeometry, HalfRoundsToEven)
 {
-    EXPECT_EQ(HalfRoundEven(4), 2);
-    EXPECT_EQ(HalfRoundEven(3), 2);   // 1.5
-    EXPECT_EQ(HalfRoundEven(5), 2);   // 2.5
-    EXPECT_EQ(HalfRoundEven(7), 4);   // 3.5
-    EXPECT_EQ(HalfRoundEven(-3), -2); // -1.5
-    EXPECT_EQ(HalfRoundEven(-5), -2); // -2.5
-    EXPECT_EQ(HalfRoundEven(-4), -2);
+    EXPECT_EQ(halfRoundEven(4), 2);
+    EXPECT_EQ(halfRoundEven(3), 2);   // 1.5
+    EXPECT_EQ(halfRoundEven(5), 2);   // 2.5
+    EXPECT_EQ(halfRoundEven(7), 4);   // 3.5
+    EXPECT_EQ(halfRoundEven(-3), -2); // -1.5
+    EXPECT_EQ(halfRoundEven(-5), -2); // -2.5
+    EXPECT_EQ(halfRoundEven(-4), -2);
 }
 
 struct CentreCase {
@@ -30,7 +30,7 @@ TEST_P(StartGeometryCentre, RoundsTheWholeTopOnce)
     in.screen_width = 1365;
     in.work_area_height = c.work_area_height;
     in.menu_bar_height = c.menu_bar_height;
-    const StartGeometry g = ComputeStartGeometry(in);
+    const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.form_width, 880);
     EXPECT_EQ(g.h_form, 550);
     EXPECT_EQ(g.left, 242); // 682.5 - 440 = 242.5 -> 242
@@ -55,7 +55,7 @@ TEST(StartGeometry, ScalingReplacesTheStoredSize)
     in.edit_up = 10;
     in.menu_bar_height = 20;
     in.screen_width = 100; // a small screen gives a negative place
-    const StartGeometry g = ComputeStartGeometry(in);
+    const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.h_form, 699);
     EXPECT_EQ(g.form_width, 968);
     EXPECT_EQ(g.left, -434);
@@ -68,7 +68,7 @@ TEST(StartGeometry, LargestScaleStaysInRange)
     in.yes_mash = true;
     in.edit_up = 255;
     in.menu_bar_height = 65535;
-    const StartGeometry g = ComputeStartGeometry(in);
+    const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.form_width, 880 + 880 * 255 / 100);
     EXPECT_EQ(g.h_form, 65535);
 }
@@ -94,7 +94,7 @@ TEST_P(StartGeometrySize, BoundsTheShownSizeOnly)
     in.work_area_width = c.work_area_width;
     in.work_area_height = c.work_area_height;
     in.menu_bar_height = 20;
-    const StartGeometry g = ComputeStartGeometry(in);
+    const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.width, c.width);
     EXPECT_EQ(g.height, c.height);
     EXPECT_EQ(g.form_width, c.form_width);
@@ -125,7 +125,7 @@ TEST(StartGeometry, CentresTheBoundedSize)
     in.work_area_width = 1366;
     in.work_area_height = 741;
     in.menu_bar_height = 19;
-    const StartGeometry g = ComputeStartGeometry(in);
+    const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.left, 0);
     EXPECT_EQ(g.top, -19);
 }
@@ -140,7 +140,7 @@ TEST(StartGeometry, BoundsTheScaledSize)
     in.screen_width = 1365;
     in.work_area_width = 1365;
     in.work_area_height = 741;
-    const StartGeometry g = ComputeStartGeometry(in);
+    const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.form_width, 3124);
     EXPECT_EQ(g.h_form, 2257); // 636 + 636 * 255 / 100
     EXPECT_EQ(g.width, 1365);

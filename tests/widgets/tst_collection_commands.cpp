@@ -4,9 +4,9 @@
 
 #include "app/command_handler.h"
 #include "helpers/test_window.h"
-#include "catalog/spisbase.h"
-#include "controls/butg.h"
-#include "controls/tform11.h"
+#include "collection_list/collection_list_panel.h"
+#include "controls/image_button.h"
+#include "controls/notice_window.h"
 #include "model/collection_model.h"
 #include "model/settings_store.h"
 #include "model/tree_node.h"
@@ -401,11 +401,11 @@ private slots:
             else if (what == QLatin1String("data"))
                 paths << home + QStringLiteral("/Res");
             else
-                paths << SettingsFilePath();
+                paths << settingsFilePath();
         }
         const auto cleanUp = qScopeGuard([] {
-            QDir(SettingsFilePath()).removeRecursively();
-            QFile::remove(SettingsFilePath());
+            QDir(settingsFilePath()).removeRecursively();
+            QFile::remove(settingsFilePath());
         });
         for (const QString &p : paths)
             StoreFixture::blockWrites(p);
@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(countAsked(f, QStringLiteral("confirm")), 1);
         QVERIFY(f.treeFile(home).startsWith("R|0|Другое|0|\r\n"));
         QVERIFY(f.read(home + QStringLiteral("/Res/MSaaaa")).endsWith("\r\nстарое и новое\r\n"));
-        QVERIFY(f.read(SettingsFilePath()).startsWith("save_win|"));
+        QVERIFY(f.read(settingsFilePath()).startsWith("save_win|"));
     }
 
     void failedSaveBeforeLeavingAsks_data()

@@ -8,7 +8,7 @@
 #include "model/tree_node.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 #include "texts/texts.h"
 
 #include <QDir>
@@ -84,8 +84,8 @@ QString nameWithoutRoomForACopy(const QString &folder, const QString &prefix)
 {
     const QString name = prefix + QString(248 - prefix.size(), QLatin1Char('x'));
     const QString probe = QDir(folder).filePath(QString(248, QLatin1Char('p')));
-    const bool fits = WriteFileWhole(probe, "x") == 0 && WriteFileWhole(probe, "y") == 0
-        && WriteFileWhole(probe + QStringLiteral(".damaged"), "x") != 0;
+    const bool fits = writeFileWhole(probe, "x") == 0 && writeFileWhole(probe, "y") == 0
+        && writeFileWhole(probe + QStringLiteral(".damaged"), "x") != 0;
     QFile::remove(probe);
     return fits ? name : QString();
 }
@@ -95,7 +95,7 @@ QString nameWithoutRoomForACopy(const QString &folder, const QString &prefix)
 class DamagedFilesTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { texts::LoadDefaultTexts(); }
+    void initTestCase() { texts::loadDefaultTexts(); }
 
     // A tree file in another encoding: every node is read, but its bytes would become U+FFFD.
     void treeFileNotInUtf8IsKeptBeforeItIsRewritten()
@@ -139,9 +139,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("message");
-        const QByteArray two = WritePictureRecords(pictures(2));
+        const QByteArray two = writePictureRecords(pictures(2));
         QTest::newRow("more than the pane holds")
-            << WritePictureRecords(pictures(130)) << 127
+            << writePictureRecords(pictures(130)) << 127
             << QStringLiteral("Рисунков в файле больше, чем вмещает столбец (127). Не загружено рисунков: 3");
         QTest::newRow("damage after two pictures")
             << two + "\x05\x00" << 2
@@ -166,7 +166,7 @@ private slots:
         const QString copy = folder + QStringLiteral("/Res/IMab12.damaged");
         QCOMPARE(lastMessage(f), message + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy));
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
-        QCOMPARE(ReadPictureRecords(f.read(folder + QStringLiteral("/Res/IMab12"))).records.size(), shown);
+        QCOMPARE(readPictureRecords(f.read(folder + QStringLiteral("/Res/IMab12"))).records.size(), shown);
         QCOMPARE(f.read(copy), bytes);
     }
 
@@ -247,7 +247,7 @@ private slots:
         QList<PictureRecord> records = pictures(1);
         records[0].text = QStringLiteral("текст");
         records[0].textFont = QStringLiteral("Arial@ten@clBlack@0");
-        QTest::newRow("font of a text on a picture") << QStringLiteral("IMab12") << WritePictureRecords(records);
+        QTest::newRow("font of a text on a picture") << QStringLiteral("IMab12") << writePictureRecords(records);
     }
 
     void conversionErrorsAreShown()

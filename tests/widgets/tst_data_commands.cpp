@@ -4,12 +4,12 @@
 
 #include "app/command_handler.h"
 #include "helpers/test_window.h"
-#include "controls/butg.h"
+#include "controls/image_button.h"
 #include "formats/picture_records.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
 #include "store/collection_tree.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +51,7 @@ QString textOf(QWidget *viewer)
 QWidget *textNode(StoreFixture &f, bool rich)
 {
     const QString rows = rich ? kRich : kPlain;
-    setKind(f, rows, rich ? DataKind::RichText : DataKind::PlainText);
+    setKind(f, rows, rich ? DataKind::FormattedText : DataKind::PlainText);
     QWidget *viewer = workspace().shownViewer();
     auto *plain = qobject_cast<QPlainTextEdit *>(viewer);
     auto *edit = qobject_cast<QTextEdit *>(viewer);
@@ -72,9 +72,9 @@ QWidget *textNode(StoreFixture &f, bool rich)
     return viewer;
 }
 
-ButG *commandButton(const MainWindow &w, const QString &name)
+ImageButton *commandButton(const MainWindow &w, const QString &name)
 {
-    const QHash<QString, ButG *> buttons = {{QStringLiteral("COPY_TEXT"), w.bars().copyText},
+    const QHash<QString, ImageButton *> buttons = {{QStringLiteral("COPY_TEXT"), w.bars().copyText},
                                             {QStringLiteral("CUT_TEXT"), w.bars().cutText},
                                             {QStringLiteral("PASTE_TEXT"), w.bars().pasteText},
                                             {QStringLiteral("UNDO_TEXT"), w.bars().undoText}};
@@ -134,7 +134,7 @@ private slots:
         f.open(folder);
         QWidget *viewer = textNode(f, rich);
         QApplication::clipboard()->setText(QStringLiteral("пять"));
-        ButG *button = commandButton(*f.window, command);
+        ImageButton *button = commandButton(*f.window, command);
         QByteArray fileBefore;
         if (hidden) {
             f.select(kSection);
@@ -195,7 +195,7 @@ private slots:
         QFETCH(bool, cancel);
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
-        setKind(f, kRich, DataKind::RichText);
+        setKind(f, kRich, DataKind::FormattedText);
         QTextEdit *edit = workspace().richViewer();
         edit->insertPlainText(QStringLiteral("один два три\n"));
         f.select(kSection);
@@ -259,7 +259,7 @@ private slots:
         const QString png = f.root() + QStringLiteral("/red.png");
         QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
         setKind(f, kPictures, DataKind::Images);
-        TScrool *pane = workspace().imagePane();
+        ImagePane *pane = workspace().imagePane();
         QVERIFY(f.window->bars().loadIm->isVisible());
 
         editTree(TreeCommand::NewSection);
@@ -270,7 +270,7 @@ private slots:
 
         f.select(kSection);
         const QByteArray saved = f.read(dataFileOf(f, kPictures));
-        QCOMPARE(ReadPictureRecords(saved).records.size(), 1);
+        QCOMPARE(readPictureRecords(saved).records.size(), 1);
         QVERIFY(!f.window->bars().loadIm->isVisible());
         QVERIFY(f.window->bars().copyText->isVisible() && !f.window->bars().copyText->isEnabled());
         f.dialogs.clear();

@@ -1,7 +1,7 @@
 #include "qtest_main.h"
 
-#include "controls/butg.h"
-#include "controls/cpanelbut.h"
+#include "controls/image_button.h"
+#include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "platform/scripted_dialogs.h"
 
@@ -13,7 +13,7 @@ class ImageButtonsTest : public QObject {
 
     ScriptedDialogs m_dialogs;
 
-    static QImage shown(const ButG &b) { return b.visiblePicture()->pixmap().toImage(); }
+    static QImage shown(const ImageButton &b) { return b.visiblePicture()->pixmap().toImage(); }
 
 private slots:
     void init() { setDialogs(&m_dialogs); m_dialogs.clear(); }
@@ -71,35 +71,35 @@ private slots:
 
     void lookupIgnoresLatinCase()
     {
-        QVERIFY(!LoadTablePicture(QStringLiteral("BGR_SET")).isNull());
+        QVERIFY(!loadTablePicture(QStringLiteral("BGR_SET")).isNull());
         QVERIFY(m_dialogs.messages().isEmpty());
-        QVERIFY(LoadTablePicture(QStringLiteral("nothing")).isNull());
+        QVERIFY(loadTablePicture(QStringLiteral("nothing")).isNull());
         QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("Not found-nothing")});
     }
 
     void statesDiffer()
     {
-        CPanelBut bar;
-        ButG b(&bar);
-        b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("PRINT"));
+        ButtonBar bar;
+        ImageButton b(&bar);
+        b.setupButton(&bar, 0, 0, 40, 40, QStringLiteral("PRINT"));
         QCOMPARE(b.pictureName(), QStringLiteral("print"));
         const QImage normal = shown(b);
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
         QApplication::sendEvent(&b, &enter);
-        QCOMPARE(b.shownState(), ButG::State::Hover);
+        QCOMPARE(b.shownState(), ImageButton::State::Hover);
         QVERIFY(shown(b) != normal);
-        b.ShowDisabled(true);
+        b.showDisabled(true);
         QVERIFY(shown(b) != normal);
-        b.ShowDisabled(false);
-        QCOMPARE(b.shownState(), ButG::State::Normal); // even with the pointer over it
+        b.showDisabled(false);
+        QCOMPARE(b.shownState(), ImageButton::State::Normal); // even with the pointer over it
         QCOMPARE(shown(b), normal);
     }
 
     void pictureIsUnscaledAndOneWider()
     {
-        CPanelBut bar;
-        ButG b(&bar);
-        b.SetupButton(&bar, 5, 6, 40, 20, QStringLiteral("findup"));
+        ButtonBar bar;
+        ImageButton b(&bar);
+        b.setupButton(&bar, 5, 6, 40, 20, QStringLiteral("findup"));
         QCOMPARE(b.geometry(), QRect(5, 6, 40, 20));
         QCOMPARE(b.visiblePicture()->size(), QSize(41, 20));
         QCOMPARE(b.visiblePicture()->pixmap().size(), QSize(25, 20));
@@ -116,38 +116,38 @@ private slots:
     void stateMachineAndCommand()
     {
         QFETCH(int, button);
-        CPanelBut bar;
+        ButtonBar bar;
         bar.resize(100, 60);
-        ButG b(&bar);
-        b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("write_dat"));
+        ImageButton b(&bar);
+        b.setupButton(&bar, 0, 0, 40, 40, QStringLiteral("write_dat"));
         bar.show();
         int released = 0;
-        ButG::State atCommand = ButG::State::Normal;
-        QObject::connect(&b, &ButG::released, &b, [&] {
+        ImageButton::State atCommand = ImageButton::State::Normal;
+        QObject::connect(&b, &ImageButton::released, &b, [&] {
             ++released;
             atCommand = b.shownState();
         });
         QTest::mousePress(b.visiblePicture(), Qt::MouseButton(button), {}, QPoint(5, 5));
-        QCOMPARE(b.shownState(), ButG::State::Pressed);
+        QCOMPARE(b.shownState(), ImageButton::State::Pressed);
         QCOMPARE(released, 0);
         // Released off the button: the command runs all the same.
         QTest::mouseRelease(b.visiblePicture(), Qt::MouseButton(button), {}, QPoint(80, 50));
         QCOMPARE(released, 1);
-        QCOMPARE(atCommand, ButG::State::Hover);
+        QCOMPARE(atCommand, ImageButton::State::Hover);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&b, &leave);
-        QCOMPARE(b.shownState(), ButG::State::Normal);
+        QCOMPARE(b.shownState(), ImageButton::State::Normal);
     }
 
     void throwingCommandIsShownAndSurvived()
     {
-        CPanelBut bar;
-        ButG b(&bar);
-        b.SetupButton(&bar, 0, 0, 40, 40, QStringLiteral("print"));
-        QObject::connect(&b, &ButG::released, &b, [] { throw std::runtime_error("broken command"); });
+        ButtonBar bar;
+        ImageButton b(&bar);
+        b.setupButton(&bar, 0, 0, 40, 40, QStringLiteral("print"));
+        QObject::connect(&b, &ImageButton::released, &b, [] { throw std::runtime_error("broken command"); });
         QTest::mouseClick(b.visiblePicture(), Qt::LeftButton);
         QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("broken command")});
-        QCOMPARE(b.shownState(), ButG::State::Hover);
+        QCOMPARE(b.shownState(), ImageButton::State::Hover);
     }
 };
 

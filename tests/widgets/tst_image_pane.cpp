@@ -3,7 +3,7 @@
 #include "formats/text_font_description.h"
 #include "model/resample_picture.h"
 #include "store/picture_control.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 #include "texts/texts.h"
 
 #include <QBuffer>
@@ -74,13 +74,13 @@ QByteArray claimingSize(const char *format, int width, int height)
 }
 
 // Pictures of the given heights (widths vary too), each of its own colour.
-void fill(TScrool &pane, const QList<int> &heights)
+void fill(ImagePane &pane, const QList<int> &heights)
 {
     for (int i = 0; i < heights.size(); ++i)
-        QVERIFY(pane.AddPicture(filled(QSize(30 + 10 * i, heights[i]), kColours[i % kColours.size()])));
+        QVERIFY(pane.addPicture(filled(QSize(30 + 10 * i, heights[i]), kColours[i % kColours.size()])));
 }
 
-QList<QColor> colours(const TScrool &pane)
+QList<QColor> colours(const ImagePane &pane)
 {
     QList<QColor> result;
     for (int i = 0; i < pane.count(); ++i)
@@ -88,7 +88,7 @@ QList<QColor> colours(const TScrool &pane)
     return result;
 }
 
-QList<int> tops(const TScrool &pane)
+QList<int> tops(const ImagePane &pane)
 {
     QList<int> result;
     for (int i = 0; i < pane.count(); ++i)
@@ -98,15 +98,15 @@ QList<int> tops(const TScrool &pane)
 
 // The first picture 1 pixel below the top, every further one 2 pixels below the one above, one
 // left edge, tags equal to positions.
-void verifyStacked(const TScrool &pane)
+void verifyStacked(const ImagePane &pane)
 {
-    int top = TScrool::kTopMargin;
+    int top = ImagePane::kTopMargin;
     for (int i = 0; i < pane.count(); ++i) {
         const PictureControl *control = pane.pictureControl(i);
         QCOMPARE(control->tag(), i);
-        QCOMPARE(control->pos(), QPoint(TScrool::kLeftEdge, top));
+        QCOMPARE(control->pos(), QPoint(ImagePane::kLeftEdge, top));
         QCOMPARE(control->size(), pane.displayedImage(i).size());
-        top += control->height() + TScrool::kGap;
+        top += control->height() + ImagePane::kGap;
     }
 }
 
@@ -130,11 +130,11 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 class TestImagePane : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { texts::LoadDefaultTexts(); }
+    void initTestCase() { texts::loadDefaultTexts(); }
 
     void stacksPicturesAndScrolls()
     {
-        TScrool pane;
+        ImagePane pane;
         pane.resize(200, 100);
         fill(pane, {10, 20, 30, 70});
         QCOMPARE(tops(pane), (QList<int>{1, 13, 35, 67}));
@@ -146,22 +146,22 @@ private slots:
 
     void refusesBeyondCapacity()
     {
-        TScrool pane;
-        for (int i = 0; i < TScrool::kCapacity; ++i)
-            QVERIFY(pane.AddPicture(filled(QSize(2, 1), Qt::gray)));
-        QVERIFY(!pane.AddPicture(filled(QSize(2, 1), Qt::gray)));
-        QCOMPARE(pane.count(), TScrool::kCapacity);
+        ImagePane pane;
+        for (int i = 0; i < ImagePane::kCapacity; ++i)
+            QVERIFY(pane.addPicture(filled(QSize(2, 1), Qt::gray)));
+        QVERIFY(!pane.addPicture(filled(QSize(2, 1), Qt::gray)));
+        QCOMPARE(pane.count(), ImagePane::kCapacity);
         QCOMPARE(pane.pictureControl(126)->y(), 1 + 126 * 3);
-        QVERIFY(!pane.AddPicture(QImage()));
+        QVERIFY(!pane.addPicture(QImage()));
     }
 
     void clicksSelectMoveAndUnselect()
     {
-        TScrool pane;
+        ImagePane pane;
         fill(pane, {10, 10, 10});
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
-        QSignalSpy changes(&pane, &TScrool::selectionChanged);
+        QSignalSpy changes(&pane, &ImagePane::selectionChanged);
         const auto click = [&](int i) { QTest::mouseClick(pane.pictureControl(i), Qt::LeftButton, {}, QPoint(5, 5)); };
         const auto framed = [&] {
             QList<int> result;
@@ -204,12 +204,12 @@ private slots:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QList<int>>("order");
         QTest::addColumn<int>("selectedAfter");
-        QTest::newRow("up on topmost") << 0 << int(TScrool::MoveUp) << QList<int>{0, 1, 2} << 0;
-        QTest::newRow("down on last") << 2 << int(TScrool::MoveDown) << QList<int>{0, 1, 2} << 2;
-        QTest::newRow("up on middle") << 1 << int(TScrool::MoveUp) << QList<int>{1, 0, 2} << 0;
-        QTest::newRow("down on middle") << 1 << int(TScrool::MoveDown) << QList<int>{0, 2, 1} << 2;
-        QTest::newRow("up on last") << 2 << int(TScrool::MoveUp) << QList<int>{0, 2, 1} << 1;
-        QTest::newRow("nothing selected") << -1 << int(TScrool::MoveDown) << QList<int>{0, 1, 2} << -1;
+        QTest::newRow("up on topmost") << 0 << int(ImagePane::MoveUp) << QList<int>{0, 1, 2} << 0;
+        QTest::newRow("down on last") << 2 << int(ImagePane::MoveDown) << QList<int>{0, 1, 2} << 2;
+        QTest::newRow("up on middle") << 1 << int(ImagePane::MoveUp) << QList<int>{1, 0, 2} << 0;
+        QTest::newRow("down on middle") << 1 << int(ImagePane::MoveDown) << QList<int>{0, 2, 1} << 2;
+        QTest::newRow("up on last") << 2 << int(ImagePane::MoveUp) << QList<int>{0, 2, 1} << 1;
+        QTest::newRow("nothing selected") << -1 << int(ImagePane::MoveDown) << QList<int>{0, 1, 2} << -1;
     }
 
     void moves()
@@ -218,12 +218,12 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QList<int>, order);
         QFETCH(int, selectedAfter);
-        TScrool pane;
+        ImagePane pane;
         fill(pane, {10, 25, 40});
-        QVERIFY(pane.DrawImageText(FontSpec{"Liberation Sans", 8, 0, 0}, 1, "middle"));
+        QVERIFY(pane.drawImageText(FontSpec{"Liberation Sans", 8, 0, 0}, 1, "middle"));
         if (selected >= 0)
-            pane.SelectPicture(pane.pictureControl(selected));
-        pane.EditPictures(tag);
+            pane.selectPicture(pane.pictureControl(selected));
+        pane.editPictures(tag);
 
         QList<QColor> expected;
         for (int i : order)
@@ -249,13 +249,13 @@ private slots:
     {
         QFETCH(int, selected);
         QFETCH(QList<int>, left);
-        TScrool pane;
+        ImagePane pane;
         fill(pane, {10, 25, 40});
-        QVERIFY(pane.DrawImageText(FontSpec{"Liberation Sans", 8, 0, 0}, selected, "gone"));
+        QVERIFY(pane.drawImageText(FontSpec{"Liberation Sans", 8, 0, 0}, selected, "gone"));
         const QList<int> before = tops(pane);
         QPointer<PictureControl> removed = pane.pictureControl(selected);
-        pane.SelectPicture(removed);
-        pane.EditPictures(TScrool::Delete);
+        pane.selectPicture(removed);
+        pane.editPictures(ImagePane::Delete);
 
         QVERIFY(removed.isNull());
         QCOMPARE(pane.count(), 2);
@@ -272,38 +272,38 @@ private slots:
 
     void menuItemsReachTheirActions()
     {
-        TScrool pane;
+        ImagePane pane;
         fill(pane, {10, 10});
-        QSignalSpy sizeText(&pane, &TScrool::sizeTextRequested);
+        QSignalSpy sizeText(&pane, &ImagePane::sizeTextRequested);
         const QList<QAction *> items = pane.popupMenu()->actions();
         QCOMPARE(items.size(), 4);
-        QCOMPARE(items[TScrool::SizeText]->text(), tx(Txt::pics_size_text));
-        items[TScrool::SizeText]->trigger();
+        QCOMPARE(items[ImagePane::SizeText]->text(), tx(Txt::pics_size_text));
+        items[ImagePane::SizeText]->trigger();
         QCOMPARE(sizeText.size(), 0);
-        pane.SelectPicture(pane.pictureControl(1));
-        items[TScrool::SizeText]->trigger();
+        pane.selectPicture(pane.pictureControl(1));
+        items[ImagePane::SizeText]->trigger();
         QCOMPARE(sizeText.size(), 1);
         QCOMPARE(sizeText[0][0].toInt(), 1);
-        items[TScrool::Delete]->trigger();
+        items[ImagePane::Delete]->trigger();
         QCOMPARE(pane.count(), 1);
     }
 
     void resizesFromTheSourceCopy()
     {
-        TScrool pane;
+        ImagePane pane;
         const QImage original = checkerboard(40, 30);
-        QVERIFY(pane.AddPicture(original));
-        QVERIFY(pane.ResizePicture(0, 13, 9, false));
-        QVERIFY(pane.ResizePicture(0, 90, 70, false));
-        QCOMPARE(pane.displayedImage(0), ResamplePicture(original, 90, 70));
+        QVERIFY(pane.addPicture(original));
+        QVERIFY(pane.resizePicture(0, 13, 9, false));
+        QVERIFY(pane.resizePicture(0, 90, 70, false));
+        QCOMPARE(pane.displayedImage(0), resamplePicture(original, 90, 70));
         QCOMPARE(*pane.sourceCopy(0), original);
         QCOMPARE(pane.pictureControl(0)->size(), QSize(90, 70));
-        QVERIFY(pane.ResizePicture(0, 40, 30, false));
+        QVERIFY(pane.resizePicture(0, 40, 30, false));
         QCOMPARE(pane.displayedImage(0), original);
 
-        QVERIFY(!pane.ResizePicture(0, 0, 30, false));
-        QVERIFY(!pane.ResizePicture(0, 70000, 30, false));
-        QVERIFY(!pane.ResizePicture(1, 10, 10, false));
+        QVERIFY(!pane.resizePicture(0, 0, 30, false));
+        QVERIFY(!pane.resizePicture(0, 70000, 30, false));
+        QVERIFY(!pane.resizePicture(1, 10, 10, false));
         QCOMPARE(pane.displayedImage(0), original);
     }
 
@@ -321,11 +321,11 @@ private slots:
     {
         QFETCH(bool, restack);
         QFETCH(int, newHeight);
-        TScrool pane;
+        ImagePane pane;
         fill(pane, {10, 20, 30});
         const QList<int> before = tops(pane);
-        QVERIFY(pane.ResizePicture(0, 25, newHeight, restack));
-        QCOMPARE(pane.pictureControl(0)->pos(), QPoint(TScrool::kLeftEdge, before[0]));
+        QVERIFY(pane.resizePicture(0, 25, newHeight, restack));
+        QCOMPARE(pane.pictureControl(0)->pos(), QPoint(ImagePane::kLeftEdge, before[0]));
         if (restack)
             verifyStacked(pane);
         else
@@ -334,29 +334,29 @@ private slots:
 
     void restoreAndClearText()
     {
-        TScrool pane;
+        ImagePane pane;
         fill(pane, {30, 20});
         const QImage original = pane.displayedImage(0);
-        QVERIFY(!pane.RestoreSourcePicture(0));
-        QVERIFY(pane.ResizePicture(0, 60, 50, false));
-        QVERIFY(pane.DrawImageText(FontSpec{"Liberation Sans", 14, 0, 0xFFFFFF}, 0, "Hi"));
-        QVERIFY(pane.ClearImageText(0));
-        QCOMPARE(pane.displayedImage(0), ResamplePicture(original, 60, 50));
+        QVERIFY(!pane.restoreSourcePicture(0));
+        QVERIFY(pane.resizePicture(0, 60, 50, false));
+        QVERIFY(pane.drawImageText(FontSpec{"Liberation Sans", 14, 0, 0xFFFFFF}, 0, "Hi"));
+        QVERIFY(pane.clearImageText(0));
+        QCOMPARE(pane.displayedImage(0), resamplePicture(original, 60, 50));
         QCOMPARE(pane.imageText(0), QString());
         QCOMPARE(pane.textFont(0), QString());
         QCOMPARE(tops(pane)[1], 1 + 30 + 2);
-        QVERIFY(pane.RestoreSourcePicture(0));
+        QVERIFY(pane.restoreSourcePicture(0));
         QCOMPARE(pane.displayedImage(0), original);
         verifyStacked(pane);
     }
 
     void textChangesOnlyTheDisplayedPicture()
     {
-        TScrool pane;
+        ImagePane pane;
         const QImage white = filled(QSize(120, 40), Qt::white);
-        QVERIFY(pane.AddPicture(white));
+        QVERIFY(pane.addPicture(white));
         const FontSpec font{"Liberation Sans", 16, FontSpec::Bold, 0x0000FF}; // $00BBGGRR: red
-        QVERIFY(pane.DrawImageText(font, 0, "Текст"));
+        QVERIFY(pane.drawImageText(font, 0, "Текст"));
 
         const QImage shown = pane.displayedImage(0);
         QCOMPARE(shown.size(), white.size());
@@ -369,21 +369,21 @@ private slots:
         QCOMPARE(shown.pixelColor(119, 39), QColor(Qt::white));
         QCOMPARE(*pane.sourceCopy(0), white);
         QCOMPARE(pane.imageText(0), QString("Текст"));
-        QCOMPARE(pane.textFont(0), TextFontToDescription(font));
+        QCOMPARE(pane.textFont(0), textFontToDescription(font));
 
         // A resize starts from the source copy, so the text is gone from the pixels but stays recorded.
-        QVERIFY(pane.ResizePicture(0, 60, 20, false));
-        QCOMPARE(pane.displayedImage(0), ResamplePicture(white, 60, 20));
+        QVERIFY(pane.resizePicture(0, 60, 20, false));
+        QCOMPARE(pane.displayedImage(0), resamplePicture(white, 60, 20));
         QCOMPARE(pane.imageText(0), QString("Текст"));
     }
 
     void textOnAnIndexedPicture()
     {
         // Files bring formats a painter cannot draw on; the text must still appear.
-        TScrool pane;
+        ImagePane pane;
         const QImage indexed = filled(QSize(50, 20), Qt::white).convertToFormat(QImage::Format_Indexed8);
-        QVERIFY(pane.AddPicture(indexed));
-        QVERIFY(pane.DrawImageText(FontSpec{"Liberation Sans", 12, 0, 0}, 0, "ab"));
+        QVERIFY(pane.addPicture(indexed));
+        QVERIFY(pane.drawImageText(FontSpec{"Liberation Sans", 12, 0, 0}, 0, "ab"));
         const QImage shown = pane.displayedImage(0);
         bool dark = false;
         for (int y = 0; y < shown.height(); ++y)
@@ -416,10 +416,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QVERIFY(writeFile(path, bytes));
-        TScrool pane;
+        ImagePane pane;
         fill(pane, {10});
         QString error = "stale";
-        QCOMPARE(pane.LoadPictureFile(path, &error), loads);
+        QCOMPARE(pane.loadPictureFile(path, &error), loads);
         QCOMPARE(pane.count(), loads ? 2 : 1);
         QCOMPARE(error.startsWith(tx(Txt::pics_not_picture)), !loads);
         if (loads) {
@@ -443,31 +443,31 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("huge");
         QVERIFY(writeFile(path, claimingSize(format.constData(), 20000, 20000)));
-        TScrool pane;
+        ImagePane pane;
         QString error;
-        QVERIFY(!pane.LoadPictureFile(path, &error));
+        QVERIFY(!pane.loadPictureFile(path, &error));
         QCOMPARE(error, QStringLiteral("Рисунок 20000 × 20000 точек больше допустимого (100 млн точек): ")
                             + QDir::toNativeSeparators(path));
         QCOMPARE(pane.count(), 0);
         // Within the limit the header's size is no obstacle.
         QVERIFY(writeFile(path, claimingSize(format.constData(), 8, 8)));
-        QVERIFY(pane.LoadPictureFile(path, &error));
+        QVERIFY(pane.loadPictureFile(path, &error));
     }
 
     void loadFailsOnAMissingOrFullPane()
     {
-        TScrool pane;
+        ImagePane pane;
         QString error;
-        QVERIFY(!pane.LoadPictureFile("/nonexistent/x.png", &error));
+        QVERIFY(!pane.loadPictureFile("/nonexistent/x.png", &error));
         QVERIFY(error.startsWith(tx(Txt::pics_not_picture)));
         QTemporaryDir dir;
         const QString path = dir.filePath("p.png");
         QVERIFY(writeFile(path, encoded(checkerboard(3, 3), "PNG")));
-        for (int i = 0; i < TScrool::kCapacity; ++i)
-            QVERIFY(pane.AddPicture(filled(QSize(1, 1), Qt::gray)));
-        QVERIFY(!pane.LoadPictureFile(path, &error));
+        for (int i = 0; i < ImagePane::kCapacity; ++i)
+            QVERIFY(pane.addPicture(filled(QSize(1, 1), Qt::gray)));
+        QVERIFY(!pane.loadPictureFile(path, &error));
         QVERIFY(error.isEmpty());
-        QCOMPARE(pane.count(), TScrool::kCapacity);
+        QCOMPARE(pane.count(), ImagePane::kCapacity);
     }
 };
 

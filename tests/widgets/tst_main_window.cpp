@@ -1,10 +1,10 @@
 #include "qtest_main.h"
 
 #include "helpers/test_window.h"
-#include "catalog/spisbase.h"
-#include "controls/butg.h"
-#include "controls/cpanelbut.h"
-#include "controls/tform11.h"
+#include "collection_list/collection_list_panel.h"
+#include "controls/image_button.h"
+#include "controls/button_bar.h"
+#include "controls/notice_window.h"
 #include "model/settings_store.h"
 #include "platform/qt/screen_metrics.h"
 #include "platform/scripted_dialogs.h"
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(w->bars().find->pos(), QPoint(164, 12));
         QCOMPARE(w->bars().opSp->pos(), QPoint(199, 12));
         QVERIFY(!w->bars().setData->isEnabled());
-        QCOMPARE(w->bars().setData->shownState(), ButG::State::Disabled);
+        QCOMPARE(w->bars().setData->shownState(), ImageButton::State::Disabled);
         QVERIFY(w->bars().findt->isHidden() && w->bars().findup->isHidden() && w->bars().findc->isHidden());
         QVERIFY(w->bars().loadIm->isHidden() && w->bars().opSp->isHidden());
         QVERIFY(!w->bars().print->isHidden());
@@ -189,7 +189,7 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, right880);
         QFETCH(int, right1000);
-        const QString sett = SettingsFilePath();
+        const QString sett = settingsFilePath();
         writeFile(sett, QStringLiteral("save_win|550`880`%1`|\r\n").arg(stored).toUtf8());
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Текст|1|\r\n"));
@@ -216,7 +216,7 @@ private slots:
     // The reported case: a drag to the right by 40, closed and started again.
     void draggedPaneWidthSurvivesARestart()
     {
-        const QString sett = SettingsFilePath();
+        const QString sett = settingsFilePath();
         QFile::remove(sett);
         SettingsFile start;
         start.save_win = true;
@@ -254,7 +254,7 @@ private slots:
         QFETCH(int, pane);
         QFETCH(int, right);
         QFETCH(int, drag);
-        const QString sett = SettingsFilePath();
+        const QString sett = settingsFilePath();
         const QByteArray file = "save_win|" + stored + "`|\r\n";
         writeFile(sett, file);
         settings() = SettingsFile();
@@ -264,7 +264,7 @@ private slots:
         const QSize work = w->screen()->availableGeometry().size();
         QCOMPARE(work, QSize(1920, 1080));
         // The smallest client is 240 under the menu bar height the start measured.
-        const QSize expected = smallest ? QSize(580, ReadScreenMetrics().menu_bar_height + 240) : work;
+        const QSize expected = smallest ? QSize(580, readScreenMetrics().menu_bar_height + 240) : work;
         QCOMPARE(w->size(), expected);
         expectPanes(w.get(), QSize(expected.width(), expected.height() - w->menuBar()->height()), pane, right);
 
@@ -306,7 +306,7 @@ private slots:
         QFETCH(bool, saveWin);
         QFETCH(bool, drag);
         QFETCH(bool, written);
-        const QString sett = SettingsFilePath();
+        const QString sett = settingsFilePath();
         QFile::remove(sett);
         SettingsFile start;
         start.save_win = saveWin;

@@ -3,15 +3,15 @@
 #include "helpers/store_fixture.h"
 
 #include "helpers/test_window.h"
-#include "controls/butg.h"
-#include "controls/tform11.h"
+#include "controls/image_button.h"
+#include "controls/notice_window.h"
 #include "formats/picture_records.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 #include "store/node_viewers.h"
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -130,13 +130,13 @@ private slots:
         setKind(f, QStringLiteral("0/2"), 2);
         QVERIFY(f.window->bars().loadIm->isVisible());
         QVERIFY(!f.window->bars().copyText->isVisible());
-        TScrool *pane = workspace().imagePane();
-        QVERIFY(pane->AddPicture(picture(60, 40, Qt::blue)));
-        QVERIFY(pane->AddPicture(picture(30, 20, Qt::green)));
-        pane->ResizePicture(0, 30, 20, true);
-        pane->DrawImageText(FontSpec{QStringLiteral("Arial"), 9, FontSpec::Bold, 0xFFFFFF}, 1, QStringLiteral("Подпись"));
+        ImagePane *pane = workspace().imagePane();
+        QVERIFY(pane->addPicture(picture(60, 40, Qt::blue)));
+        QVERIFY(pane->addPicture(picture(30, 20, Qt::green)));
+        pane->resizePicture(0, 30, 20, true);
+        pane->drawImageText(FontSpec{QStringLiteral("Arial"), 9, FontSpec::Bold, 0xFFFFFF}, 1, QStringLiteral("Подпись"));
         QTest::mouseClick(f.window->bars().writeDat->visiblePicture(), Qt::LeftButton);
-        const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
+        const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(saved.records[0].picture.size(), QSize(60, 40)); // the source copy is stored
         QCOMPARE(saved.records[0].displaySize, std::optional<QSize>(QSize(30, 20)));
@@ -144,7 +144,7 @@ private slots:
 
         f.reopen(m_folder);
         f.select(QStringLiteral("0/2"));
-        TScrool *back = workspace().imagePane();
+        ImagePane *back = workspace().imagePane();
         QVERIFY(back && back->isVisible());
         QCOMPARE(back->count(), 2);
         QCOMPARE(back->displayedImage(0).size(), QSize(30, 20));
@@ -159,13 +159,13 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
-        QVERIFY(workspace().imagePane()->AddPicture(picture(40, 20, Qt::blue)));
+        QVERIFY(workspace().imagePane()->addPicture(picture(40, 20, Qt::blue)));
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
         QVERIFY(!collectionState().data_changed);
-        workspace().imagePane()->DrawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
+        workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
         QVERIFY(collectionState().data_changed);
         f.select(QStringLiteral("0/0"));
-        const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
+        const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 1);
         QCOMPARE(saved.records[0].text, QStringLiteral("Надпись"));
     }
@@ -185,9 +185,9 @@ private slots:
         QCOMPARE(bars().dataKindBox->currentIndex(), -1);
         QVERIFY(bars().dataKindBox->isEnabled());
         QVERIFY(!f.window->bars().setData->isEnabled());
-        QCOMPARE(f.window->bars().setData->shownState(), ButG::State::Disabled);
+        QCOMPARE(f.window->bars().setData->shownState(), ImageButton::State::Disabled);
         bars().dataKindBox->setCurrentIndex(1);
-        QCOMPARE(f.window->bars().setData->shownState(), ButG::State::Normal);
+        QCOMPARE(f.window->bars().setData->shownState(), ImageButton::State::Normal);
         f.select(QStringLiteral("0"));
         QCOMPARE(bars().dataKindBox->currentIndex(), -1);
         QVERIFY(!bars().dataKindBox->isEnabled() && !f.window->bars().setData->isEnabled());
@@ -198,13 +198,13 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
-        TScrool *pane = workspace().imagePane();
+        ImagePane *pane = workspace().imagePane();
         for (QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
-            pane->AddPicture(picture(10, 10, c));
-        pane->SelectPicture(pane->pictureControl(1));
-        pane->EditPictures(TScrool::Delete);
+            pane->addPicture(picture(10, 10, c));
+        pane->selectPicture(pane->pictureControl(1));
+        pane->editPictures(ImagePane::Delete);
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
-        const PictureRecords saved = ReadPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
+        const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(QColor(saved.records[0].picture.pixel(5, 5)), QColor(Qt::red));
         QCOMPARE(QColor(saved.records[1].picture.pixel(5, 5)), QColor(Qt::blue));
@@ -223,14 +223,14 @@ private slots:
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("picture"));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Выбор файла изображения для открытия"));
 
-        workspace().imagePane()->SelectPicture(workspace().imagePane()->pictureControl(0));
+        workspace().imagePane()->selectPicture(workspace().imagePane()->pictureControl(0));
         const QString exported = f.root() + QStringLiteral("/out.png");
         f.dialogs.answer(exported);
         QTest::mouseClick(f.window->bars().writeDatOut->visiblePicture(), Qt::LeftButton);
         QCOMPARE(QImage(exported).size(), QSize(12, 8));
 
-        while (workspace().imagePane()->count() < TScrool::kCapacity)
-            workspace().imagePane()->AddPicture(picture(2, 2, Qt::gray));
+        while (workspace().imagePane()->count() < ImagePane::kCapacity)
+            workspace().imagePane()->addPicture(picture(2, 2, Qt::gray));
         const size_t asked = f.dialogs.asked().size();
         QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
         QCOMPARE(f.dialogs.asked().size(), asked); // a full pane asks nothing
@@ -408,11 +408,11 @@ private slots:
         a.fill(QColor(90, 140, 200));
         QImage b(160, 100, QImage::Format_RGB32);
         b.fill(QColor(120, 190, 90));
-        workspace().imagePane()->AddPicture(a);
-        workspace().imagePane()->AddPicture(b);
-        workspace().imagePane()->DrawImageText(FontSpec{QStringLiteral("Arial"), 12, FontSpec::Bold, 0xFFFFFF}, 0,
+        workspace().imagePane()->addPicture(a);
+        workspace().imagePane()->addPicture(b);
+        workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 12, FontSpec::Bold, 0xFFFFFF}, 0,
                                           QStringLiteral("Подпись"));
-        workspace().imagePane()->SelectPicture(workspace().imagePane()->pictureControl(1));
+        workspace().imagePane()->selectPicture(workspace().imagePane()->pictureControl(1));
         f.window->grab().save(dir + QStringLiteral("/pictures.png"));
         f.open(f.root());
         (&mainWindow()->notice())->grab().save(dir + QStringLiteral("/notice.png"));

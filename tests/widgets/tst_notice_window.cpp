@@ -1,6 +1,6 @@
 #include "qtest_main.h"
 
-#include "controls/tform11.h"
+#include "controls/notice_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +8,7 @@
 class NoticeWindowTest : public QObject {
     Q_OBJECT
 
-    static QStringList shownLines(const TForm11 &w)
+    static QStringList shownLines(const NoticeWindow &w)
     {
         QStringList out;
         for (const QLabel *l : w.noticeLines())
@@ -33,8 +33,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, separator);
         QFETCH(QStringList, lines);
-        TForm11 w;
-        w.ShowNotice(text, QStringLiteral("Предупреждение"), 1, separator, 0);
+        NoticeWindow w;
+        w.showNotice(text, QStringLiteral("Предупреждение"), 1, separator, 0);
         QCOMPARE(shownLines(w), lines);
         const int h = QFontMetrics(w.font()).height();
         for (int i = 0; i < lines.size(); ++i) {
@@ -47,8 +47,8 @@ private slots:
 
     void shortTextSize()
     {
-        TForm11 w;
-        w.ShowNotice(QStringLiteral("0123456789"), QStringLiteral("x"), 1, QString(), 0);
+        NoticeWindow w;
+        w.showNotice(QStringLiteral("0123456789"), QStringLiteral("x"), 1, QString(), 0);
         QVERIFY(w.isVisible());
         QCOMPARE(w.width(), 204);
         QCOMPARE(w.windowTitle(), QStringLiteral("x"));
@@ -60,12 +60,12 @@ private slots:
 
     void wideTextAndCaptionWiden()
     {
-        TForm11 w;
+        NoticeWindow w;
         const QString longLine(120, QLatin1Char('W'));
-        w.ShowNotice(longLine, QStringLiteral("c"), 0, QString(), 0);
+        w.showNotice(longLine, QStringLiteral("c"), 0, QString(), 0);
         QCOMPARE(w.width(), QFontMetrics(w.font()).horizontalAdvance(longLine) + 4);
         QVERIFY(!w.yesButton()->isVisible());
-        w.ShowNotice(QStringLiteral("a"), longLine, 0, QString(), 0);
+        w.showNotice(QStringLiteral("a"), longLine, 0, QString(), 0);
         QCOMPARE(w.width(), QFontMetrics(w.font()).horizontalAdvance(longLine) + 4);
     }
 
@@ -85,17 +85,17 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QPoint, pos);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1920, 1080));
-        TForm11 w;
-        w.ShowNotice(text, QStringLiteral("Предупреждение"), 1, QString(), 0);
+        NoticeWindow w;
+        w.showNotice(text, QStringLiteral("Предупреждение"), 1, QString(), 0);
         QCOMPARE(w.pos(), pos);
     }
 
     void secondNoticeReplacesTheFirst()
     {
-        TForm11 w;
-        w.ShowNotice(QStringLiteral("one|two"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
+        NoticeWindow w;
+        w.showNotice(QStringLiteral("one|two"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
         w.close();
-        w.ShowNotice(QStringLiteral("three"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
+        w.showNotice(QStringLiteral("three"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
         QCOMPARE(shownLines(w), QStringList{QStringLiteral("three")});
         QCOMPARE(w.findChildren<QLabel *>().size(), 1);
         QTest::mouseClick(w.yesButton(), Qt::LeftButton);

@@ -60,7 +60,7 @@ private slots:
     {
         QFETCH(QString, asked);
         QFETCH(QString, used);
-        QCOMPARE(ExistingStartFolder(asked), used);
+        QCOMPARE(existingStartFolder(asked), used);
     }
 
     // A start folder that doesn't exist must not come up as a name to choose.

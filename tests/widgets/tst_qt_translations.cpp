@@ -25,7 +25,7 @@ private slots:
                             QMessageBox::Yes | QMessageBox::No);
             QCOMPARE(buttonText(box, QMessageBox::Yes), QStringLiteral("Yes"));
         }
-        QVERIFY2(InstallQtTranslations(), "qtbase_ru.qm is missing: scripts/setup installs qt6-translations-l10n");
+        QVERIFY2(installQtTranslations(), "qtbase_ru.qm is missing: scripts/setup installs qt6-translations-l10n");
         QMessageBox box(QMessageBox::Question, QStringLiteral("Pramo#"), QStringLiteral("?"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(buttonText(box, QMessageBox::Yes), QStringLiteral("Да"));

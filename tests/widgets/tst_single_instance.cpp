@@ -36,7 +36,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.setWindowState(before);
-        BringWindowToFront(&window);
+        bringWindowToFront(&window);
         QCOMPARE(window.windowState() & ~Qt::WindowActive, after);
         QVERIFY(window.isVisible());
     }

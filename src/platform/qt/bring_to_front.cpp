@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-void BringWindowToFront(QWidget *window)
+void bringWindowToFront(QWidget *window)
 {
     // Qt keeps the maximized state beside the minimized one, so clearing the minimized state
     // alone restores what the window was.

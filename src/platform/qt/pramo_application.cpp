@@ -10,7 +10,7 @@ bool PramoApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        dialogs().message(ErrorMessageOf(std::current_exception()));
+        dialogs().message(errorMessageOf(std::current_exception()));
         return false;
     }
 }

@@ -30,7 +30,7 @@ QString suffixOf(const QString &defaultExt)
 QString runFileDialog(QFileDialog::AcceptMode mode, const QString &title, const QString &filter,
                       const QString &startDir, const QString &defaultExt)
 {
-    QFileDialog dialog(parentWindow(), title, ExistingStartFolder(startDir), ToQtFileFilter(filter));
+    QFileDialog dialog(parentWindow(), title, existingStartFolder(startDir), toQtFileFilter(filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(suffixOf(defaultExt));
@@ -84,7 +84,7 @@ QString QtDialogs::saveFile(const QString &title, const QString &filter, const Q
 
 QString QtDialogs::folder(const QString &title, const QString &startDir)
 {
-    return QFileDialog::getExistingDirectory(parentWindow(), title, ExistingStartFolder(startDir));
+    return QFileDialog::getExistingDirectory(parentWindow(), title, existingStartFolder(startDir));
 }
 
 std::optional<FontChoice> QtDialogs::font(const FontChoice &initial)

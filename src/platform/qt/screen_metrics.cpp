@@ -4,7 +4,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
-ScreenMetrics ReadScreenMetrics()
+ScreenMetrics readScreenMetrics()
 {
     ScreenMetrics m;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

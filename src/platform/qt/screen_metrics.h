@@ -10,4 +10,4 @@ struct ScreenMetrics {
     quint16 menu_bar_height = 0;
 };
 
-ScreenMetrics ReadScreenMetrics();
+ScreenMetrics readScreenMetrics();

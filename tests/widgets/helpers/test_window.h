@@ -2,7 +2,7 @@
 
 #include "app/command_handler.h"
 #include "app/main_window.h"
-#include "controls/tform11.h"
+#include "controls/notice_window.h"
 #include "formats/settings_file.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"

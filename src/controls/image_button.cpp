@@ -1,35 +1,35 @@
-#include "controls/butg.h"
+#include "controls/image_button.h"
 
 #include "controls/picture_table.h"
 #include "platform/guarded.h"
 
 #include <QMouseEvent>
 
-ButGPicture::ButGPicture(ButG *button) : QLabel(button), m_button(button)
+ImageButtonPicture::ImageButtonPicture(ImageButton *button) : QLabel(button), m_button(button)
 {
     // Drawn at its natural size from the top-left corner, never stretched.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setScaledContents(false);
 }
 
-void ButGPicture::mousePressEvent(QMouseEvent *event)
+void ImageButtonPicture::mousePressEvent(QMouseEvent *event)
 {
-    m_button->setShown(ButG::State::Pressed);
+    m_button->setShown(ImageButton::State::Pressed);
     event->accept();
 }
 
-void ButGPicture::mouseReleaseEvent(QMouseEvent *event)
+void ImageButtonPicture::mouseReleaseEvent(QMouseEvent *event)
 {
     // Any mouse button, wherever the pointer is now: the press grabbed the pointer.
-    m_button->setShown(ButG::State::Hover);
+    m_button->setShown(ImageButton::State::Hover);
     event->accept();
     // A command that fails is reported and ends; the button and the program go on.
-    RunGuarded([this] { emit m_button->released(); });
+    runGuarded([this] { emit m_button->released(); });
 }
 
-ButG::ButG(QWidget *owner) : QFrame(owner) { setFrameShape(QFrame::NoFrame); }
+ImageButton::ImageButton(QWidget *owner) : QFrame(owner) { setFrameShape(QFrame::NoFrame); }
 
-QString ButG::stateName(const QString &base, const QString &suffix, quint8 mode)
+QString ImageButton::stateName(const QString &base, const QString &suffix, quint8 mode)
 {
     if (suffix.isEmpty())
         return base;
@@ -43,7 +43,7 @@ QString ButG::stateName(const QString &base, const QString &suffix, quint8 mode)
     }
 }
 
-void ButG::SetupButton(QWidget *parent, int left, int top, int width, int height, const QString &pictureName,
+void ImageButton::setupButton(QWidget *parent, int left, int top, int width, int height, const QString &pictureName,
                        quint8 suffixMode)
 {
     setParent(parent);
@@ -51,7 +51,7 @@ void ButG::SetupButton(QWidget *parent, int left, int top, int width, int height
     QFrame::show();
     move(left, top);
 
-    m_visible = new ButGPicture(this);
+    m_visible = new ImageButtonPicture(this);
     m_visible->setGeometry(0, 0, width + 1, height);
 
     m_name = pictureName.toLower();
@@ -59,27 +59,27 @@ void ButG::SetupButton(QWidget *parent, int left, int top, int width, int height
     for (int i = 0; i < 4; ++i) {
         const QString name = stateName(m_name, suffixes[i], suffixMode);
         m_pictures[i] = PictureTable::instance().contains(name) ? PictureTable::instance().pixmap(name)
-                                                                : LoadTablePicture(name);
+                                                                : loadTablePicture(name);
     }
     setShown(State::Normal);
 }
 
-void ButG::ShowDisabled(bool disabled) { setShown(disabled ? State::Disabled : State::Normal); }
+void ImageButton::showDisabled(bool disabled) { setShown(disabled ? State::Disabled : State::Normal); }
 
-void ButG::setShown(State state)
+void ImageButton::setShown(State state)
 {
     m_state = state;
     if (m_visible)
         m_visible->setPixmap(m_pictures[int(state)]);
 }
 
-void ButG::enterEvent(QEnterEvent *event)
+void ImageButton::enterEvent(QEnterEvent *event)
 {
     QFrame::enterEvent(event);
     setShown(State::Hover);
 }
 
-void ButG::leaveEvent(QEvent *event)
+void ImageButton::leaveEvent(QEvent *event)
 {
     QFrame::leaveEvent(event);
     setShown(State::Normal);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "controls/cpanelbut.h"
+#include "controls/button_bar.h"
 
 // The collection list panel in the left pane. Its list and commands come with the collection
 // list; until then it is the bare panel with its click rule.
-class SpisBase : public CPanelBut {
+class CollectionListPanel : public ButtonBar {
     Q_OBJECT
 public:
-    explicit SpisBase(QWidget *owner = nullptr);
+    explicit CollectionListPanel(QWidget *owner = nullptr);
 
     // Clears the choice of the collection chooser (no item selected).
     void clearChoice();

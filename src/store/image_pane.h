@@ -15,7 +15,7 @@ class QMenu;
 
 // The image pane of a picture node: its pictures one below the other, and four lists indexed by
 // the picture's position (0 = topmost), always of the same length.
-class TScrool : public QScrollArea {
+class ImagePane : public QScrollArea {
     Q_OBJECT
 public:
     // A position is an 8-bit signed number in the data files.
@@ -27,34 +27,34 @@ public:
     // Tags of the popup menu items.
     enum MenuTag { MoveUp = 0, MoveDown = 1, SizeText = 2, Delete = 3 };
 
-    explicit TScrool(QWidget *parent = nullptr);
+    explicit ImagePane(QWidget *parent = nullptr);
 
     // Appends the picture at its natural size below the last one; false for a null picture or a
     // full pane.
-    bool AddPicture(const QImage &picture);
+    bool addPicture(const QImage &picture);
     // Loads a PNG, JPEG or BMP file, recognised by its content, and adds it. False with the
     // reason in error when the file is no such picture or a picture over the limits of a picture
     // file (PictureLimits); false with an empty error when the pane is full.
-    bool LoadPictureFile(const QString &path, QString *error);
+    bool loadPictureFile(const QString &path, QString *error);
 
     // The click handler of every picture: select, move the selection, or unselect.
-    void SelectPicture(PictureControl *control);
+    void selectPicture(PictureControl *control);
     // The popup menu, by MenuTag; every item acts on the selected picture.
-    void EditPictures(int tag);
+    void editPictures(int tag);
     // Redraws the picture at width x height from its source copy (made now when missing). With
     // restack the pictures below move to stay 2 pixels apart; otherwise they keep their places.
-    bool ResizePicture(int index, int width, int height, bool restack);
+    bool resizePicture(int index, int width, int height, bool restack);
     // Writes a line of text at the picture's top-left corner and records text and font.
-    bool DrawImageText(const FontSpec &font, int index, const QString &text);
-    bool DrawImageText(const QFont &font, const QColor &color, int index, const QString &text);
+    bool drawImageText(const FontSpec &font, int index, const QString &text);
+    bool drawImageText(const QFont &font, const QColor &color, int index, const QString &text);
 
     // For the zoom window and the data file: keep the picture as it is now as its source copy.
-    bool MakeSourceCopy(int index);
+    bool makeSourceCopy(int index);
     // Shows the source copy again at its own size and restacks the pictures below.
-    bool RestoreSourcePicture(int index);
+    bool restoreSourcePicture(int index);
     // Removes the text: the picture is redrawn from its source copy at its current size, without
     // restacking, and its text and font entries are emptied.
-    bool ClearImageText(int index);
+    bool clearImageText(int index);
 
     int count() const { return int(m_pictures.size()); }
     QImage displayedImage(int index) const;
@@ -76,7 +76,7 @@ signals:
     void pictureResized(int index);
     void pictureMoved(int from, int to);
     void pictureRemoved(int index);
-    // A text was written on the picture (DrawImageText).
+    // A text was written on the picture (drawImageText).
     void textDrawn(int index);
 
 protected:

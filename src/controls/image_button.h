@@ -4,36 +4,36 @@
 #include <QLabel>
 #include <QPixmap>
 
-class ButG;
+class ImageButton;
 
 // The visible picture of an image button: it takes the presses and reports the release.
-class ButGPicture : public QLabel {
+class ImageButtonPicture : public QLabel {
     Q_OBJECT
 public:
-    explicit ButGPicture(ButG *button);
+    explicit ImageButtonPicture(ImageButton *button);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    ButG *m_button;
+    ImageButton *m_button;
 };
 
 // A borderless panel showing one of four pictures: normal, hover, pressed, disabled.
-class ButG : public QFrame {
+class ImageButton : public QFrame {
     Q_OBJECT
 public:
     enum class State { Normal, Hover, Pressed, Disabled };
     enum SuffixMode : quint8 { LowerSuffix = 0, UpperSuffix = 1, SuffixBeforeDot = 2 };
 
-    explicit ButG(QWidget *owner = nullptr);
+    explicit ImageButton(QWidget *owner = nullptr);
 
-    void SetupButton(QWidget *parent, int left, int top, int width, int height, const QString &pictureName,
+    void setupButton(QWidget *parent, int left, int top, int width, int height, const QString &pictureName,
                      quint8 suffixMode = LowerSuffix);
-    void ShowDisabled(bool disabled);
+    void showDisabled(bool disabled);
 
-    ButGPicture *visiblePicture() const { return m_visible; }
+    ImageButtonPicture *visiblePicture() const { return m_visible; }
     State shownState() const { return m_state; }
     QString pictureName() const { return m_name; }
 
@@ -46,11 +46,11 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    friend class ButGPicture;
+    friend class ImageButtonPicture;
     void setShown(State state);
     static QString stateName(const QString &base, const QString &suffix, quint8 mode);
 
-    ButGPicture *m_visible = nullptr;
+    ImageButtonPicture *m_visible = nullptr;
     QPixmap m_pictures[4];
     State m_state = State::Normal;
     QString m_name;

@@ -1,4 +1,4 @@
-#include "store/tscrool.h"
+#include "store/image_pane.h"
 
 #include "controls/font_convert.h"
 #include "formats/bmp_image.h"
@@ -19,14 +19,14 @@
 namespace {
 
 struct MenuItem {
-    TScrool::MenuTag tag;
+    ImagePane::MenuTag tag;
     Txt text;
 };
 constexpr MenuItem kMenuItems[] = {
-    {TScrool::MoveUp, Txt::pics_move_up},
-    {TScrool::MoveDown, Txt::pics_move_down},
-    {TScrool::SizeText, Txt::pics_size_text},
-    {TScrool::Delete, Txt::pics_delete},
+    {ImagePane::MoveUp, Txt::pics_move_up},
+    {ImagePane::MoveDown, Txt::pics_move_down},
+    {ImagePane::SizeText, Txt::pics_size_text},
+    {ImagePane::Delete, Txt::pics_delete},
 };
 
 const QList<QByteArray> kPictureFormats = {"png", "jpeg", "jpg", "bmp"};
@@ -43,23 +43,23 @@ QImage paintable(const QImage &image)
 
 } // namespace
 
-TScrool::TScrool(QWidget *parent) : QScrollArea(parent), m_content(new QWidget), m_menu(new QMenu(this))
+ImagePane::ImagePane(QWidget *parent) : QScrollArea(parent), m_content(new QWidget), m_menu(new QMenu(this))
 {
     setWidget(m_content);
     setWidgetResizable(true);
     for (const MenuItem &item : kMenuItems) {
         QAction *action = m_menu->addAction(tx(item.text));
-        connect(action, &QAction::triggered, this, [this, tag = item.tag] { EditPictures(tag); });
+        connect(action, &QAction::triggered, this, [this, tag = item.tag] { editPictures(tag); });
     }
 }
 
-bool TScrool::AddPicture(const QImage &picture)
+bool ImagePane::addPicture(const QImage &picture)
 {
     if (picture.isNull() || count() >= kCapacity)
         return false;
     auto *control = new PictureControl(picture, m_content);
     control->setTag(count());
-    connect(control, &PictureControl::clicked, this, &TScrool::SelectPicture);
+    connect(control, &PictureControl::clicked, this, &ImagePane::selectPicture);
     m_pictures.push_back(control);
     m_sources.emplace_back();
     m_texts.append(QString());
@@ -70,7 +70,7 @@ bool TScrool::AddPicture(const QImage &picture)
     return true;
 }
 
-bool TScrool::LoadPictureFile(const QString &path, QString *error)
+bool ImagePane::loadPictureFile(const QString &path, QString *error)
 {
     if (error)
         error->clear();
@@ -96,10 +96,10 @@ bool TScrool::LoadPictureFile(const QString &path, QString *error)
         }
         return false;
     }
-    return AddPicture(picture);
+    return addPicture(picture);
 }
 
-bool TScrool::fitsLimits(QSize size, const QString &path, QString *error) const
+bool ImagePane::fitsLimits(QSize size, const QString &path, QString *error) const
 {
     if (!size.isValid())
         return true;
@@ -113,9 +113,9 @@ bool TScrool::fitsLimits(QSize size, const QString &path, QString *error) const
     QString why;
     if (pixels > limits.pixels)
         why = tx(Txt::picture_too_large).arg(QString::number(size.width()), QString::number(size.height()),
-                                            MegapixelText(limits.pixels));
+                                            megapixelText(limits.pixels));
     else if (pixels > limits.filePixels - held)
-        why = tx(Txt::pictures_too_large).arg(MegapixelText(limits.filePixels));
+        why = tx(Txt::pictures_too_large).arg(megapixelText(limits.filePixels));
     if (why.isEmpty())
         return true;
     if (error)
@@ -123,7 +123,7 @@ bool TScrool::fitsLimits(QSize size, const QString &path, QString *error) const
     return false;
 }
 
-void TScrool::SelectPicture(PictureControl *control)
+void ImagePane::selectPicture(PictureControl *control)
 {
     if (m_selectionLocked && m_selectionLocked())
         return;
@@ -138,7 +138,7 @@ void TScrool::SelectPicture(PictureControl *control)
     emit selectionChanged(m_selected);
 }
 
-void TScrool::EditPictures(int tag)
+void ImagePane::editPictures(int tag)
 {
     if (!valid(m_selected))
         return;
@@ -163,13 +163,13 @@ void TScrool::EditPictures(int tag)
     }
 }
 
-bool TScrool::ResizePicture(int index, int width, int height, bool restack)
+bool ImagePane::resizePicture(int index, int width, int height, bool restack)
 {
-    if (!MakeSourceCopy(index))
+    if (!makeSourceCopy(index))
         return false;
     const QImage &source = *m_sources[size_t(index)];
     const QImage picture =
-        source.size() == QSize(width, height) ? source : ResamplePicture(source, width, height);
+        source.size() == QSize(width, height) ? source : resamplePicture(source, width, height);
     if (picture.isNull())
         return false;
     m_pictures[size_t(index)]->setImage(picture);
@@ -180,32 +180,32 @@ bool TScrool::ResizePicture(int index, int width, int height, bool restack)
     return true;
 }
 
-bool TScrool::DrawImageText(const FontSpec &font, int index, const QString &text)
+bool ImagePane::drawImageText(const FontSpec &font, int index, const QString &text)
 {
-    if (!MakeSourceCopy(index))
+    if (!makeSourceCopy(index))
         return false;
     PictureControl *control = m_pictures[size_t(index)];
     QImage picture = paintable(control->image());
     {
         QPainter painter(&picture);
         painter.setBackgroundMode(Qt::TransparentMode);
-        painter.setFont(ToQFont(font));
-        painter.setPen(FontColor(font));
+        painter.setFont(toQFont(font));
+        painter.setPen(fontColor(font));
         painter.drawText(QPoint(0, painter.fontMetrics().ascent()), text);
     }
     control->setImage(picture);
     m_texts[index] = text;
-    m_fonts[index] = text.isEmpty() ? QString() : TextFontToDescription(font);
+    m_fonts[index] = text.isEmpty() ? QString() : textFontToDescription(font);
     emit textDrawn(index);
     return true;
 }
 
-bool TScrool::DrawImageText(const QFont &font, const QColor &color, int index, const QString &text)
+bool ImagePane::drawImageText(const QFont &font, const QColor &color, int index, const QString &text)
 {
-    return DrawImageText(FromQFont(font, color), index, text);
+    return drawImageText(fromQFont(font, color), index, text);
 }
 
-bool TScrool::MakeSourceCopy(int index)
+bool ImagePane::makeSourceCopy(int index)
 {
     if (!valid(index))
         return false;
@@ -214,7 +214,7 @@ bool TScrool::MakeSourceCopy(int index)
     return true;
 }
 
-bool TScrool::RestoreSourcePicture(int index)
+bool ImagePane::restoreSourcePicture(int index)
 {
     if (!valid(index) || !m_sources[size_t(index)])
         return false;
@@ -225,44 +225,44 @@ bool TScrool::RestoreSourcePicture(int index)
     return true;
 }
 
-bool TScrool::ClearImageText(int index)
+bool ImagePane::clearImageText(int index)
 {
     if (!valid(index))
         return false;
     const QSize size = m_pictures[size_t(index)]->image().size();
-    if (m_sources[size_t(index)] && !ResizePicture(index, size.width(), size.height(), false))
+    if (m_sources[size_t(index)] && !resizePicture(index, size.width(), size.height(), false))
         return false;
     m_texts[index].clear();
     m_fonts[index].clear();
     return true;
 }
 
-QImage TScrool::displayedImage(int index) const
+QImage ImagePane::displayedImage(int index) const
 {
     return valid(index) ? m_pictures[size_t(index)]->image() : QImage();
 }
 
-std::optional<QImage> TScrool::sourceCopy(int index) const
+std::optional<QImage> ImagePane::sourceCopy(int index) const
 {
     return valid(index) ? m_sources[size_t(index)] : std::nullopt;
 }
 
-QString TScrool::imageText(int index) const { return valid(index) ? m_texts[index] : QString(); }
+QString ImagePane::imageText(int index) const { return valid(index) ? m_texts[index] : QString(); }
 
-QString TScrool::textFont(int index) const { return valid(index) ? m_fonts[index] : QString(); }
+QString ImagePane::textFont(int index) const { return valid(index) ? m_fonts[index] : QString(); }
 
-PictureControl *TScrool::pictureControl(int index) const
+PictureControl *ImagePane::pictureControl(int index) const
 {
     return valid(index) ? m_pictures[size_t(index)] : nullptr;
 }
 
-void TScrool::contextMenuEvent(QContextMenuEvent *event)
+void ImagePane::contextMenuEvent(QContextMenuEvent *event)
 {
     m_menu->popup(event->globalPos());
     event->accept();
 }
 
-void TScrool::swapWithNext(int upper)
+void ImagePane::swapWithNext(int upper)
 {
     const int lower = upper + 1;
     const int from = m_selected;
@@ -283,7 +283,7 @@ void TScrool::swapWithNext(int upper)
     emit selectionChanged(m_selected);
 }
 
-void TScrool::deletePicture(int index)
+void ImagePane::deletePicture(int index)
 {
     delete m_pictures[size_t(index)];
     m_pictures.erase(m_pictures.begin() + index);
@@ -302,7 +302,7 @@ void TScrool::deletePicture(int index)
     emit selectionChanged(m_selected);
 }
 
-void TScrool::restackFrom(int index)
+void ImagePane::restackFrom(int index)
 {
     for (int i = std::max(index, 0); i < count(); ++i) {
         const int top = i == 0 ? kTopMargin : m_pictures[size_t(i - 1)]->geometry().bottom() + 1 + kGap;
@@ -310,7 +310,7 @@ void TScrool::restackFrom(int index)
     }
 }
 
-void TScrool::updateExtent()
+void ImagePane::updateExtent()
 {
     QRect extent;
     for (const PictureControl *control : m_pictures)

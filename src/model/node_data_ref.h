@@ -7,11 +7,11 @@
 
 // The record of a node that carries data. Its viewer is not here: the widgets keep viewers
 // keyed by node.
-struct rec_data_type {
+struct NodeDataRef {
     // Kind code, "@", data file name; the name is empty while the data was never saved ("MS@").
     QString data_ref;
 
-    QString kindCode() const { return GetField(data_ref, QLatin1Char('@'), 1); }
-    DataKind kind() const { return DataKindFromCode(kindCode()); }
-    QString fileName() const { return GetField(data_ref, QLatin1Char('@'), 2); }
+    QString kindCode() const { return getField(data_ref, QLatin1Char('@'), 1); }
+    DataKind kind() const { return dataKindFromCode(kindCode()); }
+    QString fileName() const { return getField(data_ref, QLatin1Char('@'), 2); }
 };

@@ -1,4 +1,4 @@
-#include "controls/tform11.h"
+#include "controls/notice_window.h"
 
 #include "formats/field.h"
 #include "texts/texts.h"
@@ -9,17 +9,17 @@
 #include <QPushButton>
 #include <QScreen>
 
-TForm11::TForm11(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
+NoticeWindow::NoticeWindow(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     // The notice speaks in its owner's font, as the controls of the main window do.
     setAttribute(Qt::WA_WindowPropagation);
     m_yes = new QPushButton(tx(Txt::notice_yes), this);
     m_yes->hide();
-    connect(m_yes, &QPushButton::clicked, this, &TForm11::onYes);
+    connect(m_yes, &QPushButton::clicked, this, &NoticeWindow::onYes);
     hide();
 }
 
-QStringList TForm11::SplitNoticeLines(const QString &text, const QString &separator)
+QStringList NoticeWindow::splitNoticeLines(const QString &text, const QString &separator)
 {
     if (separator.isEmpty() || !text.contains(separator))
         return {text};
@@ -29,17 +29,17 @@ QStringList TForm11::SplitNoticeLines(const QString &text, const QString &separa
     return lines;
 }
 
-void TForm11::clearLines()
+void NoticeWindow::clearLines()
 {
     qDeleteAll(m_lines);
     m_lines.clear();
 }
 
-void TForm11::ShowNotice(const QString &text, const QString &caption, quint8 withButton,
+void NoticeWindow::showNotice(const QString &text, const QString &caption, quint8 withButton,
                          const QString &separator, quint8 modal)
 {
     clearLines();
-    const QStringList lines = SplitNoticeLines(text, separator);
+    const QStringList lines = splitNoticeLines(text, separator);
     const QFontMetrics fm(font());
     const int h = fm.height();
     int widest = 0;
@@ -82,7 +82,7 @@ void TForm11::ShowNotice(const QString &text, const QString &caption, quint8 wit
     }
 }
 
-void TForm11::onYes()
+void NoticeWindow::onYes()
 {
     clearLines();
     update();

@@ -8,21 +8,21 @@ class QPushButton;
 
 // The program's own notice window: sizes itself to a text of one or more lines, stays on top,
 // and is usually shown without blocking the caller. One instance serves the whole run.
-class TForm11 : public QDialog {
+class NoticeWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm11(QWidget *owner = nullptr);
+    explicit NoticeWindow(QWidget *owner = nullptr);
 
     // withButton 1 shows "Да"; modal non-zero returns only when the window closes; an empty
     // separator means one line.
-    void ShowNotice(const QString &text, const QString &caption, quint8 withButton,
+    void showNotice(const QString &text, const QString &caption, quint8 withButton,
                     const QString &separator, quint8 modal);
 
     const QList<QLabel *> &noticeLines() const { return m_lines; }
     QPushButton *yesButton() const { return m_yes; }
 
     // Splits a text into its lines: an empty last piece is not a line.
-    static QStringList SplitNoticeLines(const QString &text, const QString &separator);
+    static QStringList splitNoticeLines(const QString &text, const QString &separator);
 
 private:
     void clearLines();

@@ -1,13 +1,13 @@
-#include "controls/cpanelbut.h"
+#include "controls/button_bar.h"
 
 #include "controls/anchors.h"
 #include "controls/picture_table.h"
 
 #include <QLabel>
 
-CPanelBut::CPanelBut(QWidget *owner) : QFrame(owner) {}
+ButtonBar::ButtonBar(QWidget *owner) : QFrame(owner) {}
 
-void CPanelBut::SetupBar(QWidget *parent, quint16 left, quint16 top, quint16 width, quint16 height,
+void ButtonBar::setupBar(QWidget *parent, quint16 left, quint16 top, quint16 width, quint16 height,
                          const QString &backgroundName)
 {
     setParent(parent);
@@ -18,7 +18,7 @@ void CPanelBut::SetupBar(QWidget *parent, quint16 left, quint16 top, quint16 wid
         m_background->setGeometry(0, 0, width, height);
         m_background->setScaledContents(true);
         m_background->setAttribute(Qt::WA_TranslucentBackground);
-        m_background->setPixmap(LoadTablePicture(backgroundName));
-        SetAnchors(m_background, AnchorAll);
+        m_background->setPixmap(loadTablePicture(backgroundName));
+        setAnchors(m_background, AnchorAll);
     }
 }
