@@ -1,7 +1,7 @@
 #include "app/main_window_bars.h"
 
 #include "collection_list/collection_list_panel.h"
-#include "controls/anchors.h"
+#include "platform/qt/anchors.h"
 #include "controls/image_button.h"
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"

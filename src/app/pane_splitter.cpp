@@ -1,7 +1,7 @@
 #include "app/pane_splitter.h"
 
 #include "app/main_window_bars.h"
-#include "controls/anchors.h"
+#include "platform/qt/anchors.h"
 #include "controls/button_bar.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "controls/button_bar.h"
 
-#include "controls/anchors.h"
+#include "platform/qt/anchors.h"
 #include "controls/picture_table.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "store/image_pane.h"
 
-#include "controls/font_convert.h"
+#include "model/font_convert.h"
 #include "formats/bmp_image.h"
 #include "formats/text_font_description.h"
 #include "model/read_problem_text.h"

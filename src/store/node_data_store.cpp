@@ -1,6 +1,6 @@
 #include "store/node_data_store.h"
 
-#include "controls/font_convert.h"
+#include "model/font_convert.h"
 #include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "formats/text_font_description.h"

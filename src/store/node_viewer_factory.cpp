@@ -1,7 +1,7 @@
 #include "store/node_viewer_factory.h"
 
-#include "controls/anchors.h"
-#include "controls/font_convert.h"
+#include "platform/qt/anchors.h"
+#include "model/font_convert.h"
 #include "formats/fontspec.h"
 #include "formats/settings_file.h"
 #include "store/image_pane.h"

@@ -1,7 +1,7 @@
 #include "store/workspace.h"
 
-#include "controls/anchors.h"
-#include "controls/font_convert.h"
+#include "platform/qt/anchors.h"
+#include "model/font_convert.h"
 #include "model/collection_folder.h"
 #include "model/file_error_text.h"
 #include "model/settings_store.h"

@@ -1,4 +1,4 @@
-#include "controls/font_convert.h"
+#include "model/font_convert.h"
 
 QFont toQFont(const FontSpec &spec)
 {

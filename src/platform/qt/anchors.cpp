@@ -1,4 +1,4 @@
-#include "controls/anchors.h"
+#include "platform/qt/anchors.h"
 
 #include <QEvent>
 #include <QHash>
