@@ -192,13 +192,3 @@ QStringList buildSettingsLines(const SettingsFile &s, const SettingsWindowFields
         lines << line("name_pdf", description);
     return lines;
 }
-
-QByteArray settingsFileBytes(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &text : lines) {
-        out += text.toUtf8();
-        out += "\r\r\n";
-    }
-    return out;
-}

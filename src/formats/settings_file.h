@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/fontspec.h"
+#include "formats/text_file_lines.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,5 +43,5 @@ void parseSettingsLine(SettingsFile &values, const QString &line);
 void readSettings(SettingsFile &values, const QByteArray &bytes);
 // The lines to write, in file order; openWindowFields is null while the settings window is closed.
 QStringList buildSettingsLines(const SettingsFile &values, const SettingsWindowFields *openWindowFields);
-// The file content: every line followed by CR and then CR LF.
-QByteArray settingsFileBytes(const QStringList &lines);
+// The settings file ends every line in CR and then CR LF (joinTextFileLines).
+inline constexpr char kSettingsLineEnd[] = "\r\r\n";

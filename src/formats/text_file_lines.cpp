@@ -41,12 +41,12 @@ int firstLineNotUtf8(const QByteArray &bytes)
     return 0;
 }
 
-QByteArray joinTextFileLines(const QStringList &lines)
+QByteArray joinTextFileLines(const QStringList &lines, QByteArrayView lineEnd)
 {
     QByteArray out;
     for (const QString &line : lines) {
         out += line.toUtf8();
-        out += "\r\n";
+        out += lineEnd;
     }
     return out;
 }

@@ -47,7 +47,7 @@ int saveSettingsFile(const SettingsFile &values, const QString &path, const Sett
     const QStringList lines = buildSettingsLines(values, openWindowFields);
     if (lines.isEmpty())
         return 0;
-    return writeFileWhole(path, settingsFileBytes(lines));
+    return writeFileWhole(path, joinTextFileLines(lines, kSettingsLineEnd));
 }
 
 QString defaultDataFolder()

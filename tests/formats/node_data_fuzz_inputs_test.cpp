@@ -4,6 +4,7 @@
 #include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "formats/settings_file.h"
+#include "formats/text_file_lines.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,9 +25,9 @@ void checkSettings(const QByteArray &bytes)
     SettingsFile first;
     readSettings(first, bytes);
     SettingsFile second;
-    readSettings(second, settingsFileBytes(buildSettingsLines(first, nullptr)));
+    readSettings(second, joinTextFileLines(buildSettingsLines(first, nullptr), kSettingsLineEnd));
     SettingsFile third;
-    readSettings(third, settingsFileBytes(buildSettingsLines(second, nullptr)));
+    readSettings(third, joinTextFileLines(buildSettingsLines(second, nullptr), kSettingsLineEnd));
     EXPECT_EQ(second, third);
 }
 

@@ -1,4 +1,5 @@
 #include "formats/settings_file.h"
+#include "formats/text_file_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(SettingsWrite, WritesEveryLineInOrderWithItsLineEnds)
         "path_data|/home/u/Данные|\r\r\n"
         "path_pdf|/usr/bin/evince|\r\r\n"
         "name_pdf|Описание.pdf|\r\r\n").toUtf8();
-    EXPECT_EQ(settingsFileBytes(buildSettingsLines(everything(), nullptr)), expected);
+    EXPECT_EQ(joinTextFileLines(buildSettingsLines(everything(), nullptr), kSettingsLineEnd), expected);
 }
 
 TEST(SettingsWrite, DefaultsWriteOnlyTheFolderAndTheDescription)
@@ -147,7 +148,7 @@ TEST(SettingsWrite, WrittenFileReadsBackTheSame)
     const SettingsFile s = everything();
     SettingsFile read;
     read.name_pdf.clear();
-    readSettings(read, settingsFileBytes(buildSettingsLines(s, nullptr)));
+    readSettings(read, joinTextFileLines(buildSettingsLines(s, nullptr), kSettingsLineEnd));
     EXPECT_EQ(read, s);
 }
 
