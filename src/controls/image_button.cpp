@@ -29,22 +29,23 @@ void ImageButtonPicture::mouseReleaseEvent(QMouseEvent *event)
 
 ImageButton::ImageButton(QWidget *owner) : QFrame(owner) { setFrameShape(QFrame::NoFrame); }
 
-QString ImageButton::stateName(const QString &base, const QString &suffix, quint8 mode)
+QString ImageButton::stateName(const QString &base, const QString &suffix, SuffixMode mode)
 {
     if (suffix.isEmpty())
         return base;
     switch (mode) {
-    case UpperSuffix: return base + suffix.toUpper();
-    case SuffixBeforeDot: {
+    case SuffixMode::Upper: return base + suffix.toUpper();
+    case SuffixMode::BeforeDot: {
         const int dot = base.indexOf(QLatin1Char('.'));
         return dot < 0 ? base + suffix : base.left(dot) + suffix + base.mid(dot);
     }
-    default: return base + suffix;
+    case SuffixMode::Lower: break;
     }
+    return base + suffix;
 }
 
 void ImageButton::setupButton(QWidget *parent, int left, int top, int width, int height, const QString &pictureName,
-                       quint8 suffixMode)
+                              SuffixMode suffixMode)
 {
     setParent(parent);
     resize(width, height);
@@ -76,11 +77,14 @@ void ImageButton::setShown(State state)
 void ImageButton::enterEvent(QEnterEvent *event)
 {
     QFrame::enterEvent(event);
-    setShown(State::Hover);
+    // A disabled button keeps its disabled picture under the pointer.
+    if (m_state != State::Disabled)
+        setShown(State::Hover);
 }
 
 void ImageButton::leaveEvent(QEvent *event)
 {
     QFrame::leaveEvent(event);
-    setShown(State::Normal);
+    if (m_state != State::Disabled)
+        setShown(State::Normal);
 }

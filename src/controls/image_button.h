@@ -25,12 +25,13 @@ class ImageButton : public QFrame {
     Q_OBJECT
 public:
     enum class State { Normal, Hover, Pressed, Disabled };
-    enum SuffixMode : quint8 { LowerSuffix = 0, UpperSuffix = 1, SuffixBeforeDot = 2 };
+    // How the state suffix joins the picture name: "_s", "_S", or before the extension.
+    enum class SuffixMode { Lower, Upper, BeforeDot };
 
     explicit ImageButton(QWidget *owner = nullptr);
 
     void setupButton(QWidget *parent, int left, int top, int width, int height, const QString &pictureName,
-                     quint8 suffixMode = LowerSuffix);
+                     SuffixMode suffixMode = SuffixMode::Lower);
     void showDisabled(bool disabled);
 
     ImageButtonPicture *visiblePicture() const { return m_visible; }
@@ -48,7 +49,7 @@ protected:
 private:
     friend class ImageButtonPicture;
     void setShown(State state);
-    static QString stateName(const QString &base, const QString &suffix, quint8 mode);
+    static QString stateName(const QString &base, const QString &suffix, SuffixMode mode);
 
     ImageButtonPicture *m_visible = nullptr;
     QPixmap m_pictures[4];

@@ -35,8 +35,8 @@ void NoticeWindow::clearLines()
     m_lines.clear();
 }
 
-void NoticeWindow::showNotice(const QString &text, const QString &caption, quint8 withButton,
-                         const QString &separator, quint8 modal)
+void NoticeWindow::showNotice(const QString &text, const QString &caption, bool withButton,
+                         const QString &separator, bool modal)
 {
     clearLines();
     const QStringList lines = splitNoticeLines(text, separator);
@@ -67,7 +67,7 @@ void NoticeWindow::showNotice(const QString &text, const QString &caption, quint
     move(left, top);
     setWindowTitle(caption);
 
-    if (withButton == 1) {
+    if (withButton) {
         m_yes->setGeometry(width / 2 - 15, lastTop + 23, 50, 20);
         m_yes->show();
     } else {

@@ -13,10 +13,10 @@ class NoticeWindow : public QDialog {
 public:
     explicit NoticeWindow(QWidget *owner = nullptr);
 
-    // withButton 1 shows "Да"; modal non-zero returns only when the window closes; an empty
+    // withButton shows "Да"; a modal notice returns only when the window closes; an empty
     // separator means one line.
-    void showNotice(const QString &text, const QString &caption, quint8 withButton,
-                    const QString &separator, quint8 modal);
+    void showNotice(const QString &text, const QString &caption, bool withButton,
+                    const QString &separator, bool modal);
 
     const QList<QLabel *> &noticeLines() const { return m_lines; }
     QPushButton *yesButton() const { return m_yes; }

@@ -23,7 +23,7 @@ CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
 
 void CollectionCommands::showWarning(Txt message)
 {
-    m_workspace.notice().showNotice(tx(message), tx(Txt::warning_title), 1, QString(), 0);
+    m_workspace.notice().showNotice(tx(message), tx(Txt::warning_title), true, QString(), false);
 }
 
 bool CollectionCommands::confirmDropUnsaved() { return m_workspace.dialogs().confirm(tx(Txt::ask_close_unsaved)); }

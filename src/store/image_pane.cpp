@@ -18,15 +18,15 @@
 
 namespace {
 
-struct MenuItem {
-    ImagePane::MenuTag tag;
+struct MenuEntry {
+    ImagePane::MenuItem item;
     Txt text;
 };
-constexpr MenuItem kMenuItems[] = {
-    {ImagePane::MoveUp, Txt::pics_move_up},
-    {ImagePane::MoveDown, Txt::pics_move_down},
-    {ImagePane::SizeText, Txt::pics_size_text},
-    {ImagePane::Delete, Txt::pics_delete},
+constexpr MenuEntry kMenuEntries[] = {
+    {ImagePane::MenuItem::MoveUp, Txt::pics_move_up},
+    {ImagePane::MenuItem::MoveDown, Txt::pics_move_down},
+    {ImagePane::MenuItem::SizeText, Txt::pics_size_text},
+    {ImagePane::MenuItem::Delete, Txt::pics_delete},
 };
 
 const QList<QByteArray> kPictureFormats = {"png", "jpeg", "jpg", "bmp"};
@@ -47,9 +47,9 @@ ImagePane::ImagePane(QWidget *parent) : QScrollArea(parent), m_content(new QWidg
 {
     setWidget(m_content);
     setWidgetResizable(true);
-    for (const MenuItem &item : kMenuItems) {
-        QAction *action = m_menu->addAction(tx(item.text));
-        connect(action, &QAction::triggered, this, [this, tag = item.tag] { editPictures(tag); });
+    for (const MenuEntry &entry : kMenuEntries) {
+        QAction *action = m_menu->addAction(tx(entry.text));
+        connect(action, &QAction::triggered, this, [this, item = entry.item] { editPictures(item); });
     }
 }
 
@@ -58,7 +58,7 @@ bool ImagePane::addPicture(const QImage &picture)
     if (picture.isNull() || count() >= kCapacity)
         return false;
     auto *control = new PictureControl(picture, m_content);
-    control->setTag(count());
+    control->setPosition(count());
     connect(control, &PictureControl::clicked, this, &ImagePane::selectPicture);
     m_pictures.push_back(control);
     m_sources.emplace_back();
@@ -127,7 +127,7 @@ void ImagePane::selectPicture(PictureControl *control)
 {
     if (m_selectionLocked && m_selectionLocked())
         return;
-    const int index = control ? control->tag() : -1;
+    const int index = control ? control->position() : -1;
     if (!valid(index) || m_pictures[size_t(index)] != control)
         return;
     if (valid(m_selected))
@@ -138,24 +138,24 @@ void ImagePane::selectPicture(PictureControl *control)
     emit selectionChanged(m_selected);
 }
 
-void ImagePane::editPictures(int tag)
+void ImagePane::editPictures(MenuItem item)
 {
     if (!valid(m_selected))
         return;
     const int index = m_selected;
-    switch (tag) {
-    case MoveUp:
+    switch (item) {
+    case MenuItem::MoveUp:
         if (index > 0)
             swapWithNext(index - 1);
         break;
-    case MoveDown:
+    case MenuItem::MoveDown:
         if (index < count() - 1)
             swapWithNext(index);
         break;
-    case SizeText:
+    case MenuItem::SizeText:
         emit sizeTextRequested(index);
         break;
-    case Delete:
+    case MenuItem::Delete:
         deletePicture(index);
         break;
     default:
@@ -272,8 +272,8 @@ void ImagePane::swapWithNext(int upper)
     std::swap(m_sources[size_t(upper)], m_sources[size_t(lower)]);
     m_texts.swapItemsAt(upper, lower);
     m_fonts.swapItemsAt(upper, lower);
-    m_pictures[size_t(upper)]->setTag(upper);
-    m_pictures[size_t(lower)]->setTag(lower);
+    m_pictures[size_t(upper)]->setPosition(upper);
+    m_pictures[size_t(lower)]->setPosition(lower);
     // The two heights add up as before, so the pictures further down keep their places.
     m_pictures[size_t(upper)]->move(kLeftEdge, top);
     m_pictures[size_t(lower)]->move(kLeftEdge, m_pictures[size_t(upper)]->geometry().bottom() + 1 + kGap);
@@ -291,7 +291,7 @@ void ImagePane::deletePicture(int index)
     m_texts.removeAt(index);
     m_fonts.removeAt(index);
     for (int i = index; i < count(); ++i)
-        m_pictures[size_t(i)]->setTag(i);
+        m_pictures[size_t(i)]->setPosition(i);
     if (m_selected == index)
         m_selected = -1;
     else if (m_selected > index)

@@ -24,8 +24,8 @@ public:
     static constexpr int kGap = 2;
     static constexpr int kLeftEdge = 1;
 
-    // Tags of the popup menu items.
-    enum MenuTag { MoveUp = 0, MoveDown = 1, SizeText = 2, Delete = 3 };
+    // The items of the popup menu, in their order.
+    enum class MenuItem { MoveUp, MoveDown, SizeText, Delete };
 
     explicit ImagePane(QWidget *parent = nullptr);
 
@@ -39,8 +39,8 @@ public:
 
     // The click handler of every picture: select, move the selection, or unselect.
     void selectPicture(PictureControl *control);
-    // The popup menu, by MenuTag; every item acts on the selected picture.
-    void editPictures(int tag);
+    // Every item of the popup menu acts on the selected picture.
+    void editPictures(MenuItem item);
     // Redraws the picture at width x height from its source copy (made now when missing). With
     // restack the pictures below move to stay 2 pixels apart; otherwise they keep their places.
     bool resizePicture(int index, int width, int height, bool restack);

@@ -15,8 +15,8 @@ public:
     void setImage(const QImage &image);
 
     // The picture's position in the pane.
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
+    int position() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -32,7 +32,7 @@ protected:
 
 private:
     QImage m_image;
-    int m_tag = -1;
+    int m_position = -1;
     bool m_selected = false;
     bool m_pressed = false;
 };

@@ -72,7 +72,7 @@ void TreeEditor::run(TreeCommand command)
         break;
     case TreeCommand::Paste:
         if (node && model.paste(node) == CollectionModel::PasteResult::IntoOwnSubtree)
-            m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), 1, QString(), 0);
+            m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
         break;
     case TreeCommand::Delete:
         if (node)

@@ -210,6 +210,7 @@ private slots:
 
         f.dialogs.answer(cancel ? QVariant() : QVariant::fromValue(kChosen));
         QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
+        QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("font"));
         QCOMPARE(collectionState().data_changed, !cancel);
         QCOMPARE(formatAt(edit, 2), plainBefore);

@@ -95,6 +95,20 @@ private slots:
         QCOMPARE(shown(b), normal);
     }
 
+    void disabledButtonIgnoresThePointer()
+    {
+        ButtonBar bar;
+        ImageButton b(&bar);
+        b.setupButton(&bar, 0, 0, 40, 40, QStringLiteral("PRINT"));
+        b.showDisabled(true);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&b, &enter);
+        QCOMPARE(b.shownState(), ImageButton::State::Disabled);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&b, &leave);
+        QCOMPARE(b.shownState(), ImageButton::State::Disabled);
+    }
+
     void pictureIsUnscaledAndOneWider()
     {
         ButtonBar bar;

@@ -103,7 +103,7 @@ void verifyStacked(const ImagePane &pane)
     int top = ImagePane::kTopMargin;
     for (int i = 0; i < pane.count(); ++i) {
         const PictureControl *control = pane.pictureControl(i);
-        QCOMPARE(control->tag(), i);
+        QCOMPARE(control->position(), i);
         QCOMPARE(control->pos(), QPoint(ImagePane::kLeftEdge, top));
         QCOMPARE(control->size(), pane.displayedImage(i).size());
         top += control->height() + ImagePane::kGap;
@@ -201,21 +201,21 @@ private slots:
     void moves_data()
     {
         QTest::addColumn<int>("selected");
-        QTest::addColumn<int>("tag");
+        QTest::addColumn<ImagePane::MenuItem>("item");
         QTest::addColumn<QList<int>>("order");
         QTest::addColumn<int>("selectedAfter");
-        QTest::newRow("up on topmost") << 0 << int(ImagePane::MoveUp) << QList<int>{0, 1, 2} << 0;
-        QTest::newRow("down on last") << 2 << int(ImagePane::MoveDown) << QList<int>{0, 1, 2} << 2;
-        QTest::newRow("up on middle") << 1 << int(ImagePane::MoveUp) << QList<int>{1, 0, 2} << 0;
-        QTest::newRow("down on middle") << 1 << int(ImagePane::MoveDown) << QList<int>{0, 2, 1} << 2;
-        QTest::newRow("up on last") << 2 << int(ImagePane::MoveUp) << QList<int>{0, 2, 1} << 1;
-        QTest::newRow("nothing selected") << -1 << int(ImagePane::MoveDown) << QList<int>{0, 1, 2} << -1;
+        QTest::newRow("up on topmost") << 0 << ImagePane::MenuItem::MoveUp << QList<int>{0, 1, 2} << 0;
+        QTest::newRow("down on last") << 2 << ImagePane::MenuItem::MoveDown << QList<int>{0, 1, 2} << 2;
+        QTest::newRow("up on middle") << 1 << ImagePane::MenuItem::MoveUp << QList<int>{1, 0, 2} << 0;
+        QTest::newRow("down on middle") << 1 << ImagePane::MenuItem::MoveDown << QList<int>{0, 2, 1} << 2;
+        QTest::newRow("up on last") << 2 << ImagePane::MenuItem::MoveUp << QList<int>{0, 2, 1} << 1;
+        QTest::newRow("nothing selected") << -1 << ImagePane::MenuItem::MoveDown << QList<int>{0, 1, 2} << -1;
     }
 
     void moves()
     {
         QFETCH(int, selected);
-        QFETCH(int, tag);
+        QFETCH(ImagePane::MenuItem, item);
         QFETCH(QList<int>, order);
         QFETCH(int, selectedAfter);
         ImagePane pane;
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(pane.drawImageText(FontSpec{"Liberation Sans", 8, 0, 0}, 1, "middle"));
         if (selected >= 0)
             pane.selectPicture(pane.pictureControl(selected));
-        pane.editPictures(tag);
+        pane.editPictures(item);
 
         QList<QColor> expected;
         for (int i : order)
@@ -255,7 +255,7 @@ private slots:
         const QList<int> before = tops(pane);
         QPointer<PictureControl> removed = pane.pictureControl(selected);
         pane.selectPicture(removed);
-        pane.editPictures(ImagePane::Delete);
+        pane.editPictures(ImagePane::MenuItem::Delete);
 
         QVERIFY(removed.isNull());
         QCOMPARE(pane.count(), 2);
@@ -277,14 +277,14 @@ private slots:
         QSignalSpy sizeText(&pane, &ImagePane::sizeTextRequested);
         const QList<QAction *> items = pane.popupMenu()->actions();
         QCOMPARE(items.size(), 4);
-        QCOMPARE(items[ImagePane::SizeText]->text(), tx(Txt::pics_size_text));
-        items[ImagePane::SizeText]->trigger();
+        QCOMPARE(items[int(ImagePane::MenuItem::SizeText)]->text(), tx(Txt::pics_size_text));
+        items[int(ImagePane::MenuItem::SizeText)]->trigger();
         QCOMPARE(sizeText.size(), 0);
         pane.selectPicture(pane.pictureControl(1));
-        items[ImagePane::SizeText]->trigger();
+        items[int(ImagePane::MenuItem::SizeText)]->trigger();
         QCOMPARE(sizeText.size(), 1);
         QCOMPARE(sizeText[0][0].toInt(), 1);
-        items[ImagePane::Delete]->trigger();
+        items[int(ImagePane::MenuItem::Delete)]->trigger();
         QCOMPARE(pane.count(), 1);
     }
 

@@ -202,7 +202,7 @@ private slots:
         for (QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
             pane->addPicture(picture(10, 10, c));
         pane->selectPicture(pane->pictureControl(1));
-        pane->editPictures(ImagePane::Delete);
+        pane->editPictures(ImagePane::MenuItem::Delete);
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
@@ -220,6 +220,7 @@ private slots:
         f.dialogs.answer(png);
         QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
         QCOMPARE(workspace().imagePane()->count(), 1);
+        QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("picture"));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Выбор файла изображения для открытия"));
 
@@ -330,6 +331,7 @@ private slots:
         f.dialogs.clear();
         f.dialogs.answer(false);
         editTree(TreeCommand::Delete);
+        QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().text, QStringLiteral("Узел имеет данные. Всё равно удалить?"));
         QVERIFY(QFileInfo::exists(file));
         f.dialogs.answer(true);
@@ -349,6 +351,7 @@ private slots:
         f.select(QStringLiteral("0/0"));
         f.dialogs.answer(false);
         editTree(TreeCommand::Delete);
+        QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().text, QStringLiteral("Удалить узел?"));
         QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 1);
     }

@@ -34,7 +34,7 @@ private slots:
         QFETCH(QString, separator);
         QFETCH(QStringList, lines);
         NoticeWindow w;
-        w.showNotice(text, QStringLiteral("Предупреждение"), 1, separator, 0);
+        w.showNotice(text, QStringLiteral("Предупреждение"), true, separator, false);
         QCOMPARE(shownLines(w), lines);
         const int h = QFontMetrics(w.font()).height();
         for (int i = 0; i < lines.size(); ++i) {
@@ -48,7 +48,7 @@ private slots:
     void shortTextSize()
     {
         NoticeWindow w;
-        w.showNotice(QStringLiteral("0123456789"), QStringLiteral("x"), 1, QString(), 0);
+        w.showNotice(QStringLiteral("0123456789"), QStringLiteral("x"), true, QString(), false);
         QVERIFY(w.isVisible());
         QCOMPARE(w.width(), 204);
         QCOMPARE(w.windowTitle(), QStringLiteral("x"));
@@ -62,10 +62,10 @@ private slots:
     {
         NoticeWindow w;
         const QString longLine(120, QLatin1Char('W'));
-        w.showNotice(longLine, QStringLiteral("c"), 0, QString(), 0);
+        w.showNotice(longLine, QStringLiteral("c"), false, QString(), false);
         QCOMPARE(w.width(), QFontMetrics(w.font()).horizontalAdvance(longLine) + 4);
         QVERIFY(!w.yesButton()->isVisible());
-        w.showNotice(QStringLiteral("a"), longLine, 0, QString(), 0);
+        w.showNotice(QStringLiteral("a"), longLine, false, QString(), false);
         QCOMPARE(w.width(), QFontMetrics(w.font()).horizontalAdvance(longLine) + 4);
     }
 
@@ -86,16 +86,16 @@ private slots:
         QFETCH(QPoint, pos);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1920, 1080));
         NoticeWindow w;
-        w.showNotice(text, QStringLiteral("Предупреждение"), 1, QString(), 0);
+        w.showNotice(text, QStringLiteral("Предупреждение"), true, QString(), false);
         QCOMPARE(w.pos(), pos);
     }
 
     void secondNoticeReplacesTheFirst()
     {
         NoticeWindow w;
-        w.showNotice(QStringLiteral("one|two"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
+        w.showNotice(QStringLiteral("one|two"), QStringLiteral("c"), true, QStringLiteral("|"), false);
         w.close();
-        w.showNotice(QStringLiteral("three"), QStringLiteral("c"), 1, QStringLiteral("|"), 0);
+        w.showNotice(QStringLiteral("three"), QStringLiteral("c"), true, QStringLiteral("|"), false);
         QCOMPARE(shownLines(w), QStringList{QStringLiteral("three")});
         QCOMPARE(w.findChildren<QLabel *>().size(), 1);
         QTest::mouseClick(w.yesButton(), Qt::LeftButton);
