@@ -118,28 +118,28 @@ void MainWindow::connectWorkspace()
 
 void MainWindow::buildMenu()
 {
-    menuActions = menuBar()->addMenu(tx(Txt::menu_actions));
-    actOpen = menuActions->addAction(tx(Txt::menu_open));
-    actSave = menuActions->addAction(tx(Txt::menu_save));
-    actSaveAs = menuActions->addAction(tx(Txt::menu_save_as));
-    actNew = menuActions->addAction(tx(Txt::menu_new));
-    menuActions->addSeparator();
-    actSettings = menuActions->addAction(tx(Txt::menu_settings));
-    menuActions->addSeparator();
-    actExit = menuActions->addAction(tx(Txt::menu_exit));
-    menuHelp = menuBar()->addMenu(tx(Txt::menu_help));
-    actShortHelp = menuHelp->addAction(tx(Txt::menu_short_help));
-    actDescription = menuHelp->addAction(tx(Txt::menu_description));
-    actAbout = menuHelp->addAction(tx(Txt::menu_about));
-    connect(actOpen, &QAction::triggered, this, [this] { m_collections->openCollectionCommand(); });
-    connect(actSave, &QAction::triggered, this, [this] { m_collections->saveCollectionCommand(false); });
-    connect(actSaveAs, &QAction::triggered, this, [this] { m_collections->saveCollectionCommand(true); });
-    connect(actNew, &QAction::triggered, this, [this] { m_collections->newCollectionCommand(); });
+    m_actionsMenu = menuBar()->addMenu(tx(Txt::menu_actions));
+    QMenu *actions = m_actionsMenu;
+    connect(actions->addAction(tx(Txt::menu_open)), &QAction::triggered, this,
+            [this] { m_collections->openCollectionCommand(); });
+    connect(actions->addAction(tx(Txt::menu_save)), &QAction::triggered, this,
+            [this] { m_collections->saveCollectionCommand(false); });
+    connect(actions->addAction(tx(Txt::menu_save_as)), &QAction::triggered, this,
+            [this] { m_collections->saveCollectionCommand(true); });
+    connect(actions->addAction(tx(Txt::menu_new)), &QAction::triggered, this,
+            [this] { m_collections->newCollectionCommand(); });
+    actions->addSeparator();
+    actions->addAction(tx(Txt::menu_settings));
+    actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
-    connect(actExit, &QAction::triggered, this, &QWidget::close);
-    connect(actShortHelp, &QAction::triggered, this,
+    connect(actions->addAction(tx(Txt::menu_exit)), &QAction::triggered, this, &QWidget::close);
+
+    m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
+    connect(m_helpMenu->addAction(tx(Txt::menu_short_help)), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
-    connect(actDescription, &QAction::triggered, this, [this] { m_commands->openHelpFile(m_settings.name_pdf); });
+    connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
+            [this] { m_commands->openHelpFile(m_settings.name_pdf); });
+    m_helpMenu->addAction(tx(Txt::menu_about));
 }
 
 void MainWindow::showDataKind(DataKind kind)

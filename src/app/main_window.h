@@ -10,7 +10,6 @@ class CommandHandler;
 class Dialogs;
 class NodeDataCommands;
 class PaneSplitter;
-class QAction;
 class QMenu;
 class NoticeWindow;
 class Workspace;
@@ -44,10 +43,9 @@ public:
     // The layout differs from the one the window started with (a resize or a drag).
     bool layoutChanged() const { return m_layoutChanged; }
 
-    QMenu *menuActions = nullptr, *menuHelp = nullptr;
-    QAction *actOpen = nullptr, *actSave = nullptr, *actSaveAs = nullptr, *actNew = nullptr,
-            *actSettings = nullptr, *actExit = nullptr, *actShortHelp = nullptr,
-            *actDescription = nullptr, *actAbout = nullptr;
+    // "Действия" and "Помощь".
+    QMenu *actionsMenu() const { return m_actionsMenu; }
+    QMenu *helpMenu() const { return m_helpMenu; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -62,6 +60,8 @@ private:
 
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
+    QMenu *m_actionsMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
     NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;
     MainWindowBars m_bars;

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -487,7 +488,7 @@ private slots:
         QCOMPARE(f.dialogs.messages().last(), QStringLiteral("Ошибка запуска программы чтения pdf2"));
         settings().name_pdf.clear();
         f.dialogs.clear();
-        f.window->actDescription->trigger();
+        f.window->helpMenu()->actions().at(1)->trigger(); // "Описание"
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 

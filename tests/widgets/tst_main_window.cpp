@@ -71,14 +71,14 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Данные"));
         QCOMPARE(w->size(), QSize(880, 550));
         QCOMPARE(w->menuBar()->actions().size(), 2);
-        QCOMPARE(w->menuActions->title(), QStringLiteral("Действия"));
-        QCOMPARE(w->menuHelp->title(), QStringLiteral("Помощь"));
+        QCOMPARE(w->actionsMenu()->title(), QStringLiteral("Действия"));
+        QCOMPARE(w->helpMenu()->title(), QStringLiteral("Помощь"));
         QStringList items;
-        for (QAction *a : w->menuActions->actions())
+        for (QAction *a : w->actionsMenu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)",
                                      "Новый сборник", "-", "Настройка", "-", "Выйти"}));
-        QCOMPARE(w->menuHelp->actions().size(), 3);
+        QCOMPARE(w->helpMenu()->actions().size(), 3);
         QVERIFY(m_dialogs.messages().isEmpty()); // every picture was found
     }
 
