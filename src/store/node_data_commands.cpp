@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "store/image_pane.h"
+#include "store/node_data_store.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -25,14 +26,6 @@ QByteArray pngBytes(const QImage &image)
     return bytes;
 }
 
-QStringList plainLines(const QPlainTextEdit *viewer)
-{
-    const QString text = viewer->toPlainText();
-    if (text.isEmpty())
-        return {};
-    return text.split(QLatin1Char('\n'));
-}
-
 } // namespace
 
 void NodeDataCommands::exportNodeData()
@@ -46,7 +39,7 @@ void NodeDataCommands::exportNodeData()
     case DataKind::PlainText:
         filter = QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*");
         ext = QStringLiteral("*.txt");
-        bytes = writePlainTextExport(plainLines(static_cast<QPlainTextEdit *>(viewer)));
+        bytes = writePlainTextExport(NodeDataStore::plainLines(static_cast<QPlainTextEdit *>(viewer)));
         break;
     case DataKind::FormattedText:
         filter = QStringLiteral("Файлы RTF|*.rtf|Все файлы|*.*");

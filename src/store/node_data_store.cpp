@@ -21,14 +21,6 @@
 
 namespace {
 
-QStringList plainLines(const QPlainTextEdit *viewer)
-{
-    const QString text = viewer->toPlainText();
-    if (text.isEmpty())
-        return {};
-    return text.split(QLatin1Char('\n'));
-}
-
 QList<PictureRecord> paneRecords(const ImagePane *pane)
 {
     QList<PictureRecord> records;
@@ -48,6 +40,14 @@ QList<PictureRecord> paneRecords(const ImagePane *pane)
 }
 
 } // namespace
+
+QStringList NodeDataStore::plainLines(const QPlainTextEdit *viewer)
+{
+    const QString text = viewer->toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
 
 bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
 {

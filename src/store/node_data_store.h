@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QByteArray;
+class QPlainTextEdit;
 class QWidget;
 class TreeNode;
 class Workspace;
@@ -32,6 +34,9 @@ public:
     bool loadPlainText(TreeNode *node);
     bool loadRichText(TreeNode *node);
     bool loadImages(TreeNode *node);
+
+    // The lines of a plain-text viewer as the data file keeps them; none for an empty text.
+    static QStringList plainLines(const QPlainTextEdit *viewer);
 
 private:
     bool readDataFile(const TreeNode *node, QByteArray *bytes);
