@@ -41,6 +41,14 @@ QString makeDataCollection(StoreFixture &f, const QString &name)
     return folder;
 }
 
+// The collection a way out leads to: a new one in a group folder, or another that exists.
+QString collectionToGoTo(StoreFixture &f, const QString &way)
+{
+    QDir().mkpath(f.root() + QStringLiteral("/group"));
+    return way == QLatin1String("new") ? f.root() + QStringLiteral("/group/Б")
+                                       : f.makeCollection(QStringLiteral("Б"), kTree);
+}
+
 void typeAtEnd(const QString &text)
 {
     workspace().plainViewer()->moveCursor(QTextCursor::End);
@@ -321,9 +329,7 @@ private slots:
         QFETCH(QString, edit);
         StoreFixture f;
         const QString a = makeDataCollection(f, QStringLiteral("А"));
-        const QString b = way == QLatin1String("new") ? f.root() + QStringLiteral("/group/Б")
-                                                      : f.makeCollection(QStringLiteral("Б"), kTree);
-        QDir().mkpath(f.root() + QStringLiteral("/group"));
+        const QString b = collectionToGoTo(f, way);
         f.open(a);
         QVERIFY(makePendingEdit(f, edit));
         leaveCollection(f, way, b);
@@ -450,9 +456,7 @@ private slots:
         QFETCH(bool, stay);
         StoreFixture f;
         const QString a = makeDataCollection(f, QStringLiteral("А"));
-        const QString b = way == QLatin1String("new") ? f.root() + QStringLiteral("/group/Б")
-                                                      : f.makeCollection(QStringLiteral("Б"), kTree);
-        QDir().mkpath(f.root() + QStringLiteral("/group"));
+        const QString b = collectionToGoTo(f, way);
         f.open(a);
         QVERIFY(makePendingEdit(f, QStringLiteral("saved text")));
         StoreFixture::blockWrites(a + QStringLiteral("/Res"));
