@@ -193,7 +193,6 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
             if (loaded && kind == DataKind::FormattedText && static_cast<QTextEdit *>(viewer)->document()->isEmpty())
                 m_workspace.viewerFactory().applyConfiguredFont(viewer, kind);
         }
-        m_workspace.offerSearchInText(loaded && kind != DataKind::Images && kind != DataKind::None);
     }
 
     // The buttons go by what is on screen, not by the kind of the node left.

@@ -96,7 +96,6 @@ void TreeEditor::setNodeData(DataKind kind)
     if (kind != DataKind::Images)
         m_workspace.viewerFactory().applyConfiguredFont(viewer, kind);
     viewer->show();
-    m_workspace.offerSearchInText(kind != DataKind::Images);
     m_workspace.announceShown(m_workspace.shownViewer());
     // The node carries data now: the kind can no longer be set on it.
     m_workspace.offerKindChoice(false);

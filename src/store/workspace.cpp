@@ -155,7 +155,12 @@ DataKind Workspace::kindOf(const QWidget *viewer)
     return DataKind::None;
 }
 
-void Workspace::announceShown(const QWidget *viewer) { emit dataKindShown(kindOf(viewer)); }
+void Workspace::announceShown(const QWidget *viewer)
+{
+    const DataKind kind = kindOf(viewer);
+    emit dataKindShown(kind);
+    emit searchInTextAvailable(kind == DataKind::PlainText || kind == DataKind::FormattedText);
+}
 
 void Workspace::markDataChanged(QWidget *viewer)
 {

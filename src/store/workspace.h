@@ -72,11 +72,10 @@ public:
     QWidget *shownViewer() const;
     QWidget *shownViewerOf(const TreeNode *node) const;
     static DataKind kindOf(const QWidget *viewer);
-    // What the window offers now: the data commands for the kind on screen (dataKindShown),
-    // a kind for the selected node, the search in the shown text.
+    // What the window offers now: the data commands and the text search for the data on screen,
+    // and a kind for the selected node.
     void announceShown(const QWidget *viewer);
     void offerKindChoice(bool offered) { emit kindChoiceOffered(offered); }
-    void offerSearchInText(bool available) { emit searchInTextAvailable(available); }
 
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);

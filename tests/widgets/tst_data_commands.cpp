@@ -142,11 +142,13 @@ private slots:
             QVERIFY(!fileBefore.isEmpty());
             QVERIFY(!viewer->isVisible());
             QVERIFY(!button->isEnabled());
+            QVERIFY(!f.window->bars().findt->isVisible()); // no text to search either
             // Twice, as a user who sees nothing happen presses again.
             mainWindow()->commandHandler().textCommand(button);
             mainWindow()->commandHandler().textCommand(button);
         } else {
             QVERIFY(button->isEnabled());
+            QVERIFY(f.window->bars().findt->isVisible());
             QTest::mouseClick(button->visiblePicture(), Qt::LeftButton);
         }
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
