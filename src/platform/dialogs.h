@@ -38,6 +38,7 @@ public:
     virtual std::optional<FontChoice> font(const FontChoice &initial) = 0;
 };
 
-// The process-wide dialogs; the program installs the Qt ones, tests a scripted set.
+// The dialogs of the last-resort reports that have no owner to hand them in: the general error
+// handler and a picture missing from the program. Everything else gets its Dialogs by reference.
 Dialogs &dialogs();
 void setDialogs(Dialogs *d);
