@@ -1,5 +1,6 @@
 #include "model/read_problem_text.h"
 
+#include "common/picture_record_fixture.h"
 #include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "formats/rtf_plain_text.h"
@@ -7,28 +8,9 @@
 #include "texts/texts.h"
 
 #include <QRegularExpression>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A picture record whose BMP has only its headers: enough to be measured, nothing to decode.
-QByteArray recordWithBmpHeader(qint32 width, qint32 height, quint16 bits)
-{
-    QByteArray r(4 + 255 + 14 + 40, '\0');
-    char *p = r.data();
-    qToLittleEndian<qint32>(255, p);
-    char *bmp = p + 4 + 255;
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    qToLittleEndian<quint32>(14 + 40 + 8, bmp + 10);
-    qToLittleEndian<quint32>(40, bmp + 14);
-    qToLittleEndian<qint32>(width, bmp + 18);
-    qToLittleEndian<qint32>(height, bmp + 22);
-    qToLittleEndian<quint16>(1, bmp + 26);
-    qToLittleEndian<quint16>(bits, bmp + 28);
-    return r;
-}
 
 struct ReasonCase {
     const char *name;
@@ -69,9 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "файл кончается внутри незакрытой группы"},
         ReasonCase{"descriptor_cut", [] { return readPictureRecords("\xff\x00").problem; },
                    "рисунок 1 (байт 0): длина описания рисунка обрезана"},
-        ReasonCase{"bmp_pixels_cut", [] { return readPictureRecords(recordWithBmpHeader(5, 3, 24)).problem; },
+        ReasonCase{"bmp_pixels_cut", [] { return readPictureRecords(testenv::pictureRecordWithBmpHeader(5, 3, 24)).problem; },
                    "рисунок 1 (байт 259): точки рисунка BMP обрезаны"},
-        ReasonCase{"bmp_too_large", [] { return readPictureRecords(recordWithBmpHeader(20000, 20000, 1)).problem; },
+        ReasonCase{"bmp_too_large", [] { return readPictureRecords(testenv::pictureRecordWithBmpHeader(20000, 20000, 1)).problem; },
                    "рисунок 1 (байт 259): размер 20000 × 20000 точек больше допустимых 100 млн точек"}),
     [](const auto &info) { return std::string(info.param.name); });
 

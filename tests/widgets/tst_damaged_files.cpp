@@ -1,4 +1,5 @@
 #include "qtest_main.h"
+#include "common/picture_record_fixture.h"
 #include "helpers/test_window.h"
 
 #include "helpers/store_fixture.h"
@@ -42,22 +43,7 @@ QString collectionWithData(StoreFixture &f, const QString &name, const QByteArra
 }
 
 // The record of a 1-bit picture of 20000 x 20000 with its headers only: 1.6 GB once decoded.
-QByteArray hugePictureRecord()
-{
-    QByteArray r(4 + 255 + 14 + 40 + 8, '\0');
-    char *p = r.data();
-    qToLittleEndian<qint32>(255, p);
-    char *bmp = p + 4 + 255;
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    qToLittleEndian<quint32>(14 + 40 + 8, bmp + 10);
-    qToLittleEndian<quint32>(40, bmp + 14);
-    qToLittleEndian<qint32>(20000, bmp + 18);
-    qToLittleEndian<qint32>(20000, bmp + 22);
-    qToLittleEndian<quint16>(1, bmp + 26);
-    qToLittleEndian<quint16>(1, bmp + 28);
-    return r;
-}
+QByteArray hugePictureRecord() { return testenv::pictureRecordWithBmpHeader(20000, 20000, 1, 8); }
 
 QString lastMessage(const StoreFixture &f)
 {
