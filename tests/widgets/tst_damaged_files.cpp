@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QtEndian>
 
 // Files of a collection that were read with damage: what a rewrite would lose is kept beside
 // them first, and the user is told, in Russian, why and where.
