@@ -8,6 +8,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
+#include "model/collection_list_store.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
@@ -88,6 +89,12 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connectWorkspace();
     showDataKind(DataKind::None); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
+
+    m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
+    if (s.yes_spis) {
+        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
+        m_bars.opSp->show();
+    }
 
     if (settingsError)
         m_workspace->showFileError(settingsError, settingsFilePath());
