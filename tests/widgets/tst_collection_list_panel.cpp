@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(listFile(), QByteArray());
     }
 
+    void unreadableListIsReportedAndNeverWrittenOver()
+    {
+        QVERIFY(QDir().mkpath(listPath())); // a folder where the list file should be
+        settings().yes_spis = true;
+        m_f->restart();
+        const QStringList told = m_f->dialogs.messages();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.front().endsWith(QDir::toNativeSeparators(listPath())));
+        QVERIFY(told.front() != QStringLiteral("Не найден файл SpisS.txt"));
+
+        // An edit stays in the panel, and the failed write is told again.
+        m_f->dialogs.clear();
+        type(panel()->collectionBox(), QStringLiteral("x"));
+        press(Button::Create);
+        QCOMPARE(m_f->dialogs.messages(), told);
+        QVERIFY(QFileInfo(listPath()).isDir());
+        QCOMPARE(items(panel()->collectionBox()), QStringList{"x"});
+    }
+
     void fill()
     {
         start(true, "A|x|/d/x\r\nA|y|/d/y\r\n\r\nB|z|/d/z\r\n");
