@@ -105,10 +105,7 @@ void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collec
         m_groupBox->setCurrentIndex(-1);
         m_groupBox->setEditText(tx(Txt::list_group_name));
     } else {
-        for (const CollectionListEntry &e : list.allCollections()) {
-            m_collectionBox->addItem(e.name);
-            m_folders << e.folder;
-        }
+        fillCollections(list.allCollections());
     }
     m_collectionBox->setCurrentIndex(-1);
     m_collectionBox->setEditText(tx(Txt::list_collection_name));
@@ -147,6 +144,19 @@ void CollectionListPanel::loadList(Workspace &workspace, CollectionListStore &st
     }
 }
 
+void CollectionListPanel::fillCollections(const QList<CollectionListEntry> &entries)
+{
+    QStringList names;
+    names.reserve(entries.size());
+    m_folders.reserve(m_folders.size() + entries.size());
+    for (const CollectionListEntry &e : entries) {
+        names << e.name;
+        m_folders << e.folder;
+    }
+    // One insertion for all: the box's model is told once.
+    m_collectionBox->addItems(names);
+}
+
 ImageButton *CollectionListPanel::button(Button which) const { return m_buttons[int(which)]; }
 
 int CollectionListPanel::chosenIndex(const QComboBox *box)
@@ -176,10 +186,7 @@ void CollectionListPanel::onListSelect(QComboBox *sender)
         m_folders.clear();
         if (group < 0)
             return;
-        for (const CollectionListEntry &e : m_commands->store().list().collectionsOf(m_groupBox->itemText(group))) {
-            m_collectionBox->addItem(e.name);
-            m_folders << e.folder;
-        }
+        fillCollections(m_commands->store().list().collectionsOf(m_groupBox->itemText(group)));
         m_collectionBox->setCurrentIndex(-1);
     } else if (sender == m_collectionBox) {
         const int i = chosenIndex(m_collectionBox);

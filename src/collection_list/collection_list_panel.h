@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+struct CollectionListEntry;
 class CollectionCommands;
 class CollectionListCommands;
 class CollectionListStore;
@@ -66,6 +67,7 @@ protected:
 private:
     ImageButton *addButton(Button which, const char *name, int top, const QString &hint, const QString &label);
     void loadList(Workspace &workspace, CollectionListStore &store);
+    void fillCollections(const QList<CollectionListEntry> &entries);
 
     bool m_grouping = false;
     ImageButton *m_buttons[6] = {};
