@@ -118,7 +118,8 @@ void MainWindow::connectWorkspace()
         m_bars.listPanel->show();
     });
     connect(m_bars.listPanel, &CollectionListPanel::surfaceClicked, this, [this] {
-        if (m_workspace->state().current_collection_path.isEmpty())
+        // A collection chosen in the list counts as one to open.
+        if (m_workspace->state().current_collection_path.isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
             m_dialogs.message(tx(Txt::create_or_open_collection));
     });
 }

@@ -539,11 +539,22 @@ private slots:
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("y"));
         QVERIFY(!QFileInfo::exists(y + QStringLiteral("/SpisTree.txt")));
 
-        mainWindow()->collectionCommands().returnToCollectionList();
+        QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(panel()->isVisible());
         QCOMPARE(panel()->collectionBox()->currentIndex(), -1);
         QCOMPARE(panel()->collectionBox()->currentText(), QString());
         QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y", "z"}));
+    }
+
+    void surfaceClickAsksForACollectionUntilOneIsChosen()
+    {
+        start(false, "|x|/d/x\r\n");
+        const QString ask = QStringLiteral("Создайте или откройте сборник!");
+        QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
+        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
+        choose(panel()->collectionBox(), 0);
+        QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
+        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
     }
 
     void commandsFollowThePanelAsBuilt()
