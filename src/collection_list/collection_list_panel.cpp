@@ -25,6 +25,8 @@ QComboBox *makeBox(QWidget *panel, int left, int top, int width, const QString &
     box->setEditable(true);
     // A typed name is a name to create, not a new entry of the box.
     box->setInsertPolicy(QComboBox::NoInsert);
+    // Names are taken exactly as typed: a completion would turn a new name into a listed one.
+    box->setCompleter(nullptr);
     box->setGeometry(left, top, width, kBoxHeight);
     box->setEditText(prompt);
     box->setToolTip(hint);

@@ -330,7 +330,8 @@ private slots:
     {
         QFETCH(bool, grouping);
         QFETCH(bool, typed);
-        const QByteArray list = "B|z|/d/z\r\n";
+        // Names that the typed ones begin with: nothing completes them.
+        const QByteArray list = "Ab|xz|/d/xz\r\n";
         start(grouping, list);
         if (grouping)
             type(panel()->groupBox(), QStringLiteral("A"));
@@ -352,7 +353,7 @@ private slots:
             QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Ввод имени или оставьте предлагаемый вариант"));
         }
         if (grouping)
-            QCOMPARE(items(panel()->groupBox()), (QStringList{"B", "A"}));
+            QCOMPARE(items(panel()->groupBox()), (QStringList{"Ab", "A"}));
         QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("x"));
         QCOMPARE(panel()->pathLabel()->text(), folder);
 
