@@ -79,6 +79,15 @@ TEST_F(CollectionListStoreTest, MissingFileStartsEmptyAndIsWrittenEmpty)
     EXPECT_EQ(contents(path()), QByteArray());
 }
 
+TEST_F(CollectionListStoreTest, MissingFileLoadedWithoutCreatingIsOnlyReported)
+{
+    CollectionListStore store(path());
+    EXPECT_EQ(store.loadWithoutCreating(), CollectionListStore::LoadResult::Missing);
+    EXPECT_EQ(store.errorCode(), 2);
+    EXPECT_TRUE(store.list().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
 TEST_F(CollectionListStoreTest, MissingFileInAFolderThatCannotHoldItReportsTheWrite)
 {
     write(dir.filePath(QStringLiteral("plain")), "x");
