@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\r\nA|x|p\r\n\r\n\r\nB|y|q\r\n\r\n"},
         ReadCase{"bom_skipped_and_not_written", "\xEF\xBB\xBF" "A|x|p\r\n", "[A|x|p]", "A|x|p\r\n"},
         ReadCase{"bom_only", "\xEF\xBB\xBF", "", ""},
+        ReadCase{"two_marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "A|x|p\r\n", "[\xEF\xBB\xBF" "A|x|p]",
+                 "\xEF\xBB\xBF\xEF\xBB\xBF" "A|x|p\r\n"},
         ReadCase{"bom_before_empty_line", "\xEF\xBB\xBF\r\nA|x|p", "[][A|x|p]", "\r\nA|x|p\r\n"},
         // Only a mark at the very start is one; later it is a character of its line.
         ReadCase{"bom_inside_kept", "A\r\n\xEF\xBB\xBF" "B", "[A][\xEF\xBB\xBF" "B]", "A\r\n\xEF\xBB\xBF" "B\r\n"},
@@ -169,6 +171,7 @@ TEST_P(CollectionListEditTest, EditsTheFirstMatchingLine)
     CollectionListFile file = CollectionListFile::fromBytes(QByteArray(c.bytes));
     EXPECT_EQ(apply(file, c), c.result);
     EXPECT_EQ(file.toBytes().toStdString(), c.written);
+    EXPECT_EQ(CollectionListFile::fromBytes(file.toBytes()).lines(), file.lines()) << "the written file reads back";
 }
 
 constexpr const char *kThree = "A|x|C:\\D\\x\r\nA|y|C:\\D\\y\r\nB|z|C:\\D\\z\r\n";
@@ -251,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "A|x|p1\r\nB|b|pb\r\n"},
         EditCase{"delete_at_empty_line", "|x|px\r\n\r\nA|y|py\r\n", Edit::DeleteAt, "", "", "", 1, "folder ",
                  "|x|px\r\nA|y|py\r\n"},
+        // The line that comes first begins with the character of a byte-order mark: the writer
+        // puts a mark before it, so that the reader keeps it as the line's own.
+        EditCase{"delete_before_a_line_beginning_with_a_mark", "A|x|p\r\n\xEF\xBB\xBF" "B|y|q\r\n", Edit::Delete,
+                 "A", "x", "", 0, "folder p", "\xEF\xBB\xBF\xEF\xBB\xBF" "B|y|q\r\n"},
         EditCase{"delete_at_past_the_end", "A|x|p\r\n", Edit::DeleteAt, "", "", "", 1, "none", "A|x|p\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
