@@ -30,6 +30,10 @@ CollectionListFile CollectionListFile::fromBytes(const QByteArray &bytes)
 
 QByteArray CollectionListFile::toBytes() const
 {
+    // A first line that begins with U+FEFF would lose it to the reader as a byte-order mark;
+    // a mark before it keeps it the line's own.
+    if (!m_lines.isEmpty() && m_lines.first().startsWith(QChar(0xFEFF)))
+        return "\xEF\xBB\xBF" + joinTextFileLines(m_lines);
     return joinTextFileLines(m_lines);
 }
 

@@ -24,7 +24,8 @@ public:
 
     // CR, LF and CR LF each end a line; a byte-order mark at the start is skipped.
     static CollectionListFile fromBytes(const QByteArray &bytes);
-    // Every line followed by CR LF, UTF-8 without a byte-order mark.
+    // Every line followed by CR LF, UTF-8 without a byte-order mark (unless the first line begins
+    // with U+FEFF, which a mark before it keeps from being read as one).
     QByteArray toBytes() const;
 
     const QStringList &lines() const { return m_lines; }

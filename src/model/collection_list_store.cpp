@@ -18,12 +18,22 @@ QString CollectionListStore::defaultPath()
 
 CollectionListStore::LoadResult CollectionListStore::load()
 {
+    return read(true);
+}
+
+CollectionListStore::LoadResult CollectionListStore::loadWithoutCreating()
+{
+    return read(false);
+}
+
+CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
+{
     m_list = CollectionListFile();
     m_readErrorCode = 0;
     // A dangling link counts as present: writing would replace the link, not create its target.
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink()) {
-        m_errorCode = writeFileWhole(m_path, QByteArray());
+        m_errorCode = createMissing ? writeFileWhole(m_path, QByteArray()) : 2;
         return LoadResult::Missing;
     }
     QByteArray bytes;

@@ -17,6 +17,9 @@ public:
     // that write failed). Unreadable: errorCode() is the file error code, the list is empty and
     // save() refuses to write for the rest of the run.
     LoadResult load();
+    // load() for a reader that must change nothing on disk: a missing file is Missing with
+    // errorCode() 2, and nothing is written.
+    LoadResult loadWithoutCreating();
     // 0, or the file error code; the list stays in memory either way. Refused (returns the
     // code of the failed read) after an unreadable load.
     int save();
@@ -27,6 +30,8 @@ public:
     const CollectionListFile &list() const;
 
 private:
+    LoadResult read(bool createMissing);
+
     QString m_path;
     CollectionListFile m_list;
     int m_errorCode = 0;
