@@ -138,10 +138,14 @@ TEST(CollectionRemoval, TrashKeepsTheFolderWithItsLinks)
     place.collection(QStringLiteral("c"));
     // The desktop trash of this test, not the user's.
     QTemporaryDir data;
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     const Result result = CollectionRemoval::remove(place.path(QStringLiteral("c")));
-    qputenv("XDG_DATA_HOME", saved);
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(result, Result::MovedToTrash);
     EXPECT_FALSE(QFileInfo::exists(place.path(QStringLiteral("c"))));
     const QString trashed = data.filePath(QStringLiteral("Trash/files/c"));
