@@ -8,6 +8,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
+#include "model/collection_list_store.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
@@ -89,6 +90,12 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     showDataKind(DataKind::None); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
 
+    m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
+    if (s.yes_spis) {
+        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
+        m_bars.opSp->show();
+    }
+
     if (settingsError)
         m_workspace->showFileError(settingsError, settingsFilePath());
 
@@ -111,7 +118,8 @@ void MainWindow::connectWorkspace()
         m_bars.listPanel->show();
     });
     connect(m_bars.listPanel, &CollectionListPanel::surfaceClicked, this, [this] {
-        if (m_workspace->state().current_collection_path.isEmpty())
+        // A collection chosen in the list counts as one to open.
+        if (m_workspace->state().current_collection_path.isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
             m_dialogs.message(tx(Txt::create_or_open_collection));
     });
 }

@@ -12,3 +12,4 @@ struct CliContext {
 
 int runTreeCommand(CliContext &ctx);
 int runTextCommand(CliContext &ctx);
+int runListCommand(CliContext &ctx);

@@ -1,4 +1,4 @@
-// pramo-cli: reads collections and node data files for scripts, with the program's own readers.
+// pramo-cli: reads collections, node data files and the collection list for scripts, with the program's own readers.
 #include "cli/cli_commands.h"
 
 #include <QCoreApplication>
@@ -29,6 +29,14 @@ constexpr std::array kCommands{
             "      and its text when it has one). Exit 1 when the file is damaged: what was read is\n"
             "      printed, the reason goes to stderr.",
             runTextCommand},
+    Command{"list", "list [--groups] [--list-file PATH]",
+            "Prints the collection list, one entry a line in file order: the group, a tab, the\n"
+            "      name, a tab and the folder (empty lines of the file are left out). With --groups:\n"
+            "      the group names, each once, in order of first appearance. The list file defaults\n"
+            "      to SpisS.txt in the program folder, found as the program finds it (PRAMO_HOME, or\n"
+            "      a portable copy's folder, or the per-user data folder). Exit 2 when the file can't\n"
+            "      be read (a missing file too; it is never created): the file error goes to stderr.",
+            runListCommand},
 };
 
 void printHelp(QTextStream &out)

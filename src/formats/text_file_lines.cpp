@@ -2,9 +2,14 @@
 
 QStringList splitTextFileLines(const QByteArray &bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    constexpr QByteArrayView kMark("\xEF\xBB\xBF");
+    QByteArrayView view(bytes);
+    if (view.startsWith(kMark))
+        view = view.sliced(kMark.size());
+    // QString::fromUtf8 would drop a second mark too; that one belongs to the first line.
+    QString text = QString::fromUtf8(view);
+    if (view.startsWith(kMark))
+        text.prepend(QChar(0xFEFF));
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();

@@ -23,6 +23,8 @@ public:
     void open(const QString &folder);
     // Closes the window, as at the end of a run, and opens the folder in a new one.
     void reopen(const QString &folder);
+    // A new window over the present settings(), as at a new start.
+    void restart() { newWindow(); }
     // The node at a path of rows from the top ("0/1" is the second child of the first section).
     TreeNode *node(const QString &rows) const;
     void select(const QString &rows);

@@ -1,0 +1,573 @@
+#include "qtest_main.h"
+
+#include "collection_list/collection_list_panel.h"
+#include "controls/image_button.h"
+#include "helpers/store_fixture.h"
+#include "helpers/test_window.h"
+#include "platform/program_folder.h"
+#include "store/collection_commands.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+using Button = CollectionListPanel::Button;
+
+const QString kNoCollection = QStringLiteral("Не указан сборник");
+const QString kAskDeleteData = QStringLiteral("Сборник удалён из списка. Удалить данные связанные со сборником?");
+
+CollectionListPanel *panel() { return bars().listPanel; }
+
+// A choice the user makes in a box: the entry becomes current, then the box reports it.
+void choose(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void type(QComboBox *box, const QString &text)
+{
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), text);
+}
+
+void press(Button which)
+{
+    ImageButton *b = panel()->button(which);
+    QVERIFY(b);
+    QTest::mouseClick(b->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+Button buttonNamed(const QString &name)
+{
+    static const QHash<QString, Button> names{{"RENAME_G", Button::RenameGroup}, {"MOVE_G", Button::MoveToGroup},
+                                             {"OPEN_B", Button::Open},           {"RENAME_B", Button::Rename},
+                                             {"CREATE_B", Button::Create},       {"DEL_B", Button::Delete}};
+    return names.value(name);
+}
+} // namespace
+
+class CollectionListPanelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<StoreFixture> m_f;
+
+    QString listPath() const { return programFilePath(QStringLiteral("SpisS.txt")); }
+    QByteArray listFile() const { return m_f->read(listPath()); }
+    QString dataFolder() const { return settings().path_data; }
+
+    // A collection folder in the data folder, with Res and a data file.
+    QString collection(const QString &name) const
+    {
+        const QString folder = QDir(dataFolder()).filePath(name);
+        QDir().mkpath(folder + QStringLiteral("/Res"));
+        QFile f(folder + QStringLiteral("/Res/MSabcd"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("text");
+        return folder;
+    }
+
+    // The window of a start with yes_spis on and the given list file (none for a null one).
+    void start(bool grouping, const QByteArray &list)
+    {
+        if (!list.isNull()) {
+            QFile f(listPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(list);
+        }
+        settings().yes_spis = true;
+        settings().yes_group = grouping;
+        m_f->restart();
+        m_f->dialogs.clear();
+        QVERIFY(panel()->isBuilt());
+    }
+
+    // Three listed collections x, y, z of group A (or of no group), with folders on disk.
+    QByteArray threeEntries(bool grouping) const
+    {
+        const QByteArray group = grouping ? "A" : "";
+        QByteArray out;
+        for (const char *name : {"x", "y", "z"})
+            out += group + "|" + name + "|" + collection(QLatin1String(name)).toUtf8() + "\r\n";
+        return out;
+    }
+
+    void chooseEntry(bool grouping, int index)
+    {
+        if (grouping)
+            choose(panel()->groupBox(), 0);
+        choose(panel()->collectionBox(), index);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("PRAMO_HOME", QFile::encodeName(m_home->path()));
+        // Deleted data goes to a trash of the test's own.
+        QDir().mkpath(m_home->filePath(QStringLiteral("xdg")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(QStringLiteral("xdg"))));
+        m_f = std::make_unique<StoreFixture>();
+        settings().path_data = m_home->filePath(QStringLiteral("DataA"));
+    }
+
+    void cleanup()
+    {
+        m_f.reset();
+        settings() = SettingsFile();
+        m_home.reset();
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<bool>("grouping");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QRect>("firstButton");
+        QTest::addColumn<QRect>("lastButton");
+        QTest::addColumn<QRect>("bevel");
+        QTest::addColumn<QRect>("groupBox");
+        QTest::addColumn<QRect>("collectionBox");
+        QTest::addColumn<QPoint>("pathLabel");
+        // The pane is 280 wide, the panel 275.
+        QTest::newRow("grouping") << true << "RENAME_G" << QRect(5, 10, 40, 40) << QRect(5, 260, 40, 40)
+                                  << QRect(5, 305, 265, 4) << QRect(7, 311, 264, 20) << QRect(7, 337, 264, 20)
+                                  << QPoint(7, 367);
+        QTest::newRow("no grouping") << false << "OPEN_B" << QRect(5, 32, 40, 40) << QRect(5, 182, 40, 40)
+                                     << QRect(5, 227, 265, 4) << QRect() << QRect(7, 233, 264, 20) << QPoint(7, 263);
+    }
+
+    void geometry()
+    {
+        QFETCH(bool, grouping);
+        QFETCH(QString, first);
+        start(grouping, QByteArray());
+        ImageButton *firstButton = panel()->button(buttonNamed(first));
+        QVERIFY(firstButton);
+        QCOMPARE(firstButton->pictureName(), first.toLower());
+        QTEST(firstButton->geometry(), "firstButton");
+        QTEST(panel()->button(Button::Delete)->geometry(), "lastButton");
+        QCOMPARE(panel()->button(Button::Delete)->pictureName(), QStringLiteral("del_b"));
+        QTEST(panel()->bevel()->geometry(), "bevel");
+        QTEST(panel()->groupBox() ? panel()->groupBox()->geometry() : QRect(), "groupBox");
+        QTEST(panel()->collectionBox()->geometry(), "collectionBox");
+        QTEST(panel()->pathLabel()->pos(), "pathLabel");
+        QCOMPARE(panel()->button(Button::MoveToGroup) != nullptr, grouping);
+
+        // The label beside each button, 4 to its right and 10 lower.
+        QLabel *label = nullptr;
+        for (QLabel *l : panel()->findChildren<QLabel *>()) {
+            if (l->text() == QStringLiteral("Удалить сборник"))
+                label = l;
+        }
+        QVERIFY(label);
+        QCOMPARE(label->pos(), panel()->button(Button::Delete)->pos() + QPoint(44, 10));
+
+        QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("Имя сборника"));
+        if (grouping)
+            QCOMPARE(panel()->groupBox()->currentText(), QStringLiteral("Имя группы"));
+        QVERIFY(bars().opSp->isVisible());
+        QVERIFY(m_f->dialogs.messages().isEmpty()); // every picture was found
+    }
+
+    void withoutListSettingThePanelStaysBare()
+    {
+        settings().yes_spis = false;
+        m_f->restart();
+        QVERIFY(!panel()->isBuilt());
+        QVERIFY(panel()->findChildren<ImageButton *>().isEmpty());
+        QVERIFY(bars().opSp->isHidden());
+        QVERIFY(!QFileInfo::exists(listPath()));
+    }
+
+    void missingListFileIsToldAndWritten()
+    {
+        settings().yes_spis = true;
+        m_f->restart();
+        QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Не найден файл SpisS.txt")});
+        QVERIFY(QFileInfo::exists(listPath()));
+        QCOMPARE(listFile(), QByteArray());
+    }
+
+    void unreadableListIsReportedAndNeverWrittenOver()
+    {
+        QVERIFY(QDir().mkpath(listPath())); // a folder where the list file should be
+        settings().yes_spis = true;
+        m_f->restart();
+        const QStringList told = m_f->dialogs.messages();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.front().endsWith(QDir::toNativeSeparators(listPath())));
+        QVERIFY(told.front() != QStringLiteral("Не найден файл SpisS.txt"));
+
+        // An edit stays in the panel, and the failed write is told again.
+        m_f->dialogs.clear();
+        type(panel()->collectionBox(), QStringLiteral("x"));
+        press(Button::Create);
+        QCOMPARE(m_f->dialogs.messages(), told);
+        QVERIFY(QFileInfo(listPath()).isDir());
+        QCOMPARE(items(panel()->collectionBox()), QStringList{"x"});
+    }
+
+    void fill()
+    {
+        start(true, "A|x|/d/x\r\nA|y|/d/y\r\n\r\nB|z|/d/z\r\n");
+        QCOMPARE(items(panel()->groupBox()), (QStringList{"A", "B"}));
+        QCOMPARE(panel()->collectionBox()->count(), 0);
+        choose(panel()->groupBox(), 0);
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y"}));
+        QCOMPARE(panel()->collectionBox()->currentText(), QString());
+        choose(panel()->collectionBox(), 1);
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/y"));
+        choose(panel()->groupBox(), 1);
+        QCOMPARE(items(panel()->collectionBox()), QStringList{"z"});
+        choose(panel()->collectionBox(), 0);
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/z"));
+    }
+
+    void fillWithoutGrouping()
+    {
+        // Every line, the empty one as an empty entry, whatever its group.
+        start(false, "|x|/d/x\r\n\r\nA|y|/d/y\r\n");
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "", "y"}));
+        choose(panel()->collectionBox(), 2);
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/y"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<bool>("grouping");
+        // "" untouched, "#n" chooses entry n, "#n>text" chooses it and types over it, else typed
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("name");   // likewise in the collection box (after the group)
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer"); // for the input box; null for none
+        QTest::addColumn<QString>("message");
+        const QString collectionUnique = QStringLiteral("Имя сборника должно быть уникальным");
+        QTest::newRow("create, both prompts") << true << "" << "" << "CREATE_B" << QString()
+                                              << "Имя группы и сборника должно быть уникальным";
+        QTest::newRow("create, group prompt") << true << "" << "new" << "CREATE_B" << QString()
+                                              << "Имя группы должно быть уникальным";
+        QTest::newRow("create, name prompt") << true << "Q" << "" << "CREATE_B" << QString() << collectionUnique;
+        QTest::newRow("create, name prompt, no grouping") << false << "" << "" << "CREATE_B" << QString()
+                                                          << collectionUnique;
+        QTest::newRow("open, none chosen") << true << "#0" << "" << "OPEN_B" << QString() << kNoCollection;
+        QTest::newRow("rename, none chosen") << true << "#0" << "" << "RENAME_B" << QString() << kNoCollection;
+        QTest::newRow("rename, typed over") << false << "" << "#0>x2" << "RENAME_B" << QString() << kNoCollection;
+        QTest::newRow("delete, typed over, grouping") << true << "#0" << "#0>y" << "DEL_B" << QString() << kNoCollection;
+        QTest::newRow("delete, none chosen") << false << "" << "" << "DEL_B" << QString() << kNoCollection;
+        QTest::newRow("move, none chosen") << true << "#0" << "" << "MOVE_G" << QString() << kNoCollection;
+        QTest::newRow("rename group, none chosen") << true << "" << "" << "RENAME_G" << QString()
+                                                   << "Не указана группа";
+        QTest::newRow("rename group, typed over") << true << "#0>A2" << "" << "RENAME_G" << QString()
+                                                        << "Не указана группа";
+        QTest::newRow("move to a group nobody carries") << true << "#0" << "#1" << "MOVE_G" << "Q"
+                                                        << "Не найдена группа, введите точное имя";
+        QTest::newRow("move, group differs in case") << true << "#0" << "#1" << "MOVE_G" << "b"
+                                                     << "Не найдена группа, введите точное имя";
+    }
+
+    void refusals()
+    {
+        QFETCH(bool, grouping);
+        QFETCH(QString, group);
+        QFETCH(QString, name);
+        QFETCH(QString, button);
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        const QByteArray list = "A|x|/d/x\r\nA|y|/d/y\r\nB|z|/d/z\r\n";
+        start(grouping, list);
+        auto act = [](QComboBox *box, const QString &what) {
+            const QStringList parts = what.split(QLatin1Char('>'));
+            if (what.startsWith(QLatin1Char('#')))
+                choose(box, parts.front().mid(1).toInt());
+            else if (!what.isEmpty())
+                type(box, what);
+            if (parts.size() > 1)
+                type(box, parts.back());
+        };
+        if (grouping)
+            act(panel()->groupBox(), group);
+        act(panel()->collectionBox(), name);
+        const QStringList groupsBefore = grouping ? items(panel()->groupBox()) : QStringList();
+        const QStringList namesBefore = items(panel()->collectionBox());
+        if (!answer.isNull())
+            m_f->dialogs.answer(answer);
+        press(buttonNamed(button));
+        QCOMPARE(m_f->dialogs.messages(), QStringList{message});
+        QCOMPARE(listFile(), list);
+        QCOMPARE(items(panel()->collectionBox()), namesBefore);
+        if (grouping)
+            QCOMPARE(items(panel()->groupBox()), groupsBefore);
+        QVERIFY(!QFileInfo::exists(dataFolder()));
+        QVERIFY(!collectionTree());
+    }
+
+    void create_data()
+    {
+        QTest::addColumn<bool>("grouping");
+        QTest::addColumn<bool>("typed"); // the name typed into the box, or given in the input box
+        QTest::newRow("grouping, typed") << true << true;
+        QTest::newRow("grouping, asked") << true << false;
+        QTest::newRow("no grouping, typed") << false << true;
+        QTest::newRow("no grouping, asked") << false << false;
+    }
+
+    void create()
+    {
+        QFETCH(bool, grouping);
+        QFETCH(bool, typed);
+        // Names that the typed ones begin with: nothing completes them.
+        const QByteArray list = "Ab|xz|/d/xz\r\n";
+        start(grouping, list);
+        if (grouping)
+            type(panel()->groupBox(), QStringLiteral("A"));
+        if (typed) {
+            type(panel()->collectionBox(), QStringLiteral("x"));
+        } else {
+            panel()->collectionBox()->clearEditText();
+            m_f->dialogs.answer(QStringLiteral("x"));
+        }
+        press(Button::Create);
+
+        const QString folder = QDir(dataFolder()).filePath(QStringLiteral("x"));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/Res")).isDir());
+        QCOMPARE(listFile(), list + (grouping ? "A" : "") + "|x|" + folder.toUtf8() + "\r\n");
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
+        if (!typed) {
+            QCOMPARE(m_f->dialogs.asked().size(), size_t(1));
+            QCOMPARE(m_f->dialogs.asked().front().title, QStringLiteral("Имя папки сборника"));
+            QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Ввод имени или оставьте предлагаемый вариант"));
+        }
+        if (grouping)
+            QCOMPARE(items(panel()->groupBox()), (QStringList{"Ab", "A"}));
+        QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("x"));
+        QCOMPARE(panel()->pathLabel()->text(), folder);
+
+        // The new entry is chosen now: a second press does nothing.
+        m_f->dialogs.clear();
+        press(Button::Create);
+        QVERIFY(m_f->dialogs.asked().empty());
+        QCOMPARE(listFile(), list + (grouping ? "A" : "") + "|x|" + folder.toUtf8() + "\r\n");
+
+        // The new collection opens from the list.
+        press(Button::Open);
+        QCOMPARE(collectionState().current_collection_path, folder);
+    }
+
+    void createKeepsAnExistingFolder()
+    {
+        start(false, QByteArray(""));
+        const QString folder = collection(QStringLiteral("x"));
+        type(panel()->collectionBox(), QStringLiteral("x"));
+        press(Button::Create);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Res/MSabcd")));
+        QCOMPARE(listFile(), "|x|" + folder.toUtf8() + "\r\n");
+    }
+
+    void createFailsToMakeTheFolder()
+    {
+        start(false, QByteArray(""));
+        QFile blocker(dataFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should be
+        blocker.close();
+        type(panel()->collectionBox(), QStringLiteral("x"));
+        press(Button::Create);
+        QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Ошибка создания папки!")});
+        QCOMPARE(listFile(), QByteArray());
+        QCOMPARE(items(panel()->collectionBox()), QStringList{"x"});
+    }
+
+    void grouping_data()
+    {
+        QTest::addColumn<bool>("grouping");
+        QTest::newRow("grouping") << true;
+        QTest::newRow("no grouping") << false;
+    }
+
+    void deleteSecondOfThree_data() { grouping_data(); }
+
+    void deleteSecondOfThree()
+    {
+        QFETCH(bool, grouping);
+        const QByteArray list = threeEntries(grouping);
+        const QList<QByteArray> lines = list.split('\n');
+        start(grouping, list);
+        const QString y = QDir(dataFolder()).filePath(QStringLiteral("y"));
+        const QString z = QDir(dataFolder()).filePath(QStringLiteral("z"));
+        chooseEntry(grouping, 1);
+        QCOMPARE(panel()->pathLabel()->text(), y);
+        m_f->dialogs.answer(false); // keep the data
+        press(Button::Delete);
+        QCOMPARE(m_f->dialogs.asked().size(), size_t(1));
+        QCOMPARE(m_f->dialogs.asked().front().text, kAskDeleteData);
+        QCOMPARE(listFile(), lines[0] + "\n" + lines[2] + "\n");
+        QVERIFY(QFileInfo::exists(y + QStringLiteral("/Res/MSabcd")));
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "z"}));
+        QCOMPARE(panel()->collectionBox()->currentIndex(), -1);
+
+        choose(panel()->collectionBox(), 1);
+        QCOMPARE(panel()->pathLabel()->text(), z);
+
+        // The former third goes too, its data into the trash.
+        m_f->dialogs.clear();
+        m_f->dialogs.answer(true);
+        press(Button::Delete);
+        QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Данные удалены.")});
+        QVERIFY(!QFileInfo::exists(z));
+        QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("xdg/Trash/files/z/Res/MSabcd"))));
+        QCOMPARE(listFile(), lines[0] + "\n");
+        if (grouping) // a group box is emptied only with its last collection
+            QCOMPARE(items(panel()->groupBox()), QStringList{"A"});
+    }
+
+    void deleteLastOfAGroupEmptiesTheGroupBox()
+    {
+        start(true, "A|x|/nowhere/x\r\nB|z|/nowhere/z\r\n");
+        choose(panel()->groupBox(), 1);
+        choose(panel()->collectionBox(), 0);
+        press(Button::Delete);
+        QCOMPARE(panel()->groupBox()->count(), 0);
+        QCOMPARE(panel()->groupBox()->currentText(), QString());
+        QCOMPARE(listFile(), QByteArray("A|x|/nowhere/x\r\n"));
+    }
+
+    void deleteRefusesWhatIsNoCollection_data()
+    {
+        QTest::addColumn<bool>("grouping");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no Res, grouping") << true << "plain";
+        QTest::newRow("no Res") << false << "plain";
+        QTest::newRow("link, grouping") << true << "link";
+        QTest::newRow("link") << false << "link";
+    }
+
+    void deleteRefusesWhatIsNoCollection()
+    {
+        QFETCH(bool, grouping);
+        QFETCH(QString, kind);
+        const QString real = collection(QStringLiteral("real"));
+        const QString plain = QDir(dataFolder()).filePath(QStringLiteral("plain"));
+        QDir().mkpath(plain + QStringLiteral("/inside"));
+        const QString link = QDir(dataFolder()).filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(real, link));
+        const QString target = kind == QLatin1String("link") ? link : plain;
+        const QByteArray group = grouping ? "A" : "";
+        start(grouping, group + "|c|" + target.toUtf8() + "\r\n");
+        chooseEntry(grouping, 0);
+        m_f->dialogs.answer(true);
+        press(Button::Delete);
+
+        const QString why = kind == QLatin1String("link")
+                                ? QStringLiteral("Путь сборника является символической ссылкой, данные не удалены: ")
+                                : QStringLiteral("Папка не является сборником (в ней нет папки Res), данные не удалены: ");
+        QCOMPARE(m_f->dialogs.messages(), QStringList{why + QDir::toNativeSeparators(target)});
+        QCOMPARE(m_f->dialogs.asked().size(), size_t(1)); // never asked to delete
+        QCOMPARE(listFile(), QByteArray()); // the line goes either way
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo::exists(real + QStringLiteral("/Res/MSabcd")));
+        QVERIFY(QFileInfo(plain + QStringLiteral("/inside")).isDir());
+    }
+
+    void renameCollection_data() { grouping_data(); }
+
+    void renameCollection()
+    {
+        QFETCH(bool, grouping);
+        // The same name twice: the chosen position (without grouping) or the first match.
+        const QByteArray list = grouping ? "A|x|/d/1\r\nB|x|/d/2\r\nA|x|/d/3\r\n" : "|x|/d/1\r\n|x|/d/2\r\n";
+        start(grouping, list);
+        const int position = grouping ? 0 : 1;
+        chooseEntry(grouping, position);
+        m_f->dialogs.answer(QStringLiteral("w"));
+        press(Button::Rename);
+        QCOMPARE(m_f->dialogs.asked().front().title, QStringLiteral("Ввод имени"));
+        QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Имя сборника->x"));
+        QCOMPARE(listFile(), grouping ? QByteArray("A|w|/d/1\r\nB|x|/d/2\r\nA|x|/d/3\r\n")
+                                      : QByteArray("|x|/d/1\r\n|w|/d/2\r\n"));
+        QCOMPARE(panel()->collectionBox()->itemText(position), QStringLiteral("w"));
+        QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("w"));
+    }
+
+    void renameGroupAndMove()
+    {
+        start(true, "A|x|/d/x\r\nA|y|/d/y\r\nB|z|/d/z\r\n");
+        choose(panel()->groupBox(), 0);
+        m_f->dialogs.answer(QStringLiteral("C"));
+        press(Button::RenameGroup);
+        QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Имя группы->A"));
+        QCOMPARE(listFile(), QByteArray("C|x|/d/x\r\nC|y|/d/y\r\nB|z|/d/z\r\n"));
+        QCOMPARE(items(panel()->groupBox()), (QStringList{"C", "B"}));
+
+        // The renamed group is the chosen one: its collections move.
+        choose(panel()->groupBox(), 0);
+        choose(panel()->collectionBox(), 0);
+        m_f->dialogs.clear();
+        m_f->dialogs.answer(QStringLiteral("B"));
+        press(Button::MoveToGroup);
+        QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Имя группы|Имя сборника->x"));
+        QCOMPARE(listFile(), QByteArray("B|x|/d/x\r\nC|y|/d/y\r\nB|z|/d/z\r\n"));
+        QCOMPARE(items(panel()->collectionBox()), QStringList{"y"});
+        choose(panel()->collectionBox(), 0);
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/y"));
+    }
+
+    void openFromTheListAndBack_data() { grouping_data(); }
+
+    void openFromTheListAndBack()
+    {
+        QFETCH(bool, grouping);
+        start(grouping, threeEntries(grouping));
+        const QString y = QDir(dataFolder()).filePath(QStringLiteral("y"));
+        chooseEntry(grouping, 1);
+        press(Button::Open);
+        QCOMPARE(collectionState().current_collection_path, y);
+        QVERIFY(collectionTree() && collectionTree()->isVisible());
+        QVERIFY(panel()->isHidden());
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("y"));
+        QVERIFY(!QFileInfo::exists(y + QStringLiteral("/SpisTree.txt")));
+
+        QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(panel()->isVisible());
+        QCOMPARE(panel()->collectionBox()->currentIndex(), -1);
+        QCOMPARE(panel()->collectionBox()->currentText(), QString());
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y", "z"}));
+    }
+
+    void surfaceClickAsksForACollectionUntilOneIsChosen()
+    {
+        start(false, "|x|/d/x\r\n");
+        const QString ask = QStringLiteral("Создайте или откройте сборник!");
+        QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
+        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
+        choose(panel()->collectionBox(), 0);
+        QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
+        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
+    }
+
+    void commandsFollowThePanelAsBuilt()
+    {
+        start(false, "|x|/d/1\r\n|x|/d/2\r\n");
+        settings().yes_group = true; // changed in the settings window after the start
+        choose(panel()->collectionBox(), 1);
+        m_f->dialogs.answer(QStringLiteral("w"));
+        press(Button::Rename);
+        QCOMPARE(listFile(), QByteArray("|x|/d/1\r\n|w|/d/2\r\n"));
+    }
+};
+
+PRAMO_QTEST_MAIN(CollectionListPanelTest)
+#include "tst_collection_list_panel.moc"
