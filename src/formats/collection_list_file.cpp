@@ -9,6 +9,11 @@ namespace {
 
 constexpr QChar kSeparator = QLatin1Char('|');
 
+QStringView groupOf(const QString &line)
+{
+    return getFieldView(line, kSeparator, 1);
+}
+
 CollectionListEntry entryOf(const QString &line)
 {
     return {getField(line, kSeparator, 1), getField(line, kSeparator, 2), getField(line, kSeparator, 3)};
@@ -40,14 +45,14 @@ QByteArray CollectionListFile::toBytes() const
 QStringList CollectionListFile::groups() const
 {
     QStringList groups;
-    QSet<QString> seen;
+    QSet<QStringView> seen;
     for (const QString &line : m_lines) {
         if (line.isEmpty())
             continue;
-        const QString group = getField(line, kSeparator, 1);
+        const QStringView group = groupOf(line);
         if (!seen.contains(group)) {
             seen.insert(group);
-            groups.append(group);
+            groups.append(group.toString());
         }
     }
     return groups;
@@ -57,11 +62,8 @@ QList<CollectionListEntry> CollectionListFile::collectionsOf(const QString &grou
 {
     QList<CollectionListEntry> entries;
     for (const QString &line : m_lines) {
-        if (line.isEmpty())
-            continue;
-        CollectionListEntry entry = entryOf(line);
-        if (entry.group == group)
-            entries.append(std::move(entry));
+        if (!line.isEmpty() && groupOf(line) == group)
+            entries.append(entryOf(line));
     }
     return entries;
 }
@@ -84,11 +86,9 @@ bool CollectionListFile::renameGroup(const QString &from, const QString &to)
 {
     bool changed = false;
     for (QString &line : m_lines) {
-        if (line.isEmpty())
+        if (line.isEmpty() || groupOf(line) != from)
             continue;
         CollectionListEntry entry = entryOf(line);
-        if (entry.group != from)
-            continue;
         entry.group = to;
         line = lineOf(entry);
         changed = true;
@@ -154,7 +154,7 @@ qsizetype CollectionListFile::findLine(const QString &group, const QString &name
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const QString &line = m_lines[i];
-        if (!line.isEmpty() && getField(line, kSeparator, 1) == group && getField(line, kSeparator, 2) == name)
+        if (!line.isEmpty() && groupOf(line) == group && getFieldView(line, kSeparator, 2) == name)
             return i;
     }
     return -1;
@@ -163,7 +163,7 @@ qsizetype CollectionListFile::findLine(const QString &group, const QString &name
 bool CollectionListFile::hasGroup(const QString &group) const
 {
     for (const QString &line : m_lines) {
-        if (!line.isEmpty() && getField(line, kSeparator, 1) == group)
+        if (!line.isEmpty() && groupOf(line) == group)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "formats/text_file_lines.h"
 
+#include <algorithm>
+
 QStringList splitTextFileLines(const QByteArray &bytes)
 {
     constexpr QByteArrayView kMark("\xEF\xBB\xBF");
@@ -10,20 +12,26 @@ QStringList splitTextFileLines(const QByteArray &bytes)
     QString text = QString::fromUtf8(view);
     if (view.startsWith(kMark))
         text.prepend(QChar(0xFEFF));
+    // The next CR and the next LF, each found by the library's fast search.
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    qsizetype cr = all.indexOf(u'\r');
+    qsizetype lf = all.indexOf(u'\n');
     QStringList lines;
     qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        lines.append(all.sliced(start, end - start).toString());
+        start = end + 1;
+        if (end == cr && start == lf)
+            ++start;
+        if (cr >= 0 && cr < start)
+            cr = all.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = all.indexOf(u'\n', start);
     }
     if (start < n)
-        lines.append(text.mid(start));
+        lines.append(all.sliced(start).toString());
     return lines;
 }
 
@@ -48,10 +56,10 @@ int firstLineNotUtf8(const QByteArray &bytes)
 
 QByteArray joinTextFileLines(const QStringList &lines, QByteArrayView lineEnd)
 {
-    QByteArray out;
-    for (const QString &line : lines) {
-        out += line.toUtf8();
-        out += lineEnd;
-    }
+    if (lines.isEmpty())
+        return QByteArray();
+    // One conversion of the whole text: far cheaper than one per line on a long file.
+    QByteArray out = lines.join(QString::fromLatin1(lineEnd)).toUtf8();
+    out += lineEnd;
     return out;
 }
