@@ -123,7 +123,7 @@ void BM_FromBytes(benchmark::State &state)
 {
     const QByteArray bytes = listBytes(namesOf(state));
     for (auto _ : state)
-        benchmark::DoNotOptimize(CollectionListFile::fromBytes(bytes).lines().size());
+        benchmark::DoNotOptimize(CollectionListFile::fromBytes(bytes).isEmpty());
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 

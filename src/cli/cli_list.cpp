@@ -44,8 +44,9 @@ int runListCommand(CliContext &ctx)
     }
     // Empty lines name no collection, so a script sees only the entries that do.
     const QList<CollectionListEntry> entries = list.allCollections();
+    const QStringList lines = list.lines();
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (list.lines().at(i).isEmpty())
+        if (lines.at(i).isEmpty())
             continue;
         const CollectionListEntry &entry = entries.at(i);
         ctx.out << entry.group << '\t' << entry.name << '\t' << entry.folder << '\n';

@@ -4,14 +4,36 @@
 #include "formats/text_file_lines.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
 constexpr QChar kSeparator = QLatin1Char('|');
+constexpr QByteArrayView kMark("\xEF\xBB\xBF");
 
-QStringView groupOf(const QString &line)
+// QString::fromUtf8 drops a leading byte-order mark; inside the file it is a character of its line.
+QString decode(QByteArrayView utf8)
 {
-    return getFieldView(line, kSeparator, 1);
+    QString text = QString::fromUtf8(utf8);
+    if (utf8.startsWith(kMark))
+        text.prepend(QChar(0xFEFF));
+    return text;
+}
+
+// The field rule of getFieldView on UTF-8 bytes, where '|' is never part of another character.
+QByteArrayView fieldView(QByteArrayView line, int n)
+{
+    if (!line.contains('|'))
+        return line;
+    qsizetype start = 0;
+    for (int field = 1; field < n; ++field) {
+        const qsizetype next = line.indexOf('|', start);
+        if (next < 0)
+            return QByteArrayView();
+        start = next + 1;
+    }
+    const qsizetype end = line.indexOf('|', start);
+    return end < 0 ? line.sliced(start) : line.sliced(start, end - start);
 }
 
 CollectionListEntry entryOf(const QString &line)
@@ -26,33 +48,103 @@ QString lineOf(const CollectionListEntry &entry)
 
 } // namespace
 
+CollectionListFile::Key::Key(const QString &text)
+    : text(text)
+    , utf8(text.toUtf8())
+    , encodable(decode(utf8) == text)
+{
+}
+
 CollectionListFile CollectionListFile::fromBytes(const QByteArray &bytes)
 {
     CollectionListFile file;
-    file.m_lines = splitTextFileLines(bytes);
+    QByteArrayView view(bytes);
+    if (view.startsWith(kMark))
+        view = view.sliced(kMark.size());
+    if (!view.isValidUtf8()) {
+        // Decoded whole, as it always was, so the replacement characters stay where they were.
+        const QStringList lines = splitTextFileLines(bytes);
+        file.m_lines.reserve(lines.size());
+        for (const QString &line : lines)
+            file.m_lines.append(Line{0, 0, line, true});
+        return file;
+    }
+    file.m_bytes = bytes;
+    const qsizetype offset = bytes.size() - view.size();
+    const qsizetype n = view.size();
+    // The line ends of splitTextFileLines: CR, LF or CR LF, nothing after the last one.
+    qsizetype cr = view.indexOf('\r');
+    qsizetype lf = view.indexOf('\n');
+    qsizetype start = 0;
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        file.m_lines.append(Line{offset + start, end - start, QString(), false});
+        start = end + 1;
+        if (end == cr && start == lf)
+            ++start;
+        if (cr >= 0 && cr < start)
+            cr = view.indexOf('\r', start);
+        if (lf >= 0 && lf < start)
+            lf = view.indexOf('\n', start);
+    }
+    if (start < n)
+        file.m_lines.append(Line{offset + start, n - start, QString(), false});
     return file;
 }
 
 QByteArray CollectionListFile::toBytes() const
 {
+    QByteArray out;
+    if (m_lines.isEmpty())
+        return out;
+    out.reserve(m_bytes.size() + 2 * m_lines.size() + kMark.size());
     // A first line that begins with U+FEFF would lose it to the reader as a byte-order mark;
     // a mark before it keeps it the line's own.
-    if (!m_lines.isEmpty() && m_lines.first().startsWith(QChar(0xFEFF)))
-        return "\xEF\xBB\xBF" + joinTextFileLines(m_lines);
-    return joinTextFileLines(m_lines);
+    const Line &first = m_lines.first();
+    if (first.isText ? first.text.startsWith(QChar(0xFEFF)) : bytesOf(first).startsWith(kMark))
+        out += kMark;
+    // Each line on its own encodes as in one text joined by CR LF: no character spans a line end.
+    for (const Line &line : m_lines) {
+        if (line.isText)
+            out += line.text.toUtf8();
+        else
+            out += bytesOf(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+QStringList CollectionListFile::lines() const
+{
+    QStringList lines;
+    lines.reserve(m_lines.size());
+    for (const Line &line : m_lines)
+        lines.append(textOf(line));
+    return lines;
 }
 
 QStringList CollectionListFile::groups() const
 {
     QStringList groups;
-    QSet<QStringView> seen;
-    for (const QString &line : m_lines) {
-        if (line.isEmpty())
+    // Distinct bytes decode to distinct texts, so a group's bytes are decoded once.
+    QSet<QByteArrayView> seenBytes;
+    QSet<QString> seen;
+    for (const Line &line : m_lines) {
+        if (isEmptyLine(line))
             continue;
-        const QStringView group = groupOf(line);
+        QString group;
+        if (line.isText) {
+            group = getField(line.text, kSeparator, 1);
+        } else {
+            const QByteArrayView bytes = fieldView(bytesOf(line), 1);
+            if (seenBytes.contains(bytes))
+                continue;
+            seenBytes.insert(bytes);
+            group = decode(bytes);
+        }
         if (!seen.contains(group)) {
             seen.insert(group);
-            groups.append(group.toString());
+            groups.append(group);
         }
     }
     return groups;
@@ -60,10 +152,11 @@ QStringList CollectionListFile::groups() const
 
 QList<CollectionListEntry> CollectionListFile::collectionsOf(const QString &group) const
 {
+    const Key key(group);
     QList<CollectionListEntry> entries;
-    for (const QString &line : m_lines) {
-        if (!line.isEmpty() && groupOf(line) == group)
-            entries.append(entryOf(line));
+    for (const Line &line : m_lines) {
+        if (!isEmptyLine(line) && hasField(line, 1, key))
+            entries.append(entryOf(textOf(line)));
     }
     return entries;
 }
@@ -72,25 +165,26 @@ QList<CollectionListEntry> CollectionListFile::allCollections() const
 {
     QList<CollectionListEntry> entries;
     entries.reserve(m_lines.size());
-    for (const QString &line : m_lines)
-        entries.append(entryOf(line));
+    for (const Line &line : m_lines)
+        entries.append(entryOf(textOf(line)));
     return entries;
 }
 
 void CollectionListFile::add(const QString &group, const QString &name, const QString &folder)
 {
-    m_lines.append(lineOf({group, name, folder}));
+    m_lines.append(Line{0, 0, lineOf({group, name, folder}), true});
 }
 
 bool CollectionListFile::renameGroup(const QString &from, const QString &to)
 {
+    const Key key(from);
     bool changed = false;
-    for (QString &line : m_lines) {
-        if (line.isEmpty() || groupOf(line) != from)
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (isEmptyLine(m_lines[i]) || !hasField(m_lines[i], 1, key))
             continue;
-        CollectionListEntry entry = entryOf(line);
+        CollectionListEntry entry = entryOf(textOf(m_lines[i]));
         entry.group = to;
-        line = lineOf(entry);
+        setLine(i, lineOf(entry));
         changed = true;
     }
     return changed;
@@ -101,9 +195,9 @@ bool CollectionListFile::renameCollection(const QString &group, const QString &f
     const qsizetype at = findLine(group, from);
     if (at < 0)
         return false;
-    CollectionListEntry entry = entryOf(m_lines[at]);
+    CollectionListEntry entry = entryOf(textOf(m_lines[at]));
     entry.name = to;
-    m_lines[at] = lineOf(entry);
+    setLine(at, lineOf(entry));
     return true;
 }
 
@@ -115,9 +209,9 @@ CollectionListFile::MoveResult CollectionListFile::moveCollection(const QString 
     const qsizetype at = findLine(group, name);
     if (at < 0)
         return MoveResult::NoSuchCollection;
-    CollectionListEntry entry = entryOf(m_lines[at]);
+    CollectionListEntry entry = entryOf(textOf(m_lines[at]));
     entry.group = toGroup;
-    m_lines[at] = lineOf(entry);
+    setLine(at, lineOf(entry));
     return MoveResult::Moved;
 }
 
@@ -126,7 +220,7 @@ std::optional<QString> CollectionListFile::deleteCollection(const QString &group
     const qsizetype at = findLine(group, name);
     if (at < 0)
         return std::nullopt;
-    const QString folder = getField(m_lines[at], kSeparator, 3);
+    const QString folder = getField(textOf(m_lines[at]), kSeparator, 3);
     m_lines.removeAt(at);
     return folder;
 }
@@ -135,9 +229,9 @@ bool CollectionListFile::renameAt(int position, const QString &name)
 {
     if (position < 0 || position >= m_lines.size())
         return false;
-    CollectionListEntry entry = entryOf(m_lines[position]);
+    CollectionListEntry entry = entryOf(textOf(m_lines[position]));
     entry.name = name;
-    m_lines[position] = lineOf(entry);
+    setLine(position, lineOf(entry));
     return true;
 }
 
@@ -145,16 +239,46 @@ std::optional<QString> CollectionListFile::deleteAt(int position)
 {
     if (position < 0 || position >= m_lines.size())
         return std::nullopt;
-    const QString folder = getField(m_lines[position], kSeparator, 3);
+    const QString folder = getField(textOf(m_lines[position]), kSeparator, 3);
     m_lines.removeAt(position);
     return folder;
 }
 
+QByteArrayView CollectionListFile::bytesOf(const Line &line) const
+{
+    return QByteArrayView(m_bytes).sliced(line.start, line.size);
+}
+
+QString CollectionListFile::textOf(const Line &line) const
+{
+    return line.isText ? line.text : decode(bytesOf(line));
+}
+
+bool CollectionListFile::isEmptyLine(const Line &line) const
+{
+    return line.isText ? line.text.isEmpty() : line.size == 0;
+}
+
+bool CollectionListFile::hasField(const Line &line, int n, const Key &key) const
+{
+    if (line.isText)
+        return getFieldView(line.text, kSeparator, n) == key.text;
+    // Valid UTF-8 and its text determine each other, except for a text no bytes decode to.
+    return key.encodable && fieldView(bytesOf(line), n) == QByteArrayView(key.utf8);
+}
+
+void CollectionListFile::setLine(qsizetype at, const QString &text)
+{
+    m_lines[at] = Line{0, 0, text, true};
+}
+
 qsizetype CollectionListFile::findLine(const QString &group, const QString &name) const
 {
+    const Key groupKey(group);
+    const Key nameKey(name);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QString &line = m_lines[i];
-        if (!line.isEmpty() && groupOf(line) == group && getFieldView(line, kSeparator, 2) == name)
+        const Line &line = m_lines[i];
+        if (!isEmptyLine(line) && hasField(line, 1, groupKey) && hasField(line, 2, nameKey))
             return i;
     }
     return -1;
@@ -162,8 +286,9 @@ qsizetype CollectionListFile::findLine(const QString &group, const QString &name
 
 bool CollectionListFile::hasGroup(const QString &group) const
 {
-    for (const QString &line : m_lines) {
-        if (!line.isEmpty() && groupOf(line) == group)
+    const Key key(group);
+    for (const Line &line : m_lines) {
+        if (!isEmptyLine(line) && hasField(line, 1, key))
             return true;
     }
     return false;

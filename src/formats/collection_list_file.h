@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ public:
     // with U+FEFF, which a mark before it keeps from being read as one).
     QByteArray toBytes() const;
 
-    const QStringList &lines() const { return m_lines; }
+    QStringList lines() const;
     bool isEmpty() const { return m_lines.isEmpty(); }
 
     // Field 1 of the non-empty lines, each once, in order of first appearance.
@@ -52,9 +53,33 @@ public:
     std::optional<QString> deleteAt(int position);
 
 private:
+    // A line read from a file of valid UTF-8 stays its bytes in m_bytes until an edit replaces it:
+    // decoding the whole file on every load and encoding it on every save took most of the time.
+    // A file that is not valid UTF-8 is decoded whole as before, so its lines are all text.
+    struct Line {
+        qsizetype start = 0;
+        qsizetype size = 0;
+        QString text;
+        bool isText = false;
+    };
+    // A name to compare with the fields of both kinds of line.
+    struct Key {
+        explicit Key(const QString &text);
+        QString text;
+        QByteArray utf8;
+        bool encodable; // false for a text no valid UTF-8 decodes to (a lone surrogate)
+    };
+
+    QByteArrayView bytesOf(const Line &line) const;
+    QString textOf(const Line &line) const;
+    bool isEmptyLine(const Line &line) const;
+    bool hasField(const Line &line, int n, const Key &key) const;
+    void setLine(qsizetype at, const QString &text);
+
     // The position of the first non-empty line of group and name, or -1.
     qsizetype findLine(const QString &group, const QString &name) const;
     bool hasGroup(const QString &group) const;
 
-    QStringList m_lines;
+    QByteArray m_bytes;
+    QList<Line> m_lines;
 };
