@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"bom_inside_kept", "A\r\n\xEF\xBB\xBF" "B", "[A][\xEF\xBB\xBF" "B]", "A\r\n\xEF\xBB\xBF" "B\r\n"},
         ReadCase{"utf8_text", "Работа|Заметки|/home/u/Заметки\r\n", "[Работа|Заметки|/home/u/Заметки]",
                  "Работа|Заметки|/home/u/Заметки\r\n"},
+        // Bytes that are not UTF-8 read as replacement characters and are written as those.
+        ReadCase{"invalid_utf8_written_as_read", "A|\xFF|p\r\nБ|\xD0\r\n\xEF\xBB\xBF" "C|x|p",
+                 "[A|\xEF\xBF\xBD|p][Б|\xEF\xBF\xBD][\xEF\xBB\xBF" "C|x|p]",
+                 "A|\xEF\xBF\xBD|p\r\nБ|\xEF\xBF\xBD\r\n\xEF\xBB\xBF" "C|x|p\r\n"},
+        ReadCase{"invalid_utf8_after_a_mark", "\xEF\xBB\xBF\xEF\xBB\xBF" "A|\xC0\xAF\n", "[\xEF\xBB\xBF" "A|\xEF\xBF\xBD\xEF\xBF\xBD]",
+                 "\xEF\xBB\xBF\xEF\xBB\xBF" "A|\xEF\xBF\xBD\xEF\xBF\xBD\r\n"},
         // Lines no command touches are written as they were read.
         ReadCase{"odd_lines_kept", "abc\r\nA|x|p|extra\r\n  \r\n||\r\n", "[abc][A|x|p|extra][  ][||]",
                  "abc\r\nA|x|p|extra\r\n  \r\n||\r\n"}),
@@ -120,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"fields_after_the_third_ignored", "A|x|p|extra|more\r\n", "[A]", "A", "A|x|p\n", "A|x|p\n"},
         QueryCase{"missing_fields_empty", "A|x\r\nB\r\n", "[A][B]", "A", "A|x|\n", "A|x|\nB|B|B\n"},
         QueryCase{"whitespace_line_is_not_empty", " \r\n", "[ ]", " ", " | | \n", " | | \n"},
+        QueryCase{"cyrillic_names", "Дом|Сад|/д/с\r\nДел|Сад|/д/д\r\nДом|Лес|/д/л\r\n", "[Дом][Дел]", "Дом",
+                  "Дом|Сад|/д/с\nДом|Лес|/д/л\n", "Дом|Сад|/д/с\nДел|Сад|/д/д\nДом|Лес|/д/л\n"},
+        // A mark inside the file is a character of its group, so the group without it is another.
+        QueryCase{"mark_inside_belongs_to_the_group", "A|x|1\r\n\xEF\xBB\xBF" "B|y|2\r\nB|z|3\r\n",
+                  "[A][\xEF\xBB\xBF" "B][B]", "B", "B|z|3\n", "A|x|1\n\xEF\xBB\xBF" "B|y|2\nB|z|3\n"},
+        QueryCase{"invalid_utf8_found_by_its_replacement", "\xFF|x|1\r\nA|y|2\r\n", "[\xEF\xBF\xBD][A]",
+                  "\xEF\xBF\xBD", "\xEF\xBF\xBD|x|1\n", "\xEF\xBF\xBD|x|1\nA|y|2\n"},
         QueryCase{"empty_file", "", "", "", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -278,6 +291,36 @@ TEST(CollectionListFile, WritesTheWholeListAfterEachEdit)
     EXPECT_EQ(file.deleteAt(0), q("C:\\D\\z"));
     EXPECT_TRUE(file.isEmpty());
     EXPECT_EQ(file.toBytes(), QByteArray());
+}
+
+// Lines read and lines edited side by side: the queries see one list, whatever each line became.
+TEST(CollectionListFile, QueriesReadAndEditedLinesAlike)
+{
+    const QString mark(QChar(0xFEFF));
+    CollectionListFile file = CollectionListFile::fromBytes(
+        QByteArray("Дом|a|1\r\nB|b|2\r\n\xEF\xBB\xBF" "C|c|3\r\nДом|d|4\r\n"));
+    EXPECT_TRUE(file.renameCollection(q("Дом"), q("a"), q("a2")));
+    file.add(q("B"), q("e"), q("5"));
+    EXPECT_EQ(file.groups(), (QStringList{q("Дом"), q("B"), mark + q("C")})) << "an edited line's group is listed once";
+    EXPECT_EQ(describe(file.collectionsOf(q("Дом"))), "Дом|a2|1\nДом|d|4\n");
+    EXPECT_EQ(describe(file.collectionsOf(mark + q("C"))), "\xEF\xBB\xBF" "C|c|3\n");
+    EXPECT_EQ(file.moveCollection(q("B"), q("e"), mark + q("C")), CollectionListFile::MoveResult::Moved);
+    EXPECT_EQ(file.moveCollection(q("Дом"), q("a2"), q("B")), CollectionListFile::MoveResult::Moved);
+    EXPECT_EQ(file.deleteCollection(q("B"), q("b")), q("2"));
+    EXPECT_EQ(file.toBytes(), QByteArray("B|a2|1\r\n\xEF\xBB\xBF" "C|c|3\r\nДом|d|4\r\n\xEF\xBB\xBF" "C|e|5\r\n"));
+}
+
+// A text with a lone surrogate is written with '?' in its place, yet it is not the '?' of a line read.
+TEST(CollectionListFile, LoneSurrogateNamesOnlyItsOwnLine)
+{
+    const QString lone(QChar(0xD800));
+    CollectionListFile file = CollectionListFile::fromBytes(QByteArray("?|?|1\r\n"));
+    EXPECT_TRUE(file.collectionsOf(lone).isEmpty());
+    EXPECT_FALSE(file.renameCollection(q("?"), lone, q("x")));
+    file.add(lone, lone, q("2"));
+    EXPECT_EQ(file.groups(), (QStringList{q("?"), lone}));
+    EXPECT_EQ(file.deleteCollection(lone, lone), q("2"));
+    EXPECT_EQ(file.deleteCollection(q("?"), q("?")), q("1"));
 }
 
 } // namespace
