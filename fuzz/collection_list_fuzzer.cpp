@@ -2,6 +2,7 @@
 // same lines; a few edits chosen from the input, on names the file holds and on others, must keep
 // that true, change only what they say, and never crash.
 #include "formats/collection_list_file.h"
+#include "formats/text_file_lines.h"
 
 #include <cstdlib>
 #include <random>
@@ -14,9 +15,19 @@ void check(bool condition)
         std::abort();
 }
 
+// The writer keeps lines as read where it can; its output must still be that of encoding the
+// lines as they read, joined by CR LF, with a mark before a first line that begins with one.
+QByteArray encodedWhole(const QStringList &lines)
+{
+    const QByteArray joined = joinTextFileLines(lines);
+    return !lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)) ? "\xEF\xBB\xBF" + joined : joined;
+}
+
 void checkRoundTrip(const CollectionListFile &file)
 {
-    check(CollectionListFile::fromBytes(file.toBytes()).lines() == file.lines());
+    const QStringList lines = file.lines();
+    check(file.toBytes() == encodedWhole(lines));
+    check(CollectionListFile::fromBytes(file.toBytes()).lines() == lines);
 }
 
 QString pick(const QStringList &names, std::minstd_rand &rng)
@@ -80,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     CollectionListFile file = CollectionListFile::fromBytes(bytes);
+    check(file.lines() == splitTextFileLines(bytes));
+    checkRoundTrip(file);
     const CollectionListFile again = CollectionListFile::fromBytes(file.toBytes());
     check(again.lines() == file.lines());
     check(again.toBytes() == file.toBytes());
