@@ -1,5 +1,6 @@
 // pramo-cli: reads collections and node data files for scripts, with the program's own readers.
 #include "cli/cli_commands.h"
+#include "cli/escaped_text.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -62,6 +63,6 @@ int main(int argc, char **argv)
             return c.run(ctx);
         }
     }
-    err << "pramo-cli: unknown command \"" << args.first() << "\" (see pramo-cli --help)\n";
+    err << "pramo-cli: unknown command \"" << escapeControls(args.first()) << "\" (see pramo-cli --help)\n";
     return 64;
 }

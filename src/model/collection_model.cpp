@@ -179,16 +179,9 @@ CollectionModel::LoadResult CollectionModel::loadFile(const QString &path)
         result.missing = true;
         return result;
     }
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.fileError = fileErrorCode(file, errno);
+    QByteArray bytes;
+    if ((result.fileError = readFileWhole(path, &bytes)))
         return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.fileError = fileErrorCode(file, errno);
-        return result;
-    }
     return load(bytes);
 }
 

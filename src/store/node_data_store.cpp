@@ -58,7 +58,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
         m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
         return false;
     }
-    if (const int code = readFileWhole(path, bytes)) {
+    if (const int code = readFileWhole(path, bytes, dataFileSizeLimit(node->data()->kind()))) {
         m_workspace.showFileError(code, path);
         return false;
     }

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"empty_tree_file", true, "SpisTree.txt", "", nullptr, "", "", 0},
         TreeCase{"malformed_line", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|B|1|\r\nP|x|C|1|\r\nP|1|D|1|\r\n", nullptr,
                  "A\n  B\n", "line 3: the depth \"x\" is not a decimal number\n", 1},
+        // A terminal never gets the control bytes of a file.
+        TreeCase{"control_bytes_escaped", true, "SpisTree.txt", "R|0|A|0|\r\nP|\x1b]0;x\x07|B|1|\r\n", nullptr,
+                 "A\n", "line 2: the depth \"\\x1b]0;x\\x07\" is not a decimal number\n", 1},
         // Scripts get the reasons in English.
         TreeCase{"not_utf8", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|\xcf\xf0|1|\r\n", nullptr,
                  "A\n  \xef\xbf\xbd\xef\xbf\xbd\n", "line 2: not valid UTF-8\n", 1},
