@@ -71,8 +71,19 @@ void TreeEditor::run(TreeCommand command)
             model.cut(node);
         break;
     case TreeCommand::Paste:
-        if (node && model.paste(node) == CollectionModel::PasteResult::IntoOwnSubtree)
+        if (!node)
+            break;
+        switch (model.paste(node)) {
+        case CollectionModel::PasteResult::IntoOwnSubtree:
             m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
+            break;
+        case CollectionModel::PasteResult::TooDeep:
+            m_workspace.notice().showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
+                                            tx(Txt::warning_title), true, QString(), false);
+            break;
+        default:
+            break;
+        }
         break;
     case TreeCommand::Delete:
         if (node)

@@ -75,6 +75,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "Этот каталог не является сборником или нарушена структура!\n", 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The program opens a bounded depth; a script sees the whole tree.
+TEST(CliTree, PrintsAnyDepth)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    folder.mkdir(QStringLiteral("Res"));
+    QByteArray tree = "R|0|S|0|\r\n";
+    for (int d = 1; d <= 5000; ++d)
+        tree += "P|" + QByteArray::number(d) + "|n|1|\r\n";
+    QFile file(folder.filePath(QStringLiteral("SpisTree.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(tree);
+    file.close();
+
+    QProcess cli;
+    cli.start(QStringLiteral(PRAMO_CLI_PATH), {QStringLiteral("tree"), dir.path()});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const QList<QByteArray> lines = cli.readAllStandardOutput().split('\n');
+    ASSERT_EQ(lines.size(), 5002);
+    EXPECT_EQ(lines[5000], QByteArray(10000, ' ') + "n");
+}
+
 TEST(CliTree, WithoutAFolderShowsTheUsage)
 {
     QProcess cli;
