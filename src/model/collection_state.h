@@ -13,6 +13,9 @@ struct CollectionState {
 
     // Folder of the open collection, no trailing separator; empty when none is open.
     QString current_collection_path;
+    // The same folder with its links resolved, taken when the collection opens (or is saved
+    // elsewhere): nothing outside it is ever written or deleted.
+    QString resolved_collection_path;
     // Name of the tree file in the collection folder; set it through setTreeFileName().
     QString tree_file_name = QStringLiteral("SpisTree.txt");
     // The kind of the node whose data was set or shown last; None after a new node.

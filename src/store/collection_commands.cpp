@@ -38,6 +38,7 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
 {
     CollectionState &s = m_workspace.state();
     s.current_collection_path = QDir::cleanPath(folder);
+    s.resolved_collection_path = CollectionFolder::resolvedFolder(s.current_collection_path);
     m_workspace.hideCurrentViewers();
     s.current_data_kind = DataKind::None;
     s.data_changed = false;
@@ -99,6 +100,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         return;
     const QString oldPath = s.current_collection_path;
     const QString oldName = s.tree_file_name;
+    const QString oldResolved = s.resolved_collection_path;
     const bool moves = saveAs || s.tree_file_name.isEmpty();
     if (moves) {
         const QString file = m_workspace.dialogs().saveFile(tx(Txt::save_collection_title),
@@ -111,12 +113,15 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         s.setTreeFileName(info.fileName());
     }
     QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
+    if (moves)
+        s.resolved_collection_path = CollectionFolder::resolvedFolder(s.current_collection_path);
     if (m_workspace.writeTreeFile()) {
         if (moves)
             emit titleChanged(s.current_collection_path);
     } else if (moves) {
         // The collection stays where it is, as the title says.
         s.current_collection_path = oldPath;
+        s.resolved_collection_path = oldResolved;
         s.setTreeFileName(oldName);
     }
 }
