@@ -37,8 +37,7 @@ bool CollectionCommands::saveBeforeLeaving()
 void CollectionCommands::loadCollection(const QString &folder, const QString &displayName)
 {
     CollectionState &s = m_workspace.state();
-    s.current_collection_path = QDir::cleanPath(folder);
-    s.resolved_collection_path = CollectionFolder::resolvedFolder(s.current_collection_path);
+    s.setCollectionPath(folder);
     m_workspace.hideCurrentViewers();
     s.current_data_kind = DataKind::None;
     s.data_changed = false;
@@ -109,12 +108,12 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         if (file.isEmpty())
             return;
         const QFileInfo info(file);
-        s.current_collection_path = QDir::cleanPath(info.absolutePath());
         s.setTreeFileName(info.fileName());
+        // Resolved once the folder exists, as it is when a collection opens.
+        QDir().mkpath(CollectionFolder::resPath(info.absolutePath()));
+        s.setCollectionPath(info.absolutePath());
     }
     QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
-    if (moves)
-        s.resolved_collection_path = CollectionFolder::resolvedFolder(s.current_collection_path);
     if (m_workspace.writeTreeFile()) {
         if (moves)
             emit titleChanged(s.current_collection_path);
