@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <iostream>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -19,6 +21,17 @@ namespace {
 // Two versions of a file, told apart by every byte; the data file is large enough that a kill
 // lands inside its write.
 QByteArray version(char fill, qsizetype size) { return QByteArray(size, fill); }
+
+// Where the file system makes unnamed temporary files, a killed save leaves nothing behind;
+// elsewhere the temporary file has a name until the save completes.
+bool hasUnnamedTemporaryFiles(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
 
 TEST(SafeFileCrash, AKilledSaveLeavesTheOldOrTheNewFile)
 {
@@ -31,6 +44,9 @@ TEST(SafeFileCrash, AKilledSaveLeavesTheOldOrTheNewFile)
     ASSERT_EQ(writeFileWhole(tree, treeVersions[0]), 0);
     ASSERT_EQ(writeFileWhole(data, dataVersions[0]), 0);
 
+    const bool nothingLeft = hasUnnamedTemporaryFiles(dir.path());
+    if (!nothingLeft)
+        std::cout << "No O_TMPFILE in " << dir.path().toStdString() << ": leftovers are not checked\n";
     QRandomGenerator random(20261221);
     for (int round = 0; round < 50; ++round) {
         const pid_t child = fork();
@@ -51,9 +67,11 @@ TEST(SafeFileCrash, AKilledSaveLeavesTheOldOrTheNewFile)
         EXPECT_TRUE(bytes == treeVersions[0] || bytes == treeVersions[1]) << "round " << round << ": tree file torn";
         ASSERT_EQ(readFileWhole(data, &bytes), 0);
         EXPECT_TRUE(bytes == dataVersions[0] || bytes == dataVersions[1]) << "round " << round << ": data file torn";
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-                  QStringList({QStringLiteral("MSab12"), QStringLiteral("SpisTree.txt")}))
-            << "round " << round;
+        if (nothingLeft) {
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                      QStringList({QStringLiteral("MSab12"), QStringLiteral("SpisTree.txt")}))
+                << "round " << round;
+        }
     }
 }
 
