@@ -135,6 +135,9 @@ int main(int argc, char **argv)
             ws.writeTreeFile();
         }
         dialogs.clear();
+        // Without a running event loop, what was given to deleteLater() (the viewers of a
+        // collection opened again) goes only here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++steps;
         if (clock.elapsed() >= nextMinute) {
             perMinute.push_back(double(rssKb()) / 1024);
