@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -147,14 +148,17 @@ void CommandHandler::openHelpFile(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
+    // A name is taken in the current folder; made absolute, one starting with "-" never reads
+    // as an option of the reader.
+    const QString path = QDir::current().absoluteFilePath(fileName);
     const QString reader = m_workspace.settings().path_pdf;
     if (reader.isEmpty()) {
-        openWithAssociatedProgram(fileName);
+        openWithAssociatedProgram(path);
         return;
     }
     // The reader gets the file name as one argument; no shell sees either.
     QString program = reader;
     program.remove(QLatin1Char('"'));
-    if (const int code = runProgramAndWait(program, {fileName}))
+    if (const int code = runProgramAndWait(program, {path}))
         m_workspace.dialogs().message(tx(Txt::pdf_start_error) + QString::number(code));
 }

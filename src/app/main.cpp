@@ -7,6 +7,8 @@
 #include "platform/single_instance.h"
 #include "texts/texts.h"
 
+#include <QDebug>
+
 int main(int argc, char **argv)
 {
     texts::loadDefaultTexts();
@@ -17,6 +19,8 @@ int main(int argc, char **argv)
     SingleInstance instance;
     if (!instance.acquire())
         return 0;
+    if (!instance.isListening())
+        qWarning().noquote() << tx(Txt::single_instance_not_listening) + instance.notListeningReason();
 
     // The general error handler reports through the same dialogs as everything else.
     QtDialogs qtDialogs;

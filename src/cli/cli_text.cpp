@@ -1,9 +1,12 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_text_data.h"
 
+#include "cli/escaped_text.h"
 #include "formats/rtf_plain_text.h"
+#include "model/data_kind.h"
+#include "model/file_error_text.h"
+#include "platform/safe_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 
@@ -16,19 +19,21 @@ int printFormattedText(CliContext &ctx, const QString &path, const QByteArray &b
     ctx.out.flush();
     if (!result.status.damaged)
         return 0;
-    ctx.err << "pramo-cli text: " << path << ": damaged RTF: " << result.status.problem.english() << "\n";
+    ctx.err << "pramo-cli text: " << escapeControls(path) << ": damaged RTF: "
+            << escapeControls(result.status.problem.english()) << "\n";
     return 1;
 }
 
 struct Printer {
     const char *prefix;  // the kind code that starts a data file's name
+    DataKind kind;
     int (*print)(CliContext &, const QString &path, const QByteArray &bytes);
 };
 
 constexpr std::array kPrinters{
-    Printer{"MR", printFormattedText},
-    Printer{"MS", printPlainTextFile},
-    Printer{"IM", printPictureFile},
+    Printer{"MR", DataKind::FormattedText, printFormattedText},
+    Printer{"MS", DataKind::PlainText, printPlainTextFile},
+    Printer{"IM", DataKind::Images, printPictureFile},
 };
 
 } // namespace
@@ -42,20 +47,23 @@ int runTextCommand(CliContext &ctx)
     const QString path = ctx.args.first();
     const QFileInfo info(path);
     const QString name = info.fileName();
-    auto print = name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) ? printFormattedText : nullptr;
+    const Printer *printer = nullptr;
     for (const Printer &p : kPrinters) {
-        if (!print && name.startsWith(QLatin1String(p.prefix)))
-            print = p.print;
+        if (!printer && name.startsWith(QLatin1String(p.prefix)))
+            printer = &p;
     }
-    if (!print) {
-        ctx.err << "pramo-cli text: " << path
+    if (name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        printer = &kPrinters[0];
+    if (!printer) {
+        ctx.err << "pramo-cli text: " << escapeControls(path)
                 << ": not a node data file (its name starts with none of MS, MR, IM)\n";
         return 2;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ctx.err << "pramo-cli text: " << path << ": " << file.errorString() << "\n";
+    // The program's own rule: only a regular file, and no more than one node's data may take.
+    QByteArray bytes;
+    if (const int code = readFileWhole(path, &bytes, dataFileSizeLimit(printer->kind))) {
+        ctx.err << "pramo-cli text: " << escapeControls(path) << ": " << fileErrorText(code) << "\n";
         return 2;
     }
-    return print(ctx, path, file.readAll());
+    return printer->print(ctx, path, bytes);
 }

@@ -1,4 +1,5 @@
 #include "cli/cli_text_data.h"
+#include "cli/escaped_text.h"
 
 #include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
@@ -12,7 +13,7 @@ int printPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &b
         ctx.out << line << "\n";
     ctx.out.flush();
     if (read.problem.isSet()) {
-        ctx.err << path << ": " << read.problem.english() << "\n";
+        ctx.err << escapeControls(path) << ": " << escapeControls(read.problem.english()) << "\n";
         return 1;
     }
     return 0;
@@ -30,7 +31,7 @@ int printPictureFile(CliContext &ctx, const QString &path, const QByteArray &byt
     }
     ctx.out.flush();
     if (read.problem.isSet()) {
-        ctx.err << path << ": " << read.problem.english() << "\n";
+        ctx.err << escapeControls(path) << ": " << escapeControls(read.problem.english()) << "\n";
         return 1;
     }
     return 0;

@@ -1,11 +1,13 @@
 #include "cli/cli_commands.h"
+#include "cli/escaped_text.h"
 
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
 #include "model/collection_state.h"
+#include "model/file_error_text.h"
+#include "platform/safe_file.h"
 #include "texts/texts.h"
 
-#include <QFile>
 
 namespace {
 
@@ -24,7 +26,7 @@ int runTreeCommand(CliContext &ctx)
         } else if (folder.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
             folder = args[i];
         } else {
-            ctx.err << "pramo-cli tree: unexpected argument \"" << args[i] << "\"\n";
+            ctx.err << "pramo-cli tree: unexpected argument \"" << escapeControls(args[i]) << "\"\n";
             return kUsage;
         }
     }
@@ -37,12 +39,13 @@ int runTreeCommand(CliContext &ctx)
         return 2;
     }
 
-    QFile file(CollectionFolder::treeFilePath(folder, treeFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ctx.err << file.fileName() << ": " << file.errorString() << "\n";
+    const QString path = CollectionFolder::treeFilePath(folder, treeFileName);
+    QByteArray bytes;
+    if (const int code = readFileWhole(path, &bytes)) {
+        ctx.err << escapeControls(path) << ": " << fileErrorText(code) << "\n";
         return 1;
     }
-    const TreeFile::Content content = TreeFile::read(file.readAll());
+    const TreeFile::Content content = TreeFile::read(bytes);
     for (const TreeFile::Line &line : content.lines) {
         ctx.out << QString(line.depth * 2, QLatin1Char(' ')) << line.caption;
         if (!line.dataRef.isEmpty())
@@ -51,7 +54,7 @@ int runTreeCommand(CliContext &ctx)
     }
     ctx.out.flush();
     if (content.damaged()) {
-        ctx.err << content.errorText() << "\n";
+        ctx.err << escapeControls(content.errorText()) << "\n";
         return 1;
     }
     return 0;

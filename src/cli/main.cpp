@@ -1,5 +1,6 @@
 // pramo-cli: reads collections, node data files and the collection list for scripts, with the program's own readers.
 #include "cli/cli_commands.h"
+#include "cli/escaped_text.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -20,14 +21,17 @@ constexpr std::array kCommands{
             "      the caption, and a tab and the data reference when the node carries data.\n"
             "      Exit 0: read whole; 1: a malformed line or one not in UTF-8 (reported on stderr\n"
             "      as \"line N: ...\"); 2: FOLDER is not a collection. The tree file defaults to\n"
-            "      SpisTree.txt.",
+            "      SpisTree.txt. Any depth is printed, also one the program does not open.",
             runTreeCommand},
     Command{"text", "text FILE",
             "Prints the text of a node data file, chosen by the first two letters of its name:\n"
             "      MS plain text (the lines after the format line), MR formatted text (its plain\n"
             "      text; any .rtf file too), IM pictures (one line a picture: WIDTHxHEIGHT, then a tab\n"
             "      and its text when it has one). Exit 1 when the file is damaged: what was read is\n"
-            "      printed, the reason goes to stderr.",
+            "      printed, the reason goes to stderr. Exit 2 for a file that cannot be read, is not a\n"
+            "      regular file (a FIFO, a device) or is larger than a node's data may be (512 MiB of\n"
+            "      text, 1 GiB of pictures). Control characters of names and reasons on stderr are\n"
+            "      shown as \\xNN.",
             runTextCommand},
     Command{"list", "list [--groups] [--list-file PATH]",
             "Prints the collection list, one entry a line in file order: the group, a tab, the\n"
@@ -70,6 +74,6 @@ int main(int argc, char **argv)
             return c.run(ctx);
         }
     }
-    err << "pramo-cli: unknown command \"" << args.first() << "\" (see pramo-cli --help)\n";
+    err << "pramo-cli: unknown command \"" << escapeControls(args.first()) << "\" (see pramo-cli --help)\n";
     return 64;
 }

@@ -8,6 +8,7 @@ QString what(const ReadProblem &p)
     case ReadReason::None: return QString();
     case ReadReason::NotUtf8: return QStringLiteral("not valid UTF-8");
     case ReadReason::TreeDepthNotNumber: return QStringLiteral("the depth %1 is not a decimal number").arg(p.field);
+    case ReadReason::TreeTooDeep: return QStringLiteral("deeper than %1 levels").arg(p.number);
     case ReadReason::TreeNoParent: return QStringLiteral("no node at depth %1 to hold this line").arg(p.number);
     case ReadReason::TreeIconNotNumber: return QStringLiteral("the icon index %1 is not a decimal number").arg(p.field);
     case ReadReason::RtfNoHeader: return QStringLiteral("no RTF header");

@@ -14,6 +14,8 @@ enum class ReadReason {
     TreeDepthNotNumber,
     TreeNoParent,
     TreeIconNotNumber,
+    // number: the deepest level a reader takes.
+    TreeTooDeep,
     // RTF
     RtfNoHeader,
     RtfTextBeforeHeader,

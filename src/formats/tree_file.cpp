@@ -80,7 +80,7 @@ void stop(TreeFile::Content &content, int line, ReadReason reason, const QString
 
 } // namespace
 
-TreeFile::Content TreeFile::read(const QByteArray &bytes)
+TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
 {
     Content content;
     const char *p = bytes.constData();
@@ -122,6 +122,10 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes)
             }
             if (*depth < 1 || size_t(*depth - 1) >= ancestors.size()) {
                 stop(content, lineNumber, ReadReason::TreeNoParent, QString(), qint64(*depth) - 1);
+                return content;
+            }
+            if (*depth > maxDepth) {
+                stop(content, lineNumber, ReadReason::TreeTooDeep, QString(), maxDepth);
                 return content;
             }
             line.depth = *depth;

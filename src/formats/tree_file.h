@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <climits>
 #include <vector>
 
 // The tree file of a collection: one line per node in depth-first order,
@@ -39,8 +40,9 @@ public:
     // child line at depth L is the most recent node read at depth L-1, even when that node
     // belongs to an earlier section. Reading stops at the first line that cannot be placed: a
     // depth or icon index that is not a decimal number, or a child line with no node at L-1.
-    // Bytes that are not UTF-8 are read as U+FFFD and reported, but reading goes on.
-    static Content read(const QByteArray &bytes);
+    // Bytes that are not UTF-8 are read as U+FFFD and reported, but reading goes on. A child line
+    // deeper than maxDepth stops reading too.
+    static Content read(const QByteArray &bytes, int maxDepth = INT_MAX);
 
     // Every field is written as given (a data reference on a top-level line too). An empty list
     // gives an empty array: callers never write an empty tree.

@@ -48,6 +48,27 @@ QString CollectionFolder::dataFilePath(const QString &folder, const QString &dat
     return QDir(resPath(folder)).filePath(name);
 }
 
+QString CollectionFolder::resolvedFolder(const QString &folder)
+{
+    return folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+}
+
+bool CollectionFolder::isLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+bool CollectionFolder::mayChange(const QString &resolvedFolder, const QString &path)
+{
+    if (resolvedFolder.isEmpty() || path.isEmpty() || isLink(path))
+        return false;
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    return folder == resolvedFolder
+        || folder.startsWith(resolvedFolder.endsWith(QLatin1Char('/')) ? resolvedFolder : resolvedFolder + QLatin1Char('/'));
+}
+
 QString CollectionFolder::newDataFileName(const QString &folder, const QString &kindCode,
                                           const RandomSource &random)
 {

@@ -22,6 +22,15 @@ public:
     // data file takes its path from here, so a tree file cannot point outside its Res.
     static QString dataFilePath(const QString &folder, const QString &dataRef);
 
+    // The folder with every link resolved; empty when it does not exist. The open collection's
+    // folder is resolved once, when it opens.
+    static QString resolvedFolder(const QString &folder);
+    // Whether a file may be replaced or deleted for the collection whose folder resolved to
+    // resolvedFolder: the file is no symbolic link (a write or delete would act on its target),
+    // and the folder it is in, resolved, lies in resolvedFolder. A missing folder is refused.
+    static bool mayChange(const QString &resolvedFolder, const QString &path);
+    static bool isLink(const QString &path);
+
     // Draws the index of one of the 36 name characters: a number in 0..bound-1.
     using RandomSource = std::function<int(int bound)>;
     // The kind code and four characters of "a..z0..9", drawn again while folder/Res holds a file

@@ -7,6 +7,8 @@
 #include "texts/texts.h"
 
 #include <QFile>
+#include <algorithm>
+#include <vector>
 #include "platform/safe_file.h"
 #include <cerrno>
 
@@ -150,7 +152,7 @@ QModelIndex CollectionModel::indexFromNode(const TreeNode *node) const
 
 CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
 {
-    TreeFile::Content content = TreeFile::read(treeFile);
+    TreeFile::Content content = TreeFile::read(treeFile, kDepthLimit);
     beginResetModel();
     resetRoot();
     std::vector<TreeNode *> made;
@@ -179,16 +181,9 @@ CollectionModel::LoadResult CollectionModel::loadFile(const QString &path)
         result.missing = true;
         return result;
     }
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.fileError = fileErrorCode(file, errno);
+    QByteArray bytes;
+    if ((result.fileError = readFileWhole(path, &bytes)))
         return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.fileError = fileErrorCode(file, errno);
-        return result;
-    }
     return load(bytes);
 }
 
@@ -275,7 +270,7 @@ TreeNode *CollectionModel::addSection()
 
 TreeNode *CollectionModel::addSubsection(TreeNode *parent)
 {
-    if (!parent || parent->hasData())
+    if (!parent || parent->hasData() || parent->level() >= kDepthLimit)
         return nullptr;
     const int row = parent->childCount();
     beginInsertRows(indexFromNode(parent), row, row);
@@ -332,6 +327,25 @@ bool CollectionModel::cut(TreeNode *node)
     return true;
 }
 
+namespace {
+
+// How many levels lie below the node, without recursion.
+int subtreeHeight(const TreeNode *node)
+{
+    int deepest = node->level();
+    std::vector<const TreeNode *> pending{node};
+    while (!pending.empty()) {
+        const TreeNode *n = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, n->level());
+        for (int i = 0; i < n->childCount(); ++i)
+            pending.push_back(n->child(i));
+    }
+    return deepest - node->level();
+}
+
+} // namespace
+
 CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 {
     TreeNode *node = m_state.cut_node;
@@ -339,6 +353,8 @@ CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
         return PasteResult::NothingToPaste;
     if (target != node && target->isInSubtreeOf(node))
         return PasteResult::IntoOwnSubtree;
+    if (target != node && target->level() + 1 + subtreeHeight(node) > kDepthLimit)
+        return PasteResult::TooDeep;
 
     const bool moving = target != node;
     if (moving) {

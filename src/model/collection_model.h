@@ -29,7 +29,13 @@ public:
         Cancelled,      // pasted onto the cut node itself: marker removed, tree unchanged
         Moved,          // the cut node became the last child of the target
         IntoOwnSubtree, // refused: the target lies below the cut node; the cut stays pending
+        TooDeep,        // refused: a node would lie deeper than kDepthLimit; the cut stays pending
     };
+
+    // The deepest level the program opens or makes. Qt's tree view lays out expanded rows
+    // recursively, and on an 8 MiB stack it overflowed at about 26 000 levels; a deeper tree
+    // file reads as damaged at its first line below this level.
+    static constexpr int kDepthLimit = 1000;
 
     struct LoadResult {
         bool missing = false; // the tree file does not exist
@@ -96,7 +102,8 @@ public:
 
     // Tree edits. New nodes come last among their siblings and are returned.
     TreeNode *addSection();
-    TreeNode *addSubsection(TreeNode *parent); // refused (nullptr) when parent carries data
+    // Refused (nullptr) when parent carries data or lies at kDepthLimit.
+    TreeNode *addSubsection(TreeNode *parent);
     bool moveUp(TreeNode *node);                // refused for a first child or the first section
     bool moveDown(TreeNode *node);              // refused for a last child or the last section
     bool cut(TreeNode *node);                   // refused for a section or while a cut is pending

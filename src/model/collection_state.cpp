@@ -2,6 +2,14 @@
 
 #include "model/collection_folder.h"
 
+#include <QDir>
+
+void CollectionState::setCollectionPath(const QString &folder)
+{
+    current_collection_path = QDir::cleanPath(folder);
+    resolved_collection_path = CollectionFolder::resolvedFolder(current_collection_path);
+}
+
 void CollectionState::setTreeFileName(const QString &name)
 {
     tree_file_name = name.left(kTreeFileNameLimit);

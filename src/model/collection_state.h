@@ -13,6 +13,9 @@ struct CollectionState {
 
     // Folder of the open collection, no trailing separator; empty when none is open.
     QString current_collection_path;
+    // The same folder with its links resolved, taken when the collection opens (or is saved
+    // elsewhere): nothing outside it is ever written or deleted. Both are set by setCollectionPath.
+    QString resolved_collection_path;
     // Name of the tree file in the collection folder; set it through setTreeFileName().
     QString tree_file_name = QStringLiteral("SpisTree.txt");
     // The kind of the node whose data was set or shown last; None after a new node.
@@ -27,6 +30,8 @@ struct CollectionState {
     // them.
     QSet<QString> unkept_damaged_files;
 
+    // The folder of the collection that opens, cleaned, and resolved once.
+    void setCollectionPath(const QString &folder);
     // Cut to kTreeFileNameLimit characters.
     void setTreeFileName(const QString &name);
     // current_collection_path / tree_file_name.

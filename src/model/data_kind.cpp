@@ -47,3 +47,9 @@ int dataKindIcon(DataKind kind)
     const KindEntry *e = find(kind);
     return e ? e->icon : IconSubsection;
 }
+
+qint64 dataFileSizeLimit(DataKind kind)
+{
+    constexpr qint64 kMiB = qint64(1) << 20;
+    return kind == DataKind::Images ? 1024 * kMiB : 512 * kMiB;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringView>
 
 // The kinds of data a node can carry; the values are the items of the data kind box.
@@ -22,3 +23,6 @@ QString dataKindCode(DataKind kind);
 DataKind dataKindFromCode(QStringView code);
 // The icon of a node carrying data of the kind; IconSubsection for None.
 int dataKindIcon(DataKind kind);
+// The most one node's data file may take: 512 MiB of text, 1 GiB of pictures. A larger file is
+// refused before it is read, by the program and by pramo-cli alike.
+qint64 dataFileSizeLimit(DataKind kind);

@@ -1,5 +1,6 @@
 #include "model/file_error_text.h"
 
+#include "platform/file_error.h"
 #include "texts/texts.h"
 
 #include <array>
@@ -17,6 +18,7 @@ constexpr std::array kTexts{
     Entry{16, Txt::file_error_16},   Entry{100, Txt::file_error_100}, Entry{101, Txt::file_error_101},
     Entry{102, Txt::file_error_102}, Entry{103, Txt::file_error_103}, Entry{104, Txt::file_error_104},
     Entry{105, Txt::file_error_105}, Entry{106, Txt::file_error_106}, Entry{150, Txt::file_error_150},
+    Entry{kFileErrorNotRegular, Txt::file_error_160}, Entry{kFileErrorTooLarge, Txt::file_error_161},
 };
 
 } // namespace

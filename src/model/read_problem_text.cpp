@@ -11,6 +11,7 @@ QString reasonText(const ReadProblem &p)
     case ReadReason::NotUtf8: return tx(Txt::problem_not_utf8);
     case ReadReason::TreeDepthNotNumber: return tx(Txt::problem_tree_depth).arg(p.field);
     case ReadReason::TreeNoParent: return tx(Txt::problem_tree_parent).arg(p.number);
+    case ReadReason::TreeTooDeep: return tx(Txt::problem_tree_too_deep).arg(p.number);
     case ReadReason::TreeIconNotNumber: return tx(Txt::problem_tree_icon).arg(p.field);
     case ReadReason::RtfNoHeader: return tx(Txt::problem_rtf_header);
     case ReadReason::RtfTextBeforeHeader: return tx(Txt::problem_rtf_text_before_header);

@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int writeFileWhole(const QString &path, const QByteArray &bytes)
 {
@@ -22,18 +26,50 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
     return 0;
 }
 
-int readFileWhole(const QString &path, QByteArray *bytes)
+int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int code = fileErrorCode(file, errno);
+    bytes->clear();
+    // Opened without blocking, so that a FIFO with no writer cannot hold the caller; what the
+    // descriptor is, not what the name was a moment ago, decides whether it is read.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = fileErrorCodeFromErrno(errno);
         return code ? code : 2;
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        const int code = fileErrorCode(file, errno);
-        return code ? code : 100;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kFileErrorNotRegular;
+    }
+    if (st.st_size > sizeLimit) {
+        ::close(fd);
+        return kFileErrorTooLarge;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return 100;
+    }
+    // The size may change while it is read: never more than the bound plus one byte is taken.
+    bytes->reserve(qsizetype(st.st_size));
+    char buffer[64 * 1024];
+    errno = 0;
+    for (;;) {
+        const qint64 room = std::min<qint64>(sizeof buffer, sizeLimit + 1 - bytes->size());
+        const qint64 got = file.read(buffer, room);
+        if (got < 0) {
+            const int code = fileErrorCode(file, errno);
+            bytes->clear();
+            return code ? code : 100;
+        }
+        if (got == 0)
+            break;
+        bytes->append(buffer, qsizetype(got));
+        if (bytes->size() > sizeLimit) {
+            bytes->clear();
+            return kFileErrorTooLarge;
+        }
     }
     return 0;
 }

@@ -2,38 +2,44 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QString runtimeFolder()
+// The user's runtime folder when it is a real folder of this user that nobody else may enter;
+// empty otherwise. A shared folder such as /tmp would let another user take the socket's name.
+QString privateRuntimeFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
-        dir = QDir::tempPath();
+        return QString();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QString();
     return dir;
 }
 
-// A socket name without characters the platform may refuse, unique per key and folder.
-QString socketName(const QString &key)
+QString hashedName(const QString &key)
 {
-    const QByteArray hash = QCryptographicHash::hash((runtimeFolder() + key).toUtf8(), QCryptographicHash::Sha1);
-    return QStringLiteral("pramo-") + QString::fromLatin1(hash.toHex().left(16));
+    return QStringLiteral("pramo-")
+        + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key)
 {
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("raise"))
-                    emit raiseRequested();
-            });
-        }
+        while (QLocalSocket *socket = m_server.nextPendingConnection())
+            accept(socket);
     });
 }
 
@@ -44,31 +50,65 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
+void SingleInstance::accept(QLocalSocket *socket)
+{
+    // The server owns its connections until they are deleted.
+    if (m_server.findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly).size() > kOpenConnectionLimit) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // One short request a connection; whatever else comes is not waited for.
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        if (socket->read(64).contains("raise"))
+            emit raiseRequested();
+        socket->disconnectFromServer();
+    });
+    QTimer::singleShot(m_idleLimitMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+}
+
+QString SingleInstance::socketPath(const QString &key)
+{
+    const QString dir = privateRuntimeFolder();
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(hashedName(key));
+}
+
 bool SingleInstance::isRunning(const QString &key)
 {
+    const QString path = socketPath(key);
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketName(key));
+    socket.connectToServer(path);
     return socket.waitForConnected(200);
 }
 
 bool SingleInstance::acquire()
 {
-    const QString lockName = QString::fromLatin1(
-        QCryptographicHash::hash(m_key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-    m_lock = std::make_unique<QLockFile>(
-        QDir(runtimeFolder()).filePath(QStringLiteral("pramo-") + lockName + QStringLiteral(".lock")));
+    const QString dir = privateRuntimeFolder();
+    if (dir.isEmpty()) {
+        m_notListening = QStringLiteral("no private runtime folder (XDG_RUNTIME_DIR)");
+        return true;
+    }
+    const QString socket = QDir(dir).filePath(hashedName(m_key));
+    m_lock = std::make_unique<QLockFile>(socket + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
     if (!m_lock->tryLock(0)) {
-        QLocalSocket socket;
-        socket.connectToServer(socketName(m_key));
-        if (socket.waitForConnected(1000)) {
-            socket.write("raise\n");
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
+        QLocalSocket client;
+        client.connectToServer(socket);
+        if (client.waitForConnected(1000)) {
+            client.write("raise\n");
+            client.waitForBytesWritten(1000);
+            client.disconnectFromServer();
         }
         return false;
     }
-    QLocalServer::removeServer(socketName(m_key));
-    m_server.listen(socketName(m_key));
+    QLocalServer::removeServer(socket);
+    if (!m_server.listen(socket))
+        m_notListening = m_server.errorString() + QStringLiteral(": ") + socket;
     return true;
 }

@@ -5,27 +5,47 @@
 #include <QObject>
 #include <memory>
 
-// One running program per user: the first start holds a lock file in the runtime folder and
-// listens on a local socket; a later start asks it to come to the front and leaves.
+// One running program per user: the first start holds a lock file in the user's private runtime
+// folder and listens on a local socket there; a later start asks it to come to the front and
+// leaves.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // A connection that says nothing within the idle limit (a second unless a test sets it) is
+    // closed, and no more than kOpenConnectionLimit are held at once: nobody can tie up the
+    // server by connecting.
+    static constexpr int kOpenConnectionLimit = 8;
+
     // key names the lock and the socket; tests pass their own.
     explicit SingleInstance(const QString &key = QStringLiteral("Pramo#.exe"), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is the first; otherwise the first one has been asked to raise its
-    // window and this one should end with code 0.
+    // True when this process is the first, or when no private runtime folder can be had (then
+    // nothing guards the single start, and the program runs as well); otherwise the first one has
+    // been asked to raise its window and this one should end with code 0.
     bool acquire();
+    // Whether the first instance listens: false after a failed listen or without a private
+    // runtime folder, when a later start cannot find this one.
+    bool isListening() const { return m_server.isListening(); }
+    // Why it does not listen, in English; empty while it listens.
+    QString notListeningReason() const { return m_notListening; }
+
+    void setIdleLimit(int ms) { m_idleLimitMs = ms; }
 
     // True while a first instance of the key listens.
     static bool isRunning(const QString &key);
+    // The socket's full path in the runtime folder; empty without a private one.
+    static QString socketPath(const QString &key);
 
 signals:
     void raiseRequested();
 
 private:
+    void accept(class QLocalSocket *socket);
+
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    QString m_notListening;
+    int m_idleLimitMs = 1000;
 };

@@ -37,7 +37,7 @@ bool CollectionCommands::saveBeforeLeaving()
 void CollectionCommands::loadCollection(const QString &folder, const QString &displayName)
 {
     CollectionState &s = m_workspace.state();
-    s.current_collection_path = QDir::cleanPath(folder);
+    s.setCollectionPath(folder);
     m_workspace.hideCurrentViewers();
     s.current_data_kind = DataKind::None;
     s.data_changed = false;
@@ -99,6 +99,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         return;
     const QString oldPath = s.current_collection_path;
     const QString oldName = s.tree_file_name;
+    const QString oldResolved = s.resolved_collection_path;
     const bool moves = saveAs || s.tree_file_name.isEmpty();
     if (moves) {
         const QString file = m_workspace.dialogs().saveFile(tx(Txt::save_collection_title),
@@ -107,8 +108,10 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         if (file.isEmpty())
             return;
         const QFileInfo info(file);
-        s.current_collection_path = QDir::cleanPath(info.absolutePath());
         s.setTreeFileName(info.fileName());
+        // Resolved once the folder exists, as it is when a collection opens.
+        QDir().mkpath(CollectionFolder::resPath(info.absolutePath()));
+        s.setCollectionPath(info.absolutePath());
     }
     QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
     if (m_workspace.writeTreeFile()) {
@@ -117,6 +120,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     } else if (moves) {
         // The collection stays where it is, as the title says.
         s.current_collection_path = oldPath;
+        s.resolved_collection_path = oldResolved;
         s.setTreeFileName(oldName);
     }
 }

@@ -258,6 +258,8 @@ PictureControl *ImagePane::pictureControl(int index) const
 
 void ImagePane::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (m_readOnly)
+        return;
     m_menu->popup(event->globalPos());
     event->accept();
 }

@@ -66,6 +66,10 @@ public:
     PictureControl *pictureControl(int index) const;
     QMenu *popupMenu() const { return m_menu; }
 
+    // A read-only pane offers no popup menu and takes no new picture.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
     // Clicks leave the selection alone while this answers true (the zoom window is visible).
     void setSelectionLock(std::function<bool()> locked) { m_selectionLocked = std::move(locked); }
 
@@ -101,4 +105,5 @@ private:
     QStringList m_fonts;
     int m_selected = -1;
     std::function<bool()> m_selectionLocked;
+    bool m_readOnly = false;
 };

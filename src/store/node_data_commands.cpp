@@ -69,7 +69,7 @@ void NodeDataCommands::exportNodeData()
 void NodeDataCommands::loadPicture()
 {
     ImagePane *pane = qobject_cast<ImagePane *>(m_workspace.shownViewer());
-    if (!pane || pane->count() >= ImagePane::kCapacity)
+    if (!pane || pane->isReadOnly() || pane->count() >= ImagePane::kCapacity)
         return;
     const QString path = m_workspace.dialogs().openPicture(
         tx(Txt::load_picture_title), QStringLiteral("Файлы изображений|*.png;*.jpg;*.bmp|Все файлы|*.*"),

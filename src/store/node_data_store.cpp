@@ -58,7 +58,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
         m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
         return false;
     }
-    if (const int code = readFileWhole(path, bytes)) {
+    if (const int code = readFileWhole(path, bytes, dataFileSizeLimit(node->data()->kind()))) {
         m_workspace.showFileError(code, path);
         return false;
     }
@@ -85,8 +85,20 @@ bool NodeDataStore::loadTextViewer(TreeNode *node, Fill fill)
     auto *viewer = static_cast<Viewer *>(m_workspace.viewerFactory().createViewer(node, node->data()->kind()));
     if (named && !read)
         return false;
-    if (named)
+    if (named) {
         fill(viewer, bytes);
+        if (showsALink(node))
+            viewer->setReadOnly(true);
+    }
+    return true;
+}
+
+bool NodeDataStore::showsALink(const TreeNode *node) const
+{
+    const QString path = m_workspace.dataFilePath(node);
+    if (!CollectionFolder::isLink(path))
+        return false;
+    m_workspace.dialogs().message(tx(Txt::data_file_is_link) + QDir::toNativeSeparators(path));
     return true;
 }
 
@@ -127,6 +139,8 @@ bool NodeDataStore::loadImages(TreeNode *node)
     QByteArray bytes;
     if (!readDataFile(node, &bytes))
         return false;
+    if (showsALink(node))
+        pane->setReadOnly(true);
     Dialogs &dialogs = m_workspace.dialogs();
     const QSignalBlocker quiet(pane);
     const PictureRecords file = readPictureRecords(bytes);
@@ -213,15 +227,22 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         return true;
     const DataKind kind = node->data()->kind();
     // A name that is not a plain file name (a reference reaching outside Res) is never written to,
-    // nor a damaged file that could not be copied aside: the data gets a fresh name, as data never
-    // saved does.
-    const QString oldPath = m_workspace.dataFilePath(node);
-    if (oldPath.isEmpty() || !m_workspace.mayWriteOver(oldPath)) {
+    // nor a link, nor a damaged file that could not be copied aside: the data gets a fresh name, as
+    // data never saved does. Nothing is written where the collection's folder does not reach
+    // (Res a link to another folder): the edit stays pending.
+    const QString res = CollectionFolder::resPath(s.current_collection_path);
+    QDir().mkpath(res);
+    QString path = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
+    if (path.isEmpty() || !m_workspace.mayWriteOver(path)) {
         const QString name = CollectionFolder::newDataFileName(s.current_collection_path, dataKindCode(kind));
+        const QString fresh = QDir(res).filePath(name);
+        if (!m_workspace.mayChange(fresh)) {
+            m_workspace.showNotChanged(fresh);
+            return false;
+        }
         m_workspace.model().setDataFileName(node, name);
+        path = fresh;
     }
-    const QString path = m_workspace.dataFilePath(node);
-    QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
 
     QByteArray bytes;
     switch (kind) {

@@ -40,6 +40,8 @@ public:
 
 private:
     bool readDataFile(const TreeNode *node, QByteArray *bytes);
+    // A data file that is a link is shown read-only, and the user is told so.
+    bool showsALink(const TreeNode *node) const;
     QString damageText(const ReadProblem &problem) const;
     template <typename Viewer, typename Fill>
     bool loadTextViewer(TreeNode *node, Fill fill);

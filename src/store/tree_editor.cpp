@@ -19,11 +19,15 @@ bool TreeEditor::confirmDelete(TreeNode *node)
     const QString path = m_workspace.dataFilePath(node);
     // A file that exists is asked about even when empty (an image node saved without pictures):
     // the question costs a click, a silent delete of a file the user can see would not be undone.
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !(QFileInfo::exists(path) || CollectionFolder::isLink(path)))
         return true;
+    // A link, or a file where the collection's folder does not reach, goes with the node only.
+    const QString removable = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
+    if (removable.isEmpty())
+        return dialogs.confirm(tx(Txt::ask_delete_node));
     if (!dialogs.confirm(tx(Txt::ask_delete_with_data)))
         return false;
-    QFile::remove(path);
+    QFile::remove(removable);
     return true;
 }
 
@@ -71,8 +75,19 @@ void TreeEditor::run(TreeCommand command)
             model.cut(node);
         break;
     case TreeCommand::Paste:
-        if (node && model.paste(node) == CollectionModel::PasteResult::IntoOwnSubtree)
+        if (!node)
+            break;
+        switch (model.paste(node)) {
+        case CollectionModel::PasteResult::IntoOwnSubtree:
             m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
+            break;
+        case CollectionModel::PasteResult::TooDeep:
+            m_workspace.notice().showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
+                                            tx(Txt::warning_title), true, QString(), false);
+            break;
+        default:
+            break;
+        }
         break;
     case TreeCommand::Delete:
         if (node)

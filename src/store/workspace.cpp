@@ -168,9 +168,22 @@ void Workspace::markDataChanged(QWidget *viewer)
     NodeViewers::markUnsaved(viewer);
 }
 
-QString Workspace::dataFilePath(const TreeNode *node) const
+QString Workspace::dataFilePath(const TreeNode *node, FileUse use) const
 {
-    return CollectionFolder::dataFilePath(m_state.current_collection_path, node->data()->data_ref);
+    const QString path = CollectionFolder::dataFilePath(m_state.current_collection_path, node->data()->data_ref);
+    if (use == FileUse::Change && !mayChange(path))
+        return QString();
+    return path;
+}
+
+bool Workspace::mayChange(const QString &path) const
+{
+    return CollectionFolder::mayChange(m_state.resolved_collection_path, path);
+}
+
+void Workspace::showNotChanged(const QString &path) const
+{
+    m_dialogs.message(tx(Txt::outside_collection) + QDir::toNativeSeparators(path));
 }
 
 void Workspace::showFileError(int code, const QString &path) const
@@ -188,6 +201,10 @@ bool Workspace::writeTreeFile()
         m_dialogs.message(tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path));
         return false;
     }
+    if (!m_model.isEmpty() && !mayChange(path)) {
+        showNotChanged(path);
+        return false;
+    }
     const CollectionModel::SaveResult result = m_model.saveFile(path);
     if (!result.ok()) {
         showFileError(result.fileError, path);
@@ -203,7 +220,8 @@ bool Workspace::writeTreeFileIfChanged() { return m_state.tree_changed ? writeTr
 bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
 {
     QSet<QString> &unkept = m_state.unkept_damaged_files;
-    const DamagedCopy copy = keepDamagedCopy(path);
+    // The copy goes beside the file, and that must be a place the program may write.
+    const DamagedCopy copy = mayChange(path) ? keepDamagedCopy(path) : DamagedCopy{QString(), 5};
     if (copy.kept()) {
         unkept.remove(QDir::cleanPath(path));
         m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));

@@ -80,8 +80,17 @@ public:
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);
 
-    // The data file of a node in Res; empty for a name that is not a plain file name.
-    QString dataFilePath(const TreeNode *node) const;
+    // What a data file is wanted for. Reading takes any plain name in Res; a change (a write or a
+    // delete) also needs mayChange().
+    enum class FileUse { Read, Change };
+    // The data file of a node in Res; empty for a name that is not a plain file name, and for a
+    // change that mayChange() refuses. Every read, write and delete of a data file asks here.
+    QString dataFilePath(const TreeNode *node, FileUse use = FileUse::Read) const;
+    // False for a link, and for a file whose folder, resolved, lies outside the open collection's
+    // folder as it was resolved when it opened.
+    bool mayChange(const QString &path) const;
+    // The message for a file the program will not change.
+    void showNotChanged(const QString &path) const;
     // The information box for a file error, naming the file.
     void showFileError(int code, const QString &path) const;
 

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +56,35 @@ INSTANTIATE_TEST_SUITE_P(Files, CliTextTest, ::testing::Values(
     CliCase{"PlainTextKind", "MSab12", "@&|Arial|10|0|clBlack\r\nline\r\n", 0, "line\n", ""},
     CliCase{"EmptyPictureKind", "IMab12", "", 0, "", ""},
     CliCase{"UnknownKind", "notes.txt", "text", 2, "", "not a node data file"},
+    CliCase{"ControlBytesInTheName", "notes\x1b[2J.txt", "text", 2, "", "notes\\x1b[2J.txt: not a node data file"},
     CliCase{"Missing", nullptr, "", 2, "", "MRmissing"}));
+
+// A FIFO would block the reader and a device never ends: neither is read, and the file is named.
+class CliTextRefusesTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(CliTextRefusesTest, WhatIsNotARegularFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("MSab12"));
+    if (std::string(GetParam()) == "fifo")
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+
+    QProcess cli;
+    cli.start(QStringLiteral(PRAMO_CLI_PATH), {QStringLiteral("text"), path});
+    const bool finished = cli.waitForFinished(30000);
+    if (!finished) {
+        cli.kill();
+        cli.waitForFinished();
+    }
+    ASSERT_TRUE(finished) << "pramo-cli text did not end";
+    EXPECT_EQ(cli.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(cli.readAllStandardError()),
+              QStringLiteral("pramo-cli text: %1: Это не обычный файл: данные читаются только из обычных файлов.\n").arg(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CliTextRefusesTest, ::testing::Values("fifo", "link_to_dev_zero"));
 
 } // namespace

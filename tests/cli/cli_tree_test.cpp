@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"empty_tree_file", true, "SpisTree.txt", "", nullptr, "", "", 0},
         TreeCase{"malformed_line", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|B|1|\r\nP|x|C|1|\r\nP|1|D|1|\r\n", nullptr,
                  "A\n  B\n", "line 3: the depth \"x\" is not a decimal number\n", 1},
+        // A terminal never gets the control bytes of a file.
+        TreeCase{"control_bytes_escaped", true, "SpisTree.txt", "R|0|A|0|\r\nP|\x1b]0;x\x07|B|1|\r\n", nullptr,
+                 "A\n", "line 2: the depth \"\\x1b]0;x\\x07\" is not a decimal number\n", 1},
         // Scripts get the reasons in English.
         TreeCase{"not_utf8", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|\xcf\xf0|1|\r\n", nullptr,
                  "A\n  \xef\xbf\xbd\xef\xbf\xbd\n", "line 2: not valid UTF-8\n", 1},
@@ -71,6 +74,29 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"tree_file_under_another_name", true, "SpisTree.txt", "R|0|A|0|\r\n", "Other.txt", "",
                  "Этот каталог не является сборником или нарушена структура!\n", 2}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The program opens a bounded depth; a script sees the whole tree.
+TEST(CliTree, PrintsAnyDepth)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    folder.mkdir(QStringLiteral("Res"));
+    QByteArray tree = "R|0|S|0|\r\n";
+    for (int d = 1; d <= 5000; ++d)
+        tree += "P|" + QByteArray::number(d) + "|n|1|\r\n";
+    QFile file(folder.filePath(QStringLiteral("SpisTree.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(tree);
+    file.close();
+
+    QProcess cli;
+    cli.start(QStringLiteral(PRAMO_CLI_PATH), {QStringLiteral("tree"), dir.path()});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const QList<QByteArray> lines = cli.readAllStandardOutput().split('\n');
+    ASSERT_EQ(lines.size(), 5002);
+    EXPECT_EQ(lines[5000], QByteArray(10000, ' ') + "n");
+}
 
 TEST(CliTree, WithoutAFolderShowsTheUsage)
 {

@@ -102,7 +102,8 @@ QByteArray makeBmp(const BmpShape &s)
         put(info, quint32(pixels.size()), 4);
         put(info, 2835, 4);
         put(info, 2835, 4);
-        put(info, quint32(paletteSize(s) == (1 << s.bits) ? 0 : paletteSize(s)), 4);
+        // A full palette is written as 0 colours used; above 8 bits there is none.
+        put(info, quint32(s.bits <= 8 && paletteSize(s) == (1 << s.bits) ? 0 : paletteSize(s)), 4);
         put(info, 0, 4);
         if (s.infoSize > 40) {
             for (size_t i = 0; i < 4; ++i)

@@ -25,6 +25,27 @@ QString describe(const std::vector<TreeFile::Line> &lines)
     return out.join(QLatin1Char('\n'));
 }
 
+// A section with a chain of children below it, the deepest at depth.
+QByteArray chain(int depth)
+{
+    QByteArray bytes = "R|0|S|0|\r\n";
+    for (int d = 1; d <= depth; ++d)
+        bytes += "P|" + QByteArray::number(d) + "|n|1|\r\n";
+    return bytes;
+}
+
+TEST(TreeFileDepth, AChildBelowTheBoundStopsReading)
+{
+    const TreeFile::Content bounded = TreeFile::read(chain(4), 3);
+    EXPECT_EQ(bounded.lines.size(), 4u);
+    EXPECT_EQ(bounded.errorLine, 5);
+    EXPECT_EQ(bounded.errorText(), QStringLiteral("line 5: deeper than 3 levels"));
+    // Without a bound (pramo-cli) any depth is read, without recursion.
+    const TreeFile::Content whole = TreeFile::read(chain(30000));
+    EXPECT_EQ(whole.lines.size(), 30001u);
+    EXPECT_TRUE(whole.complete());
+}
+
 struct ReadCase {
     const char *name;
     const char *bytes;

@@ -121,3 +121,61 @@ TEST(DataFileName, KindCodeAndFourCharacters)
 }
 
 } // namespace
+
+namespace {
+
+// What the program may replace or delete: files whose real place is inside the collection's
+// folder, never through a link.
+struct ChangeCase {
+    const char *name;
+    const char *path; // relative to the collection folder
+    bool mayChange;
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *os) { *os << c.name; }
+
+class MayChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(MayChangeTest, OnlyInsideTheCollection)
+{
+    const ChangeCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Дом/Res/sub")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Чужое")));
+    touch(root.filePath(QStringLiteral("Дом/Res/MSab12")));
+    touch(root.filePath(QStringLiteral("Чужое/MSout1")));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("Чужое/MSout1")), root.filePath(QStringLiteral("Дом/Res/MSlink"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("Дом/Res/MSab12")), root.filePath(QStringLiteral("Дом/Res/MSin12"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("Чужое")), root.filePath(QStringLiteral("Дом/Out"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("Дом")), root.filePath(QStringLiteral("Ярлык"))));
+
+    // The collection opened through a link to its folder is the same collection.
+    for (const char *opened : {"Дом", "Ярлык"}) {
+        const QString resolved = CollectionFolder::resolvedFolder(root.filePath(QString::fromUtf8(opened)));
+        const QString path = root.filePath(QString::fromUtf8(opened) + QLatin1Char('/') + QString::fromUtf8(c.path));
+        EXPECT_EQ(CollectionFolder::mayChange(resolved, path), c.mayChange) << opened;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MayChangeTest, ::testing::Values(
+    ChangeCase{"data_file", "Res/MSab12", true},
+    ChangeCase{"new_file", "Res/MSnew1", true},
+    ChangeCase{"tree_file", "SpisTree.txt", true},
+    ChangeCase{"in_a_subfolder", "Res/sub/x", true},
+    ChangeCase{"link_out", "Res/MSlink", false},
+    ChangeCase{"link_inside", "Res/MSin12", false},
+    ChangeCase{"through_a_linked_folder", "Out/MSout1", false},
+    ChangeCase{"new_file_in_a_linked_folder", "Out/MSnew1", false},
+    ChangeCase{"dot_dot_out", "Res/../../Чужое/MSout1", false},
+    ChangeCase{"missing_folder", "Нет/MSab12", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MayChange, NothingWithoutAnOpenCollection)
+{
+    EXPECT_FALSE(CollectionFolder::mayChange(QString(), QStringLiteral("/tmp/x")));
+    EXPECT_EQ(CollectionFolder::resolvedFolder(QStringLiteral("/nonexistent/folder")), QString());
+}
+
+} // namespace

@@ -269,6 +269,44 @@ TEST(CollectionModelFiles, LoadKeepsNodesBeforeAMalformedLine)
     EXPECT_EQ(written(model), "R|0|S|0|\nP|1|T|1|\n");
 }
 
+QByteArray chain(int depth)
+{
+    QByteArray bytes = "R|0|S|0|\r\n";
+    for (int d = 1; d <= depth; ++d)
+        bytes += "P|" + QByteArray::number(d) + "|n|1|\r\n";
+    return bytes;
+}
+
+// The tree view recurses once per level: nothing deeper than the bound is opened or made.
+TEST(CollectionModelFiles, NothingDeeperThanTheBound)
+{
+    CollectionState state;
+    CollectionModel model(state);
+    EXPECT_TRUE(model.load(chain(1000)).ok());
+    EXPECT_EQ(model.nodeCount(), 1001);
+
+    const auto deeper = model.load(chain(1002));
+    EXPECT_EQ(model.nodeCount(), 1001);
+    EXPECT_EQ(deeper.errorLine, 1002);
+    EXPECT_EQ(deeper.errorText(), QStringLiteral("строка 1002: узел глубже 1000 уровней"));
+
+    TreeNode *deepest = model.section(0);
+    while (deepest->childCount())
+        deepest = deepest->child(0);
+    ASSERT_EQ(deepest->level(), 1000);
+    EXPECT_EQ(model.addSubsection(deepest), nullptr);
+    EXPECT_NE(model.addSubsection(deepest->parent()), nullptr);
+
+    // A subtree two levels high fits under level 998, not under level 999.
+    TreeNode *section = model.addSection();
+    TreeNode *moved = model.addSubsection(model.addSubsection(section))->parent();
+    ASSERT_TRUE(model.cut(moved));
+    EXPECT_EQ(model.paste(deepest->parent()), CollectionModel::PasteResult::TooDeep);
+    EXPECT_EQ(moved->parent(), section);
+    EXPECT_EQ(model.paste(deepest->parent()->parent()), CollectionModel::PasteResult::Moved);
+    EXPECT_EQ(moved->level(), 999);
+}
+
 TEST(CollectionModelFiles, LoadReportsBytesThatAreNotUtf8)
 {
     CollectionState state;

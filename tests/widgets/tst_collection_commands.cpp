@@ -496,9 +496,22 @@ private slots:
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 
+    void helpReaderGetsTheFileAsOneArgument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("shell characters") << QStringLiteral("Моё описание; rm -rf x.pdf");
+        QTest::newRow("starts with a dash") << QStringLiteral("--version.pdf");
+    }
+
+    // The name is taken in the current folder and handed over as an absolute path, so that no
+    // name reads as an option.
     void helpReaderGetsTheFileAsOneArgument()
     {
+        QFETCH(QString, name);
         StoreFixture f;
+        const QString earlierFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.root()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(earlierFolder); });
         const QString out = f.root() + QStringLiteral("/args");
         const QString script = f.root() + QStringLiteral("/reader.sh");
         QFile s(script);
@@ -507,8 +520,8 @@ private slots:
         s.close();
         s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         settings().path_pdf = script;
-        mainWindow()->commandHandler().openHelpFile(QStringLiteral("Моё описание; rm -rf x.pdf"));
-        QCOMPARE(QString::fromUtf8(f.read(out)), QStringLiteral("Моё описание; rm -rf x.pdf|"));
+        mainWindow()->commandHandler().openHelpFile(name);
+        QCOMPARE(QString::fromUtf8(f.read(out)), QFileInfo(f.root()).canonicalFilePath() + QLatin1Char('/') + name + QLatin1Char('|'));
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 };

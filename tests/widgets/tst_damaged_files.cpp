@@ -5,10 +5,12 @@
 #include "helpers/store_fixture.h"
 
 #include "formats/picture_records.h"
+#include "formats/tree_file.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
+#include "store/collection_tree.h"
 #include "store/image_pane.h"
 #include "texts/texts.h"
 
@@ -98,6 +100,28 @@ private slots:
         mainWindow()->close();
         QCOMPARE(f.read(copy), tree);
         QVERIFY(f.treeFile(folder).contains("\xef\xbf\xbd"));
+    }
+
+    // The tree view would overflow the stack on a tree thousands of levels deep: the file is read
+    // down to the bound, and kept as a damaged one.
+    void treeFileTooDeepIsKeptAsDamaged()
+    {
+        StoreFixture f;
+        QByteArray tree = "R|0|Раздел|0|\r\n";
+        for (int d = 1; d <= 1200; ++d)
+            tree += "P|" + QByteArray::number(d) + "|Узел|1|\r\n";
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
+        f.open(folder);
+        QCOMPARE(collectionModel().nodeCount(), 1001);
+        const QString copy = folder + QStringLiteral("/SpisTree.txt.damaged");
+        QCOMPARE(lastMessage(f), QStringLiteral("строка 1002: узел глубже 1000 уровней\n")
+                                                  + QStringLiteral("Файл дерева сохранён без изменений как ")
+                                                  + QDir::toNativeSeparators(copy));
+        collectionTree()->expandAll();
+        editTree(TreeCommand::NewSection);
+        mainWindow()->close();
+        QCOMPARE(f.read(copy), tree);
+        QCOMPARE(TreeFile::read(f.treeFile(folder)).lines.size(), size_t(1002));
     }
 
     void plainTextNotInUtf8IsKeptBeforeItIsRewritten()

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <sys/stat.h>
 
 namespace {
 
@@ -250,6 +251,34 @@ private slots:
         f.open(m_folder);
         f.select(QStringLiteral("0/0"));
         QVERIFY(f.dialogs.messages().last().startsWith(QStringLiteral("На диске отсутствуют данные-")));
+        QVERIFY(!workspace().plainViewer()->isVisible());
+    }
+
+    // A FIFO would freeze the window until someone wrote into it, a device would fill the memory:
+    // neither is read, and the message names the file. (The test's own time limit ends a
+    // regression that blocks.)
+    void aDataFileThatIsNotARegularFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("fifo") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+
+    void aDataFileThatIsNotARegularFileIsRefused()
+    {
+        QFETCH(bool, fifo);
+        StoreFixture f;
+        m_folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Р|0|\r\nP|1|Особый|2|MS@MSab12\r\n");
+        const QString path = m_folder + QStringLiteral("/Res/MSab12");
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        f.open(m_folder);
+        f.select(QStringLiteral("0/0"));
+        QCOMPARE(f.dialogs.messages().last(),
+                 QStringLiteral("Это не обычный файл: данные читаются только из обычных файлов.\nФайл: ")
+                     + QDir::toNativeSeparators(path));
         QVERIFY(!workspace().plainViewer()->isVisible());
     }
 

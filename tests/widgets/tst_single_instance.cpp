@@ -10,6 +10,40 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QWidget>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// XDG_RUNTIME_DIR points at a folder of the test's own while the object lives.
+class OwnRuntimeFolder {
+public:
+    OwnRuntimeFolder() : m_saved(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+    }
+    ~OwnRuntimeFolder()
+    {
+        if (m_saved.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", m_saved);
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_saved;
+};
+
+QString testKey() { return QStringLiteral("pramo-test-%1").arg(QCoreApplication::applicationPid()); }
+
+} // namespace
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -48,6 +82,98 @@ private slots:
         QVERIFY(first.acquire());
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
         SingleInstance second(key);
+        QVERIFY(!second.acquire());
+        QVERIFY(raised.wait(2000));
+    }
+
+    // Another user cannot make the socket first: it lives in the user's own runtime folder, and
+    // only its owner may connect.
+    void theSocketIsTheUsersOwn()
+    {
+        OwnRuntimeFolder runtime;
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        QVERIFY(first.isListening());
+        const QString socket = SingleInstance::socketPath(testKey());
+        QCOMPARE(QFileInfo(socket).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(socket).constData(), &st), 0);
+        QVERIFY(S_ISSOCK(st.st_mode));
+        QCOMPARE(st.st_mode & (S_IRWXG | S_IRWXO), 0u);
+    }
+
+    // Without XDG_RUNTIME_DIR the runtime folder is runtime-USER in the temporary folder, which
+    // another user may have made first: then there is no private folder, the program runs alone
+    // and says that nothing listens.
+    void anotherUsersRuntimeFolderIsNotUsed()
+    {
+        OwnRuntimeFolder runtime;
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(runtime.path()));
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTemp); });
+        const QString taken = QDir(runtime.path()).filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+        QVERIFY(QDir().mkdir(taken));
+        QVERIFY(QFile::setPermissions(taken, QFileDevice::Permissions(0x7777)));
+        const uid_t someoneElse = ::geteuid() == 65534 ? 65533 : 65534;
+        if (::chown(QFile::encodeName(taken).constData(), someoneElse, gid_t(-1)) != 0)
+            QSKIP("Only root can give a folder to another user");
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        QVERIFY(!first.isListening());
+        QVERIFY(!first.notListeningReason().isEmpty());
+        QCOMPARE(QDir(taken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+        QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList({QFileInfo(taken).fileName()}));
+    }
+
+    // A listen that fails (here a folder holds the socket's name) leaves the program running,
+    // and says so.
+    void aFailedListenIsSaid()
+    {
+        OwnRuntimeFolder runtime;
+        QVERIFY(QDir().mkpath(SingleInstance::socketPath(testKey()) + QStringLiteral("/x")));
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        QVERIFY(!first.isListening());
+        QVERIFY(first.notListeningReason().contains(SingleInstance::socketPath(testKey())));
+    }
+
+    // No more than the bound of connections are held while they wait for a request.
+    void openConnectionsAreBounded()
+    {
+        OwnRuntimeFolder runtime;
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        first.setIdleLimit(600000);
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        int dropped = 0;
+        for (int i = 0; i < SingleInstance::kOpenConnectionLimit + 3; ++i) {
+            clients.push_back(std::make_unique<QLocalSocket>());
+            connect(clients.back().get(), &QLocalSocket::disconnected, this, [&dropped] { ++dropped; });
+            clients.back()->connectToServer(SingleInstance::socketPath(testKey()));
+            QVERIFY(clients.back()->waitForConnected(2000));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(dropped, 3, 10000);
+        QTest::qWait(200);
+        QCOMPARE(dropped, 3);
+    }
+
+    // A client that says nothing is dropped after the idle limit; a later start is still heard.
+    void idleConnectionsAreClosed()
+    {
+        OwnRuntimeFolder runtime;
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        first.setIdleLimit(100);
+        QLocalSocket idle;
+        QSignalSpy idleDropped(&idle, &QLocalSocket::disconnected);
+        idle.connectToServer(SingleInstance::socketPath(testKey()));
+        QVERIFY(idle.waitForConnected(2000));
+        QVERIFY(idleDropped.wait(10000));
+
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        SingleInstance second(testKey());
         QVERIFY(!second.acquire());
         QVERIFY(raised.wait(2000));
     }
