@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"missing_in_the_program_folder", ListFile::Missing, "", true, true, 2, "",
                  "file error 2: Файл не найден!\n"},
         ListCase{"folder_in_place_of_the_file", ListFile::Folder, "", false, false, 2, "",
-                 "file error 5: Отказано в доступе.\n"}),
+                 "file error 160: Это не обычный файл: данные читаются только из обычных файлов.\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CliList, UnknownArgumentShowsTheUsage)

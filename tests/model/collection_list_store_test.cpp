@@ -150,7 +150,7 @@ TEST_P(CollectionListUnreadableTest, IsReportedAndNeverWrittenOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CollectionListUnreadableTest,
-                         ::testing::Values(Unreadable{"folder_named_like_the_file", 5},
+                         ::testing::Values(Unreadable{"folder_named_like_the_file", 160},
                                            Unreadable{"no_read_permission", 5}, Unreadable{"dangling_link", 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
