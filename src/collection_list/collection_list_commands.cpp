@@ -40,6 +40,12 @@ void CollectionListCommands::open()
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
+    // A line of the list file can name a folder that was moved or deleted since: an empty tree
+    // over nothing would only fail at its first save.
+    if (!QFileInfo(m_panel.chosenFolder()).isDir()) {
+        m_workspace.dialogs().message(tx(Txt::listed_folder_missing) + QDir::toNativeSeparators(m_panel.chosenFolder()));
+        return;
+    }
     // The panel shows only while no tree is open, so nothing of an earlier collection is written.
     m_collections.openCollection(m_panel.chosenFolder(), m_panel.chosenName());
 }

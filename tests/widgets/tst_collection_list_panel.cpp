@@ -547,6 +547,19 @@ private slots:
         QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y", "z"}));
     }
 
+    void openRefusesAFolderThatIsGone()
+    {
+        const QString gone = QDir(dataFolder()).filePath(QStringLiteral("gone"));
+        start(false, "|gone|" + gone.toUtf8() + "\r\n");
+        choose(panel()->collectionBox(), 0);
+        press(Button::Open);
+        QCOMPARE(m_f->dialogs.messages(),
+                 QStringList{QStringLiteral("Папка сборника не найдена: ") + QDir::toNativeSeparators(gone)});
+        QVERIFY(!collectionTree());
+        QVERIFY(panel()->isVisible());
+        QVERIFY(!QFileInfo::exists(gone));
+    }
+
     void surfaceClickAsksForACollectionUntilOneIsChosen()
     {
         start(false, "|x|/d/x\r\n");
