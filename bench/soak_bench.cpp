@@ -3,6 +3,7 @@
 // workspace, and prints the resident memory every minute. A leak shows as growth after the
 // first minute, when every viewer of the working set has been made. Run in Release:
 //   QT_QPA_PLATFORM=offscreen build-release/bench/soak_bench [MINUTES] [NODES]
+#include "bench_main.h"
 #include "collection_generator.h"
 
 #include "app/main_window.h"
@@ -77,11 +78,7 @@ std::vector<TreeNode *> plainTextNodes(const CollectionModel &model)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
-    texts::loadDefaultTexts();
+    const BenchProcess process;
     QApplication app(argc, argv);
     const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     const int nodes = argc > 2 ? std::max(100, std::atoi(argv[2])) : 100000;

@@ -2,6 +2,7 @@
 // is shown, selecting and saving a 10 MB plain-text node, and showing an image node of 127
 // pictures of 1024 x 768, each beside reading or writing the same bytes. Run in Release:
 //   QT_QPA_PLATFORM=offscreen build-release/bench/store_bench
+#include "bench_main.h"
 #include "collection_generator.h"
 
 #include "app/main_window.h"
@@ -210,11 +211,7 @@ BENCHMARK(BM_ReadImageFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
-    texts::loadDefaultTexts();
+    const BenchProcess process;
     QApplication app(argc, argv);
     setDialogs(&g_dialogs);
     benchmark::Initialize(&argc, argv);
