@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "cli_run.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
@@ -56,14 +58,12 @@ TEST_P(CliListTest, PrintsTheList)
         env.insert(QStringLiteral("PRAMO_HOME"), other.path());
         args << QStringLiteral("--list-file") << path;
     }
-    QProcess cli;
-    cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(PRAMO_CLI_PATH), args);
-    ASSERT_TRUE(cli.waitForFinished(30000));
-    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cli.exitCode(), c.exitCode);
-    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), c.out);
-    const std::string err = cli.readAllStandardError().toStdString();
+    const CliRun cli = runCli(args, env);
+    ASSERT_TRUE(cli.finished);
+    EXPECT_TRUE(cli.normalExit);
+    EXPECT_EQ(cli.exitCode, c.exitCode);
+    EXPECT_EQ(cli.out, c.out);
+    const std::string &err = cli.err;
     if (*c.err) {
         const std::string start = "pramo-cli list: " + path.toStdString() + ": " + c.err;
         EXPECT_EQ(err.substr(0, start.size()), start) << err;
@@ -102,11 +102,10 @@ TEST(CliList, UnknownArgumentShowsTheUsage)
 {
     for (const QStringList &args : {QStringList{QStringLiteral("list"), QStringLiteral("--group")},
                                     QStringList{QStringLiteral("list"), QStringLiteral("--list-file")}}) {
-        QProcess cli;
-        cli.start(QStringLiteral(PRAMO_CLI_PATH), args);
-        ASSERT_TRUE(cli.waitForFinished(30000));
-        EXPECT_EQ(cli.exitCode(), 64) << args.join(u' ').toStdString();
-        EXPECT_TRUE(cli.readAllStandardError().contains("Usage: pramo-cli list")) << args.join(u' ').toStdString();
+        const CliRun cli = runCli(args);
+        ASSERT_TRUE(cli.finished);
+        EXPECT_EQ(cli.exitCode, 64) << args.join(u' ').toStdString();
+        EXPECT_NE(cli.err.find("Usage: pramo-cli list"), std::string::npos) << args.join(u' ').toStdString();
     }
 }
 

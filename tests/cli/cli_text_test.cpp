@@ -1,6 +1,8 @@
 // pramo-cli text as a script sees it: the process, its output and its exit code.
 #include <QDir>
 #include <QFile>
+#include "cli_run.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,13 +35,12 @@ TEST_P(CliTextTest, PrintsTheText)
         file.write(c.content);
     }
 
-    QProcess cli;
-    cli.start(QStringLiteral(PRAMO_CLI_PATH), {QStringLiteral("text"), path});
-    ASSERT_TRUE(cli.waitForFinished(30000));
-    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cli.exitCode(), c.exitCode);
-    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), c.out);
-    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    const CliRun cli = runCli({QStringLiteral("text"), path});
+    ASSERT_TRUE(cli.finished);
+    EXPECT_TRUE(cli.normalExit);
+    EXPECT_EQ(cli.exitCode, c.exitCode);
+    EXPECT_EQ(cli.out, c.out);
+    const QString err = QString::fromStdString(cli.err);
     EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include "cli_run.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
@@ -38,13 +40,12 @@ TEST_P(CliTreeTest, PrintsTheTree)
     if (c.option)
         args << QStringLiteral("--tree-file") << QString::fromUtf8(c.option);
 
-    QProcess cli;
-    cli.start(QStringLiteral(PRAMO_CLI_PATH), args);
-    ASSERT_TRUE(cli.waitForFinished(30000));
-    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cli.exitCode(), c.exitCode);
-    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), c.out);
-    const std::string err = cli.readAllStandardError().toStdString();
+    const CliRun cli = runCli(args);
+    ASSERT_TRUE(cli.finished);
+    EXPECT_TRUE(cli.normalExit);
+    EXPECT_EQ(cli.exitCode, c.exitCode);
+    EXPECT_EQ(cli.out, c.out);
+    const std::string &err = cli.err;
     EXPECT_EQ(err.substr(0, std::strlen(c.err)), c.err) << err;
     if (!*c.err) {
         EXPECT_EQ(err, "");
