@@ -1,6 +1,7 @@
 #include "model/collection_folder.h"
 
 #include "formats/field.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,11 +63,25 @@ bool CollectionFolder::mayChange(const QString &resolvedFolder, const QString &p
 {
     if (resolvedFolder.isEmpty() || path.isEmpty() || isLink(path))
         return false;
-    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
+    return liesIn(resolvedFolder, QFileInfo(path).absolutePath());
+}
+
+bool CollectionFolder::liesIn(const QString &resolvedFolder, const QString &folder)
+{
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (resolvedFolder.isEmpty() || resolved.isEmpty())
         return false;
-    return folder == resolvedFolder
-        || folder.startsWith(resolvedFolder.endsWith(QLatin1Char('/')) ? resolvedFolder : resolvedFolder + QLatin1Char('/'));
+    return resolved == resolvedFolder
+        || resolved.startsWith(resolvedFolder.endsWith(QLatin1Char('/')) ? resolvedFolder : resolvedFolder + QLatin1Char('/'));
+}
+
+void CollectionFolder::removeSaveLeftovers(const QString &folder, const QString &resolvedFolder)
+{
+    for (const QString &dir : {folder, resPath(folder)}) {
+        // A Res that leads elsewhere is not ours to clean.
+        if (liesIn(resolvedFolder, dir))
+            ::removeSaveLeftovers(dir);
+    }
 }
 
 QString CollectionFolder::newDataFileName(const QString &folder, const QString &kindCode,

@@ -30,6 +30,11 @@ public:
     // and the folder it is in, resolved, lies in resolvedFolder. A missing folder is refused.
     static bool mayChange(const QString &resolvedFolder, const QString &path);
     static bool isLink(const QString &path);
+    // Whether folder, resolved, is resolvedFolder or lies below it; a missing folder does not.
+    static bool liesIn(const QString &resolvedFolder, const QString &folder);
+    // Removes what saves killed midway left in the collection folder and its Res, where those
+    // lie inside resolvedFolder.
+    static void removeSaveLeftovers(const QString &folder, const QString &resolvedFolder);
 
     // Draws the index of one of the 36 name characters: a number in 0..bound-1.
     using RandomSource = std::function<int(int bound)>;

@@ -2,28 +2,142 @@
 
 #include "platform/file_error.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Temporary files of our saves carry this mark and six random characters, so that the leftover
+// of a save killed midway is told from anything the user keeps beside the file.
+const QLatin1StringView kSaveMark(".pramo-save-");
+constexpr int kRandomLength = 6;
+
+QString temporaryPath(const QString &target)
+{
+    static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // The mark must fit beside a name that is near the file system's limit of 255 bytes.
+    const QFileInfo info(target);
+    QString base = info.fileName();
+    const qsizetype room = 255 - kSaveMark.size() - kRandomLength;
+    while (!base.isEmpty() && QFile::encodeName(base).size() > room)
+        base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+    QString name = info.dir().filePath(base) + kSaveMark;
+    for (int i = 0; i < kRandomLength; ++i)
+        name += QLatin1Char(chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))]);
+    return name;
+}
+
+int errnoCode(int fallback)
+{
+    const int code = fileErrorCodeFromErrno(errno);
+    return code ? code : fallback;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(std::min<qint64>(left, qint64(1) << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
 int writeFileWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    errno = 0;
-    // Unbuffered: a buffered short write (a full disk) can pass through commit() unnoticed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fileErrorCode(file, errno);
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        // Without a commit the temporary file goes and the old file stays.
-        const int code = fileErrorCode(file, errno);
-        return code ? code : 101;
+    // A link is written through to its target, as it always was; the link itself stays.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString resolved = info.canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = resolved;
+    }
+    // The new file keeps the old one's permissions; a new one gets the usual ones for the umask.
+    struct stat old {};
+    const QByteArray targetName = QFile::encodeName(target);
+    const bool existed = ::stat(targetName.constData(), &old) == 0;
+
+    QByteArray tempName;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempName = QFile::encodeName(temporaryPath(target));
+        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return errnoCode(5);
+    }
+    if (fd < 0)
+        return errnoCode(5);
+    if (existed)
+        ::fchmod(fd, old.st_mode & 07777);
+
+    // Synced before the rename, so that a crash of the machine cannot leave an empty file under
+    // the good name. A file system that can't sync says so with EINVAL or ENOTSUP; that is no
+    // failure of the save.
+    const bool written = writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS);
+    const int writeErrno = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(tempName.constData());
+        errno = written ? errno : writeErrno;
+        return errnoCode(101);
+    }
+    if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(tempName.constData());
+        errno = renameErrno;
+        return errnoCode(101);
     }
     return 0;
+}
+
+bool isSaveLeftover(const QString &fileName)
+{
+    const qsizetype mark = fileName.lastIndexOf(kSaveMark);
+    if (mark <= 0 || fileName.size() != mark + kSaveMark.size() + kRandomLength)
+        return false;
+    for (qsizetype i = mark + kSaveMark.size(); i < fileName.size(); ++i) {
+        const QChar c = fileName.at(i);
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
+int removeSaveLeftovers(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    // Only regular files named by our own saves; never a link, whatever its name.
+    const QStringList names = dir.entryList({QStringLiteral("*") + kSaveMark + QStringLiteral("*")},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!isSaveLeftover(name))
+            continue;
+        const QByteArray full = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(full.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
+            && ::unlink(full.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)

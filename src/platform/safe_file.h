@@ -3,9 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces a file whole through a temporary file in the same folder: the old file is touched only
-// when the new content is complete. Returns 0, or the file error code of the failure.
+// Replaces a file whole through a temporary file in the same folder, named after the file with a
+// mark of our own: the old file is touched only when the new content is complete and synced.
+// Returns 0, or the file error code of the failure.
 int writeFileWhole(const QString &path, const QByteArray &bytes);
+// Whether a file name is that of a temporary file of writeFileWhole.
+bool isSaveLeftover(const QString &fileName);
+// Removes, in folder (not below it), the temporary files that saves killed midway left behind:
+// regular files of ours with that name only. Returns how many went.
+int removeSaveLeftovers(const QString &folder);
 // Reads a whole regular file of at most sizeLimit bytes. Returns 0, or the file error code (2 for
 // a missing file, kFileErrorNotRegular for a FIFO, device or folder, checked on the opened file,
 // kFileErrorTooLarge beyond the bound).

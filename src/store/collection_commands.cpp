@@ -38,6 +38,7 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
 {
     CollectionState &s = m_workspace.state();
     s.setCollectionPath(folder);
+    CollectionFolder::removeSaveLeftovers(s.current_collection_path, s.resolved_collection_path);
     m_workspace.hideCurrentViewers();
     s.current_data_kind = DataKind::None;
     s.data_changed = false;

@@ -1,8 +1,9 @@
-// A save killed at any moment leaves the complete old or the complete new file. (Its temporary
-// file, named after the file, can be left beside it, even on ext4; nothing removes those yet.)
+// A save killed at any moment leaves the complete old or the complete new file, and at most its
+// own temporary file beside it, which the next opening of the folder removes.
 #include "platform/safe_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -51,6 +52,14 @@ TEST(SafeFileCrash, AKilledSaveLeavesTheOldOrTheNewFile)
         EXPECT_TRUE(bytes == treeVersions[0] || bytes == treeVersions[1]) << "round " << round << ": tree file torn";
         ASSERT_EQ(readFileWhole(data, &bytes), 0);
         EXPECT_TRUE(bytes == dataVersions[0] || bytes == dataVersions[1]) << "round " << round << ": data file torn";
+
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : left) {
+            EXPECT_TRUE(name == QFileInfo(tree).fileName() || name == QFileInfo(data).fileName() || isSaveLeftover(name))
+                << "round " << round << ": " << name.toStdString();
+        }
+        removeSaveLeftovers(dir.path());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "round " << round;
     }
 }
 

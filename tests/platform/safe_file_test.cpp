@@ -2,7 +2,9 @@
 #include "platform/file_error.h"
 #include "platform/safe_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,85 @@ TEST(ReadFileWhole, MissingFile)
 {
     QByteArray bytes;
     EXPECT_EQ(readFileWhole(QStringLiteral("/nonexistent/MSab12"), &bytes), 2);
+}
+
+TEST(WriteFileWhole, KeepsTheOldFilesPermissionsAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("SpisTree.txt"));
+    ASSERT_EQ(writeFileWhole(path, "old"), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_EQ(writeFileWhole(path, "new"), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    QByteArray bytes;
+    ASSERT_EQ(readFileWhole(path, &bytes), 0);
+    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SpisTree.txt")});
+    // A name near the limit of 255 bytes still has room for the temporary file beside it.
+    const QString longName = dir.filePath(QString(120, QChar(0x0414)) + QStringLiteral("12345"));
+    EXPECT_EQ(writeFileWhole(longName, "long"), 0);
+    ASSERT_EQ(readFileWhole(longName, &bytes), 0);
+    EXPECT_EQ(bytes, "long");
+    ASSERT_TRUE(QFile::remove(longName));
+    // A folder that isn't there is an error, and nothing is made.
+    EXPECT_NE(writeFileWhole(dir.filePath(QStringLiteral("нет/MSab12")), "x"), 0);
+}
+
+struct LeftoverCase {
+    const char *name;
+    bool leftover;
+};
+
+void PrintTo(const LeftoverCase &c, std::ostream *os) { *os << c.name; }
+
+class SaveLeftoverName : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(SaveLeftoverName, IsToldFromTheUsersFiles)
+{
+    EXPECT_EQ(isSaveLeftover(QString::fromUtf8(GetParam().name)), GetParam().leftover);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveLeftoverName, ::testing::Values(
+    LeftoverCase{"SpisTree.txt.pramo-save-aB3xY9", true},
+    LeftoverCase{"MSab12.pramo-save-000000", true},
+    LeftoverCase{"SpisTree.txt.wTrZIA", false},          // another writer's temporary name
+    LeftoverCase{"SpisTree.txt.backup", false},
+    LeftoverCase{"MSab12.pramo-save-abc", false},        // too short
+    LeftoverCase{"MSab12.pramo-save-abcdefg", false},    // too long
+    LeftoverCase{"MSab12.pramo-save-abc-de", false},
+    LeftoverCase{"MSab12.pramo-save-абвгде", false},
+    LeftoverCase{".pramo-save-abcdef", false}));         // names no file
+
+TEST(RemoveSaveLeftovers, RemovesOnlyOurRegularFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    const QStringList kept = {QStringLiteral("SpisTree.txt"), QStringLiteral("SpisTree.txt.backup"),
+                              QStringLiteral("MSab12.pramo-save-abc")};
+    for (const QString &name : kept + QStringList{QStringLiteral("SpisTree.txt.pramo-save-Zz09aB"),
+                                                  QStringLiteral("MSab12.pramo-save-q1w2e3")})
+        ASSERT_EQ(writeFileWhole(dir.filePath(name), "x"), 0);
+    const QString sub = dir.filePath(QStringLiteral("inner"));
+    ASSERT_TRUE(QDir().mkpath(sub + QStringLiteral("/MSab12.pramo-save-folder")));
+    ASSERT_EQ(writeFileWhole(outside, "keep"), 0);
+    ASSERT_TRUE(QFile::link(outside, sub + QStringLiteral("/SpisTree.txt.pramo-save-linked")));
+    ASSERT_EQ(writeFileWhole(sub + QStringLiteral("/MSab12.pramo-save-deeper"), "x"), 0);
+
+    EXPECT_EQ(removeSaveLeftovers(dir.path()), 2);
+    QStringList expected = kept + QStringList{QStringLiteral("outside.txt")};
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    // A link and a folder with our name stay; so does what lies below the folder asked for.
+    EXPECT_EQ(removeSaveLeftovers(sub), 1);
+    EXPECT_TRUE(QFileInfo(sub + QStringLiteral("/SpisTree.txt.pramo-save-linked")).isSymLink());
+    EXPECT_TRUE(QFileInfo(sub + QStringLiteral("/MSab12.pramo-save-folder")).isDir());
+    QByteArray bytes;
+    ASSERT_EQ(readFileWhole(outside, &bytes), 0);
+    EXPECT_EQ(bytes, "keep");
 }
 
 } // namespace

@@ -118,6 +118,32 @@ private slots:
         QCOMPARE(f.read(elsewhere + QStringLiteral("/MSab12")), kOutside);
     }
 
+    // What killed saves left in the collection goes when it opens; a Res elsewhere is left alone.
+    void openingRemovesLeftoversOfSavesInsideOnly()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString other = f.makeCollection(QStringLiteral("Другой"), kTree);
+        const QString elsewhere = f.root() + QStringLiteral("/Чужое");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir(other + QStringLiteral("/Res")).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, other + QStringLiteral("/Res")));
+        const QString leftovers[] = {folder + QStringLiteral("/SpisTree.txt.pramo-save-a1B2c3"),
+                                     folder + QStringLiteral("/Res/MSab12.pramo-save-x9Y8z7")};
+        const QString kept[] = {folder + QStringLiteral("/SpisTree.txt.backup"),
+                                elsewhere + QStringLiteral("/MSab12.pramo-save-x9Y8z7")};
+        for (const QString &path : leftovers)
+            write(path, "part");
+        for (const QString &path : kept)
+            write(path, "keep");
+        f.open(folder);
+        f.open(other);
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &path : kept)
+            QCOMPARE(f.read(path), QByteArray("keep"));
+    }
+
     void aTreeFileThatIsALinkIsNeverWritten()
     {
         StoreFixture f;
