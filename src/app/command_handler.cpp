@@ -11,7 +11,9 @@
 #include "store/workspace.h"
 #include "texts/texts.h"
 
+#include <QAction>
 #include <QColor>
+#include <QKeySequence>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -60,6 +62,26 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
                          b.fontText, b.copyText, b.cutText, b.pasteText, b.undoText, b.print, b.winShow,
                          b.loadIm, b.infoDat})
         listen(button);
+
+    addShortcut(QKeySequence::Find, b.find);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), b.findt);
+    addShortcut(QKeySequence::FindNext, b.findc);
+    addShortcut(QKeySequence::FindPrevious, b.findup);
+    addShortcut(QKeySequence::Print, b.print);
+}
+
+void CommandHandler::addShortcut(const QKeySequence &keys, ImageButton *button)
+{
+    auto *action = new QAction(m_window);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(action);
+    connect(action, &QAction::triggered, this, [this, button] {
+        // As a click: only a button the window shows and offers takes it, and whoever listens to
+        // the button hears it.
+        if (button->isEnabled() && button->isVisibleTo(m_window) && button->shownState() != ImageButton::State::Disabled)
+            emit button->released();
+    });
 }
 
 void CommandHandler::listen(ImageButton *button)

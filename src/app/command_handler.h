@@ -10,6 +10,7 @@
 class ImageButton;
 class CollectionCommands;
 class NodeDataCommands;
+class QKeySequence;
 class QWidget;
 class Workspace;
 struct MainWindowBars;
@@ -30,6 +31,8 @@ public:
     void handle(ImageButton *button);
     // Other windows add the routes of their buttons while they exist.
     void addRoute(Route route) { m_routes.push_back(std::move(route)); }
+    // A key anywhere in the window runs the button's command while the button is offered.
+    void addShortcut(const QKeySequence &keys, ImageButton *button);
 
     // The commands that belong to the main window itself.
     void fontCommand();

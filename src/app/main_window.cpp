@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 // The bars are laid out for the toolkit's default size of a new window, then carried by their
@@ -69,7 +70,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     // fontconfig answers "Arial" with a metric-compatible face; Qt raises no error here.
     setFont(QFont(QStringLiteral("Arial"), 10));
 
-    setWindowTitle(tx(Txt::main_caption));
+    setCollectionTitle(tx(Txt::main_caption));
     setWindowIcon(QIcon(loadTablePicture(QStringLiteral("icon"))));
 
     m_notice = new NoticeWindow(this);
@@ -111,7 +112,12 @@ void MainWindow::connectWorkspace()
     connect(w, &Workspace::dataKindShown, this, &MainWindow::showDataKind);
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, m_bars.findt, &QWidget::setVisible);
-    connect(m_collections.get(), &CollectionCommands::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_collections.get(), &CollectionCommands::titleChanged, this, &MainWindow::setCollectionTitle);
+    // The flags of unsaved work are plain fields of the collection's state; a glance four times a
+    // second keeps the title's mark of unsaved changes current without a signal on every edit.
+    auto *modified = new QTimer(this);
+    connect(modified, &QTimer::timeout, this, [this] { setWindowModified(m_workspace->hasUnsavedChanges()); });
+    modified->start(250);
     connect(m_collections.get(), &CollectionCommands::treeShown, m_bars.listPanel, &QWidget::hide);
     connect(m_collections.get(), &CollectionCommands::collectionListRequested, this, [this] {
         m_bars.listPanel->clearChoice();
@@ -124,26 +130,34 @@ void MainWindow::connectWorkspace()
     });
 }
 
+void MainWindow::setCollectionTitle(const QString &title)
+{
+    // "[*]" shows as "*" while something is unsaved, and as nothing otherwise.
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
 void MainWindow::buildMenu()
 {
+    // Standard keys where every platform has one; Save As and Quit have none on some, so they
+    // are named.
     m_actionsMenu = menuBar()->addMenu(tx(Txt::menu_actions));
     QMenu *actions = m_actionsMenu;
-    connect(actions->addAction(tx(Txt::menu_open)), &QAction::triggered, this,
+    connect(actions->addAction(tx(Txt::menu_open), QKeySequence::Open), &QAction::triggered, this,
             [this] { m_collections->openCollectionCommand(); });
-    connect(actions->addAction(tx(Txt::menu_save)), &QAction::triggered, this,
+    connect(actions->addAction(tx(Txt::menu_save), QKeySequence::Save), &QAction::triggered, this,
             [this] { m_collections->saveCollectionCommand(false); });
-    connect(actions->addAction(tx(Txt::menu_save_as)), &QAction::triggered, this,
+    connect(actions->addAction(tx(Txt::menu_save_as), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)), &QAction::triggered, this,
             [this] { m_collections->saveCollectionCommand(true); });
-    connect(actions->addAction(tx(Txt::menu_new)), &QAction::triggered, this,
+    connect(actions->addAction(tx(Txt::menu_new), QKeySequence::New), &QAction::triggered, this,
             [this] { m_collections->newCollectionCommand(); });
     actions->addSeparator();
     actions->addAction(tx(Txt::menu_settings));
     actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
-    connect(actions->addAction(tx(Txt::menu_exit)), &QAction::triggered, this, &QWidget::close);
+    connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
-    connect(m_helpMenu->addAction(tx(Txt::menu_short_help)), &QAction::triggered, this,
+    connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(m_settings.name_pdf); });

@@ -54,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setCollectionTitle(const QString &title);
     void buildMenu();
     void connectWorkspace();
     void showDataKind(DataKind kind);

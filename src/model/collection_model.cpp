@@ -117,7 +117,13 @@ bool CollectionModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (role != Qt::EditRole)
         return false;
-    return rename(nodeFromIndex(index), value.toString());
+    TreeNode *node = nodeFromIndex(index);
+    const QString before = node ? node->caption() : QString();
+    if (!rename(node, value.toString()))
+        return false;
+    if (node->caption() != before)
+        emit captionEdited(node, before, node->caption());
+    return true;
 }
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
@@ -375,6 +381,12 @@ bool CollectionModel::removeNode(TreeNode *node)
 {
     if (!node)
         return false;
+    detachNode(node).reset();
+    return true;
+}
+
+std::unique_ptr<TreeNode> CollectionModel::detachNode(TreeNode *node)
+{
     QList<const TreeNode *> doomed;
     std::vector<const TreeNode *> pending{node};
     while (!pending.empty()) {
@@ -391,11 +403,49 @@ bool CollectionModel::removeNode(TreeNode *node)
     TreeNode *parent = node->m_parent;
     const int row = node->row();
     beginRemoveRows(indexFromNode(parent), row, row);
-    parent->takeChild(row).reset();
+    std::unique_ptr<TreeNode> taken = parent->takeChild(row);
     m_nodeCount -= doomed.size();
     endRemoveRows();
     markTreeChanged();
-    return true;
+    return taken;
+}
+
+void CollectionModel::insertNode(TreeNode *parent, int row, std::unique_ptr<TreeNode> node)
+{
+    TreeNode *into = parent ? parent : m_root.get();
+    qsizetype count = 0;
+    std::vector<const TreeNode *> pending{node.get()};
+    while (!pending.empty()) {
+        const TreeNode *n = pending.back();
+        pending.pop_back();
+        ++count;
+        for (int i = 0; i < n->childCount(); ++i)
+            pending.push_back(n->child(i));
+    }
+    beginInsertRows(indexFromNode(parent), row, row);
+    into->insertChild(row, std::move(node));
+    m_nodeCount += count;
+    endInsertRows();
+    markTreeChanged();
+}
+
+void CollectionModel::moveTo(TreeNode *node, TreeNode *newParent, int row)
+{
+    TreeNode *into = newParent ? newParent : m_root.get();
+    if (node->m_parent == into && node->row() == row)
+        return;
+    // beginMoveRows counts the destination before the move.
+    const int destination = (node->m_parent == into && row > node->row()) ? row + 1 : row;
+    moveNode(node, into, destination);
+    markTreeChanged();
+}
+
+void CollectionModel::restoreNodeData(TreeNode *node, const std::optional<NodeDataRef> &data, int icon)
+{
+    node->m_data = data;
+    node->m_icon = icon;
+    notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
+    markTreeChanged();
 }
 
 bool CollectionModel::rename(TreeNode *node, const QString &caption)

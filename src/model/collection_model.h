@@ -111,6 +111,15 @@ public:
     // Removes the node with its subtree; a pending cut inside it ends. The data file is the
     // caller's: confirm and delete it first.
     bool removeNode(TreeNode *node);
+    // For undo: takes the node with its subtree out of the tree, announced as a deletion, and
+    // puts such a subtree back at row of parent (nullptr: among the sections). The nodes keep
+    // their identity, so pointers held elsewhere stay good while the subtree is kept.
+    std::unique_ptr<TreeNode> detachNode(TreeNode *node);
+    void insertNode(TreeNode *parent, int row, std::unique_ptr<TreeNode> node);
+    // For undo: moves node to be child number row of newParent (nullptr: a section).
+    void moveTo(TreeNode *node, TreeNode *newParent, int row);
+    // For undo of the data kind: gives the node back the data reference and icon it had.
+    void restoreNodeData(TreeNode *node, const std::optional<NodeDataRef> &data, int icon);
     // Refused when the text holds "|", CR or LF, which the tree file cannot carry.
     bool rename(TreeNode *node, const QString &caption);
     // Gives a childless subsection without data its record ("MS@", "MR@" or "IM@") and the
@@ -127,6 +136,8 @@ signals:
     void cutChanged(bool pending);
     // Emitted before a removeNode() destroys them, the node itself first.
     void nodesAboutToBeDeleted(const QList<const TreeNode *> &nodes);
+    // The user renamed a node in the view (not the program through rename()).
+    void captionEdited(TreeNode *node, const QString &before, const QString &after);
 
 private:
     void markTreeChanged();

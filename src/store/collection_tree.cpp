@@ -51,9 +51,27 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
     const Txt items[] = {Txt::tree_new_section, Txt::tree_new_subsection, Txt::tree_move_up,
                          Txt::tree_move_down,   Txt::tree_cut,            Txt::tree_paste,
                          Txt::tree_delete};
+    // The keys work while the tree has the focus, and the menu shows them.
+    const QKeySequence keys[] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::CTRL | Qt::Key_Down),
+                                 QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Delete};
     for (int i = 0; i < 7; ++i) {
         QAction *a = m_menu->addAction(tx(items[i]));
+        a->setShortcut(keys[i]);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { emit commandRequested(TreeCommand(i)); });
+    }
+    for (const bool redo : {false, true}) {
+        auto *a = new QAction(this);
+        QList<QKeySequence> keys = QKeySequence::keyBindings(redo ? QKeySequence::Redo : QKeySequence::Undo);
+        const QKeySequence named = redo ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) : QKeySequence(Qt::CTRL | Qt::Key_Z);
+        if (!keys.contains(named))
+            keys.prepend(named);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, redo] { emit undoRequested(redo); });
     }
     menuItem(TreeCommand::Paste)->setEnabled(false);
     setContextMenuPolicy(Qt::CustomContextMenu);

@@ -28,6 +28,8 @@ signals:
     void currentNodeChanged(TreeNode *from, TreeNode *to);
     // An item of the popup menu was chosen.
     void commandRequested(TreeCommand command);
+    // Undo (false) or redo (true) of a tree edit, asked for with the keys while the tree has the focus.
+    void undoRequested(bool redo);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -3,15 +3,17 @@
 #include "controls/notice_window.h"
 #include "model/collection_folder.h"
 #include "platform/dialogs.h"
+#include "platform/safe_file.h"
 #include "store/collection_tree.h"
 #include "store/node_viewer_factory.h"
+#include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-bool TreeEditor::confirmDelete(TreeNode *node)
+bool TreeEditor::confirmDelete(TreeNode *node, QString *removed, std::optional<QByteArray> *bytes)
 {
     Dialogs &dialogs = m_workspace.dialogs();
     if (!node->hasData())
@@ -27,13 +29,20 @@ bool TreeEditor::confirmDelete(TreeNode *node)
         return dialogs.confirm(tx(Txt::ask_delete_node));
     if (!dialogs.confirm(tx(Txt::ask_delete_with_data)))
         return false;
-    QFile::remove(removable);
+    // Kept for undo until the collection closes.
+    QByteArray kept;
+    if (readFileWhole(removable, &kept) == 0)
+        *bytes = kept;
+    if (QFile::remove(removable))
+        *removed = removable;
     return true;
 }
 
 void TreeEditor::deleteNode(TreeNode *node)
 {
-    if (!confirmDelete(node))
+    QString removed;
+    std::optional<QByteArray> bytes;
+    if (!confirmDelete(node, &removed, &bytes))
         return;
     CollectionState &s = m_workspace.state();
     // The node's own viewer goes with it: nothing of it may be saved on the way out.
@@ -43,7 +52,7 @@ void TreeEditor::deleteNode(TreeNode *node)
         s.data_changed = false;
         tree->setCurrentIndex(QModelIndex());
     }
-    m_workspace.model().removeNode(node);
+    m_workspace.treeUndo().deleteNode(node, removed, bytes);
     s.tree_changed = true;
 }
 
@@ -53,22 +62,26 @@ void TreeEditor::run(TreeCommand command)
     if (!tree)
         return;
     CollectionModel &model = m_workspace.model();
+    TreeUndo &undo = m_workspace.treeUndo();
     TreeNode *node = tree->selectedNode();
     switch (command) {
     case TreeCommand::NewSection:
-        model.addSection();
+        undo.recordAdd(model.addSection());
         break;
     case TreeCommand::NewSubsection:
-        if (node && model.addSubsection(node))
+        if (TreeNode *added = node ? model.addSubsection(node) : nullptr) {
+            undo.recordAdd(added);
             tree->expand(model.indexFromNode(node));
+        }
         break;
     case TreeCommand::MoveUp:
-        if (node)
-            model.moveUp(node);
-        break;
     case TreeCommand::MoveDown:
-        if (node)
-            model.moveDown(node);
+        if (node) {
+            TreeNode *parent = node->parent();
+            const int row = node->row();
+            if (command == TreeCommand::MoveUp ? model.moveUp(node) : model.moveDown(node))
+                undo.recordMove(node, parent, row);
+        }
         break;
     case TreeCommand::Cut:
         if (node)
@@ -77,21 +90,33 @@ void TreeEditor::run(TreeCommand command)
     case TreeCommand::Paste:
         if (!node)
             break;
-        switch (model.paste(node)) {
-        case CollectionModel::PasteResult::IntoOwnSubtree:
-            m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
-            break;
-        case CollectionModel::PasteResult::TooDeep:
-            m_workspace.notice().showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
-                                            tx(Txt::warning_title), true, QString(), false);
-            break;
-        default:
-            break;
+        if (TreeNode *cut = model.cutNode()) {
+            TreeNode *parent = cut->parent();
+            const int row = cut->row();
+            const CollectionModel::PasteResult result = model.paste(node);
+            if (result == CollectionModel::PasteResult::Moved && (cut->parent() != parent || cut->row() != row))
+                undo.recordMove(cut, parent, row);
+            showPasteRefusal(result);
         }
         break;
     case TreeCommand::Delete:
         if (node)
             deleteNode(node);
+        break;
+    }
+}
+
+void TreeEditor::showPasteRefusal(CollectionModel::PasteResult result)
+{
+    switch (result) {
+    case CollectionModel::PasteResult::IntoOwnSubtree:
+        m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
+        break;
+    case CollectionModel::PasteResult::TooDeep:
+        m_workspace.notice().showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
+                                        tx(Txt::warning_title), true, QString(), false);
+        break;
+    default:
         break;
     }
 }
@@ -104,8 +129,10 @@ void TreeEditor::setNodeData(DataKind kind)
     TreeNode *node = tree->selectedNode();
     if (!node || node->level() < 1 || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
         return;
+    const int oldIcon = node->icon();
     if (!m_workspace.model().setNodeData(node, kind))
         return;
+    m_workspace.treeUndo().recordSetData(node, oldIcon);
     m_workspace.state().tree_changed = true;
     QWidget *viewer = m_workspace.viewerFactory().createViewer(node, kind);
     if (kind != DataKind::Images)

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "model/collection_model.h"
 #include "model/data_kind.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
 
 class TreeNode;
 class Workspace;
@@ -16,8 +21,10 @@ public:
     void setNodeData(DataKind kind);
 
 private:
-    // Asks what the delete of a node needs and removes its data file on Yes. False to stop.
-    bool confirmDelete(TreeNode *node);
+    // Asks what the delete of a node needs and removes its data file on Yes, giving its path
+    // and bytes. False to stop.
+    bool confirmDelete(TreeNode *node, QString *removed, std::optional<QByteArray> *bytes);
+    void showPasteRefusal(CollectionModel::PasteResult result);
     void deleteNode(TreeNode *node);
 
     Workspace &m_workspace;

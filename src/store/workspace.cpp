@@ -11,6 +11,7 @@
 #include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
 #include "store/tree_editor.h"
+#include "store/tree_undo.h"
 #include "store/image_pane.h"
 
 #include <QDir>
@@ -26,7 +27,8 @@ Workspace::Workspace(SettingsFile &settings, Dialogs &dialogs, NoticeWindow &not
       m_viewers(m_model),
       m_factory(std::make_unique<NodeViewerFactory>(*this)),
       m_nodeData(std::make_unique<NodeDataStore>(*this)),
-      m_treeEditor(std::make_unique<TreeEditor>(*this))
+      m_treeEditor(std::make_unique<TreeEditor>(*this)),
+      m_treeUndo(std::make_unique<TreeUndo>(*this))
 {
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
 }
@@ -69,6 +71,7 @@ CollectionTree *Workspace::ensureTree()
     connect(tree, &CollectionTree::currentNodeChanged, this,
             [this](TreeNode *from, TreeNode *to) { m_nodeData->showNodeData(from, to); });
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
+    connect(tree, &CollectionTree::undoRequested, this, [this](bool redo) { redo ? m_treeUndo->redo() : m_treeUndo->undo(); });
     tree->show();
     m_tree = tree;
     return tree;
@@ -88,6 +91,11 @@ void Workspace::dropTree()
     m_tree = nullptr;
     tree->disconnect(this);
     tree->deleteLater();
+}
+
+bool Workspace::hasUnsavedChanges() const
+{
+    return m_state.tree_changed || m_state.data_changed || !m_viewers.unsavedNodes().isEmpty();
 }
 
 void Workspace::commitTreeEditor()

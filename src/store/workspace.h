@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QTextEdit;
 class NoticeWindow;
 class TreeEditor;
+class TreeUndo;
 class ImagePane;
 struct SettingsFile;
 
@@ -46,6 +47,9 @@ public:
     NodeViewerFactory &viewerFactory() { return *m_factory; }
     NodeDataStore &nodeData() { return *m_nodeData; }
     TreeEditor &treeEditor() { return *m_treeEditor; }
+    TreeUndo &treeUndo() { return *m_treeUndo; }
+    // Whether anything of the open collection waits to be saved: the tree or a node's data.
+    bool hasUnsavedChanges() const;
 
     // The tree view: none until a collection is opened, and none again after the return to the
     // collection list.
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<NodeViewerFactory> m_factory;
     std::unique_ptr<NodeDataStore> m_nodeData;
     std::unique_ptr<TreeEditor> m_treeEditor;
+    std::unique_ptr<TreeUndo> m_treeUndo;
     QPointer<QWidget> m_treeArea;
     QPointer<QWidget> m_dataArea;
     QPointer<CollectionTree> m_tree;

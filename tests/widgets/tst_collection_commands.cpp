@@ -142,7 +142,7 @@ private slots:
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(!bars().listPanel->isVisible());
         QCOMPARE(collectionModel().nodeCount(), 3);
-        QCOMPARE(f.window->windowTitle(), folder);
+        QCOMPARE(shownTitle(f.window.get()), folder);
         QCOMPARE(mainWindow()->collectionCommands().startFolder(), f.root());
         QCOMPARE(f.dialogs.asked().size(), size_t(1));
         QCOMPARE(f.dialogs.asked().front().title, QStringLiteral("Выбор сборника"));
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(f.read(other + QStringLiteral("/Дерево.txt")), kTree);
         QCOMPARE(collectionState().tree_file_name, QStringLiteral("Дерево.txt"));
         QCOMPARE(collectionState().current_collection_path, other);
-        QCOMPARE(f.window->windowTitle(), other);
+        QCOMPARE(shownTitle(f.window.get()), other);
         QCOMPARE(f.dialogs.asked().size(), size_t(2));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Сохранить сборник в файл"));
     }
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(anyMessageNames(f, other + QStringLiteral("/Дерево.txt")));
         QCOMPARE(collectionState().current_collection_path, home);
         QCOMPARE(collectionState().tree_file_name, QStringLiteral("SpisTree.txt"));
-        QCOMPARE(f.window->windowTitle(), home);
+        QCOMPARE(shownTitle(f.window.get()), home);
     }
 
     void emptyTreeIsNeverWritten()

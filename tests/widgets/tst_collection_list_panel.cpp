@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(collectionState().current_collection_path, y);
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
-        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("y"));
+        QCOMPARE(shownTitle(), QStringLiteral("y"));
         QVERIFY(!QFileInfo::exists(y + QStringLiteral("/SpisTree.txt")));
 
         QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -68,7 +68,7 @@ private slots:
     void defaultWindow()
     {
         auto w = makeWindow();
-        QCOMPARE(w->windowTitle(), QStringLiteral("Данные"));
+        QCOMPARE(shownTitle(w.get()), QStringLiteral("Данные"));
         QCOMPARE(w->size(), QSize(880, 550));
         QCOMPARE(w->menuBar()->actions().size(), 2);
         QCOMPARE(w->actionsMenu()->title(), QStringLiteral("Действия"));

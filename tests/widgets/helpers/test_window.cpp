@@ -36,3 +36,10 @@ const MainWindowBars &bars() { return mainWindow()->bars(); }
 void editTree(TreeCommand command) { workspace().treeEditor().run(command); }
 
 void setNodeData() { workspace().treeEditor().setNodeData(DataKind(bars().dataKindBox->currentIndex())); }
+
+QString shownTitle(const QWidget *window)
+{
+    QString title = (window ? window : mainWindow())->windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    return title;
+}

@@ -28,6 +28,9 @@ CollectionModel &collectionModel();
 CollectionTree *collectionTree();
 const MainWindowBars &bars();
 
+// The main window's title without the mark of unsaved changes ("[*]", shown as "*" or nothing).
+QString shownTitle(const QWidget *window = nullptr);
+
 // The commands as the buttons and the popup menu give them.
 void editTree(TreeCommand command);
 void setNodeData();

@@ -1,0 +1,246 @@
+#include "qtest_main.h"
+#include "helpers/test_window.h"
+
+#include "helpers/store_fixture.h"
+
+#include "app/main_window_bars.h"
+#include "controls/image_button.h"
+#include "model/collection_model.h"
+#include "model/tree_node.h"
+#include "store/tree_undo.h"
+#include "texts/texts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <functional>
+
+// Every tree edit can be undone and redone, and the tree file comes back byte for byte; the keys
+// of the tree and the window run the same commands as the menu items and buttons.
+namespace {
+
+const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Первый|2|MS@MSab12\r\nP|1|Второй|1|\r\nR|0|Ещё|0|\r\n";
+const QByteArray kData = "@&|Arial|10|0|clBlack\r\nтекст узла\r\n";
+
+using Edit = std::function<void(StoreFixture &)>;
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TreeUndoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { texts::loadDefaultTexts(); }
+
+    void everyEditUndoesAndRedoes_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("dataFileGoes");
+        QTest::newRow("new section") << "0" << Edit([](StoreFixture &) { editTree(TreeCommand::NewSection); }) << false;
+        QTest::newRow("new subsection") << "0/1" << Edit([](StoreFixture &) { editTree(TreeCommand::NewSubsection); }) << false;
+        QTest::newRow("move up") << "0/1" << Edit([](StoreFixture &) { editTree(TreeCommand::MoveUp); }) << false;
+        QTest::newRow("move down") << "0" << Edit([](StoreFixture &) { editTree(TreeCommand::MoveDown); }) << false;
+        QTest::newRow("cut and paste") << "0/0" << Edit([](StoreFixture &f) {
+            editTree(TreeCommand::Cut);
+            f.select(QStringLiteral("1"));
+            editTree(TreeCommand::Paste);
+        }) << false;
+        QTest::newRow("rename") << "0/1" << Edit([](StoreFixture &) {
+            collectionModel().setData(collectionTree()->currentIndex(), QStringLiteral("Новое имя"), Qt::EditRole);
+        }) << false;
+        QTest::newRow("delete with its data") << "0/0" << Edit([](StoreFixture &f) {
+            f.dialogs.answer(true);
+            editTree(TreeCommand::Delete);
+        }) << true;
+        QTest::newRow("data kind, saved") << "0/1" << Edit([](StoreFixture &) {
+            bars().dataKindBox->setCurrentIndex(int(DataKind::PlainText));
+            setNodeData();
+            workspace().plainViewer()->setPlainText(QStringLiteral("новые данные"));
+            workspace().markDataChanged(workspace().plainViewer());
+            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        }) << false;
+    }
+
+    void everyEditUndoesAndRedoes()
+    {
+        QFETCH(QString, selected);
+        QFETCH(Edit, edit);
+        QFETCH(bool, dataFileGoes);
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString dataFile = folder + QStringLiteral("/Res/MSab12");
+        write(dataFile, kData);
+        f.open(folder);
+        f.select(selected);
+        const QByteArray before = collectionModel().treeFileBytes();
+        const QStringList resBefore = QDir(folder + QStringLiteral("/Res")).entryList(QDir::Files);
+        edit(f);
+        const QByteArray after = collectionModel().treeFileBytes();
+        const QStringList resAfter = QDir(folder + QStringLiteral("/Res")).entryList(QDir::Files);
+        QVERIFY(after != before);
+        QCOMPARE(!QFileInfo::exists(dataFile), dataFileGoes);
+
+        TreeUndo &undo = workspace().treeUndo();
+        for (int round = 0; round < 2; ++round) {
+            undo.undo();
+            QCOMPARE(collectionModel().treeFileBytes(), before);
+            QCOMPARE(QDir(folder + QStringLiteral("/Res")).entryList(QDir::Files), resBefore);
+            QCOMPARE(f.read(dataFile), kData);
+            undo.redo();
+            QCOMPARE(collectionModel().treeFileBytes(), after);
+            QCOMPARE(QDir(folder + QStringLiteral("/Res")).entryList(QDir::Files), resAfter);
+        }
+        // What is undone reaches the file at the next save, like any edit.
+        undo.undo();
+        QVERIFY(workspace().writeTreeFileIfChanged());
+        QCOMPARE(f.treeFile(folder), before);
+    }
+
+    void theHistoryGoesWithTheCollection()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString other = f.makeCollection(QStringLiteral("Другой"), kTree);
+        f.open(folder);
+        editTree(TreeCommand::NewSection);
+        QVERIFY(workspace().treeUndo().stack().canUndo());
+        f.open(other);
+        QVERIFY(!workspace().treeUndo().stack().canUndo());
+        workspace().treeUndo().undo();
+        QCOMPARE(collectionModel().treeFileBytes(), kTree);
+    }
+
+    void treeKeysRunTheirCommands()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(folder);
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        CollectionTree *tree = collectionTree();
+        tree->setFocus();
+        QSignalSpy commands(tree, &CollectionTree::commandRequested);
+        struct Key {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            TreeCommand command;
+        };
+        const Key keys[] = {{Qt::Key_Insert, Qt::NoModifier, TreeCommand::NewSection},
+                            {Qt::Key_Insert, Qt::ControlModifier, TreeCommand::NewSubsection},
+                            {Qt::Key_Up, Qt::ControlModifier, TreeCommand::MoveUp},
+                            {Qt::Key_Down, Qt::ControlModifier, TreeCommand::MoveDown},
+                            {Qt::Key_X, Qt::ControlModifier, TreeCommand::Cut},
+                            {Qt::Key_V, Qt::ControlModifier, TreeCommand::Paste},
+                            {Qt::Key_Delete, Qt::NoModifier, TreeCommand::Delete}};
+        for (const Key &k : keys) {
+            f.select(QStringLiteral("0/1"));
+            f.dialogs.answer(false);
+            commands.clear();
+            QTest::keyClick(tree, k.key, k.modifiers);
+            QCOMPARE(commands.size(), 1);
+            QCOMPARE(commands.at(0).at(0).value<TreeCommand>(), k.command);
+            QVERIFY(!tree->menuItem(k.command)->shortcut().isEmpty());
+        }
+        // Undo and redo by key, while the tree has the focus.
+        const QByteArray before = collectionModel().treeFileBytes();
+        f.select(QStringLiteral("0"));
+        QTest::keyClick(tree, Qt::Key_Insert, Qt::ControlModifier);
+        const QByteArray after = collectionModel().treeFileBytes();
+        QVERIFY(after != before);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(collectionModel().treeFileBytes(), before);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(collectionModel().treeFileBytes(), after);
+        // F2 starts a rename.
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F2);
+        QVERIFY(tree->findChild<QLineEdit *>() && tree->findChild<QLineEdit *>()->isVisible());
+    }
+
+    void windowKeysRunTheirCommands()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        write(folder + QStringLiteral("/Res/MSab12"), kData);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        MainWindow *w = mainWindow();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        // Keys of the menu: each asks what its command asks.
+        struct MenuKey {
+            QKeySequence keys;
+            QString dialog;
+        };
+        const MenuKey menuKeys[] = {{QKeySequence::Open, QStringLiteral("folder")},
+                                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), QStringLiteral("save")}};
+        for (const MenuKey &k : menuKeys) {
+            const size_t asked = f.dialogs.asked().size();
+            f.dialogs.answer(QString());
+            QTest::keySequence(w, k.keys);
+            QVERIFY2(f.dialogs.asked().size() > asked, qPrintable(k.keys.toString()));
+            QCOMPARE(f.dialogs.asked().back().kind, k.dialog);
+        }
+        // Keys of the buttons: each is a release of its button, while the button is offered.
+        const MainWindowBars &b = bars();
+        struct ButtonKey {
+            QKeySequence keys;
+            ImageButton *button;
+        };
+        const ButtonKey buttonKeys[] = {{QKeySequence::Find, b.find},
+                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), b.findt},
+                                        {QKeySequence::FindNext, b.findc},
+                                        {QKeySequence::FindPrevious, b.findup},
+                                        {QKeySequence::Print, b.print}};
+        // Down and up are offered once a search in the text has found something.
+        for (ImageButton *button : {b.findc, b.findup}) {
+            button->show();
+            button->setEnabled(true);
+            button->showDisabled(false);
+        }
+        for (const ButtonKey &k : buttonKeys) {
+            QSignalSpy released(k.button, &ImageButton::released);
+            QTest::keySequence(w, k.keys);
+            QVERIFY2(released.size() == 1, qPrintable(k.keys.toString()));
+        }
+        // With no text on screen FINDT is hidden, and its key does nothing.
+        f.select(QStringLiteral("0"));
+        QSignalSpy released(b.findt, &ImageButton::released);
+        QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+        QCOMPARE(released.size(), 0);
+    }
+
+    void theTitleMarksUnsavedChanges()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(folder);
+        QTRY_VERIFY(!mainWindow()->isWindowModified());
+        editTree(TreeCommand::NewSection);
+        QTRY_VERIFY(mainWindow()->isWindowModified());
+        QVERIFY(mainWindow()->windowTitle().endsWith(QStringLiteral("[*]")));
+        QVERIFY(workspace().writeTreeFile());
+        QTRY_VERIFY(!mainWindow()->isWindowModified());
+    }
+};
+
+PRAMO_QTEST_MAIN(TreeUndoTest)
+#include "tst_tree_undo.moc"
