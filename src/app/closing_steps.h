@@ -5,12 +5,15 @@
 class CollectionCommands;
 class Workspace;
 struct SettingsFile;
+struct SettingsWindowFields;
 
 // What closing the main window writes: the layout when it is remembered and changed, then every
 // pending edit of the open collection. False when a save failed and the user chose to stay.
 struct ClosingSteps {
     Workspace &workspace;
     CollectionCommands &collections;
+    // The fields of the open settings window; none while it is closed.
+    const SettingsWindowFields *settingsWindowFields = nullptr;
 
     bool run(bool layoutChanged, QSize windowSize, int paneWidth);
 };

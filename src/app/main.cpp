@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "formats/settings_file.h"
+#include "model/language_files.h"
+#include "model/settings_store.h"
 #include "platform/qt/bring_to_front.h"
 #include "platform/qt/pramo_application.h"
 #include "platform/qt/qt_dialogs.h"
@@ -14,7 +16,16 @@ int main(int argc, char **argv)
     texts::loadDefaultTexts();
     PramoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pramo"));
-    installQtTranslations();
+    // The language chosen in the settings window, before any window takes its texts. The main
+    // window reads the settings again and reports a file error there.
+    SettingsFile chosen;
+    readSettingsFile(chosen, settingsFilePath());
+    const bool ownLanguage = !chosen.name_lang.isEmpty() && applyLanguage(chosen.name_lang);
+    if (!chosen.name_lang.isEmpty() && !ownLanguage)
+        qWarning().noquote() << "Language file not found, the texts stay Russian:" << chosen.name_lang;
+    // Qt's own Russian only goes with our Russian texts.
+    if (!ownLanguage)
+        installQtTranslations();
 
     SingleInstance instance;
     if (!instance.acquire())

@@ -13,6 +13,7 @@
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
 #include "platform/qt/screen_metrics.h"
+#include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
 #include "store/node_data_commands.h"
 #include "store/workspace.h"
@@ -151,7 +152,7 @@ void MainWindow::buildMenu()
     connect(actions->addAction(tx(Txt::menu_new), QKeySequence::New), &QAction::triggered, this,
             [this] { m_collections->newCollectionCommand(); });
     actions->addSeparator();
-    actions->addAction(tx(Txt::menu_settings));
+    connect(actions->addAction(tx(Txt::menu_settings)), &QAction::triggered, this, &MainWindow::openSettingsWindow);
     actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
     connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
@@ -162,6 +163,18 @@ void MainWindow::buildMenu()
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(m_settings.name_pdf); });
     m_helpMenu->addAction(tx(Txt::menu_about));
+}
+
+SettingsWindow *MainWindow::settingsWindow() const { return m_settingsWindow; }
+
+void MainWindow::openSettingsWindow()
+{
+    if (m_settingsWindow)
+        return;
+    m_settingsWindow = new SettingsWindow(*m_workspace, this);
+    // Emptied on closing, so that the next command builds the window from the settings anew.
+    connect(m_settingsWindow, &SettingsWindow::closed, this, [this] { m_settingsWindow = nullptr; });
+    m_settingsWindow->show();
 }
 
 void MainWindow::showDataKind(DataKind kind)
@@ -209,7 +222,11 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    ClosingSteps steps{*m_workspace, *m_collections};
+    // The settings writer takes the fields of an open settings window.
+    std::optional<SettingsWindowFields> typed;
+    if (m_settingsWindow)
+        typed = m_settingsWindow->fields();
+    ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
     if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width()))
         event->accept();
     else

@@ -3,6 +3,7 @@
 #include "app/main_window_bars.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class CollectionCommands;
@@ -11,6 +12,7 @@ class CommandHandler;
 class Dialogs;
 class NodeDataCommands;
 class PaneSplitter;
+class SettingsWindow;
 class QMenu;
 class NoticeWindow;
 class Workspace;
@@ -45,6 +47,11 @@ public:
     // The layout differs from the one the window started with (a resize or a drag).
     bool layoutChanged() const { return m_layoutChanged; }
 
+    // The settings command: a window when none is open, otherwise nothing.
+    void openSettingsWindow();
+    // The open settings window; none once it was closed.
+    SettingsWindow *settingsWindow() const;
+
     // "Действия" and "Помощь".
     QMenu *actionsMenu() const { return m_actionsMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
@@ -74,6 +81,7 @@ private:
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
     PaneSplitter *m_splitter = nullptr;
+    QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
     bool m_layoutChanged = false;

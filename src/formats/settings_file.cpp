@@ -124,6 +124,7 @@ constexpr std::array kKeys{
     Key{"path_data", applyText<&SettingsFile::path_data>},
     Key{"path_pdf", applyText<&SettingsFile::path_pdf>},
     Key{"name_pdf", applyText<&SettingsFile::name_pdf>},
+    Key{"name_lang", applyText<&SettingsFile::name_lang>},
 };
 
 QString line(const char *key, const QString &value)
@@ -190,5 +191,8 @@ QStringList buildSettingsLines(const SettingsFile &s, const SettingsWindowFields
     const QString description = preferField(fields, &SettingsWindowFields::descriptionFile, s.name_pdf);
     if (!description.isEmpty())
         lines << line("name_pdf", description);
+    // Last and only when chosen, so that a file saved with the built-in texts stays as it was.
+    if (!s.name_lang.isEmpty())
+        lines << line("name_lang", s.name_lang);
     return lines;
 }

@@ -24,6 +24,8 @@ struct SettingsFile {
     QString path_data;
     QString path_pdf;
     QString name_pdf = QStringLiteral("Описание.pdf");
+    // The language file of the interface, by name; empty for the built-in Russian texts.
+    QString name_lang;
 
     bool operator==(const SettingsFile &) const = default;
 };

@@ -85,6 +85,13 @@ void NodeViewerFactory::applyFont(QWidget *viewer, const FontSpec &spec)
     viewer->setPalette(pal);
 }
 
+void NodeViewerFactory::clearFont(QWidget *viewer)
+{
+    // Nothing of its own left: the viewer inherits both again.
+    viewer->setFont(QFont());
+    viewer->setPalette(QPalette());
+}
+
 void NodeViewerFactory::applyConfiguredFont(QWidget *viewer, DataKind kind)
 {
     const SettingsFile &s = m_workspace.settings();

@@ -24,6 +24,8 @@ public:
 
     // A stored font on a text viewer, its colour included.
     static void applyFont(QWidget *viewer, const FontSpec &spec);
+    // Back to the font and text colour of the viewer's container.
+    static void clearFont(QWidget *viewer);
     // Applies the configured font of a kind to an empty text viewer.
     void applyConfiguredFont(QWidget *viewer, DataKind kind);
 

@@ -60,12 +60,8 @@ CollectionTree *Workspace::ensureTree()
     if (m_tree)
         return m_tree;
     auto *tree = new CollectionTree(m_model, m_dialogs, m_treeArea);
-    if (const auto &f = m_settings.yes_font_tree) {
-        tree->setFont(toQFont(*f));
-        QPalette pal = tree->palette();
-        pal.setColor(QPalette::Text, fontColor(*f));
-        tree->setPalette(pal);
-    }
+    m_tree = tree;
+    applyTreeFont();
     tree->setGeometry(0, 0, m_treeArea->width() - 1, m_treeArea->height() - 10);
     setAnchors(tree, AnchorAll);
     connect(tree, &CollectionTree::currentNodeChanged, this,
@@ -73,8 +69,17 @@ CollectionTree *Workspace::ensureTree()
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
     connect(tree, &CollectionTree::undoRequested, this, [this](bool redo) { redo ? m_treeUndo->redo() : m_treeUndo->undo(); });
     tree->show();
-    m_tree = tree;
     return tree;
+}
+
+void Workspace::applyTreeFont()
+{
+    if (!m_tree)
+        return;
+    if (const auto &f = m_settings.yes_font_tree)
+        NodeViewerFactory::applyFont(m_tree, *f);
+    else
+        NodeViewerFactory::clearFont(m_tree);
 }
 
 void Workspace::dropTree()

@@ -57,6 +57,8 @@ public:
     CollectionTree *ensureTree();
     // The return to the list: the tree goes with the collection's nodes.
     void dropTree();
+    // Puts the configured tree font on the tree view, or its container's font when none is set.
+    void applyTreeFont();
     // Ends a rename in progress as if the user had pressed Enter.
     void commitTreeEditor();
     // The highlighted node, which every command acts on.

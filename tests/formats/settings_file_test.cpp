@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"key_case", "Yes_mash|true|\nPATH_DATA|x|", [](SettingsFile &) {}},
         ReadCase{"paths_unchanged", "path_data| /a b/DataA |\npath_pdf|/usr/bin/xpdf|\nname_pdf||",
                  [](SettingsFile &s) { s.path_data = QStringLiteral(" /a b/DataA "); s.path_pdf = QStringLiteral("/usr/bin/xpdf"); s.name_pdf.clear(); }},
+        ReadCase{"name_lang", "name_lang|English.lang|", [](SettingsFile &s) { s.name_lang = QStringLiteral("English.lang"); }},
         ReadCase{"later_wins", "path_data|a|\npath_data|b|", [](SettingsFile &s) { s.path_data = QStringLiteral("b"); }},
         ReadCase{"line_ends", "yes_spis|true|\ryes_mash|true|\r\r\nedit_up|5|\n\nname_pdf|Справка.pdf|",
                  [](SettingsFile &s) { s.yes_spis = true; s.yes_mash = true; s.edit_up = 5; s.name_pdf = QStringLiteral("Справка.pdf"); }}),
@@ -87,6 +88,7 @@ SettingsFile everything()
     s.path_data = QStringLiteral("/home/u/Данные");
     s.path_pdf = QStringLiteral("/usr/bin/evince");
     s.name_pdf = QStringLiteral("Описание.pdf");
+    s.name_lang = QStringLiteral("English.lang");
     return s;
 }
 
@@ -103,7 +105,8 @@ TEST(SettingsWrite, WritesEveryLineInOrderWithItsLineEnds)
         "edit_up|20|\r\r\n"
         "path_data|/home/u/Данные|\r\r\n"
         "path_pdf|/usr/bin/evince|\r\r\n"
-        "name_pdf|Описание.pdf|\r\r\n").toUtf8();
+        "name_pdf|Описание.pdf|\r\r\n"
+        "name_lang|English.lang|\r\r\n").toUtf8();
     EXPECT_EQ(joinTextFileLines(buildSettingsLines(everything(), nullptr), kSettingsLineEnd), expected);
 }
 
@@ -138,9 +141,9 @@ TEST(SettingsWrite, OpenWindowFieldsWinWhenFilled)
     const SettingsWindowFields empty;
     const QStringList withEmpty = buildSettingsLines(s, &empty);
     EXPECT_TRUE(withEmpty.contains(QStringLiteral("edit_up||")));
-    EXPECT_EQ(withEmpty.mid(withEmpty.size() - 3),
+    EXPECT_EQ(withEmpty.mid(withEmpty.size() - 4),
               QStringList({QStringLiteral("path_data|/home/u/Данные|"), QStringLiteral("path_pdf|/usr/bin/evince|"),
-                           QStringLiteral("name_pdf|Описание.pdf|")}));
+                           QStringLiteral("name_pdf|Описание.pdf|"), QStringLiteral("name_lang|English.lang|")}));
 }
 
 TEST(SettingsWrite, WrittenFileReadsBackTheSame)
