@@ -27,9 +27,9 @@ const QString kPlain = QStringLiteral("0/0");
 const QString kRich = QStringLiteral("0/1");
 const QString kPictures = QStringLiteral("0/2");
 
-// The queues of the private service: P is the default, R takes no jobs.
-const QString kDefaultQueue = QStringLiteral("P");
-const QString kOtherQueue = QStringLiteral("Q");
+// The queues of the private service: Q is the default, R takes no jobs.
+const QString kOtherQueue = QStringLiteral("P");
+const QString kDefaultQueue = QStringLiteral("Q");
 const QString kRefusingQueue = QStringLiteral("R");
 
 // The real service, with every call that carries a job counted on the way.
@@ -106,11 +106,11 @@ private slots:
         m_server = std::make_unique<PrintServer>();
         if (!serverUp())
             return;
-        QVERIFY(m_server->addQueue(kDefaultQueue));
         QVERIFY(m_server->addQueue(kOtherQueue));
+        QVERIFY(m_server->addQueue(kDefaultQueue));
+        QVERIFY(m_server->makeDefault(kDefaultQueue));
         QVERIFY(m_server->addQueue(kRefusingQueue));
         QVERIFY(m_server->refuseJobs(kRefusingQueue));
-        QVERIFY(CupsPrinterService().printerNames().size() == 3);
     }
     void cleanupTestCase() { m_server.reset(); }
 
@@ -127,7 +127,7 @@ private slots:
         QStringList printers;
         for (int i = 0; i < w.printerChoice()->count(); ++i)
             printers << w.printerChoice()->itemText(i);
-        QCOMPARE(printers, QStringList({kDefaultQueue, kOtherQueue, kRefusingQueue}));
+        QCOMPARE(printers, QStringList({kOtherQueue, kDefaultQueue, kRefusingQueue}));
         QCOMPARE(w.printerChoice()->currentText(), kDefaultQueue);
         QCOMPARE(w.paperChoice()->count(), 2);
         QCOMPARE(w.paperChoice()->currentText(), QStringLiteral("A4"));

@@ -121,6 +121,8 @@ bool PrintServer::addQueue(const QString &name)
                     testenv::dataPath(QStringLiteral("print/capture.ppd"))});
 }
 
+bool PrintServer::makeDefault(const QString &name) { return runTool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}); }
+
 bool PrintServer::refuseJobs(const QString &name) { return runTool(QStringLiteral("cupsreject"), {name}); }
 
 bool PrintServer::acceptJobs(const QString &name) { return runTool(QStringLiteral("cupsaccept"), {name}); }

@@ -28,6 +28,7 @@ public:
 
     // A queue with two paper sizes, A4 (its default) and US Letter.
     bool addQueue(const QString &name);
+    bool makeDefault(const QString &name);
     // The queue takes no new jobs, or takes them again.
     bool refuseJobs(const QString &name);
     bool acceptJobs(const QString &name);
