@@ -44,6 +44,19 @@ struct Destination {
     Destination &operator=(const Destination &) = delete;
 };
 
+// The job's settings as the service's options; the caller frees them.
+int jobOptions(const PrintJobSettings &settings, cups_option_t **options)
+{
+    int count = cupsAddIntegerOption("copies", settings.copies, 0, options);
+    count = cupsAddOption(CUPS_ORIENTATION,
+                          settings.orientation == PageOrientation::Landscape ? CUPS_ORIENTATION_LANDSCAPE
+                                                                             : CUPS_ORIENTATION_PORTRAIT,
+                          count, options);
+    if (!settings.paper.media.isEmpty())
+        count = cupsAddOption(CUPS_MEDIA, settings.paper.media.toUtf8().constData(), count, options);
+    return count;
+}
+
 } // namespace
 
 CupsPrinterService::CupsPrinterService(QString server) : m_server(std::move(server)) {}
@@ -157,6 +170,57 @@ QString CupsPrinterService::defaultPaper(const QString &printer)
     return QString::fromUtf8(size.media);
 }
 
+void CupsPrinterService::addPrinterTarget(ipp_t *request, const QByteArray &printer) const
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     printer.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+}
+
+bool CupsPrinterService::checkJob(const PrintJobSettings &settings, const QString &format)
+{
+    Connection http(connect());
+    if (!http)
+        return false;
+    const QByteArray printer = settings.printer.toUtf8();
+    // A queue that refuses jobs passes a validation: its state is asked for as well.
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    addPrinterTarget(request, printer);
+    static const char *const wanted[] = {"printer-is-accepting-jobs", "printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t *answer = cupsDoRequest(http.get(), request, "/");
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        ippDelete(answer);
+        failWithServiceError();
+        return false;
+    }
+    ipp_attribute_t *accepting = ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting && !ippGetBoolean(accepting, 0)) {
+        ipp_attribute_t *why = ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT);
+        const char *text = why ? ippGetString(why, 0, nullptr) : nullptr;
+        fail(QString::fromUtf8(text && *text ? text : ippErrorString(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)));
+        ippDelete(answer);
+        return false;
+    }
+    ippDelete(answer);
+
+    request = ippNewRequest(IPP_OP_VALIDATE_JOB);
+    addPrinterTarget(request, printer);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format.toUtf8().constData());
+    cups_option_t *options = nullptr;
+    const int count = jobOptions(settings, &options);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsFreeOptions(count, options);
+    ippDelete(cupsDoRequest(http.get(), request, "/"));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        failWithServiceError();
+        return false;
+    }
+    return true;
+}
+
 bool CupsPrinterService::beginJob(const PrintJobSettings &settings, const QString &title, const QString &format)
 {
     closeJob(true);
@@ -166,13 +230,7 @@ bool CupsPrinterService::beginJob(const PrintJobSettings &settings, const QStrin
     m_jobPrinter = settings.printer.toUtf8();
     const QByteArray name = title.toUtf8();
     cups_option_t *options = nullptr;
-    int count = cupsAddIntegerOption("copies", settings.copies, 0, &options);
-    count = cupsAddOption(CUPS_ORIENTATION,
-                          settings.orientation == PageOrientation::Landscape ? CUPS_ORIENTATION_LANDSCAPE
-                                                                             : CUPS_ORIENTATION_PORTRAIT,
-                          count, &options);
-    if (!settings.paper.media.isEmpty())
-        count = cupsAddOption(CUPS_MEDIA, settings.paper.media.toUtf8().constData(), count, &options);
+    const int count = jobOptions(settings, &options);
     m_jobId = cupsCreateJob(m_job, m_jobPrinter.constData(), name.constData(), count, options);
     cupsFreeOptions(count, options);
     if (m_jobId == 0) {
@@ -226,12 +284,8 @@ bool CupsPrinterService::closeEmptyJob()
 {
     // A job without a document is closed as it is; the service ends it without printing.
     ipp_t *request = ippNewRequest(IPP_OP_CLOSE_JOB);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     m_jobPrinter.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    addPrinterTarget(request, m_jobPrinter);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", m_jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippDelete(cupsDoRequest(m_job, request, "/jobs/"));
     return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }

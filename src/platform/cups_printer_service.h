@@ -3,6 +3,7 @@
 #include "platform/printer_service.h"
 
 typedef struct _http_s http_t;
+typedef struct _ipp_s ipp_t;
 
 // The print service through libcups. Every request goes over a connection of its own to the
 // service the client library names (CUPS_SERVER, client.conf) or to the one given, opened with a
@@ -20,6 +21,7 @@ public:
     std::vector<PaperSize> paperSizes(const QString &printer) override;
     QString defaultPaper(const QString &printer) override;
 
+    bool checkJob(const PrintJobSettings &settings, const QString &format) override;
     bool beginJob(const PrintJobSettings &settings, const QString &title, const QString &format) override;
     bool writeBlock(const QByteArray &block) override;
     bool endJob() override;
@@ -28,6 +30,8 @@ public:
 
 private:
     http_t *connect();
+    // The request's printer-uri and requesting-user-name for the printer.
+    void addPrinterTarget(ipp_t *request, const QByteArray &printer) const;
     void fail(const QString &text);
     void failWithServiceError();
     // A job to which no bytes were written.

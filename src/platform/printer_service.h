@@ -36,6 +36,10 @@ public:
     // The media name of the printer's default paper; empty when it has none.
     virtual QString defaultPaper(const QString &printer) = 0;
 
+    // Whether the printer would take a job with these settings now, without sending one; for
+    // a job that another part of the system sends.
+    virtual bool checkJob(const PrintJobSettings &settings, const QString &format) = 0;
+
     // One job of one document of the given MIME type. Between a successful beginJob() and
     // endJob() the document's bytes go through writeBlock(); a block the service refuses ends
     // the job, and nothing more is sent.

@@ -25,6 +25,8 @@ constexpr int kCopiesWidth = 30;
 constexpr int kStartMinWidth = 75;
 // The print service lays plain text out itself, for any printer.
 const QString kPlainTextFormat = QStringLiteral("text/plain;charset=utf-8");
+// What Qt's print support sends.
+const QString kPdfFormat = QStringLiteral("application/pdf");
 
 int bottomOf(const QWidget *w) { return w->y() + w->height(); }
 } // namespace
@@ -178,6 +180,11 @@ void PrintWindow::printPlainText(const PrintJobSettings &settings, const QPlainT
 
 void PrintWindow::printFormattedText(const PrintJobSettings &settings, const QTextEdit &viewer)
 {
+    // Qt's print support does not say when the service refuses the job; the service is asked first.
+    if (!m_printers.checkJob(settings, kPdfFormat)) {
+        showRefusal(m_printers.errorText());
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(settings.printer);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {

@@ -41,6 +41,10 @@ public:
     QString defaultPrinter() override { return m_real.defaultPrinter(); }
     std::vector<PaperSize> paperSizes(const QString &printer) override { return m_real.paperSizes(printer); }
     QString defaultPaper(const QString &printer) override { return m_real.defaultPaper(printer); }
+    bool checkJob(const PrintJobSettings &settings, const QString &format) override
+    {
+        return m_real.checkJob(settings, format);
+    }
     bool beginJob(const PrintJobSettings &settings, const QString &title, const QString &format) override
     {
         ++begins;
@@ -110,7 +114,7 @@ private slots:
         QVERIFY(m_server->addQueue(kDefaultQueue));
         QVERIFY(m_server->makeDefault(kDefaultQueue));
         QVERIFY(m_server->addQueue(kRefusingQueue));
-        QVERIFY(m_server->refuseJobs(kRefusingQueue));
+        QVERIFY(m_server->refuseJobs(kRefusingQueue, QStringLiteral("closed for the test")));
     }
     void cleanupTestCase() { m_server.reset(); }
 
@@ -274,8 +278,12 @@ private slots:
         QTest::newRow("copies not a number on pictures")
             << kPictures << kDefaultQueue << "1.5" << tx(Txt::print_copies_not_number).arg(QStringLiteral("1.5"))
             << "";
-        QTest::newRow("queue refuses") << kPlain << kRefusingQueue << "1" << tx(Txt::print_refused)
-                                       << "not accepting jobs";
+        // Qt's print support says nothing of a refusal, so the queue's state is asked first and
+        // its reason shown.
+        QTest::newRow("queue refuses MS") << kPlain << kRefusingQueue << "1" << tx(Txt::print_refused)
+                                          << "not accepting jobs";
+        QTest::newRow("queue refuses MR") << kRich << kRefusingQueue << "1" << tx(Txt::print_refused)
+                                          << "closed for the test";
     }
     void refusalsAreShown()
     {
@@ -286,9 +294,14 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, serviceWords);
         StoreFixture f;
-        showNode(f, rows, rows == kPictures ? DataKind::Images : DataKind::PlainText);
-        if (rows == kPlain)
+        const DataKind kind = rows == kPictures ? DataKind::Images
+                            : rows == kRich    ? DataKind::FormattedText
+                                               : DataKind::PlainText;
+        showNode(f, rows, kind);
+        if (kind == DataKind::PlainText)
             workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
+        if (kind == DataKind::FormattedText)
+            workspace().richViewer()->setPlainText(QStringLiteral("текст"));
         CountingPrinterService service;
         PrintWindow w(workspace(), service, mainWindow());
         w.printerChoice()->setCurrentText(printer);

@@ -123,7 +123,10 @@ bool PrintServer::addQueue(const QString &name)
 
 bool PrintServer::makeDefault(const QString &name) { return runTool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}); }
 
-bool PrintServer::refuseJobs(const QString &name) { return runTool(QStringLiteral("cupsreject"), {name}); }
+bool PrintServer::refuseJobs(const QString &name, const QString &reason)
+{
+    return runTool(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, name});
+}
 
 bool PrintServer::acceptJobs(const QString &name) { return runTool(QStringLiteral("cupsaccept"), {name}); }
 

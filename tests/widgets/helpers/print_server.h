@@ -29,8 +29,8 @@ public:
     // A queue with two paper sizes, A4 (its default) and US Letter.
     bool addQueue(const QString &name);
     bool makeDefault(const QString &name);
-    // The queue takes no new jobs, or takes them again.
-    bool refuseJobs(const QString &name);
+    // The queue takes no new jobs, for the reason given, or takes them again.
+    bool refuseJobs(const QString &name, const QString &reason);
     bool acceptJobs(const QString &name);
 
     // The number of the newest job the service holds in any state; 0 before the first.
