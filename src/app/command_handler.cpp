@@ -65,7 +65,11 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
         listen(button);
 }
 
-CommandHandler::~CommandHandler() = default;
+CommandHandler::~CommandHandler()
+{
+    // The window uses the printer service, which goes with this object.
+    delete m_printWindow;
+}
 
 void CommandHandler::openPrintWindow()
 {

@@ -298,9 +298,11 @@ void CupsPrinterService::closeJob(bool cancel)
     m_job = nullptr;
     // A job left half-sent would wait in the queue for the rest.
     if (cancel && m_jobId != 0) {
+        const QString why = m_error; // the refusal, not what the cancel meets
         Connection http(connect());
         if (http)
             cupsCancelJob2(http.get(), m_jobPrinter.constData(), m_jobId, 0);
+        m_error = why;
     }
     m_jobId = 0;
 }
