@@ -45,7 +45,7 @@ PrintWindow::PrintWindow(Workspace &workspace, PrinterService &printers, QWidget
     m_serviceLine->setGeometry(5, 5, kWidth - 10, fontMetrics().height());
     m_serviceLine->hide();
 
-    // Each box stands 2 pixels right of its label and ends where the printer box ends.
+    // Each box stands 2 pixels right of its label; both choice boxes end 9 pixels short of the edge.
     auto placeBox = [](QWidget *box, const QLabel *label, int width) {
         box->setGeometry(label->x() + label->width() + 2, label->y(), width, kBoxHeight);
     };
