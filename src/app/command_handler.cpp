@@ -3,7 +3,9 @@
 #include "app/main_window_bars.h"
 #include "controls/image_button.h"
 #include "formats/settings_file.h"
+#include "platform/cups_printer_service.h"
 #include "platform/outside_program.h"
+#include "print/print_window.h"
 #include "store/collection_commands.h"
 #include "store/node_data_commands.h"
 #include "store/node_data_store.h"
@@ -39,7 +41,8 @@ CommandHandler::Route isAny(std::initializer_list<ImageButton *> buttons, std::f
 
 CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
                                CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent)
-    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace)
+    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace),
+      m_printers(std::make_unique<CupsPrinterService>())
 {
     const MainWindowBars &b = bars;
     Workspace *w = &workspace;
@@ -53,7 +56,7 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
         is(b.writeDatOut, [&dataCommands](ImageButton *) { dataCommands.exportNodeData(); }),
         is(b.fontText, [this](ImageButton *) { fontCommand(); }),
         isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ImageButton *button) { textCommand(button); }),
-        is(b.print, [](ImageButton *) {}),
+        is(b.print, [this](ImageButton *) { openPrintWindow(); }),
         is(b.winShow, [](ImageButton *) {}),
         is(b.loadIm, [&dataCommands](ImageButton *) { dataCommands.loadPicture(); }),
         is(b.infoDat, [](ImageButton *) {}),
@@ -83,6 +86,28 @@ void CommandHandler::addShortcut(const QKeySequence &keys, ImageButton *button)
             emit button->released();
     });
 }
+
+CommandHandler::~CommandHandler()
+{
+    // The window uses the printer service, which goes with this object.
+    delete m_printWindow;
+}
+
+void CommandHandler::openPrintWindow()
+{
+    if (!m_workspace.tree())
+        return;
+    // Closing only hid the window; PRINT brings it back as it was.
+    if (m_printWindow) {
+        m_printWindow->show();
+        m_printWindow->raise();
+        m_printWindow->activateWindow();
+        return;
+    }
+    m_printWindow = new PrintWindow(m_workspace, *m_printers, m_window);
+}
+
+PrintWindow *CommandHandler::printWindow() const { return m_printWindow; }
 
 void CommandHandler::listen(ImageButton *button)
 {

@@ -3,7 +3,9 @@
 #include "platform/dialogs.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +13,8 @@ class ImageButton;
 class CollectionCommands;
 class NodeDataCommands;
 class QKeySequence;
+class PrinterService;
+class PrintWindow;
 class QWidget;
 class Workspace;
 struct MainWindowBars;
@@ -27,6 +31,7 @@ public:
 
     CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
                    CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent = nullptr);
+    ~CommandHandler() override;
 
     void handle(ImageButton *button);
     // Other windows add the routes of their buttons while they exist.
@@ -38,6 +43,9 @@ public:
     void fontCommand();
     void textCommand(ImageButton *button);
     void openHelpFile(const QString &fileName);
+    // PRINT: the print window, made once and only while a tree is shown.
+    void openPrintWindow();
+    PrintWindow *printWindow() const;
 
 private:
     void listen(ImageButton *button);
@@ -48,4 +56,6 @@ private:
     std::vector<Route> m_routes;
     // The font last confirmed in the font dialog; the dialog starts with it.
     std::optional<FontChoice> m_confirmedFont;
+    std::unique_ptr<PrinterService> m_printers;
+    QPointer<PrintWindow> m_printWindow;
 };

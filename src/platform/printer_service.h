@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class PageOrientation { Portrait, Landscape };
+
+// A paper size as the print service offers it for one printer.
+struct PaperSize {
+    QString media; // the service's own name, the one a job asks for
+    QString name;  // the name the user reads
+    QSizeF millimetres;
+};
+
+struct PrintJobSettings {
+    QString printer;
+    PaperSize paper;
+    int copies = 1;
+    PageOrientation orientation = PageOrientation::Portrait;
+};
+
+// The system's print service: its printers, their paper sizes, and jobs of one document sent in
+// blocks. A call that fails says why in errorText().
+class PrinterService {
+public:
+    virtual ~PrinterService() = default;
+
+    // Whether a print service answers at all; it never waits long for one that does not.
+    virtual bool available() = 0;
+    virtual QStringList printerNames() = 0;
+    // Empty when the service names no default.
+    virtual QString defaultPrinter() = 0;
+    virtual std::vector<PaperSize> paperSizes(const QString &printer) = 0;
+    // The media name of the printer's default paper; empty when it has none.
+    virtual QString defaultPaper(const QString &printer) = 0;
+
+    // Whether the printer would take a job with these settings now, without sending one; for
+    // a job that another part of the system sends.
+    virtual bool checkJob(const PrintJobSettings &settings, const QString &format) = 0;
+
+    // One job of one document of the given MIME type. Between a successful beginJob() and
+    // endJob() the document's bytes go through writeBlock(); a block the service refuses ends
+    // the job, and nothing more is sent.
+    virtual bool beginJob(const PrintJobSettings &settings, const QString &title, const QString &format) = 0;
+    virtual bool writeBlock(const QByteArray &block) = 0;
+    virtual bool endJob() = 0;
+
+    virtual QString errorText() const = 0;
+};
