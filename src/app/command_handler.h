@@ -36,6 +36,10 @@ public:
     void textCommand(ImageButton *button);
     void openHelpFile(const QString &fileName);
 
+signals:
+    // FONT_TEXT's dialog was confirmed with this font.
+    void fontConfirmed(const FontChoice &choice);
+
 private:
     void listen(ImageButton *button);
 

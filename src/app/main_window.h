@@ -14,6 +14,7 @@ class PaneSplitter;
 class QMenu;
 class NoticeWindow;
 class Workspace;
+class ZoomWindowHost;
 enum class DataKind;
 struct SettingsFile;
 
@@ -38,6 +39,7 @@ public:
     CollectionListStore &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
+    ZoomWindowHost &zoom() const { return *m_zoom; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<CollectionListStore> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
+    std::unique_ptr<ZoomWindowHost> m_zoom;
     PaneSplitter *m_splitter = nullptr;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
