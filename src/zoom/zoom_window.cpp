@@ -2,6 +2,7 @@
 
 #include "controls/image_button.h"
 #include "model/font_convert.h"
+#include "model/resample_picture.h"
 #include "model/zoom_resize.h"
 #include "platform/dialogs.h"
 #include "platform/qt/anchors.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -53,9 +55,14 @@ ZoomWindow::ZoomWindow(QWidget &mainWindow) : QWidget(&mainWindow, Qt::Window | 
     resize(kWidth, kHeight);
     move(mainWindow.frameGeometry().left(), mainWindow.frameGeometry().top() + kBelowMainWindow);
     buildControls();
+    connect(&m_resizeWatcher, &QFutureWatcher<QImage>::finished, this, &ZoomWindow::finishPendingResize);
 }
 
-ZoomWindow::~ZoomWindow() { removeHandlers(); }
+ZoomWindow::~ZoomWindow()
+{
+    finishPendingResize();
+    removeHandlers();
+}
 
 void ZoomWindow::buildControls()
 {
@@ -100,6 +107,7 @@ void ZoomWindow::buildControls()
 
 void ZoomWindow::setPicture(ImagePane &pane, int index)
 {
+    finishPendingResize();
     removeHandlers();
     m_pane = &pane;
     m_picture = pane.pictureControl(index);
@@ -175,13 +183,44 @@ void ZoomWindow::released(QPoint point)
     const QSize current = m_picture->size();
     if (!inCornerSquare(resizeBand(current), point) && m_pointer == Pointer::SizeAll)
         setPointer(Pointer::Hand);
+    const std::optional<QSize> size = releasedSize(current, point, m_keepProportions);
+    // What the sharp filter refuses leaves the picture as it is, stand-in and all.
+    if (!size || qint64(size->width()) * size->height() > kMaxPicturePixels)
+        return;
+    finishPendingResize();
+    const int index = pictureIndex();
     // Every resize starts from the source copy, so the picture never loses quality.
-    if (const std::optional<QSize> size = releasedSize(current, point, m_keepProportions))
-        m_pane->resizePicture(pictureIndex(), size->width(), size->height(), false);
+    m_pane->makeSourceCopy(index);
+    const QImage source = *m_pane->sourceCopy(index);
+    if (source.size() == *size) {
+        m_pane->resizePicture(index, size->width(), size->height(), false);
+        return;
+    }
+    // The sharp filter takes a while on a large picture; the picture follows the release at once
+    // with Qt's smooth scaling, and the sharp one takes its place when ready.
+    m_pane->showPreview(index, source.scaled(*size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_pendingResize = QtConcurrent::run([source, size = *size] {
+        return resamplePicture(source, size.width(), size.height());
+    });
+    m_resizePending = true;
+    m_resizeWatcher.setFuture(m_pendingResize);
+}
+
+void ZoomWindow::finishPendingResize()
+{
+    if (!m_resizePending)
+        return;
+    m_resizePending = false;
+    const QImage picture = m_pendingResize.result();
+    m_pendingResize = QFuture<QImage>();
+    const int index = pictureIndex();
+    if (index >= 0)
+        m_pane->setResizedPicture(index, picture, false);
 }
 
 void ZoomWindow::restoreOriginalSize()
 {
+    finishPendingResize();
     const int index = pictureIndex();
     if (index < 0 || !m_pane->restoreSourcePicture(index))
         return;
@@ -191,6 +230,7 @@ void ZoomWindow::restoreOriginalSize()
 
 void ZoomWindow::setImageText()
 {
+    finishPendingResize();
     const int index = pictureIndex();
     if (index < 0)
         return;
@@ -203,6 +243,7 @@ void ZoomWindow::setImageText()
 
 void ZoomWindow::cancelImageText()
 {
+    finishPendingResize();
     const int index = pictureIndex();
     if (index >= 0)
         m_pane->clearImageText(index);
@@ -214,6 +255,7 @@ void ZoomWindow::setTextFieldFont(const QFont &font) { m_textField->setFont(font
 
 void ZoomWindow::closeEvent(QCloseEvent *event)
 {
+    finishPendingResize();
     removeHandlers();
     QWidget::closeEvent(event);
 }

@@ -4,6 +4,9 @@
 #include "store/image_pane.h"
 #include "store/picture_control.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,6 +38,10 @@ public:
     ImagePane *pane() const { return m_pane; }
     // The picture's position in its pane; -1 once it is gone.
     int pictureIndex() const;
+
+    // A release shows a quick stand-in at once and the sharp picture when it is computed; this
+    // puts the sharp one in place now. Everything else the window does waits for it first.
+    void finishPendingResize();
 
     void restoreOriginalSize();
     void setImageText();
@@ -69,6 +76,9 @@ private:
     QPointer<ImagePane> m_pane;
     QPointer<PictureControl> m_picture;
     bool m_handlersInstalled = false;
+    QFuture<QImage> m_pendingResize;
+    bool m_resizePending = false;
+    QFutureWatcher<QImage> m_resizeWatcher;
     FontSpec m_textFont{QStringLiteral("Arial"), 12};
     bool m_keepProportions = true;
     Pointer m_pointer = Pointer::Hand;

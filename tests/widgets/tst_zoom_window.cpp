@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -65,14 +66,17 @@ void openOn(int index)
     QVERIFY(zoom());
 }
 
-// A mouse resize as the user makes it: into the band, press, drag, release at to.
-void dragTo(PictureControl *control, QPoint to)
+// A mouse resize as the user makes it: into the band, press, drag, release at to. Unless
+// asked for the stand-in, the sharp picture is then put in place.
+void dragTo(PictureControl *control, QPoint to, bool sharp = true)
 {
     const QPoint corner(control->width() - 5, control->height() - 5);
     QTest::mouseMove(control, corner);
     QTest::mousePress(control, Qt::LeftButton, {}, corner);
     QTest::mouseMove(control, to);
     QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    if (sharp)
+        zoom()->finishPendingResize();
 }
 
 int gapBelow(int index) { return picture(index + 1)->y() - (picture(index)->geometry().bottom() + 1); }
@@ -186,6 +190,21 @@ private slots:
         QCOMPARE(picture(0)->size(), size);
         QCOMPARE(pane()->displayedImage(0), size == kFirst.size() ? kFirst : resamplePicture(kFirst, size.width(), size.height()));
         QCOMPARE(picture(1)->y(), secondTop); // a mouse resize moves no other picture
+    }
+
+    // The release shows Qt's smooth scaling at once; the sharp picture follows from the event
+    // loop, and is what the data file's size part describes.
+    void releaseShowsAStandInFirst()
+    {
+        StoreFixture f;
+        showPictures(f);
+        openOn(0);
+        dragTo(picture(0), QPoint(200, 0), false);
+        QCOMPARE(pane()->displayedImage(0), kFirst.scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QSignalSpy resized(pane(), &ImagePane::pictureResized);
+        QVERIFY(resized.wait());
+        QCOMPARE(pane()->displayedImage(0), resamplePicture(kFirst, 200, 150));
+        QVERIFY(collectionState().data_changed);
     }
 
     // Each resize starts from the source copy; the restore gives the pixels back and restacks.
