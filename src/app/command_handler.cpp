@@ -134,6 +134,7 @@ void CommandHandler::fontCommand()
     if (!chosen)
         return;
     m_confirmedFont = *chosen;
+    emit fontConfirmed(*chosen);
     if (auto *plain = qobject_cast<QPlainTextEdit *>(shown)) {
         plain->setFont(chosen->font);
         QPalette pal = plain->palette();

@@ -47,6 +47,10 @@ public:
     void openPrintWindow();
     PrintWindow *printWindow() const;
 
+signals:
+    // FONT_TEXT's dialog was confirmed with this font.
+    void fontConfirmed(const FontChoice &choice);
+
 private:
     void listen(ImageButton *button);
 

@@ -18,6 +18,7 @@
 #include "store/node_data_commands.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
+#include "zoom/zoom_window_host.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -91,6 +92,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connectWorkspace();
     showDataKind(DataKind::None); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
+    m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
+    connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
     m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
     if (s.yes_spis) {

@@ -16,6 +16,7 @@ class SettingsWindow;
 class QMenu;
 class NoticeWindow;
 class Workspace;
+class ZoomWindowHost;
 enum class DataKind;
 struct SettingsFile;
 
@@ -40,6 +41,7 @@ public:
     CollectionListStore &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
+    ZoomWindowHost &zoom() const { return *m_zoom; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<CollectionListStore> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
+    std::unique_ptr<ZoomWindowHost> m_zoom;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;

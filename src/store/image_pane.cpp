@@ -170,13 +170,27 @@ bool ImagePane::resizePicture(int index, int width, int height, bool restack)
     const QImage &source = *m_sources[size_t(index)];
     const QImage picture =
         source.size() == QSize(width, height) ? source : resamplePicture(source, width, height);
-    if (picture.isNull())
+    return setResizedPicture(index, picture, restack);
+}
+
+bool ImagePane::setResizedPicture(int index, const QImage &picture, bool restack)
+{
+    if (!makeSourceCopy(index) || picture.isNull())
         return false;
     m_pictures[size_t(index)]->setImage(picture);
     if (restack)
         restackFrom(index + 1);
     updateExtent();
     emit pictureResized(index);
+    return true;
+}
+
+bool ImagePane::showPreview(int index, const QImage &picture)
+{
+    if (!valid(index) || picture.isNull())
+        return false;
+    m_pictures[size_t(index)]->setImage(picture);
+    updateExtent();
     return true;
 }
 

@@ -44,6 +44,11 @@ public:
     // Redraws the picture at width x height from its source copy (made now when missing). With
     // restack the pictures below move to stay 2 pixels apart; otherwise they keep their places.
     bool resizePicture(int index, int width, int height, bool restack);
+    // The same with the picture already redrawn from the source copy at its new size.
+    bool setResizedPicture(int index, const QImage &picture, bool restack);
+    // Shows a quick stand-in while the redrawn picture is still being computed; the lists and the
+    // pictures below stay as they are.
+    bool showPreview(int index, const QImage &picture);
     // Writes a line of text at the picture's top-left corner and records text and font.
     bool drawImageText(const FontSpec &font, int index, const QString &text);
     bool drawImageText(const QFont &font, const QColor &color, int index, const QString &text);

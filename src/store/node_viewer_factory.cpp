@@ -59,6 +59,7 @@ ImagePane *NodeViewerFactory::createImagePane(TreeNode *node)
     QObject::connect(pane, &ImagePane::pictureMoved, pane, changed);
     QObject::connect(pane, &ImagePane::pictureRemoved, pane, changed);
     QObject::connect(pane, &ImagePane::textDrawn, pane, changed);
+    emit m_workspace.imagePaneCreated(pane);
     return pane;
 }
 

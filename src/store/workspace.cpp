@@ -65,7 +65,10 @@ CollectionTree *Workspace::ensureTree()
     tree->setGeometry(0, 0, m_treeArea->width() - 1, m_treeArea->height() - 10);
     setAnchors(tree, AnchorAll);
     connect(tree, &CollectionTree::currentNodeChanged, this,
-            [this](TreeNode *from, TreeNode *to) { m_nodeData->showNodeData(from, to); });
+            [this](TreeNode *from, TreeNode *to) {
+                emit selectedNodeChanging();
+                m_nodeData->showNodeData(from, to);
+            });
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
     connect(tree, &CollectionTree::undoRequested, this, [this](bool redo) { redo ? m_treeUndo->redo() : m_treeUndo->undo(); });
     tree->show();

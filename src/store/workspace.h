@@ -121,6 +121,10 @@ signals:
     void kindChoiceOffered(bool offered);
     // Whether the shown data is a text that can be searched.
     void searchInTextAvailable(bool available);
+    // A new image pane, for the windows that work on its pictures.
+    void imagePaneCreated(ImagePane *pane);
+    // The tree's selection is about to move from one node to another.
+    void selectedNodeChanging();
 
 private:
     void forgetViewer(QWidget *viewer);

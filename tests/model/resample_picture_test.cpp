@@ -1,6 +1,7 @@
 #include "model/resample_picture.h"
 
 #include <QPainter>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,5 +133,54 @@ TEST(Resample, EdgeStaysSteeperThanBilinear)
     const QImage smooth = source.scaled(128, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_GT(steepestStep(sharp, 16), steepestStep(smooth, 16) * 11 / 10);
 }
+
+// Noise in every channel, alpha included, so that any weight or row that differs shows.
+QImage noise(int width, int height, bool alpha)
+{
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = alpha ? seed : (seed | 0xFF000000u);
+        }
+    }
+    return image;
+}
+
+struct BandCase {
+    const char *name;
+    QSize from;
+    QSize to;
+    bool alpha;
+    int threads;
+};
+void PrintTo(const BandCase &c, std::ostream *os) { *os << c.name; }
+
+class ResampleInBands : public ::testing::TestWithParam<BandCase> {};
+
+// Bands over threads are a matter of speed only: every pixel is the one a single pass gives.
+TEST_P(ResampleInBands, GivesThePixelsOfOnePass)
+{
+    const BandCase &c = GetParam();
+    const QImage source = noise(c.from.width(), c.from.height(), c.alpha);
+    const QImage one = resamplePicture(source, c.to.width(), c.to.height(), 1);
+    const QImage banded = resamplePicture(source, c.to.width(), c.to.height(), c.threads);
+    ASSERT_EQ(one.size(), c.to);
+    ASSERT_EQ(banded.size(), c.to);
+    for (int y = 0; y < c.to.height(); ++y)
+        ASSERT_EQ(0, memcmp(one.constScanLine(y), banded.constScanLine(y), size_t(c.to.width()) * 4)) << "row " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, ResampleInBands,
+    ::testing::Values(BandCase{"down_by_half", {1200, 900}, {600, 450}, false, 8},
+                      BandCase{"down_odd", {1111, 777}, {523, 401}, false, 7},
+                      BandCase{"up", {150, 110}, {997, 643}, false, 5},
+                      BandCase{"wider_lower", {300, 1000}, {900, 331}, false, 3},
+                      BandCase{"down_alpha", {1000, 1000}, {613, 587}, true, 6},
+                      BandCase{"up_alpha", {120, 90}, {800, 700}, true, 4}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
