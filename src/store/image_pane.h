@@ -49,6 +49,8 @@ public:
     // Shows a quick stand-in while the redrawn picture is still being computed; the lists and the
     // pictures below stay as they are.
     bool showPreview(int index, const QImage &picture);
+    // Before the pictures are read: see picturesWanted().
+    void settlePictures() { emit picturesWanted(); }
     // Writes a line of text at the picture's top-left corner and records text and font.
     bool drawImageText(const FontSpec &font, int index, const QString &text);
     bool drawImageText(const QFont &font, const QColor &color, int index, const QString &text);
@@ -87,6 +89,9 @@ signals:
     void pictureRemoved(int index);
     // A text was written on the picture (drawImageText).
     void textDrawn(int index);
+    // The pictures are about to be read (saved, exported, copied): whoever still computes one
+    // puts it in place now.
+    void picturesWanted();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

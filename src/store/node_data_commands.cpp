@@ -47,9 +47,10 @@ void NodeDataCommands::exportNodeData()
         bytes = documentToRtf(static_cast<QTextEdit *>(viewer)->document());
         break;
     case DataKind::Images: {
-        const auto *pane = static_cast<ImagePane *>(viewer);
+        auto *pane = static_cast<ImagePane *>(viewer);
         if (pane->selectedIndex() < 0)
             return;
+        pane->settlePictures();
         filter = QStringLiteral("Файлы PNG|*.png|Все файлы|*.*");
         ext = QStringLiteral("*.png");
         bytes = pngBytes(pane->displayedImage(pane->selectedIndex()));

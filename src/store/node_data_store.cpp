@@ -21,8 +21,9 @@
 
 namespace {
 
-QList<PictureRecord> paneRecords(const ImagePane *pane)
+QList<PictureRecord> paneRecords(ImagePane *pane)
 {
+    pane->settlePictures();
     QList<PictureRecord> records;
     for (int i = 0; i < pane->count(); ++i) {
         PictureRecord r;

@@ -109,7 +109,11 @@ void ZoomWindow::setPicture(ImagePane &pane, int index)
 {
     finishPendingResize();
     removeHandlers();
+    if (m_pane)
+        disconnect(m_pane, &ImagePane::picturesWanted, this, &ZoomWindow::finishPendingResize);
     m_pane = &pane;
+    // A save or an export of the pictures takes the sharp picture, never the stand-in.
+    connect(m_pane, &ImagePane::picturesWanted, this, &ZoomWindow::finishPendingResize, Qt::UniqueConnection);
     m_picture = pane.pictureControl(index);
     if (!m_picture)
         return;

@@ -207,6 +207,22 @@ private slots:
         QVERIFY(collectionState().data_changed);
     }
 
+    // An export right after a release, before the sharp picture is there, still takes it.
+    void anExportTakesTheSharpPicture()
+    {
+        StoreFixture f;
+        showPictures(f);
+        openOn(0);
+        dragTo(picture(0), QPoint(200, 0), false);
+        const QString path = f.root() + QStringLiteral("/out.png");
+        f.dialogs.answer(path);
+        mainWindow()->dataCommands().exportNodeData();
+        QImage exported(path);
+        QVERIFY(!exported.isNull());
+        QCOMPARE(exported.convertToFormat(QImage::Format_RGB32),
+                 resamplePicture(kFirst, 200, 150).convertToFormat(QImage::Format_RGB32));
+    }
+
     // Each resize starts from the source copy; the restore gives the pixels back and restacks.
     void threeResizesThenRestore()
     {
