@@ -1,9 +1,11 @@
+#include "app/example_notebook.h"
 #include "app/main_window.h"
 #include "formats/settings_file.h"
 #include "platform/qt/bring_to_front.h"
 #include "platform/qt/pramo_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_translations.h"
+#include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "texts/texts.h"
 
@@ -14,6 +16,7 @@ int main(int argc, char **argv)
     texts::loadDefaultTexts();
     PramoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pramo"));
+    app.setDesktopFileName(QStringLiteral("org.pramo.Pramo"));
     installQtTranslations();
 
     SingleInstance instance;
@@ -26,11 +29,16 @@ int main(int argc, char **argv)
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
 
+    // Asked before the window reads or writes anything in the program folder.
+    const bool firstStart = ExampleNotebook::isFirstStart(programFolder());
     SettingsFile settings;
     MainWindow window(settings, qtDialogs);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { bringWindowToFront(&window); });
     window.show();
+    // A new user sees a notebook at once.
+    if (firstStart)
+        window.exampleNotebook().openOnFirstStart();
     const int rc = app.exec();
     setDialogs(nullptr);
     return rc;

@@ -2,6 +2,7 @@
 
 #include "app/closing_steps.h"
 #include "app/command_handler.h"
+#include "app/example_notebook.h"
 #include "app/pane_splitter.h"
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
 
     m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
+    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
         m_bars.opSp->show();
@@ -148,6 +150,8 @@ void MainWindow::buildMenu()
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(m_settings.name_pdf); });
     m_helpMenu->addAction(tx(Txt::menu_about));
+    connect(m_helpMenu->addAction(tx(Txt::menu_example)), &QAction::triggered, this,
+            [this] { m_example->openFreshCopy(); });
 }
 
 void MainWindow::showDataKind(DataKind kind)

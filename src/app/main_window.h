@@ -9,6 +9,7 @@ class CollectionCommands;
 class CollectionListStore;
 class CommandHandler;
 class Dialogs;
+class ExampleNotebook;
 class NodeDataCommands;
 class PaneSplitter;
 class QMenu;
@@ -38,6 +39,7 @@ public:
     CollectionListStore &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
+    ExampleNotebook &exampleNotebook() const { return *m_example; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<CollectionListStore> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
+    std::unique_ptr<ExampleNotebook> m_example;
     PaneSplitter *m_splitter = nullptr;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
