@@ -2,10 +2,12 @@
 
 #include "formats/settings_file.h"
 #include "model/collection_list_store.h"
+#include "model/collection_model.h"
 #include "platform/data_files.h"
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
+#include "store/collection_tree.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -76,6 +78,13 @@ QString ExampleNotebook::openFreshCopy()
         target = data.filePath(kExampleName + QLatin1Char(' ') + QString::number(n));
     if (!copyInto(target) || !m_collections.openCollection(target))
         return QString();
+    // The whole tree in view and the first note on screen, so the example reads at once.
+    if (CollectionTree *tree = m_workspace.tree()) {
+        tree->expandAll();
+        const CollectionModel &model = m_workspace.model();
+        if (const TreeNode *first = model.nodeFromIndex(model.index(0, 0, model.index(0, 0))))
+            tree->selectNode(first);
+    }
     return target;
 }
 

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -68,6 +69,9 @@ private slots:
         QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
                  QFileInfo(expected).canonicalFilePath());
         QCOMPARE(collectionModel().rowCount(), 3);
+        QVERIFY(collectionTree()->isExpanded(collectionModel().index(2, 0)));
+        QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
+        QVERIFY(workspace().plainViewer()->toPlainText().startsWith(QStringLiteral("Это пример сборника.")));
         QCOMPARE(mainWindow()->windowTitle(), collectionState().current_collection_path);
         QCOMPARE(f.read(programFilePath(QStringLiteral("SpisS.txt"))), ("|Пример|" + expected + "\r\n").toUtf8());
 
