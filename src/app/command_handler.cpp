@@ -4,6 +4,7 @@
 #include "controls/image_button.h"
 #include "formats/settings_file.h"
 #include "platform/cups_printer_service.h"
+#include "platform/data_files.h"
 #include "platform/outside_program.h"
 #include "print/print_window.h"
 #include "store/collection_commands.h"
@@ -17,7 +18,6 @@
 #include <QColor>
 #include <QKeySequence>
 #include <QComboBox>
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -196,9 +196,8 @@ void CommandHandler::openHelpFile(const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    // A name is taken in the current folder; made absolute, one starting with "-" never reads
-    // as an option of the reader.
-    const QString path = QDir::current().absoluteFilePath(fileName);
+    // The help lies with the program, wherever it was started from.
+    const QString path = findHelpFile(fileName);
     const QString reader = m_workspace.settings().path_pdf;
     if (reader.isEmpty()) {
         openWithAssociatedProgram(path);

@@ -1,3 +1,4 @@
+#include "app/example_notebook.h"
 #include "app/main_window.h"
 #include "formats/settings_file.h"
 #include "model/language_files.h"
@@ -6,6 +7,7 @@
 #include "platform/qt/pramo_application.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_translations.h"
+#include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "texts/texts.h"
 
@@ -16,6 +18,7 @@ int main(int argc, char **argv)
     texts::loadDefaultTexts();
     PramoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pramo"));
+    app.setDesktopFileName(QStringLiteral("org.pramo.Pramo"));
     // The language chosen in the settings window, before any window takes its texts. The main
     // window reads the settings again and reports a file error there.
     SettingsFile chosen;
@@ -37,11 +40,16 @@ int main(int argc, char **argv)
     QtDialogs qtDialogs;
     setDialogs(&qtDialogs);
 
+    // Asked before the window reads or writes anything in the program folder.
+    const bool firstStart = ExampleNotebook::isFirstStart(programFolder());
     SettingsFile settings;
     MainWindow window(settings, qtDialogs);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { bringWindowToFront(&window); });
     window.show();
+    // A new user sees a notebook at once.
+    if (firstStart)
+        window.exampleNotebook().openOnFirstStart();
     const int rc = app.exec();
     setDialogs(nullptr);
     return rc;

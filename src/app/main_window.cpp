@@ -2,6 +2,7 @@
 
 #include "app/closing_steps.h"
 #include "app/command_handler.h"
+#include "app/example_notebook.h"
 #include "app/pane_splitter.h"
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
     m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
+    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
         m_bars.opSp->show();
@@ -166,6 +168,8 @@ void MainWindow::buildMenu()
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(m_settings.name_pdf); });
     m_helpMenu->addAction(tx(Txt::menu_about));
+    connect(m_helpMenu->addAction(tx(Txt::menu_example)), &QAction::triggered, this,
+            [this] { m_example->openFreshCopy(); });
 }
 
 SettingsWindow *MainWindow::settingsWindow() const { return m_settingsWindow; }

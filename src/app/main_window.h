@@ -10,6 +10,7 @@ class CollectionCommands;
 class CollectionListStore;
 class CommandHandler;
 class Dialogs;
+class ExampleNotebook;
 class NodeDataCommands;
 class PaneSplitter;
 class SettingsWindow;
@@ -42,6 +43,7 @@ public:
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
+    ExampleNotebook &exampleNotebook() const { return *m_example; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;
+    std::unique_ptr<ExampleNotebook> m_example;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;

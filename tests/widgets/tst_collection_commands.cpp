@@ -10,6 +10,7 @@
 #include "model/collection_model.h"
 #include "model/settings_store.h"
 #include "model/tree_node.h"
+#include "platform/program_folder.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 
@@ -503,15 +504,17 @@ private slots:
         QTest::newRow("starts with a dash") << QStringLiteral("--version.pdf");
     }
 
-    // The name is taken in the current folder and handed over as an absolute path, so that no
+    // The name is found in the program folder and handed over as an absolute path, so that no
     // name reads as an option.
     void helpReaderGetsTheFileAsOneArgument()
     {
         QFETCH(QString, name);
         StoreFixture f;
-        const QString earlierFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(f.root()));
-        const auto back = qScopeGuard([&] { QDir::setCurrent(earlierFolder); });
+        const QString help = QDir(programFolder()).filePath(name);
+        QFile doc(help);
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        doc.close();
+        const auto drop = qScopeGuard([&] { QFile::remove(help); });
         const QString out = f.root() + QStringLiteral("/args");
         const QString script = f.root() + QStringLiteral("/reader.sh");
         QFile s(script);
@@ -521,7 +524,7 @@ private slots:
         s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         settings().path_pdf = script;
         mainWindow()->commandHandler().openHelpFile(name);
-        QCOMPARE(QString::fromUtf8(f.read(out)), QFileInfo(f.root()).canonicalFilePath() + QLatin1Char('/') + name + QLatin1Char('|'));
+        QCOMPARE(QString::fromUtf8(f.read(out)), help + QLatin1Char('|'));
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 };

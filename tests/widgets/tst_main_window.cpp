@@ -78,7 +78,10 @@ private slots:
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)",
                                      "Новый сборник", "-", "Настройка", "-", "Выйти"}));
-        QCOMPARE(w->helpMenu()->actions().size(), 3);
+        QStringList help;
+        for (QAction *a : w->helpMenu()->actions())
+            help << a->text();
+        QCOMPARE(help, (QStringList{"Краткая справка", "Описание", "Об авторе", "Пример сборника"}));
         QVERIFY(m_dialogs.messages().isEmpty()); // every picture was found
     }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class CollectionCommands;
+class CollectionListStore;
+class Workspace;
+
+// The example notebook that comes with the program. It is always opened as a copy in the data
+// folder, so that the user's edits never reach the installed files.
+class ExampleNotebook {
+public:
+    ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list);
+
+    // The program folder holds neither Sett nor SpisS.txt; asked before the main window is built.
+    static bool isFirstStart(const QString &programFolder);
+    // "examples/Пример" among the program's data folders, or empty when none holds it.
+    static QString installedFolder();
+    void setSourceFolder(const QString &folder) { m_source = folder; }
+
+    // Copies the example into the data folder under a name not taken yet ("Пример", "Пример 2",
+    // ...) and opens it. Returns the copy's folder, or empty when nothing was opened; a missing
+    // example or a failed copy is said to the user.
+    QString openFreshCopy();
+    // openFreshCopy(), and the copy enters the collection list, so that the list file exists and
+    // the next start is no first one. Quiet when the program has no example.
+    QString openOnFirstStart();
+
+private:
+    bool copyInto(const QString &target) const;
+
+    Workspace &m_workspace;
+    CollectionCommands &m_collections;
+    CollectionListStore &m_list;
+    QString m_source;
+};

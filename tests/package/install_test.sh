@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# cmake --install into a throwaway prefix: every file in its place, the menu entry and the AppStream
+# data pass their validators, and the installed program, started from another folder, finds its
+# example in share/pramo. Exit 77 (skipped) only where a validator is missing.
+set -euo pipefail
+build=$1
+for tool in desktop-file-validate appstreamcli; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/setup installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pid=""
+stop() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=""
+  fi
+}
+cleanup() {
+  stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+share=$prefix/share
+for f in bin/pramo bin/pramo-cli share/pramo/Краткое.pdf share/pramo/Описание.pdf \
+         share/pramo/examples/Пример/SpisTree.txt share/applications/org.pramo.Pramo.desktop \
+         share/metainfo/org.pramo.Pramo.metainfo.xml share/icons/hicolor/scalable/apps/org.pramo.Pramo.svg; do
+  [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+# Each PNG of the icon theme is as large as its folder says (the width and height of its header).
+for size in 16 24 32 48 64 128 256; do
+  png=$share/icons/hicolor/${size}x${size}/apps/org.pramo.Pramo.png
+  [ -f "$png" ] || fail "no ${size}x${size} icon"
+  read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$png")
+  [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+
+desktop-file-validate "$share/applications/org.pramo.Pramo.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$share/metainfo/org.pramo.Pramo.metainfo.xml" || fail "appstreamcli validate"
+
+(cd / && "$prefix/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "the installed pramo-cli --help"
+
+# A first start of the installed program with an empty program folder, from the root folder:
+# the example comes from the prefix. Once the list file names the copy, the program is ended.
+home=$work/home
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+(cd / && exec env PRAMO_HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen "$prefix/bin/pramo") &
+pid=$!
+for _ in $(seq 600); do
+  grep -q "Пример" "$home/SpisS.txt" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || fail "the installed program ended at its first start"
+  sleep 0.1
+done
+grep -q "Пример" "$home/SpisS.txt" 2>/dev/null || fail "the installed program did not list the example"
+stop
+diff -r "$share/pramo/examples/Пример" "$home/DataA/Пример" || fail "the copied example differs from the installed one"
+echo "installed into $prefix: files, validators, pramo-cli and the first start all right"

@@ -1,0 +1,115 @@
+#include "qtest_main.h"
+
+#include "helpers/store_fixture.h"
+#include "helpers/test_window.h"
+
+#include "app/example_notebook.h"
+#include "model/collection_model.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSource = QStringLiteral(PRAMO_EXAMPLES "/Пример");
+
+QAction *exampleItem(MainWindow *w)
+{
+    for (QAction *a : w->helpMenu()->actions()) {
+        if (a->text() == QStringLiteral("Пример сборника"))
+            return a;
+    }
+    return nullptr;
+}
+
+// Every file of the copy has the bytes of the installed example.
+void expectSameFiles(const QString &copy)
+{
+    int files = 0;
+    QDirIterator it(kSource, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        QFile a(from);
+        QFile b(QDir(copy).filePath(QDir(kSource).relativeFilePath(from)));
+        QVERIFY2(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly), qPrintable(b.fileName()));
+        QCOMPARE(b.readAll(), a.readAll());
+        ++files;
+    }
+    QCOMPARE(files, 10); // the tree file and nine data files
+}
+
+} // namespace
+
+class ExampleNotebookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // An empty program folder: the example is copied into the data folder, opened and listed, so
+    // that the next start finds the list file and copies nothing.
+    void firstStartCopiesAndOpensOnce()
+    {
+        QTemporaryDir home;
+        const QByteArray earlierHome = qgetenv("PRAMO_HOME");
+        qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
+        const auto back = qScopeGuard([&] { qputenv("PRAMO_HOME", earlierHome); });
+
+        QVERIFY(ExampleNotebook::isFirstStart(programFolder()));
+        StoreFixture f;
+        f.window->exampleNotebook().setSourceFolder(kSource);
+        const QString copy = f.window->exampleNotebook().openOnFirstStart();
+        const QString expected = f.root() + QStringLiteral("/DataA/Пример");
+        QCOMPARE(copy, expected);
+        expectSameFiles(copy);
+        QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
+                 QFileInfo(expected).canonicalFilePath());
+        QCOMPARE(collectionModel().rowCount(), 3);
+        QVERIFY(collectionTree()->isExpanded(collectionModel().index(2, 0)));
+        QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
+        QVERIFY(workspace().plainViewer()->toPlainText().startsWith(QStringLiteral("Это пример сборника.")));
+        QCOMPARE(mainWindow()->windowTitle(), collectionState().current_collection_path);
+        QCOMPARE(f.read(programFilePath(QStringLiteral("SpisS.txt"))), ("|Пример|" + expected + "\r\n").toUtf8());
+
+        f.window->close();
+        QVERIFY(!ExampleNotebook::isFirstStart(programFolder()));
+        QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    // The help menu item opens a fresh copy every time, next to the copies already there.
+    void menuItemOpensAFreshCopy()
+    {
+        StoreFixture f;
+        f.window->exampleNotebook().setSourceFolder(kSource);
+        QAction *item = exampleItem(f.window.get());
+        QVERIFY(item);
+        item->trigger();
+        const QString first = f.root() + QStringLiteral("/DataA/Пример");
+        QVERIFY(QFile::remove(first + QStringLiteral("/Res/MSa001")));
+        item->trigger();
+        const QString second = f.root() + QStringLiteral("/DataA/Пример 2");
+        expectSameFiles(second);
+        QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
+                 QFileInfo(second).canonicalFilePath());
+        QVERIFY(!QFileInfo::exists(first + QStringLiteral("/Res/MSa001")));
+        QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    void missingExampleIsSaid()
+    {
+        StoreFixture f;
+        f.window->exampleNotebook().setSourceFolder(f.root() + QStringLiteral("/none"));
+        exampleItem(f.window.get())->trigger();
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(f.dialogs.messages().first().startsWith(QStringLiteral("Пример сборника не найден")));
+        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(!QFileInfo::exists(f.root() + QStringLiteral("/DataA/Пример")));
+    }
+};
+
+PRAMO_QTEST_MAIN(ExampleNotebookTest)
+#include "tst_example_notebook.moc"
