@@ -72,7 +72,7 @@ private slots:
         QVERIFY(collectionTree()->isExpanded(collectionModel().index(2, 0)));
         QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
         QVERIFY(workspace().plainViewer()->toPlainText().startsWith(QStringLiteral("Это пример сборника.")));
-        QCOMPARE(mainWindow()->windowTitle(), collectionState().current_collection_path);
+        QCOMPARE(shownTitle(), collectionState().current_collection_path);
         QCOMPARE(f.read(programFilePath(QStringLiteral("SpisS.txt"))), ("|Пример|" + expected + "\r\n").toUtf8());
 
         f.window->close();
