@@ -10,6 +10,7 @@
 #include "store/tree_editor.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
+#include "views/separate_view_window.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -52,7 +53,7 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
         is(b.fontText, [this](ImageButton *) { fontCommand(); }),
         isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ImageButton *button) { textCommand(button); }),
         is(b.print, [](ImageButton *) {}),
-        is(b.winShow, [](ImageButton *) {}),
+        is(b.winShow, [this](ImageButton *) { SeparateViewWindow::open(m_workspace, *m_window); }),
         is(b.loadIm, [&dataCommands](ImageButton *) { dataCommands.loadPicture(); }),
         is(b.infoDat, [](ImageButton *) {}),
     };
