@@ -35,9 +35,12 @@ public:
     void fontCommand();
     void textCommand(ImageButton *button);
     void openHelpFile(const QString &fileName);
+    // The font the font dialog holds: none until its first use, then the font it starts with.
+    std::optional<FontChoice> textFontDialogFont() const;
 
 private:
     void listen(ImageButton *button);
+    FontChoice fontDialogStart() const;
 
     QWidget *m_window;
     const MainWindowBars &m_bars;
@@ -45,4 +48,6 @@ private:
     std::vector<Route> m_routes;
     // The font last confirmed in the font dialog; the dialog starts with it.
     std::optional<FontChoice> m_confirmedFont;
+    // The dialog counts as made from its first use on, confirmed or cancelled.
+    bool m_fontDialogUsed = false;
 };
