@@ -17,6 +17,7 @@
 #include "store/node_data_commands.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
+#include "views/about_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -147,7 +148,7 @@ void MainWindow::buildMenu()
             [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(m_settings.name_pdf); });
-    m_helpMenu->addAction(tx(Txt::menu_about));
+    connect(m_helpMenu->addAction(tx(Txt::menu_about)), &QAction::triggered, this, [this] { new AboutWindow(*this); });
 }
 
 void MainWindow::showDataKind(DataKind kind)
