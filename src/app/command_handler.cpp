@@ -13,6 +13,8 @@
 #include "store/tree_editor.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
+#include "views/info_window.h"
+#include "views/separate_view_window.h"
 
 #include <QAction>
 #include <QColor>
@@ -57,9 +59,9 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
         is(b.fontText, [this](ImageButton *) { fontCommand(); }),
         isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ImageButton *button) { textCommand(button); }),
         is(b.print, [this](ImageButton *) { openPrintWindow(); }),
-        is(b.winShow, [](ImageButton *) {}),
+        is(b.winShow, [this](ImageButton *) { SeparateViewWindow::open(m_workspace, *m_window); }),
         is(b.loadIm, [&dataCommands](ImageButton *) { dataCommands.loadPicture(); }),
-        is(b.infoDat, [](ImageButton *) {}),
+        is(b.infoDat, [this](ImageButton *) { InfoWindow::open(m_workspace, textFontDialogFont(), *m_window); }),
     };
     for (ImageButton *button : {b.find, b.findt, b.findup, b.findc, b.opSp, b.setData, b.writeDat, b.writeDatOut,
                          b.fontText, b.copyText, b.cutText, b.pasteText, b.undoText, b.print, b.winShow,
@@ -130,7 +132,8 @@ void CommandHandler::fontCommand()
     QWidget *shown = m_workspace.shownViewer();
     if (!shown)
         return;
-    const auto chosen = m_workspace.dialogs().font(m_confirmedFont.value_or(FontChoice{m_window->font()}));
+    m_fontDialogUsed = true;
+    const auto chosen = m_workspace.dialogs().font(fontDialogStart());
     if (!chosen)
         return;
     m_confirmedFont = *chosen;
@@ -164,6 +167,18 @@ void CommandHandler::fontCommand()
         }
         m_workspace.markDataChanged(rich);
     }
+}
+
+FontChoice CommandHandler::fontDialogStart() const
+{
+    return m_confirmedFont.value_or(FontChoice{m_window->font()});
+}
+
+std::optional<FontChoice> CommandHandler::textFontDialogFont() const
+{
+    if (!m_fontDialogUsed)
+        return std::nullopt;
+    return fontDialogStart();
 }
 
 void CommandHandler::textCommand(ImageButton *button)

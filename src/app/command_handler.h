@@ -50,9 +50,12 @@ public:
 signals:
     // FONT_TEXT's dialog was confirmed with this font.
     void fontConfirmed(const FontChoice &choice);
+    // The font the font dialog holds: none until its first use, then the font it starts with.
+    std::optional<FontChoice> textFontDialogFont() const;
 
 private:
     void listen(ImageButton *button);
+    FontChoice fontDialogStart() const;
 
     QWidget *m_window;
     const MainWindowBars &m_bars;
@@ -62,4 +65,6 @@ private:
     std::optional<FontChoice> m_confirmedFont;
     std::unique_ptr<PrinterService> m_printers;
     QPointer<PrintWindow> m_printWindow;
+    // The dialog counts as made from its first use on, confirmed or cancelled.
+    bool m_fontDialogUsed = false;
 };

@@ -19,6 +19,7 @@
 #include "store/node_data_commands.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
+#include "views/about_window.h"
 #include "zoom/zoom_window_host.h"
 
 #include <QCloseEvent>
@@ -167,7 +168,7 @@ void MainWindow::buildMenu()
             [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
             [this] { m_commands->openHelpFile(m_settings.name_pdf); });
-    m_helpMenu->addAction(tx(Txt::menu_about));
+    connect(m_helpMenu->addAction(tx(Txt::menu_about)), &QAction::triggered, this, [this] { new AboutWindow(*this); });
     connect(m_helpMenu->addAction(tx(Txt::menu_example)), &QAction::triggered, this,
             [this] { m_example->openFreshCopy(); });
 }

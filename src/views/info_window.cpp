@@ -1,0 +1,105 @@
+#include "views/info_window.h"
+
+#include "model/collection_model.h"
+#include "model/font_convert.h"
+#include "model/tree_node.h"
+#include "platform/qt/anchors.h"
+#include "store/workspace.h"
+#include "texts/texts.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+#include <vector>
+
+namespace {
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+} // namespace
+
+InfoWindow::Counts InfoWindow::count(const CollectionModel &model)
+{
+    Counts counts;
+    // A list of nodes still to visit, not recursion: a tree may be as deep as the model allows.
+    std::vector<const TreeNode *> pending;
+    for (int row = model.sectionCount() - 1; row >= 0; --row)
+        pending.push_back(model.section(row));
+    while (!pending.empty()) {
+        const TreeNode *node = pending.back();
+        pending.pop_back();
+        ++counts.nodes;
+        if (const NodeDataRef *data = node->data()) {
+            switch (data->kind()) {
+            case DataKind::PlainText:
+                ++counts.plainText;
+                break;
+            case DataKind::FormattedText:
+                ++counts.formattedText;
+                break;
+            case DataKind::Images:
+                ++counts.images;
+                break;
+            case DataKind::None:
+                break;
+            }
+        } else {
+            ++counts.withoutData;
+        }
+        for (int row = node->childCount() - 1; row >= 0; --row)
+            pending.push_back(node->child(row));
+    }
+    return counts;
+}
+
+InfoWindow *InfoWindow::open(Workspace &workspace, const std::optional<FontChoice> &textFont, QWidget &owner)
+{
+    if (!workspace.tree())
+        return nullptr;
+    auto *window = new InfoWindow(workspace.model(), textFont, owner);
+    window->show();
+    return window;
+}
+
+InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontChoice> &textFont, QWidget &owner)
+    : QWidget(&owner, Qt::Window)
+{
+    setWindowIcon(owner.windowIcon());
+    setFont(owner.font());
+    resize(kSize, kSize);
+    move(owner.x(), owner.y() + kBelowOwnerTop);
+
+    m_view = new QTextEdit(this);
+    m_view->setReadOnly(true);
+    m_view->setGeometry(1, 1, width() - 10, height() - 10);
+    setAnchors(m_view, AnchorAll);
+
+    const Counts c = count(model);
+    const auto number = [](qsizetype n) { return QString::number(n); };
+    addLine(tx(Txt::info_nodes) + number(c.nodes), kRed);
+    addLine(tx(Txt::info_of_them), kBlue);
+    addLine(tx(Txt::info_plain_text) + number(c.plainText), kBlue);
+    addLine(tx(Txt::info_formatted_text) + number(c.formattedText), kBlue);
+    addLine(tx(Txt::info_images) + number(c.images), kBlue);
+    addLine(tx(Txt::info_without_data) + number(c.withoutData), kBlue);
+    addLine(tx(Txt::info_font_set), kRed);
+    if (textFont) {
+        // Size and style as the files describe a font.
+        const FontSpec spec = fromQFont(textFont->font, textFont->color);
+        addLine(tx(Txt::info_font_name) + spec.face, kBlue);
+        addLine(tx(Txt::info_font_size) + QString::number(spec.size), kBlue);
+        addLine(tx(Txt::info_font_color), textFont->color);
+        addLine(tx(Txt::info_font_style) + QString::number(spec.style), kBlue);
+    } else {
+        addLine(tx(Txt::info_no_font), kRed);
+    }
+}
+
+void InfoWindow::addLine(const QString &text, const QColor &color)
+{
+    QTextCursor cursor(m_view->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_view->document()->isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(color);
+    cursor.insertText(text, format);
+}
