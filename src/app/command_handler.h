@@ -46,12 +46,12 @@ public:
     // PRINT: the print window, made once and only while a tree is shown.
     void openPrintWindow();
     PrintWindow *printWindow() const;
+    // The font the font dialog holds: none until its first use, then the font it starts with.
+    std::optional<FontChoice> textFontDialogFont() const;
 
 signals:
     // FONT_TEXT's dialog was confirmed with this font.
     void fontConfirmed(const FontChoice &choice);
-    // The font the font dialog holds: none until its first use, then the font it starts with.
-    std::optional<FontChoice> textFontDialogFont() const;
 
 private:
     void listen(ImageButton *button);
