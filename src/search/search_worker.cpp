@@ -43,6 +43,7 @@ struct SearchWorker::Run {
     bool ended = false;
     bool stopped = false;
     bool handOverPosted = false;
+    bool anyHit = false;
     std::chrono::steady_clock::time_point lastHandOver;
 };
 
@@ -77,12 +78,13 @@ void SearchWorker::start(SearchRequest request)
     m_run = run;
 
     // Called with the run's mutex held: asks the owner's thread to take what is waiting, once
-    // until it has taken it; progress only when the last hand-over is a while ago.
-    auto postHandOver = [this](Run &r, bool progressOnly) {
+    // until it has taken it. Only the start, the first hit and the end go at once; the rest waits
+    // until the last hand-over is a while ago.
+    auto postHandOver = [this](Run &r, bool urgent) {
         if (r.handOverPosted)
             return;
         const auto now = std::chrono::steady_clock::now();
-        if (progressOnly && now - r.lastHandOver < kHandOverInterval)
+        if (!urgent && now - r.lastHandOver < kHandOverInterval)
             return;
         r.lastHandOver = now;
         r.handOverPosted = true;
@@ -115,8 +117,9 @@ void SearchWorker::start(SearchRequest request)
             }
             if (r.passedOn > before) {
                 r.done += r.passedOn - before;
-                // A hit is shown at once; progress alone can wait.
-                postHandOver(r, r.hits.size() == hitsBefore);
+                const bool firstHit = !r.anyHit && r.hits.size() > hitsBefore;
+                r.anyHit = r.anyHit || firstHit;
+                postHandOver(r, firstHit);
             }
         }
     };
@@ -139,7 +142,7 @@ void SearchWorker::start(SearchRequest request)
             r.found.resize(r.files.size());
             r.searched.resize(r.files.size());
             r.steps = steps;
-            postHandOver(r, false);
+            postHandOver(r, true);
         }
 
         const int wanted = q.threads > 0 ? q.threads : QThread::idealThreadCount();
@@ -159,13 +162,15 @@ void SearchWorker::start(SearchRequest request)
             for (const QString &title : matching)
                 r.hits.push_back(SearchHit{true, qsizetype(c), title, q.collections[c].folder});
             r.done += titles[c].size();
-            postHandOver(r, matching.isEmpty());
+            const bool firstHit = !r.anyHit && !matching.isEmpty();
+            r.anyHit = r.anyHit || firstHit;
+            postHandOver(r, firstHit);
         }
 
         const std::lock_guard lock(r.mutex);
         r.ended = true;
         r.stopped = r.stopRequested;
-        postHandOver(r, false);
+        postHandOver(r, true);
     });
 }
 
