@@ -175,6 +175,11 @@ TEST(SearchWorkerTest, StopKeepsTheHitsSoFarAndEndsEarly)
     ASSERT_FALSE(run.progress.empty());
     EXPECT_LT(run.progress.back(), files);
     EXPECT_FALSE(worker.isRunning());
+
+    // The same worker starts again at once, while the stopped run's threads may still wind down.
+    const SearchRun again = runSearch(worker, request(fixture, true, false, 2), fixture.path());
+    EXPECT_EQ(again.finished, std::vector<bool>{false});
+    EXPECT_EQ(again.hits.size(), 2u);
 }
 
 TEST(SearchWorkerTest, StartWhileRunningIsIgnored)
