@@ -1,5 +1,6 @@
 #include "qtest_main.h"
 
+#include "helpers/kinds_tree.h"
 #include "helpers/store_fixture.h"
 
 #include "app/command_handler.h"
@@ -20,24 +21,12 @@
 
 namespace {
 
-// A section without data, then one node of each kind.
-const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Простой|1|\r\nP|1|Формат|1|\r\nP|1|Рисунки|1|\r\n";
-const QString kSection = QStringLiteral("0");
-const QString kPlain = QStringLiteral("0/0");
-const QString kRich = QStringLiteral("0/1");
-const QString kPictures = QStringLiteral("0/2");
+using namespace kinds;
 
 QString dataFileOf(const StoreFixture &f, const QString &rows)
 {
     return QDir(collectionState().current_collection_path)
         .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
-}
-
-void setKind(StoreFixture &f, const QString &rows, DataKind kind)
-{
-    f.select(rows);
-    bars().dataKindBox->setCurrentIndex(int(kind));
-    setNodeData();
 }
 
 QString textOf(QWidget *viewer)

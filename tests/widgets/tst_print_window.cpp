@@ -1,6 +1,7 @@
 #include "qtest_main.h"
 
 #include "helpers/print_server.h"
+#include "helpers/kinds_tree.h"
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
 
@@ -20,12 +21,7 @@
 
 namespace {
 
-// A section without data, then one node of each kind.
-const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Простой|1|\r\nP|1|Формат|1|\r\nP|1|Рисунки|1|\r\n";
-const QString kSection = QStringLiteral("0");
-const QString kPlain = QStringLiteral("0/0");
-const QString kRich = QStringLiteral("0/1");
-const QString kPictures = QStringLiteral("0/2");
+using namespace kinds;
 
 // The queues of the private service: Q is the default, R takes no jobs.
 const QString kOtherQueue = QStringLiteral("P");
@@ -69,13 +65,6 @@ public:
 private:
     CupsPrinterService m_real;
 };
-
-void setKind(StoreFixture &f, const QString &rows, DataKind kind)
-{
-    f.select(rows);
-    bars().dataKindBox->setCurrentIndex(int(kind));
-    setNodeData();
-}
 
 // A collection with one node of each kind, the given node shown.
 void showNode(StoreFixture &f, const QString &rows, DataKind kind)
