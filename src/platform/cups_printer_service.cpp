@@ -18,9 +18,15 @@ struct HttpClose {
 };
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
-struct DestsFree {
-    int count;
-    void operator()(cups_dest_t *dests) const { cupsFreeDests(count, dests); }
+// The destinations the service knows, freed with the list.
+struct DestList {
+    explicit DestList(http_t *http) : count(http ? cupsGetDests2(http, &dests) : 0) {}
+    ~DestList() { cupsFreeDests(count, dests); }
+    DestList(const DestList &) = delete;
+    DestList &operator=(const DestList &) = delete;
+
+    cups_dest_t *dests = nullptr;
+    int count = 0;
 };
 
 // The printer's destination and its details, freed together.
@@ -95,16 +101,12 @@ bool CupsPrinterService::available()
 QStringList CupsPrinterService::printerNames()
 {
     Connection http(connect());
-    if (!http)
-        return {};
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
-    std::unique_ptr<cups_dest_t, DestsFree> owned(dests, DestsFree{count});
+    const DestList list(http.get());
     QStringList names;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < list.count; ++i) {
         // An instance is a set of saved options of a printer, not a printer of its own.
-        if (!dests[i].instance)
-            names << QString::fromUtf8(dests[i].name);
+        if (!list.dests[i].instance)
+            names << QString::fromUtf8(list.dests[i].name);
     }
     return names;
 }
@@ -112,12 +114,8 @@ QStringList CupsPrinterService::printerNames()
 QString CupsPrinterService::defaultPrinter()
 {
     Connection http(connect());
-    if (!http)
-        return {};
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
-    std::unique_ptr<cups_dest_t, DestsFree> owned(dests, DestsFree{count});
-    const cups_dest_t *chosen = cupsGetDest(nullptr, nullptr, count, dests);
+    const DestList list(http.get());
+    const cups_dest_t *chosen = cupsGetDest(nullptr, nullptr, list.count, list.dests);
     return chosen ? QString::fromUtf8(chosen->name) : QString();
 }
 
