@@ -4,12 +4,15 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class ImageButton;
 class CollectionCommands;
 class NodeDataCommands;
+class SearchWindow;
+class TextSearch;
 class QWidget;
 class Workspace;
 struct MainWindowBars;
@@ -26,6 +29,7 @@ public:
 
     CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
                    CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent = nullptr);
+    ~CommandHandler() override;
 
     void handle(ImageButton *button);
     // Other windows add the routes of their buttons while they exist.
@@ -35,6 +39,11 @@ public:
     void fontCommand();
     void textCommand(ImageButton *button);
     void openHelpFile(const QString &fileName);
+    // FIND: the search window, made at the first press.
+    void openSearchWindow();
+    // None before the first FIND.
+    SearchWindow *searchWindow() const { return m_searchWindow.get(); }
+    TextSearch &textSearch() const { return *m_textSearch; }
 
 private:
     void listen(ImageButton *button);
@@ -42,7 +51,10 @@ private:
     QWidget *m_window;
     const MainWindowBars &m_bars;
     Workspace &m_workspace;
+    CollectionCommands &m_collections;
     std::vector<Route> m_routes;
+    std::unique_ptr<TextSearch> m_textSearch;
+    std::unique_ptr<SearchWindow> m_searchWindow;
     // The font last confirmed in the font dialog; the dialog starts with it.
     std::optional<FontChoice> m_confirmedFont;
 };
