@@ -1,0 +1,16 @@
+#pragma once
+
+#include "search/search_request.h"
+
+#include <QString>
+#include <vector>
+
+struct DataFileEntry {
+    QString path;
+    qsizetype collection = 0; // index into the collections given to buildDataFileList
+};
+
+// The data files of the collections' Res folders, regular files only, each folder's files in name
+// order compared without case (so the order does not depend on the file system); collections in
+// the order given.
+std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections);

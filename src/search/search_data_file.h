@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The first non-empty line of a node data file that contains text, or nothing. MS: the lines after
+// the format line, which never matches. MR: the plain text, split by paragraph, as `pramo-cli text`
+// prints it. IM and any other kind never match. A file that can't be read, is too big or is not a
+// regular file gives nothing.
+std::optional<QString> searchDataFile(const QString &path, const QString &text);

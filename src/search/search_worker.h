@@ -1,0 +1,31 @@
+#pragma once
+
+#include "search/search_hit.h"
+#include "search/search_request.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+// Runs one search at a time off the owner's thread: the data files are read and matched on reading
+// threads, then the titles. Everything it says reaches the thread that owns it, in the order of
+// the data file list, so a search gives the same rows on every run.
+class SearchWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit SearchWorker(QObject *parent = nullptr);
+    ~SearchWorker() override;          // stops and waits for its threads
+    void start(SearchRequest request); // ignored while a search runs
+    void stop();                       // returns at once; finished(true) follows soon
+    bool isRunning() const;
+
+signals:
+    void started(qint64 steps);                          // data files + title nodes to visit
+    void hitsFound(const std::vector<SearchHit> &hits);  // in data-file-list order, then titles
+    void progressed(qint64 done);                        // at most once per file; steps done so far
+    void finished(bool stopped);                         // once per start; after the last hitsFound
+
+private:
+    struct Run;
+    std::shared_ptr<Run> m_run;
+};
