@@ -261,24 +261,26 @@ private slots:
     void guards_data()
     {
         QTest::addColumn<Layout>("layout");
-        QTest::addColumn<bool>("pickGroup");
+        QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("titlesOnly");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("started");
-        QTest::newRow("no group picked") << Layout::Grouping << false << "слово" << false << QStringList() << false;
-        QTest::newRow("empty string") << Layout::Grouping << true << "" << false << QStringList{kWhatToSearch}
+        QTest::newRow("no group picked") << Layout::Grouping << "" << "слово" << false << QStringList() << false;
+        QTest::newRow("group typed over") << Layout::Grouping << "typed over" << "слово" << false << QStringList()
+                                          << false;
+        QTest::newRow("empty string") << Layout::Grouping << "pick" << "" << false << QStringList{kWhatToSearch}
                                       << false;
-        QTest::newRow("no collections") << Layout::GroupFolder << false << "слово" << false << QStringList() << false;
-        QTest::newRow("empty Res, titles only") << Layout::List << false << "Р" << true << QStringList{kErrorFile}
+        QTest::newRow("no collections") << Layout::GroupFolder << "" << "слово" << false << QStringList() << false;
+        QTest::newRow("empty Res, titles only") << Layout::List << "" << "Р" << true << QStringList{kErrorFile}
                                                 << false;
-        QTest::newRow("group with data") << Layout::Grouping << true << "слово" << false << QStringList() << true;
+        QTest::newRow("group with data") << Layout::Grouping << "pick" << "слово" << false << QStringList() << true;
     }
 
     void guards()
     {
         QFETCH(Layout, layout);
-        QFETCH(bool, pickGroup);
+        QFETCH(QString, group);
         QFETCH(bool, titlesOnly);
         const QString withData = collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n",
                                             {{"MS1", kFormatLine + "слово\r\n"}});
@@ -287,10 +289,12 @@ private slots:
         const QByteArray first = (titlesOnly ? alsoEmpty : withData).toUtf8();
         start(layout, "A|a|" + first + "\r\nB|b|" + empty.toUtf8() + "\r\n");
         SearchWindow *w = window();
-        if (pickGroup) {
+        if (!group.isEmpty()) {
             w->groupChoice()->setCurrentIndex(0);
             emit w->groupChoice()->activated(0);
         }
+        if (group == QLatin1String("typed over"))
+            w->groupChoice()->setEditText(QStringLiteral("А"));
         w->titleCheck()->setChecked(titlesOnly);
         w->dataCheck()->setChecked(!titlesOnly);
         QSignalSpy starts(&w->worker(), &SearchWorker::started);

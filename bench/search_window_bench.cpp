@@ -1,0 +1,223 @@
+// The search window over 10 000 data files in 20 collections (plain and formatted text mixed,
+// about 50 MB of Russian text, the word searched for in a few hundred files):
+//   BM_SearchToLastRow   START until the search ended and its last row is on screen; the
+//                        counter max_block_ms is the longest time the window's event loop was
+//                        kept from running (target <= 50 ms);
+//   BM_BreakToEnd        BREAK pressed in the middle of the walk until the search ended
+//                        (target <= 100 ms).
+// The files are made once per run in a temporary folder.
+
+#include "bench_main.h"
+
+#include "app/command_handler.h"
+#include "app/main_window.h"
+#include "controls/image_button.h"
+#include "formats/fontspec.h"
+#include "formats/plain_text_file.h"
+#include "formats/settings_file.h"
+#include "model/rtf_text_document.h"
+#include "platform/scripted_dialogs.h"
+#include "search/search_worker.h"
+#include "search_window/search_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kCollections = 20;
+constexpr int kFilesPerCollection = 500;
+constexpr int kHitEvery = 31; // about 320 files hold the word
+const QString kWord = QStringLiteral("квазарный");
+
+QStringList textLines(std::mt19937 &rng, bool withHit)
+{
+    static const std::array words{"сегодня", "купить", "молоко", "хлеб", "встреча", "в", "на", "и", "с",
+                                  "договор", "подписать", "позвонить", "маме", "отчёт", "квартал",
+                                  "проверить", "счёт", "оплата", "дача", "поливать", "огурцы",
+                                  "рецепт", "пирога", "яблоки", "мука", "сахар", "письмо", "ответить",
+                                  "Ивану", "Петровичу", "завтра", "вечером", "обязательно", "важно"};
+    QStringList lines;
+    // About 5 KB of text: 40 lines of 10 to 20 words.
+    const int hitLine = withHit ? int(rng() % 40) : -1;
+    for (int l = 0; l < 40; ++l) {
+        QString line;
+        const int n = 10 + int(rng() % 11);
+        for (int w = 0; w < n; ++w) {
+            if (w)
+                line += QLatin1Char(' ');
+            line += QString::fromUtf8(words[rng() % words.size()]);
+        }
+        if (l == hitLine)
+            line += QLatin1Char(' ') + kWord;
+        lines << line;
+    }
+    return lines;
+}
+
+// The group folder of the collections; made once.
+QString corpus(const QString &root)
+{
+    const QString group = QDir(root).filePath(QStringLiteral("group"));
+    if (QDir(group).exists())
+        return group;
+    std::mt19937 rng(7);
+    FontSpec font;
+    font.face = QStringLiteral("Arial");
+    font.size = 10;
+    int n = 0;
+    for (int c = 0; c < kCollections; ++c) {
+        const QString folder = QDir(group).filePath(QStringLiteral("Сборник %1").arg(c + 1, 2, 10, QLatin1Char('0')));
+        QDir().mkpath(folder + QStringLiteral("/Res"));
+        QByteArray tree = "R|0|Раздел|0|\r\n";
+        for (int f = 0; f < kFilesPerCollection; ++f, ++n) {
+            const bool rich = n % 3 == 0;
+            const QString name = QStringLiteral("%1%2").arg(rich ? "MR" : "MS").arg(n, 5, 10, QLatin1Char('0'));
+            const QStringList lines = textLines(rng, n % kHitEvery == 0);
+            QByteArray bytes;
+            if (rich) {
+                QTextDocument doc;
+                doc.setPlainText(lines.join(QLatin1Char('\n')));
+                bytes = documentToRtf(&doc);
+            } else {
+                bytes = writePlainTextFile(font, lines);
+            }
+            QFile file(folder + QStringLiteral("/Res/") + name);
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write %s", qPrintable(file.fileName()));
+            file.write(bytes);
+            tree += QStringLiteral("P|1|Заметка %1|2|%2@%3\r\n").arg(n).arg(name.left(2), name).toUtf8();
+        }
+        QFile treeFile(folder + QStringLiteral("/SpisTree.txt"));
+        if (!treeFile.open(QIODevice::WriteOnly))
+            qFatal("cannot write the tree file");
+        treeFile.write(tree);
+    }
+    return group;
+}
+
+// A main window without the collection list, its search window over the group folder.
+struct Bench {
+    Bench()
+    {
+        settings.path_data = process.home.filePath(QStringLiteral("DataA"));
+        window = std::make_unique<MainWindow>(settings, dialogs);
+        window->show();
+        window->commandHandler().openSearchWindow();
+        search = window->commandHandler().searchWindow();
+        dialogs.answer(corpus(process.home.path()));
+        search->chooseGroupFolder();
+        search->searchField()->setText(kWord);
+    }
+    BenchProcess process;
+    SettingsFile settings;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    SearchWindow *search = nullptr;
+};
+
+// Made at the first benchmark, gone before the application object.
+std::unique_ptr<Bench> &benchHolder()
+{
+    static std::unique_ptr<Bench> b;
+    return b;
+}
+
+Bench &bench()
+{
+    if (!benchHolder())
+        benchHolder() = std::make_unique<Bench>();
+    return *benchHolder();
+}
+
+// Runs the event loop until the search ends; the longest stretch between two turns of the loop
+// is what a user would feel as a frozen window.
+void runToEnd(SearchWindow *w, qint64 *longestBlockNs)
+{
+    QEventLoop loop;
+    QObject::connect(w, &SearchWindow::searchFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        longest = qMax(longest, sinceTurn.nsecsElapsed());
+        sinceTurn.restart();
+    });
+    turn.start(0);
+    sinceTurn.start();
+    loop.exec();
+    longest = qMax(longest, sinceTurn.nsecsElapsed());
+    if (longestBlockNs)
+        *longestBlockNs = longest;
+}
+
+void BM_SearchToLastRow(benchmark::State &state)
+{
+    Bench &b = bench();
+    double worstBlockMs = 0;
+    for (auto _ : state) {
+        b.search->clearResults();
+        QElapsedTimer timer;
+        timer.start();
+        // START is pressed from the running loop, so that the time it takes counts as a block.
+        QTimer::singleShot(0, b.search, [&] { b.search->startSearch(); });
+        qint64 block = 0;
+        runToEnd(b.search, &block);
+        // The last row on screen.
+        b.search->resultGrid()->repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        worstBlockMs = qMax(worstBlockMs, double(block) / 1e6);
+    }
+    state.counters["rows"] = b.search->resultGrid()->rowCount();
+    state.counters["max_block_ms"] = worstBlockMs;
+}
+BENCHMARK(BM_SearchToLastRow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_BreakToEnd(benchmark::State &state)
+{
+    Bench &b = bench();
+    double rows = 0;
+    for (auto _ : state) {
+        b.search->clearResults();
+        SearchWorker &worker = b.search->worker();
+        QElapsedTimer timer;
+        // BREAK once a tenth of the files is done.
+        auto progress = QObject::connect(&worker, &SearchWorker::progressed, [&](qint64 done) {
+            if (!timer.isValid() && done >= kCollections * kFilesPerCollection / 10) {
+                timer.start();
+                b.search->stopSearch();
+            }
+        });
+        QTimer::singleShot(0, b.search, [&] { b.search->startSearch(); });
+        runToEnd(b.search, nullptr);
+        QObject::disconnect(progress);
+        state.SetIterationTime(timer.isValid() ? double(timer.nsecsElapsed()) / 1e9 : 0);
+        rows = b.search->resultGrid()->rowCount();
+    }
+    state.counters["rows_kept"] = rows;
+}
+BENCHMARK(BM_BreakToEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window and the files go while the application still exists.
+    benchHolder().reset();
+    return 0;
+}
