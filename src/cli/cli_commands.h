@@ -13,3 +13,4 @@ struct CliContext {
 int runTreeCommand(CliContext &ctx);
 int runTextCommand(CliContext &ctx);
 int runListCommand(CliContext &ctx);
+int runSearchCommand(CliContext &ctx);

@@ -41,6 +41,19 @@ constexpr std::array kCommands{
             "      a portable copy's folder, or the per-user data folder). Exit 2 when the file can't\n"
             "      be read (a missing file too; it is never created): the file error goes to stderr.",
             runListCommand},
+    Command{"search", "search TEXT FOLDER... [--titles] [--data] [-j N]",
+            "Finds TEXT (exact, case-sensitive) in collections as the program's search window does.\n"
+            "      A FOLDER is a collection (it has Res or SpisTree.txt) or a folder whose subfolders\n"
+            "      are collections; a collection is named by its folder's own name. Prints one line\n"
+            "      a hit: the collection, a tab, the first matching line of a data file (MS, MR; never\n"
+            "      an image) or the node title, a tab, and the data file or the collection folder.\n"
+            "      Data hits come first, in the order of the collections and of the file names\n"
+            "      compared without case, then title hits in tree order. --data (the default)\n"
+            "      searches the data files, --titles the node titles; both may be given. -j N reads\n"
+            "      on N threads (default: one per core). Options may come anywhere; after \"--\" every\n"
+            "      argument is TEXT or a FOLDER. Control characters are shown as \\xNN. Exit 0: hits;\n"
+            "      1: none; 2: a FOLDER that is missing or holds no collection (the reason on stderr).",
+            runSearchCommand},
 };
 
 void printHelp(QTextStream &out)

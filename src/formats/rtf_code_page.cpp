@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -47,26 +48,47 @@ const PageName *findPage(int codePage)
     return it == kPages.end() ? nullptr : &*it;
 }
 
+struct PageData {
+    bool supported = false;
+    std::array<char16_t, 256> table{};
+};
+
+// Asking the converter costs more than parsing a small document, and a search parses thousands:
+// each page is asked once per process.
+const PageData &pageData(const PageName &page)
+{
+    static std::array<std::once_flag, kPages.size()> once;
+    static std::array<PageData, kPages.size()> pages;
+    const size_t index = size_t(&page - kPages.data());
+    std::call_once(once[index], [&page, &data = pages[index]] {
+        QStringDecoder decoder(page.name, QStringConverter::Flag::Stateless);
+        data.supported = decoder.isValid();
+        // Control codes are no text; 0 marks a byte that gives no character.
+        for (int b = 0; b < 128; ++b)
+            data.table[b] = b < 0x20 && b != '\t' ? 0 : char16_t(b);
+        if (page.multiByte || !data.supported)
+            return;
+        for (int b = 128; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = decoder.decode(QByteArrayView(&byte, 1));
+            data.table[b] = c.size() == 1 && c.at(0).unicode() >= 0x20 ? char16_t(c.at(0).unicode()) : u'\uFFFD';
+        }
+    });
+    return pages[index];
+}
+
 } // namespace
 
 RtfCodePage::RtfCodePage(int codePage)
 {
     const PageName *page = findPage(codePage);
-    if (!page || !QStringDecoder(page->name).isValid())
+    if (!page || !pageData(*page).supported)
         page = findPage(1252);
     m_codePage = page->codePage;
     m_multiByte = page->multiByte;
-    m_decoder = QStringDecoder(page->name, QStringConverter::Flag::Stateless);
-    // Control codes are no text; 0 marks a byte that gives no character.
-    for (int b = 0; b < 128; ++b)
-        m_table[b] = b < 0x20 && b != '\t' ? 0 : char16_t(b);
+    m_table = pageData(*page).table;
     if (m_multiByte)
-        return;
-    for (int b = 128; b < 256; ++b) {
-        const char byte = char(b);
-        const QString c = m_decoder.decode(QByteArrayView(&byte, 1));
-        m_table[b] = c.size() == 1 && c.at(0).unicode() >= 0x20 ? char16_t(c.at(0).unicode()) : u'\uFFFD';
-    }
+        m_decoder = QStringDecoder(page->name, QStringConverter::Flag::Stateless);
 }
 
 void RtfCodePage::decode(std::string_view bytes, std::u16string &out)
@@ -97,5 +119,5 @@ int RtfCodePage::forCharset(int charset)
 bool RtfCodePage::isSupported(int codePage)
 {
     const PageName *page = findPage(codePage);
-    return page && QStringDecoder(page->name).isValid();
+    return page && pageData(*page).supported;
 }

@@ -46,30 +46,39 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
         ::close(fd);
         return kFileErrorTooLarge;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return 100;
-    }
-    // The size may change while it is read: never more than the bound plus one byte is taken.
-    bytes->reserve(qsizetype(st.st_size));
-    char buffer[64 * 1024];
-    errno = 0;
+    // Read straight into the result: a search reads thousands of small files, and a wrapper or a
+    // copy through a buffer would cost more than the read. The size may change while it is read:
+    // never more than the bound plus one byte is taken.
+    const qsizetype expected = qsizetype(std::min<qint64>(st.st_size, sizeLimit));
+    bytes->resize(expected + 1);
+    qsizetype have = 0;
     for (;;) {
-        const qint64 room = std::min<qint64>(sizeof buffer, sizeLimit + 1 - bytes->size());
-        const qint64 got = file.read(buffer, room);
+        if (have == bytes->size()) {
+            if (have > sizeLimit) {
+                ::close(fd);
+                bytes->clear();
+                return kFileErrorTooLarge;
+            }
+            bytes->resize(qsizetype(std::min<qint64>(sizeLimit + 1, qint64(have) * 2 + 64 * 1024)));
+        }
+        const ssize_t got = ::read(fd, bytes->data() + have, size_t(bytes->size() - have));
         if (got < 0) {
-            const int code = fileErrorCode(file, errno);
+            if (errno == EINTR)
+                continue;
+            const int code = fileErrorCodeFromErrno(errno);
+            ::close(fd);
             bytes->clear();
             return code ? code : 100;
         }
         if (got == 0)
             break;
-        bytes->append(buffer, qsizetype(got));
-        if (bytes->size() > sizeLimit) {
-            bytes->clear();
-            return kFileErrorTooLarge;
-        }
+        have += qsizetype(got);
     }
+    ::close(fd);
+    if (have > sizeLimit) {
+        bytes->clear();
+        return kFileErrorTooLarge;
+    }
+    bytes->resize(have);
     return 0;
 }

@@ -1,6 +1,59 @@
 #include "search/data_file_list.h"
 
-std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &)
+#include "model/collection_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool nameBefore(const QString &a, const QString &b)
 {
-    return {};
+    // Names equal but for case still get a fixed order.
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+// The names of the regular files in folder (and of links to them), hidden ones too. The kind the
+// folder listing gives spares a look at each file; only a link or an unknown kind is looked up.
+QStringList regularFileNames(const QString &folder)
+{
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace
+
+std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections)
+{
+    std::vector<DataFileEntry> list;
+    for (size_t i = 0; i < collections.size(); ++i) {
+        if (collections[i].folder.isEmpty())
+            continue; // it would name the current folder
+        const QString res = CollectionFolder::resPath(collections[i].folder);
+        QStringList names = regularFileNames(res);
+        std::sort(names.begin(), names.end(), nameBefore);
+        const QString prefix = res + QLatin1Char('/');
+        for (const QString &name : names)
+            list.push_back(DataFileEntry{prefix + name, qsizetype(i)});
+    }
+    return list;
 }

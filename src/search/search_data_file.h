@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -8,3 +9,16 @@
 // prints it. IM and any other kind never match. A file that can't be read, is too big or is not a
 // regular file gives nothing.
 std::optional<QString> searchDataFile(const QString &path, const QString &text);
+
+// The same search, with the text prepared once for many files.
+class DataFileMatcher {
+public:
+    explicit DataFileMatcher(QString text);
+    std::optional<QString> search(const QString &path) const;
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+    bool m_lineBreak = false; // lines never hold one, so such a text never matches
+    bool m_rawSearchDecides = false;
+};

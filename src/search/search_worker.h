@@ -26,6 +26,8 @@ signals:
     void finished(bool stopped);                         // once per start; after the last hitsFound
 
 private:
+    void handOver();
+
     struct Run;
     std::shared_ptr<Run> m_run;
 };

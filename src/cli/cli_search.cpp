@@ -1,0 +1,142 @@
+#include "cli/cli_commands.h"
+
+#include "cli/escaped_text.h"
+#include "model/collection_folder.h"
+#include "model/collection_state.h"
+#include "search/search_worker.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr int kUsage = 64;
+constexpr const char *kSearchUsage = "Usage: pramo-cli search [--titles] [--data] [-j N] [--] TEXT FOLDER...\n";
+
+bool looksLikeCollection(const QString &folder)
+{
+    const QDir dir(folder);
+    return QFileInfo(dir.filePath(CollectionFolder::resFolderName())).isDir()
+        || QFileInfo(dir.filePath(CollectionState().tree_file_name)).isFile();
+}
+
+QString ownName(const QString &folder)
+{
+    const QString name = QFileInfo(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())).fileName();
+    return name.isEmpty() ? folder : name;
+}
+
+// The collections FOLDER stands for: itself, or its subfolders that are collections, in name order
+// compared without case. Empty, with the reason, when it stands for none.
+std::vector<SearchCollection> collectionsOf(const QString &folder, QString *reason)
+{
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        *reason = QStringLiteral("no such folder");
+        return {};
+    }
+    if (!info.isDir()) {
+        *reason = QStringLiteral("not a folder");
+        return {};
+    }
+    if (looksLikeCollection(folder))
+        return {SearchCollection{ownName(folder), folder, std::nullopt}};
+    const QDir dir(folder);
+    if (!dir.isReadable()) {
+        *reason = QStringLiteral("the folder can't be read");
+        return {};
+    }
+    QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    std::vector<SearchCollection> collections;
+    for (const QString &name : names) {
+        const QString sub = dir.filePath(name);
+        if (looksLikeCollection(sub))
+            collections.push_back(SearchCollection{name, sub, std::nullopt});
+    }
+    if (collections.empty())
+        *reason = QStringLiteral("neither a collection (it has no Res folder and no SpisTree.txt) "
+                                 "nor a folder of collections");
+    return collections;
+}
+
+} // namespace
+
+int runSearchCommand(CliContext &ctx)
+{
+    SearchRequest request;
+    request.data = false;
+    bool haveText = false;
+    QStringList folders;
+    bool optionsEnded = false;
+    const QStringList &args = ctx.args;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+            if (!haveText) {
+                request.text = a;
+                haveText = true;
+            } else {
+                folders.append(a);
+            }
+        } else if (a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (a == QLatin1String("--titles")) {
+            request.titles = true;
+        } else if (a == QLatin1String("--data")) {
+            request.data = true;
+        } else if (a == QLatin1String("-j") && i + 1 < args.size()) {
+            bool ok = false;
+            request.threads = args[++i].toInt(&ok);
+            if (!ok || request.threads < 1) {
+                ctx.err << "pramo-cli search: -j wants a number of threads of at least 1, not \""
+                        << escapeControls(args[i]) << "\"\n";
+                return kUsage;
+            }
+        } else {
+            ctx.err << "pramo-cli search: unexpected argument \"" << escapeControls(a) << "\"\n" << kSearchUsage;
+            return kUsage;
+        }
+    }
+    if (!haveText || folders.isEmpty()) {
+        ctx.err << kSearchUsage;
+        return kUsage;
+    }
+    if (request.text.isEmpty()) {
+        ctx.err << "pramo-cli search: the text to search for is empty\n";
+        return kUsage;
+    }
+    if (!request.titles)
+        request.data = true;
+    for (const QString &folder : folders) {
+        QString reason;
+        std::vector<SearchCollection> found = collectionsOf(folder, &reason);
+        if (found.empty()) {
+            ctx.err << "pramo-cli search: " << escapeControls(folder) << ": " << reason << "\n";
+            return 2;
+        }
+        std::move(found.begin(), found.end(), std::back_inserter(request.collections));
+    }
+
+    const std::vector<SearchCollection> collections = request.collections;
+    SearchWorker worker;
+    QEventLoop loop;
+    qint64 hitCount = 0;
+    QObject::connect(&worker, &SearchWorker::hitsFound, &loop, [&](const std::vector<SearchHit> &hits) {
+        for (const SearchHit &hit : hits) {
+            ctx.out << escapeControls(collections[size_t(hit.collection)].displayName) << '\t'
+                    << escapeControls(hit.text) << '\t' << escapeControls(hit.path) << '\n';
+        }
+        hitCount += qint64(hits.size());
+    });
+    QObject::connect(&worker, &SearchWorker::finished, &loop, &QEventLoop::quit);
+    worker.start(std::move(request));
+    loop.exec();
+    ctx.out.flush();
+    return hitCount > 0 ? 0 : 1;
+}

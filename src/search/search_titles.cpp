@@ -1,0 +1,35 @@
+#include "search/search_titles.h"
+
+#include "formats/tree_file.h"
+#include "model/collection_folder.h"
+#include "model/collection_model.h"
+#include "model/collection_state.h"
+#include "platform/safe_file.h"
+
+QStringList collectionTitles(const SearchCollection &collection)
+{
+    if (collection.shownTitles)
+        return *collection.shownTitles;
+    if (collection.folder.isEmpty())
+        return {};
+    const QString path = CollectionFolder::treeFilePath(collection.folder, CollectionState().tree_file_name);
+    QByteArray bytes;
+    if (readFileWhole(path, &bytes) != 0)
+        return {};
+    TreeFile::Content content = TreeFile::read(bytes, CollectionModel::kDepthLimit);
+    QStringList titles;
+    titles.reserve(qsizetype(content.lines.size()));
+    for (TreeFile::Line &line : content.lines)
+        titles.append(std::move(line.caption));
+    return titles;
+}
+
+QStringList matchingTitles(const QStringList &titles, const QString &text)
+{
+    QStringList hits;
+    for (const QString &title : titles) {
+        if (title.contains(text))
+            hits.append(title);
+    }
+    return hits;
+}

@@ -1,0 +1,161 @@
+#include "search/data_file_list.h"
+#include "search/search_data_file.h"
+#include "search/search_titles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Cyrillic in RTF as the old editor wrote it: code page 1251 behind \'hh.
+const QByteArray kRtfHead = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}"
+                            "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+
+struct MatchCase {
+    const char *name;
+    const char *fileName;
+    QByteArray bytes;
+    const char *text;
+    const char *line; // the line found; nullptr: none
+};
+
+void PrintTo(const MatchCase &c, std::ostream *os) { *os << c.name; }
+
+class SearchDataFileTest : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(SearchDataFileTest, FindsTheFirstMatchingLine)
+{
+    const MatchCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(c.fileName));
+    writeFile(path, c.bytes);
+
+    const std::optional<QString> found = searchDataFile(path, QString::fromUtf8(c.text));
+    if (!c.line) {
+        EXPECT_FALSE(found) << found->toStdString();
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->toStdString(), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SearchDataFileTest,
+    ::testing::Values(
+        MatchCase{"plain_format_line_never_matches", "MSab12", "@&|Молоко|10|0|clBlack\r\nхлеб\r\n", "Молоко", nullptr},
+        MatchCase{"plain_first_of_two_lines", "MSab12", "@&|Arial|10|0|clBlack\r\nхлеб\r\nкупить молоко\r\nмолоко снова\r\n",
+                  "молоко", "купить молоко"},
+        MatchCase{"plain_case_sensitive", "MSab12", "@&|Arial|10|0|clBlack\r\nМолоко\r\n", "молоко", nullptr},
+        MatchCase{"plain_bare_line_ends", "MSab12", "@&|Arial|10|0|clBlack\nодин\rдва молоко\n", "молоко", "два молоко"},
+        MatchCase{"plain_byte_order_mark", "MSab12", "\xEF\xBB\xBF@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", "молоко"},
+        // A byte that is not UTF-8 reads as U+FFFD, and a text holding one finds it.
+        MatchCase{"plain_replaced_byte", "MSab12", "@&|Arial|10|0|clBlack\r\nab\xFF" "cd\r\n", "b\xEF\xBF\xBD" "c",
+                  "ab\xEF\xBF\xBD" "cd"},
+        MatchCase{"plain_line_break_in_text", "MSab12", "@&|Arial|10|0|clBlack\r\nодин\r\nдва\r\n", "один\nдва", nullptr},
+        MatchCase{"formatted_paragraph", "MRab12",
+                  kRtfHead + "\\'e4\\'ee\\'ec\\par\r\n\\b \\'ea\\'f3\\'ef\\'e8\\'f2\\'fc\\b0  \\'ec\\'ee\\'eb\\'ee\\'ea\\'ee\\par\r\n}",
+                  "молоко", "купить молоко"},
+        MatchCase{"formatted_first_of_two", "MRab12",
+                  kRtfHead + "\\'ec\\'ee\\'eb\\'ee\\'ea\\'ee 1\\par \\'ec\\'ee\\'eb\\'ee\\'ea\\'ee 2\\par}", "молоко",
+                  "молоко 1"},
+        MatchCase{"formatted_line_break_splits", "MRab12", kRtfHead + "\\'e4\\'ee\\'ec\\line \\'ec\\'ee\\'eb\\'ee\\'ea\\'ee\\par}",
+                  "молоко", "молоко"},
+        MatchCase{"formatted_case_sensitive", "MRab12", kRtfHead + "\\'cc\\'ee\\'eb\\'ee\\'ea\\'ee\\par}", "молоко", nullptr},
+        MatchCase{"formatted_control_words_are_no_text", "MRab12", kRtfHead + "\\'e4\\'ee\\'ec\\par}", "fonttbl", nullptr},
+        MatchCase{"image_never_matches", "IMab12", "молоко\r\nмолоко\r\n", "молоко", nullptr},
+        MatchCase{"unknown_kind_never_matches", "XXab12", "@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", nullptr},
+        MatchCase{"kind_code_is_exact", "msab12", "@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", nullptr},
+        MatchCase{"empty_file", "MSab12", "", "молоко", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SearchDataFileTest, ReadsOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("MSfifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MSdir")));
+    for (const QString &path : {fifo, dir.filePath(QStringLiteral("MSdir")), dir.filePath(QStringLiteral("MSnone"))})
+        EXPECT_FALSE(searchDataFile(path, QStringLiteral("x"))) << path.toStdString();
+}
+
+TEST(DataFileListTest, ListsRegularFilesInNameOrderWithoutCase)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    for (const char *c : {"one", "two", "three"})
+        ASSERT_TRUE(root.mkpath(QStringLiteral("%1/Res").arg(QLatin1String(c))));
+    // Written out of order; a folder, a FIFO and a dangling link are no data files.
+    for (const char *name : {"MSb", "msA", "MRc", "MSB", ".IMhidden"})
+        writeFile(root.filePath(QStringLiteral("one/Res/") + QLatin1String(name)), "x");
+    ASSERT_TRUE(root.mkpath(QStringLiteral("one/Res/MSfolder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("one/Res/MSfifo"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("nowhere")), root.filePath(QStringLiteral("one/Res/MSlink"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("one/Res/MSb")), root.filePath(QStringLiteral("three/Res/MSlinked"))));
+    writeFile(root.filePath(QStringLiteral("three/Res/MRz")), "x");
+
+    const std::vector<SearchCollection> collections{
+        {QStringLiteral("1"), root.filePath(QStringLiteral("one")), std::nullopt},
+        {QStringLiteral("2"), root.filePath(QStringLiteral("two")), std::nullopt},
+        {QStringLiteral("3"), root.filePath(QStringLiteral("three")), std::nullopt},
+        {QStringLiteral("missing"), root.filePath(QStringLiteral("gone")), std::nullopt},
+    };
+    std::vector<std::string> got;
+    for (const DataFileEntry &e : buildDataFileList(collections))
+        got.push_back(std::to_string(e.collection) + " " + QDir(dir.path()).relativeFilePath(e.path).toStdString());
+    const std::vector<std::string> expected{"0 one/Res/.IMhidden", "0 one/Res/MRc",   "0 one/Res/msA",
+                                            "0 one/Res/MSB",       "0 one/Res/MSb",   "2 three/Res/MRz",
+                                            "2 three/Res/MSlinked"};
+    EXPECT_EQ(got, expected);
+}
+
+struct TitlesCase {
+    const char *name;
+    const char *tree;                     // SpisTree.txt; nullptr: none
+    std::optional<QStringList> shown;
+    QStringList titles;
+};
+
+void PrintTo(const TitlesCase &c, std::ostream *os) { *os << c.name; }
+
+class CollectionTitlesTest : public ::testing::TestWithParam<TitlesCase> {};
+
+TEST_P(CollectionTitlesTest, ReadsTheTitlesInTreeOrder)
+{
+    const TitlesCase &c = GetParam();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Res"));
+    if (c.tree)
+        writeFile(QDir(dir.path()).filePath(QStringLiteral("SpisTree.txt")), c.tree);
+    EXPECT_EQ(collectionTitles(SearchCollection{QStringLiteral("c"), dir.path(), c.shown}), c.titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, CollectionTitlesTest,
+    ::testing::Values(
+        TitlesCase{"tree_file", "R|0|Дом|0|\r\nP|1|Покупки|2|MS@MSab12\r\nP|2|Фото|4|IM@\r\nR|0|Работа|0|\r\n",
+                   std::nullopt, {"Дом", "Покупки", "Фото", "Работа"}},
+        TitlesCase{"shown_titles_win", "R|0|Дом|0|\r\n", QStringList{"Дом", "Новый узел"}, {"Дом", "Новый узел"}},
+        TitlesCase{"no_tree_file", nullptr, std::nullopt, {}},
+        TitlesCase{"damaged_keeps_what_was_read", "R|0|Дом|0|\r\nP|x|Сломано|1|\r\nR|0|Потом|0|\r\n", std::nullopt,
+                   {"Дом"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MatchingTitlesTest, MatchesExactlyAndKeepsOrder)
+{
+    const QStringList titles{"Покупки", "покупки на даче", "Счета", "Старые покупки"};
+    EXPECT_EQ(matchingTitles(titles, QStringLiteral("покупки")), (QStringList{"покупки на даче", "Старые покупки"}));
+    EXPECT_EQ(matchingTitles(titles, QStringLiteral("ПОКУПКИ")), QStringList());
+}
+
+} // namespace

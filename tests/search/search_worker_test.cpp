@@ -1,0 +1,212 @@
+#include "search/search_worker.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Collections "c0".."cN-1" under one folder, each with files data files "MS0000".. of lines of
+// filler; the files named in hits carry "цель" on their second text line.
+class Collections {
+public:
+    Collections(int collections, int filesEach, const std::vector<int> &hitFiles, int fillerLines = 4)
+    {
+        int n = 0;
+        for (int c = 0; c < collections; ++c) {
+            const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("c%1").arg(c));
+            QDir().mkpath(folder + QStringLiteral("/Res"));
+            writeFile(folder + QStringLiteral("/SpisTree.txt"),
+                      QStringLiteral("R|0|Раздел цель %1|0|\r\nP|1|Узел|1|\r\nP|1|ещё цель|1|\r\n").arg(c).toUtf8());
+            for (int f = 0; f < filesEach; ++f, ++n) {
+                QByteArray bytes = "@&|Arial|10|0|clBlack\r\n";
+                for (int l = 0; l < fillerLines; ++l) {
+                    bytes += "просто строка текста без того, что ищут\r\n";
+                    if (l == 0 && std::find(hitFiles.begin(), hitFiles.end(), n) != hitFiles.end())
+                        bytes += QStringLiteral("вот цель номер %1\r\n").arg(n).toUtf8();
+                }
+                writeFile(folder + QStringLiteral("/Res/MS%1").arg(f, 4, 10, QLatin1Char('0')), bytes);
+            }
+            m_collections.push_back(SearchCollection{QStringLiteral("c%1").arg(c), folder, std::nullopt});
+        }
+    }
+    const std::vector<SearchCollection> &collections() const { return m_collections; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<SearchCollection> m_collections;
+};
+
+// What one search said, in the order it said it.
+struct SearchRun {
+    std::vector<qint64> started;
+    std::vector<std::string> hits; // "collection|title or data|text|path relative to the folder"
+    std::vector<qint64> progress;
+    std::vector<bool> finished;
+};
+
+SearchRun runSearch(SearchWorker &worker, SearchRequest request, const QString &root,
+              const std::function<void(SearchWorker &, const SearchRun &)> &onHits = {})
+{
+    SearchRun run;
+    QEventLoop loop;
+    QObject context;
+    QObject::connect(&worker, &SearchWorker::started, &context, [&](qint64 steps) { run.started.push_back(steps); });
+    QObject::connect(&worker, &SearchWorker::hitsFound, &context, [&](const std::vector<SearchHit> &hits) {
+        for (const SearchHit &h : hits) {
+            run.hits.push_back(std::to_string(h.collection) + (h.title ? "|title|" : "|data|") + h.text.toStdString() + "|"
+                               + QDir(root).relativeFilePath(h.path).toStdString());
+        }
+        if (onHits)
+            onHits(worker, run);
+    });
+    QObject::connect(&worker, &SearchWorker::progressed, &context, [&](qint64 done) { run.progress.push_back(done); });
+    QObject::connect(&worker, &SearchWorker::finished, &context, [&](bool stopped) {
+        run.finished.push_back(stopped);
+        loop.quit();
+    });
+    worker.start(std::move(request));
+    if (worker.isRunning())
+        loop.exec();
+    return run;
+}
+
+SearchRequest request(const Collections &c, bool data, bool titles, int threads)
+{
+    SearchRequest r;
+    r.text = QStringLiteral("цель");
+    r.collections = c.collections();
+    r.data = data;
+    r.titles = titles;
+    r.threads = threads;
+    return r;
+}
+
+struct OrderCase {
+    const char *name;
+    bool data;
+    bool titles;
+    qint64 steps;
+    std::vector<std::string> hits;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name; }
+
+class SearchWorkerOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+// Hits come in the order of the list whatever the number of threads: data first, then titles.
+TEST_P(SearchWorkerOrderTest, SaysHitsInListOrder)
+{
+    const OrderCase &c = GetParam();
+    const Collections fixture(3, 40, {0, 7, 39, 41, 119});
+    for (int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        SearchWorker worker;
+        const SearchRun run = runSearch(worker, request(fixture, c.data, c.titles, threads), fixture.path());
+        EXPECT_EQ(run.started, std::vector<qint64>{c.steps});
+        EXPECT_EQ(run.hits, c.hits);
+        ASSERT_FALSE(run.progress.empty());
+        EXPECT_TRUE(std::is_sorted(run.progress.begin(), run.progress.end()));
+        EXPECT_EQ(run.progress.back(), c.steps);
+        EXPECT_EQ(run.finished, std::vector<bool>{false});
+        EXPECT_FALSE(worker.isRunning());
+    }
+}
+
+const std::vector<std::string> kDataHits{
+    "0|data|вот цель номер 0|c0/Res/MS0000",  "0|data|вот цель номер 7|c0/Res/MS0007",
+    "0|data|вот цель номер 39|c0/Res/MS0039", "1|data|вот цель номер 41|c1/Res/MS0001",
+    "2|data|вот цель номер 119|c2/Res/MS0039"};
+const std::vector<std::string> kTitleHits{"0|title|Раздел цель 0|c0", "0|title|ещё цель|c0",
+                                          "1|title|Раздел цель 1|c1", "1|title|ещё цель|c1",
+                                          "2|title|Раздел цель 2|c2", "2|title|ещё цель|c2"};
+
+std::vector<std::string> dataThenTitles()
+{
+    std::vector<std::string> all = kDataHits;
+    all.insert(all.end(), kTitleHits.begin(), kTitleHits.end());
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SearchWorkerOrderTest,
+                         ::testing::Values(OrderCase{"data", true, false, 120, kDataHits},
+                                           OrderCase{"titles", false, true, 9, kTitleHits},
+                                           OrderCase{"data_and_titles", true, true, 129, dataThenTitles()}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SearchWorkerTest, ShownTitlesStandForTheTreeFile)
+{
+    const Collections fixture(1, 1, {});
+    SearchRequest r = request(fixture, false, true, 1);
+    r.collections[0].shownTitles = QStringList{"цель на экране", "другое"};
+    SearchWorker worker;
+    const SearchRun run = runSearch(worker, std::move(r), fixture.path());
+    EXPECT_EQ(run.started, std::vector<qint64>{2});
+    EXPECT_EQ(run.hits, std::vector<std::string>{"0|title|цель на экране|c0"});
+}
+
+// Stopped at its first hit, the search keeps that hit and searches no further than it had come:
+// the last file's hit is never reached.
+TEST(SearchWorkerTest, StopKeepsTheHitsSoFarAndEndsEarly)
+{
+    const int files = 2000;
+    const Collections fixture(1, files, {0, files - 1}, 40);
+    SearchWorker worker;
+    const SearchRun run = runSearch(worker, request(fixture, true, true, 1), fixture.path(),
+                              [](SearchWorker &w, const SearchRun &) { w.stop(); });
+    EXPECT_EQ(run.finished, std::vector<bool>{true});
+    EXPECT_EQ(run.hits, std::vector<std::string>{"0|data|вот цель номер 0|c0/Res/MS0000"});
+    ASSERT_FALSE(run.progress.empty());
+    EXPECT_LT(run.progress.back(), files / 2);
+    EXPECT_FALSE(worker.isRunning());
+}
+
+TEST(SearchWorkerTest, StartWhileRunningIsIgnored)
+{
+    const Collections fixture(2, 20, {3});
+    SearchWorker worker;
+    SearchRequest other = request(fixture, true, false, 2);
+    other.text = QStringLiteral("строка");
+    bool startedAgain = false;
+    const SearchRun run = runSearch(worker, request(fixture, true, false, 2), fixture.path());
+    EXPECT_EQ(run.hits, std::vector<std::string>{"0|data|вот цель номер 3|c0/Res/MS0003"});
+    // Asked again from inside the first search: nothing new starts.
+    SearchWorker second;
+    const SearchRun ignored = runSearch(second, request(fixture, true, false, 2), fixture.path(),
+                                  [&](SearchWorker &w, const SearchRun &) {
+                                      w.start(other);
+                                      startedAgain = true;
+                                  });
+    EXPECT_TRUE(startedAgain);
+    EXPECT_EQ(ignored.started.size(), 1u);
+    EXPECT_EQ(ignored.hits, run.hits);
+    EXPECT_EQ(ignored.finished, std::vector<bool>{false});
+}
+
+TEST(SearchWorkerTest, DestroyedWhileRunningWaitsForItsThreads)
+{
+    const Collections fixture(1, 500, {}, 40);
+    for (int i = 0; i < 3; ++i) {
+        auto worker = std::make_unique<SearchWorker>();
+        worker->start(request(fixture, true, true, 4));
+        EXPECT_TRUE(worker->isRunning());
+        worker.reset();
+    }
+}
+
+} // namespace
