@@ -496,18 +496,17 @@ private slots:
         qsizetype hits = 0;
         bool pressedWhileSearching = false;
         bool stopped = false;
-        // BREAK is pressed from the event loop, so the press is itself an event the window
-        // took while the search ran.
-        connect(&worker, &SearchWorker::started, this, [&](qint64 n) {
-            steps = n;
-            QTimer::singleShot(0, w, [&] {
-                pressedWhileSearching = w->isSearching();
-                press(w->breakButton());
-            });
-        });
+        connect(&worker, &SearchWorker::started, this, [&](qint64 n) { steps = n; });
         connect(&worker, &SearchWorker::progressed, this, [&](qint64 n) { done = n; });
+        // Once the first rows are in, BREAK is pressed from the event loop, so the press is
+        // itself an event the window took while the search ran.
         connect(&worker, &SearchWorker::hitsFound, this, [&](const std::vector<SearchHit> &h) {
-            ++hitSignals;
+            if (hitSignals++ == 0) {
+                QTimer::singleShot(0, w, [&] {
+                    pressedWhileSearching = w->isSearching();
+                    press(w->breakButton());
+                });
+            }
             hits += qsizetype(h.size());
         });
         connect(&worker, &SearchWorker::finished, this, [&](bool s) { stopped = s; });
@@ -517,10 +516,10 @@ private slots:
         QVERIFY2(done < steps, qPrintable(QString::number(done)));
         QCOMPARE(w->resultGrid()->rowCount(), hits);
         QVERIFY(pressedWhileSearching);
-        QVERIFY(hitSignals > 0);
+        QVERIFY(hits > 0);
 
         // A second START while one runs is ignored; the next one after it runs whole.
-        disconnect(&worker, &SearchWorker::started, this, nullptr);
+        disconnect(&worker, &SearchWorker::hitsFound, this, nullptr);
         QSignalSpy starts(&worker, &SearchWorker::started);
         press(w->clearButton());
         w->searchField()->setText(QStringLiteral("словом"));
