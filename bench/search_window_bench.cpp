@@ -2,7 +2,8 @@
 // about 50 MB of Russian text, the word searched for in a few hundred files):
 //   BM_SearchToLastRow   START until the search ended and its last row is on screen; the
 //                        counter max_block_ms is the longest time the window's event loop was
-//                        kept from running (target <= 50 ms);
+//                        kept from running (target <= 50 ms), max_block_cpu_ms the same in the
+//                        window thread's processor time, start_cpu_ms what START itself took;
 //   BM_BreakToEnd        BREAK pressed in the middle of the walk until the search ended
 //                        (target <= 100 ms).
 // The files are made once per run in a temporary folder.
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -139,46 +141,73 @@ Bench &bench()
     return *benchHolder();
 }
 
-// Runs the event loop until the search ends; the longest stretch between two turns of the loop
-// is what a user would feel as a frozen window.
-void runToEnd(SearchWindow *w, qint64 *longestBlockNs)
+// The processor time this thread has used.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The longest stretches between two turns of the event loop: what a user would feel as a frozen
+// window, on the clock and in the window thread's own processor time. On a busy machine the
+// clock also counts the time the thread waited for a processor.
+struct Blocks {
+    qint64 wallNs = 0;
+    qint64 cpuNs = 0;
+};
+
+// Runs the event loop until the search ends.
+Blocks runToEnd(SearchWindow *w)
 {
     QEventLoop loop;
     QObject::connect(w, &SearchWindow::searchFinished, &loop, &QEventLoop::quit);
     QElapsedTimer sinceTurn;
-    qint64 longest = 0;
-    QTimer turn;
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        longest = qMax(longest, sinceTurn.nsecsElapsed());
+    qint64 cpuAtTurn = threadCpuNs();
+    Blocks longest;
+    auto turned = [&] {
+        longest.wallNs = qMax(longest.wallNs, sinceTurn.nsecsElapsed());
+        const qint64 cpu = threadCpuNs();
+        longest.cpuNs = qMax(longest.cpuNs, cpu - cpuAtTurn);
+        cpuAtTurn = cpu;
         sinceTurn.restart();
-    });
+    };
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, turned);
     turn.start(0);
     sinceTurn.start();
     loop.exec();
-    longest = qMax(longest, sinceTurn.nsecsElapsed());
-    if (longestBlockNs)
-        *longestBlockNs = longest;
+    turned();
+    return longest;
 }
 
 void BM_SearchToLastRow(benchmark::State &state)
 {
     Bench &b = bench();
     double worstBlockMs = 0;
+    double worstBlockCpuMs = 0;
+    double worstStartCpuMs = 0;
     for (auto _ : state) {
         b.search->clearResults();
         QElapsedTimer timer;
         timer.start();
         // START is pressed from the running loop, so that the time it takes counts as a block.
-        QTimer::singleShot(0, b.search, [&] { b.search->startSearch(); });
-        qint64 block = 0;
-        runToEnd(b.search, &block);
+        QTimer::singleShot(0, b.search, [&] {
+            const qint64 cpu = threadCpuNs();
+            b.search->startSearch();
+            worstStartCpuMs = qMax(worstStartCpuMs, double(threadCpuNs() - cpu) / 1e6);
+        });
+        const Blocks blocks = runToEnd(b.search);
         // The last row on screen.
         b.search->resultGrid()->repaint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        worstBlockMs = qMax(worstBlockMs, double(block) / 1e6);
+        worstBlockMs = qMax(worstBlockMs, double(blocks.wallNs) / 1e6);
+        worstBlockCpuMs = qMax(worstBlockCpuMs, double(blocks.cpuNs) / 1e6);
     }
     state.counters["rows"] = b.search->resultGrid()->rowCount();
     state.counters["max_block_ms"] = worstBlockMs;
+    state.counters["max_block_cpu_ms"] = worstBlockCpuMs;
+    state.counters["start_cpu_ms"] = worstStartCpuMs;
 }
 BENCHMARK(BM_SearchToLastRow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -198,7 +227,7 @@ void BM_BreakToEnd(benchmark::State &state)
             }
         });
         QTimer::singleShot(0, b.search, [&] { b.search->startSearch(); });
-        runToEnd(b.search, nullptr);
+        runToEnd(b.search);
         QObject::disconnect(progress);
         state.SetIterationTime(timer.isValid() ? double(timer.nsecsElapsed()) / 1e9 : 0);
         rows = b.search->resultGrid()->rowCount();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 constexpr int kWidth = 430;
@@ -73,6 +74,13 @@ void appendTitles(const CollectionModel &model, const QModelIndex &parent, QStri
         out << model.data(index, Qt::EditRole).toString();
         appendTitles(model, index, out);
     }
+}
+
+// Collection by collection, so that listing stops at the first that has data files.
+bool hasDataFiles(const std::vector<SearchCollection> &range)
+{
+    return std::any_of(range.begin(), range.end(),
+                       [](const SearchCollection &c) { return !buildDataFileList({c}).empty(); });
 }
 
 // Fixed texts, not of the text table.
@@ -307,7 +315,7 @@ void SearchWindow::startSearch()
     request.data = m_dataCheck->isChecked();
     request.titles = m_titleCheck->isChecked();
     // Also with the titles alone: a range without data files is taken for a wrong choice.
-    if (buildDataFileList(request.collections).empty()) {
+    if (!hasDataFiles(request.collections)) {
         m_workspace.dialogs().message(noDataFilesText());
         return;
     }
