@@ -217,6 +217,8 @@ void SearchWindow::build()
     m_grid->setColumnWidth(1, 150);
     m_grid->setColumnWidth(2, 150);
     m_grid->verticalHeader()->hide();
+    // One line of text a row, as in a list.
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setSectionsClickable(false);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
