@@ -49,9 +49,9 @@ QStringList textLines(std::mt19937 &rng, bool withHit)
                                   "рецепт", "пирога", "яблоки", "мука", "сахар", "письмо", "ответить",
                                   "Ивану", "Петровичу", "завтра", "вечером", "обязательно", "важно"};
     QStringList lines;
-    // About 5 KB of text: 40 lines of 10 to 20 words.
-    const int hitLine = withHit ? int(rng() % 40) : -1;
-    for (int l = 0; l < 40; ++l) {
+    // 12 lines of 10 to 20 words: about 2.5 KB as plain text, far more as RTF escapes.
+    const int hitLine = withHit ? int(rng() % 12) : -1;
+    for (int l = 0; l < 12; ++l) {
         QString line;
         const int n = 10 + int(rng() % 11);
         for (int w = 0; w < n; ++w) {
@@ -64,6 +64,12 @@ QStringList textLines(std::mt19937 &rng, bool withHit)
         lines << line;
     }
     return lines;
+}
+
+qint64 &corpusBytes()
+{
+    static qint64 bytes = 0;
+    return bytes;
 }
 
 // The group folder of the collections; made once.
@@ -97,6 +103,7 @@ QString corpus(const QString &root)
             if (!file.open(QIODevice::WriteOnly))
                 qFatal("cannot write %s", qPrintable(file.fileName()));
             file.write(bytes);
+            corpusBytes() += bytes.size();
             tree += QStringLiteral("P|1|Заметка %1|2|%2@%3\r\n").arg(n).arg(name.left(2), name).toUtf8();
         }
         QFile treeFile(folder + QStringLiteral("/SpisTree.txt"));
@@ -205,6 +212,7 @@ void BM_SearchToLastRow(benchmark::State &state)
         worstBlockCpuMs = qMax(worstBlockCpuMs, double(blocks.cpuNs) / 1e6);
     }
     state.counters["rows"] = b.search->resultGrid()->rowCount();
+    state.counters["corpus_mb"] = double(corpusBytes()) / 1e6;
     state.counters["max_block_ms"] = worstBlockMs;
     state.counters["max_block_cpu_ms"] = worstBlockCpuMs;
     state.counters["start_cpu_ms"] = worstStartCpuMs;
