@@ -43,6 +43,8 @@ struct SearchWorker::Run {
     bool ended = false;
     bool stopped = false;
     bool handOverPosted = false;
+    bool anyHit = false;
+    std::atomic<bool> threadsDone{false};
     std::chrono::steady_clock::time_point lastHandOver;
 };
 
@@ -50,11 +52,12 @@ SearchWorker::SearchWorker(QObject *parent) : QObject(parent) {}
 
 SearchWorker::~SearchWorker()
 {
-    if (!m_run)
-        return;
-    m_run->stopRequested = true;
-    if (m_run->coordinator.joinable())
-        m_run->coordinator.join();
+    if (m_run)
+        m_stopped.push_back(m_run);
+    for (const std::shared_ptr<Run> &run : m_stopped)
+        run->stopRequested = true;
+    for (const std::shared_ptr<Run> &run : m_stopped)
+        run->coordinator.join();
 }
 
 bool SearchWorker::isRunning() const
@@ -64,29 +67,39 @@ bool SearchWorker::isRunning() const
 
 void SearchWorker::stop()
 {
-    if (m_run)
-        m_run->stopRequested = true;
+    if (!m_run || m_run->stopRequested.exchange(true))
+        return;
+    // Ended from this thread, without waiting for reading threads that may not even be scheduled.
+    QMetaObject::invokeMethod(
+        this, [this, weak = std::weak_ptr<Run>(m_run)] { handOver(weak.lock(), true); }, Qt::QueuedConnection);
 }
 
 void SearchWorker::start(SearchRequest request)
 {
     if (m_run)
         return;
+    std::erase_if(m_stopped, [](const std::shared_ptr<Run> &old) {
+        if (!old->threadsDone)
+            return false;
+        old->coordinator.join();
+        return true;
+    });
     auto run = std::make_shared<Run>();
     run->request = std::move(request);
     m_run = run;
 
     // Called with the run's mutex held: asks the owner's thread to take what is waiting, once
-    // until it has taken it; progress only when the last hand-over is a while ago.
-    auto postHandOver = [this](Run &r, bool progressOnly) {
+    // until it has taken it. Only the start, the first hit and the end go at once; the rest waits
+    // until the last hand-over is a while ago.
+    auto postHandOver = [this, weak = std::weak_ptr<Run>(run)](Run &r, bool urgent) {
         if (r.handOverPosted)
             return;
         const auto now = std::chrono::steady_clock::now();
-        if (progressOnly && now - r.lastHandOver < kHandOverInterval)
+        if (!urgent && now - r.lastHandOver < kHandOverInterval)
             return;
         r.lastHandOver = now;
         r.handOverPosted = true;
-        QMetaObject::invokeMethod(this, [this] { handOver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, weak] { handOver(weak.lock(), false); }, Qt::QueuedConnection);
     };
 
     auto searchFiles = [run, postHandOver] {
@@ -115,8 +128,9 @@ void SearchWorker::start(SearchRequest request)
             }
             if (r.passedOn > before) {
                 r.done += r.passedOn - before;
-                // A hit is shown at once; progress alone can wait.
-                postHandOver(r, r.hits.size() == hitsBefore);
+                const bool firstHit = !r.anyHit && r.hits.size() > hitsBefore;
+                r.anyHit = r.anyHit || firstHit;
+                postHandOver(r, firstHit);
             }
         }
     };
@@ -139,7 +153,7 @@ void SearchWorker::start(SearchRequest request)
             r.found.resize(r.files.size());
             r.searched.resize(r.files.size());
             r.steps = steps;
-            postHandOver(r, false);
+            postHandOver(r, true);
         }
 
         const int wanted = q.threads > 0 ? q.threads : QThread::idealThreadCount();
@@ -159,22 +173,26 @@ void SearchWorker::start(SearchRequest request)
             for (const QString &title : matching)
                 r.hits.push_back(SearchHit{true, qsizetype(c), title, q.collections[c].folder});
             r.done += titles[c].size();
-            postHandOver(r, matching.isEmpty());
+            const bool firstHit = !r.anyHit && !matching.isEmpty();
+            r.anyHit = r.anyHit || firstHit;
+            postHandOver(r, firstHit);
         }
 
-        const std::lock_guard lock(r.mutex);
-        r.ended = true;
-        r.stopped = r.stopRequested;
-        postHandOver(r, false);
+        {
+            const std::lock_guard lock(r.mutex);
+            r.ended = true;
+            r.stopped = r.stopRequested;
+            postHandOver(r, true);
+        }
+        r.threadsDone = true;
     });
 }
 
-void SearchWorker::handOver()
+void SearchWorker::handOver(const std::shared_ptr<Run> &run, bool stopNow)
 {
     // A slot may run an event loop of its own that hands over too: the run stays alive meanwhile,
     // and only one hand-over sees the end.
-    const std::shared_ptr<Run> run = m_run;
-    if (!run)
+    if (!run || run != m_run)
         return;
     Run &r = *run;
     std::optional<qint64> steps;
@@ -191,8 +209,10 @@ void SearchWorker::handOver()
         done = r.done;
         doneChanged = done != r.doneSaid;
         r.doneSaid = done;
-        ended = std::exchange(r.ended, false);
-        stopped = r.stopped;
+        ended = std::exchange(r.ended, false) || stopNow;
+        stopped = r.stopped || stopNow;
+        if (stopNow)
+            r.handOverPosted = true; // nothing more is taken from this run
     }
     if (steps)
         emit started(*steps);
@@ -202,7 +222,10 @@ void SearchWorker::handOver()
         emit progressed(done);
     if (!ended || m_run != run)
         return;
-    r.coordinator.join();
+    if (stopNow)
+        m_stopped.push_back(run);
+    else
+        r.coordinator.join();
     m_run.reset();
     emit finished(stopped);
 }

@@ -26,8 +26,11 @@ signals:
     void finished(bool stopped);                         // once per start; after the last hitsFound
 
 private:
-    void handOver();
-
     struct Run;
+    // Takes what the run's threads left for this thread. A stopped run ends here at once: the
+    // files still being read are dropped, and its threads wind down on their own.
+    void handOver(const std::shared_ptr<Run> &run, bool stopNow);
+
     std::shared_ptr<Run> m_run;
+    std::vector<std::shared_ptr<Run>> m_stopped; // runs ended by stop() whose threads may still run
 };

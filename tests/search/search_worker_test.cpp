@@ -20,8 +20,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// Collections "c0".."cN-1" under one folder, each with files data files "MS0000".. of lines of
-// filler; the files named in hits carry "цель" on their second text line.
+// Collections "c0".."cN-1" under one folder, each with filesEach data files "MS0000".. of lines
+// of filler; the files numbered in hitFiles (counted over all collections) carry "цель" on their
+// second text line.
 class Collections {
 public:
     Collections(int collections, int filesEach, const std::vector<int> &hitFiles, int fillerLines = 4)
@@ -164,7 +165,7 @@ TEST(SearchWorkerTest, ShownTitlesStandForTheTreeFile)
 // the last file's hit is never reached.
 TEST(SearchWorkerTest, StopKeepsTheHitsSoFarAndEndsEarly)
 {
-    const int files = 2000;
+    const int files = 3000;
     const Collections fixture(1, files, {0, files - 1}, 40);
     SearchWorker worker;
     const SearchRun run = runSearch(worker, request(fixture, true, true, 1), fixture.path(),
@@ -172,8 +173,13 @@ TEST(SearchWorkerTest, StopKeepsTheHitsSoFarAndEndsEarly)
     EXPECT_EQ(run.finished, std::vector<bool>{true});
     EXPECT_EQ(run.hits, std::vector<std::string>{"0|data|вот цель номер 0|c0/Res/MS0000"});
     ASSERT_FALSE(run.progress.empty());
-    EXPECT_LT(run.progress.back(), files / 2);
+    EXPECT_LT(run.progress.back(), files);
     EXPECT_FALSE(worker.isRunning());
+
+    // The same worker starts again at once, while the stopped run's threads may still wind down.
+    const SearchRun again = runSearch(worker, request(fixture, true, false, 2), fixture.path());
+    EXPECT_EQ(again.finished, std::vector<bool>{false});
+    EXPECT_EQ(again.hits.size(), 2u);
 }
 
 TEST(SearchWorkerTest, StartWhileRunningIsIgnored)

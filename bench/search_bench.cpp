@@ -1,0 +1,106 @@
+// The search worker in process over the collections of bench/search.sh: a whole search, and the
+// time from stop() to finished while it runs.
+#include "bench_main.h"
+#include "search_corpus.h"
+
+#include "search/search_worker.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Corpus {
+    Corpus()
+    {
+        searchgen::Summary summary;
+        ready = searchgen::writeCollections(dir.path(), searchgen::Options(), &summary);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            collections.push_back(SearchCollection{name, QDir(dir.path()).filePath(name), std::nullopt});
+    }
+    QTemporaryDir dir;
+    bool ready = false;
+    std::vector<SearchCollection> collections;
+};
+
+const Corpus &corpus()
+{
+    static const Corpus c;
+    return c;
+}
+
+SearchRequest request(int threads)
+{
+    SearchRequest r;
+    r.text = searchgen::kHitWord;
+    r.collections = corpus().collections;
+    r.threads = threads;
+    return r;
+}
+
+void BM_WholeSearch(benchmark::State &state)
+{
+    if (!corpus().ready) {
+        state.SkipWithError("cannot write the collections");
+        return;
+    }
+    qint64 hits = 0;
+    for (auto _ : state) {
+        SearchWorker worker;
+        QEventLoop loop;
+        hits = 0;
+        QObject::connect(&worker, &SearchWorker::hitsFound, &loop,
+                         [&](const std::vector<SearchHit> &h) { hits += qint64(h.size()); });
+        QObject::connect(&worker, &SearchWorker::finished, &loop, &QEventLoop::quit);
+        worker.start(request(int(state.range(0))));
+        loop.exec();
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_WholeSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// stop() once a tenth of the files are searched; the time until finished arrives on this thread.
+void BM_StopToFinished(benchmark::State &state)
+{
+    if (!corpus().ready) {
+        state.SkipWithError("cannot write the collections");
+        return;
+    }
+    double longest = 0;
+    double done = 0;
+    for (auto _ : state) {
+        SearchWorker worker;
+        QEventLoop loop;
+        qint64 steps = 0;
+        Clock::time_point stopAt;
+        QObject::connect(&worker, &SearchWorker::started, &loop, [&](qint64 s) { steps = s; });
+        QObject::connect(&worker, &SearchWorker::progressed, &loop, [&](qint64 d) {
+            if (stopAt == Clock::time_point() && d >= steps / 10) {
+                stopAt = Clock::now();
+                worker.stop();
+                done = double(d);
+            }
+        });
+        QObject::connect(&worker, &SearchWorker::finished, &loop, [&](bool) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - stopAt).count();
+            state.SetIterationTime(seconds);
+            longest = std::max(longest, seconds);
+            loop.quit();
+        });
+        worker.start(request(int(state.range(0))));
+        loop.exec();
+    }
+    state.counters["longest_ms"] = longest * 1000;
+    state.counters["files_when_stopped"] = done;
+}
+BENCHMARK(BM_StopToFinished)->Arg(1)->Arg(0)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }
