@@ -1,22 +1,20 @@
-// The search window over 10 000 data files in 20 collections (plain and formatted text mixed,
-// about 50 MB of Russian text, the word searched for in a few hundred files):
+// The search window over the collections of search_corpus.h (10 000 data files in 20
+// collections, plain and formatted text mixed, about 50 MB, the word in a few hundred files):
 //   BM_SearchToLastRow   START until the search ended and its last row is on screen; the
 //                        counter max_block_ms is the longest time the window's event loop was
 //                        kept from running (target <= 50 ms), max_block_cpu_ms the same in the
 //                        window thread's processor time, start_cpu_ms what START itself took;
-//   BM_BreakToEnd        BREAK pressed in the middle of the walk until the search ended
-//                        (target <= 100 ms).
+//   BM_BreakToEnd        BREAK pressed as the first rows come until the search ended
+//                        (target <= 100 ms); files_done_share is how much of the walk was done.
 // The files are made once per run in a temporary folder.
 
 #include "bench_main.h"
+#include "search_corpus.h"
 
 #include "app/command_handler.h"
 #include "app/main_window.h"
 #include "controls/image_button.h"
-#include "formats/fontspec.h"
-#include "formats/plain_text_file.h"
 #include "formats/settings_file.h"
-#include "model/rtf_text_document.h"
 #include "platform/scripted_dialogs.h"
 #include "search/search_worker.h"
 #include "search_window/search_window.h"
@@ -27,90 +25,26 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QTimer>
-#include <array>
-#include <memory>
 #include <ctime>
-#include <random>
+#include <memory>
 
 namespace {
 
-constexpr int kCollections = 20;
-constexpr int kFilesPerCollection = 500;
-constexpr int kHitEvery = 31; // about 320 files hold the word
-const QString kWord = QStringLiteral("квазарный");
-
-QStringList textLines(std::mt19937 &rng, bool withHit)
+searchgen::Summary &corpusSummary()
 {
-    static const std::array words{"сегодня", "купить", "молоко", "хлеб", "встреча", "в", "на", "и", "с",
-                                  "договор", "подписать", "позвонить", "маме", "отчёт", "квартал",
-                                  "проверить", "счёт", "оплата", "дача", "поливать", "огурцы",
-                                  "рецепт", "пирога", "яблоки", "мука", "сахар", "письмо", "ответить",
-                                  "Ивану", "Петровичу", "завтра", "вечером", "обязательно", "важно"};
-    QStringList lines;
-    // 12 lines of 10 to 20 words: about 2.5 KB as plain text, far more as RTF escapes.
-    const int hitLine = withHit ? int(rng() % 12) : -1;
-    for (int l = 0; l < 12; ++l) {
-        QString line;
-        const int n = 10 + int(rng() % 11);
-        for (int w = 0; w < n; ++w) {
-            if (w)
-                line += QLatin1Char(' ');
-            line += QString::fromUtf8(words[rng() % words.size()]);
-        }
-        if (l == hitLine)
-            line += QLatin1Char(' ') + kWord;
-        lines << line;
-    }
-    return lines;
+    static searchgen::Summary summary;
+    return summary;
 }
 
-qint64 &corpusBytes()
-{
-    static qint64 bytes = 0;
-    return bytes;
-}
-
-// The group folder of the collections; made once.
+// The group folder of the collections of the search benchmarks; made once.
 QString corpus(const QString &root)
 {
     const QString group = QDir(root).filePath(QStringLiteral("group"));
     if (QDir(group).exists())
         return group;
-    std::mt19937 rng(7);
-    FontSpec font;
-    font.face = QStringLiteral("Arial");
-    font.size = 10;
-    int n = 0;
-    for (int c = 0; c < kCollections; ++c) {
-        const QString folder = QDir(group).filePath(QStringLiteral("Сборник %1").arg(c + 1, 2, 10, QLatin1Char('0')));
-        QDir().mkpath(folder + QStringLiteral("/Res"));
-        QByteArray tree = "R|0|Раздел|0|\r\n";
-        for (int f = 0; f < kFilesPerCollection; ++f, ++n) {
-            const bool rich = n % 3 == 0;
-            const QString name = QStringLiteral("%1%2").arg(rich ? "MR" : "MS").arg(n, 5, 10, QLatin1Char('0'));
-            const QStringList lines = textLines(rng, n % kHitEvery == 0);
-            QByteArray bytes;
-            if (rich) {
-                QTextDocument doc;
-                doc.setPlainText(lines.join(QLatin1Char('\n')));
-                bytes = documentToRtf(&doc);
-            } else {
-                bytes = writePlainTextFile(font, lines);
-            }
-            QFile file(folder + QStringLiteral("/Res/") + name);
-            if (!file.open(QIODevice::WriteOnly))
-                qFatal("cannot write %s", qPrintable(file.fileName()));
-            file.write(bytes);
-            corpusBytes() += bytes.size();
-            tree += QStringLiteral("P|1|Заметка %1|2|%2@%3\r\n").arg(n).arg(name.left(2), name).toUtf8();
-        }
-        QFile treeFile(folder + QStringLiteral("/SpisTree.txt"));
-        if (!treeFile.open(QIODevice::WriteOnly))
-            qFatal("cannot write the tree file");
-        treeFile.write(tree);
-    }
+    if (!searchgen::writeCollections(group, searchgen::Options(), &corpusSummary()))
+        qFatal("cannot write the collections into %s", qPrintable(group));
     return group;
 }
 
@@ -125,7 +59,7 @@ struct Bench {
         search = window->commandHandler().searchWindow();
         dialogs.answer(corpus(process.home.path()));
         search->chooseGroupFolder();
-        search->searchField()->setText(kWord);
+        search->searchField()->setText(searchgen::kHitWord);
     }
     BenchProcess process;
     SettingsFile settings;
@@ -212,7 +146,8 @@ void BM_SearchToLastRow(benchmark::State &state)
         worstBlockCpuMs = qMax(worstBlockCpuMs, double(blocks.cpuNs) / 1e6);
     }
     state.counters["rows"] = b.search->resultGrid()->rowCount();
-    state.counters["corpus_mb"] = double(corpusBytes()) / 1e6;
+    state.counters["corpus_mb"] = double(corpusSummary().bytes) / 1e6;
+    state.counters["hit_files"] = corpusSummary().hitFiles;
     state.counters["max_block_ms"] = worstBlockMs;
     state.counters["max_block_cpu_ms"] = worstBlockCpuMs;
     state.counters["start_cpu_ms"] = worstStartCpuMs;
@@ -223,24 +158,32 @@ void BM_BreakToEnd(benchmark::State &state)
 {
     Bench &b = bench();
     double rows = 0;
+    double doneShare = 0;
     for (auto _ : state) {
         b.search->clearResults();
         SearchWorker &worker = b.search->worker();
         QElapsedTimer timer;
-        // BREAK once a tenth of the files is done.
-        auto progress = QObject::connect(&worker, &SearchWorker::progressed, [&](qint64 done) {
-            if (!timer.isValid() && done >= kCollections * kFilesPerCollection / 10) {
+        qint64 steps = 0;
+        qint64 done = 0;
+        auto started = QObject::connect(&worker, &SearchWorker::started, [&](qint64 n) { steps = n; });
+        auto progress = QObject::connect(&worker, &SearchWorker::progressed, [&](qint64 n) { done = n; });
+        // BREAK as the first rows come, early in the walk, from the event loop as a press would.
+        auto hits = QObject::connect(&worker, &SearchWorker::hitsFound, [&] {
+            if (!timer.isValid()) {
                 timer.start();
-                b.search->stopSearch();
+                QTimer::singleShot(0, b.search, [&] { b.search->stopSearch(); });
             }
         });
         QTimer::singleShot(0, b.search, [&] { b.search->startSearch(); });
         runToEnd(b.search);
-        QObject::disconnect(progress);
+        for (const auto &c : {started, progress, hits})
+            QObject::disconnect(c);
         state.SetIterationTime(timer.isValid() ? double(timer.nsecsElapsed()) / 1e9 : 0);
         rows = b.search->resultGrid()->rowCount();
+        doneShare = steps ? double(done) / double(steps) : 0;
     }
     state.counters["rows_kept"] = rows;
+    state.counters["files_done_share"] = doneShare;
 }
 BENCHMARK(BM_BreakToEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
