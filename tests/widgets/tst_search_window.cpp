@@ -531,6 +531,8 @@ private slots:
         QCOMPARE(w->resultGrid()->rowCount(), 500);
         QCOMPARE(end.count(), 1);
         QCOMPARE(end.at(0).at(0).toBool(), false);
+        // The handlers hold this function's locals.
+        disconnect(&worker, nullptr, this, nullptr);
     }
 };
 
