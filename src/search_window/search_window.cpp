@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QTableWidget>
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kWidth = 430;
@@ -122,7 +123,7 @@ SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections
     });
     connect(m_worker, &SearchWorker::progressed, this, [this](qint64 done) {
         const qint64 max = m_progress->maximum();
-        m_progress->setValue(int(m_steps > max ? done * max / m_steps : done));
+        m_progress->setValue(int(m_steps > max ? double(done) / double(m_steps) * double(max) : double(done)));
     });
     connect(m_worker, &SearchWorker::hitsFound, this, &SearchWindow::appendRows);
     connect(m_worker, &SearchWorker::finished, this, &SearchWindow::onFinished);
