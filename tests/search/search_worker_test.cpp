@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -161,25 +163,69 @@ TEST(SearchWorkerTest, ShownTitlesStandForTheTreeFile)
     EXPECT_EQ(run.hits, std::vector<std::string>{"0|title|цель на экране|c0"});
 }
 
-// Stopped at its first hit, the search keeps that hit and searches no further than it had come:
+// Counts the files opened in a folder, as the kernel reports each open: no clock involved.
+class OpenCounter {
+public:
+    explicit OpenCounter(const QString &folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~OpenCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ready() const { return m_fd >= 0; }
+    int filesOpened()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return m_opened;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (!(event->mask & IN_ISDIR) && event->len > 0)
+                    ++m_opened;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    int m_opened = 0;
+};
+
+// Stopped at its first hit, the search keeps that hit and reads no further than it had come:
 // the last file's hit is never reached.
 TEST(SearchWorkerTest, StopKeepsTheHitsSoFarAndEndsEarly)
 {
     const int files = 3000;
     const Collections fixture(1, files, {0, files - 1}, 40);
-    SearchWorker worker;
-    const SearchRun run = runSearch(worker, request(fixture, true, true, 1), fixture.path(),
-                              [](SearchWorker &w, const SearchRun &) { w.stop(); });
+    OpenCounter opens(fixture.collections()[0].folder + QStringLiteral("/Res"));
+    ASSERT_TRUE(opens.ready());
+    auto worker = std::make_unique<SearchWorker>();
+    const SearchRun run = runSearch(*worker, request(fixture, true, true, 4), fixture.path(),
+                                    [](SearchWorker &w, const SearchRun &) { w.stop(); });
     EXPECT_EQ(run.finished, std::vector<bool>{true});
     EXPECT_EQ(run.hits, std::vector<std::string>{"0|data|вот цель номер 0|c0/Res/MS0000"});
     ASSERT_FALSE(run.progress.empty());
     EXPECT_LT(run.progress.back(), files);
-    EXPECT_FALSE(worker.isRunning());
+    EXPECT_FALSE(worker->isRunning());
 
     // The same worker starts again at once, while the stopped run's threads may still wind down.
-    const SearchRun again = runSearch(worker, request(fixture, true, false, 2), fixture.path());
+    const SearchRun again = runSearch(*worker, request(fixture, true, false, 2), fixture.path());
     EXPECT_EQ(again.finished, std::vector<bool>{false});
     EXPECT_EQ(again.hits.size(), 2u);
+    // Every thread has ended: the second run read every file, the stopped one only a few.
+    worker.reset();
+    const int opened = opens.filesOpened();
+    EXPECT_GE(opened, files);
+    EXPECT_LT(opened, 2 * files);
 }
 
 TEST(SearchWorkerTest, StartWhileRunningIsIgnored)
