@@ -7,6 +7,8 @@
 #include "platform/data_files.h"
 #include "platform/outside_program.h"
 #include "print/print_window.h"
+#include "search_window/search_window.h"
+#include "search_window/text_search.h"
 #include "store/collection_commands.h"
 #include "store/node_data_commands.h"
 #include "store/node_data_store.h"
@@ -43,15 +45,18 @@ CommandHandler::Route isAny(std::initializer_list<ImageButton *> buttons, std::f
 
 CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
                                CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent)
-    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace),
+    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_collections(collections),
+      m_textSearch(std::make_unique<TextSearch>(workspace, *bars.findup, *bars.findc)),
       m_printers(std::make_unique<CupsPrinterService>())
 {
     const MainWindowBars &b = bars;
     Workspace *w = &workspace;
     // The order is the routing order; routes of other windows join in place as they appear.
     m_routes = {
-        is(b.find, [](ImageButton *) {}),
-        isAny({b.findt, b.findup, b.findc}, [](ImageButton *) {}),
+        is(b.find, [this](ImageButton *) { openSearchWindow(); }),
+        is(b.findt, [this](ImageButton *) { m_textSearch->findFromTop(); }),
+        is(b.findup, [this](ImageButton *) { m_textSearch->findUp(); }),
+        is(b.findc, [this](ImageButton *) { m_textSearch->findDown(); }),
         is(b.opSp, [&collections](ImageButton *) { collections.returnToCollectionList(); }),
         is(b.setData, [w, box = b.dataKindBox](ImageButton *) { w->treeEditor().setNodeData(DataKind(box->currentIndex())); }),
         is(b.writeDat, [w](ImageButton *) { w->nodeData().saveSelectedNodeData(); }),
@@ -110,6 +115,14 @@ void CommandHandler::openPrintWindow()
 }
 
 PrintWindow *CommandHandler::printWindow() const { return m_printWindow; }
+
+void CommandHandler::openSearchWindow()
+{
+    // One window for the run: closing it only hides it, with its rows.
+    if (!m_searchWindow)
+        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_collections, *m_bars.listPanel, m_window);
+    m_searchWindow->present();
+}
 
 void CommandHandler::listen(ImageButton *button)
 {

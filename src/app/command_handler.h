@@ -15,6 +15,8 @@ class NodeDataCommands;
 class QKeySequence;
 class PrinterService;
 class PrintWindow;
+class SearchWindow;
+class TextSearch;
 class QWidget;
 class Workspace;
 struct MainWindowBars;
@@ -48,6 +50,11 @@ public:
     PrintWindow *printWindow() const;
     // The font the font dialog holds: none until its first use, then the font it starts with.
     std::optional<FontChoice> textFontDialogFont() const;
+    // FIND: the search window, made at the first press.
+    void openSearchWindow();
+    // None before the first FIND.
+    SearchWindow *searchWindow() const { return m_searchWindow.get(); }
+    TextSearch &textSearch() const { return *m_textSearch; }
 
 signals:
     // FONT_TEXT's dialog was confirmed with this font.
@@ -60,7 +67,10 @@ private:
     QWidget *m_window;
     const MainWindowBars &m_bars;
     Workspace &m_workspace;
+    CollectionCommands &m_collections;
     std::vector<Route> m_routes;
+    std::unique_ptr<TextSearch> m_textSearch;
+    std::unique_ptr<SearchWindow> m_searchWindow;
     // The font last confirmed in the font dialog; the dialog starts with it.
     std::optional<FontChoice> m_confirmedFont;
     std::unique_ptr<PrinterService> m_printers;

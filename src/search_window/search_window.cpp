@@ -1,0 +1,449 @@
+#include "search_window/search_window.h"
+
+#include "collection_list/collection_list_panel.h"
+#include "controls/image_button.h"
+#include "platform/dialogs.h"
+#include "formats/settings_file.h"
+#include "search/data_file_list.h"
+#include "search/search_hit.h"
+#include "search/search_worker.h"
+#include "search_window/matching_nodes.h"
+#include "store/collection_commands.h"
+#include "store/collection_tree.h"
+#include "store/workspace.h"
+#include "texts/texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr int kWidth = 430;
+constexpr int kHeight = 430;
+constexpr int kRowHeight = 25;
+constexpr int kBoxWidth = kWidth - 13;
+
+// What a row keeps besides its cells, in its first cell.
+enum RowRole {
+    FolderRole = Qt::UserRole + 1, // the collection folder
+    FileRole,                      // the data file name; empty for a title hit
+    TextRole,                      // the text searched for
+};
+
+QComboBox *makeChoice(QWidget *window, int left, int top, const QString &prompt, const QString &hint)
+{
+    auto *box = new QComboBox(window);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setGeometry(left, top, kBoxWidth, kRowHeight);
+    box->setEditText(prompt);
+    box->setToolTip(hint);
+    return box;
+}
+
+int bottom(const QWidget *w) { return w->y() + w->height(); }
+int right(const QWidget *w) { return w->x() + w->width(); }
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+void enableButton(ImageButton *button, bool enabled)
+{
+    button->setEnabled(enabled);
+    button->showDisabled(!enabled);
+}
+
+// The titles of the tree on screen, in tree order, without the cut marker.
+void appendTitles(const CollectionModel &model, const QModelIndex &parent, QStringList &out)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        out << model.data(index, Qt::EditRole).toString();
+        appendTitles(model, index, out);
+    }
+}
+
+// Collection by collection, so that listing stops at the first that has data files.
+bool hasDataFiles(const std::vector<SearchCollection> &range)
+{
+    return std::any_of(range.begin(), range.end(),
+                       [](const SearchCollection &c) { return !buildDataFileList({c}).empty(); });
+}
+
+// Fixed texts, not of the text table.
+const QString &noDataFilesText()
+{
+    static const QString text = QStringLiteral("error file");
+    return text;
+}
+} // namespace
+
+SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections, CollectionListPanel &listPanel,
+                           QWidget *owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
+      m_workspace(workspace),
+      m_collections(collections),
+      m_listPanel(listPanel),
+      m_worker(new SearchWorker(this))
+{
+    if (listPanel.isBuilt())
+        m_layout = listPanel.grouping() ? Layout::Grouping : Layout::List;
+    setWindowTitle(tx(Txt::search_caption));
+    if (owner) {
+        // A point smaller than the main window: the row of labels and check boxes, each label as
+        // wide as its text, then fits the fixed width.
+        QFont font = owner->font();
+        font.setPointSizeF(font.pointSizeF() - 1);
+        setFont(font);
+        setWindowIcon(owner->windowIcon());
+        move(owner->pos() + QPoint(0, 40));
+    }
+    resize(kWidth, kHeight);
+    build();
+
+    connect(m_worker, &SearchWorker::started, this, [this](qint64 steps) {
+        m_steps = steps;
+        // The bar counts in int; a longer search moves it in proportion.
+        m_progress->setRange(0, int(qMin<qint64>(steps, std::numeric_limits<int>::max())));
+        m_progress->setValue(0);
+    });
+    connect(m_worker, &SearchWorker::progressed, this, [this](qint64 done) {
+        const qint64 max = m_progress->maximum();
+        m_progress->setValue(int(m_steps > max ? double(done) / double(m_steps) * double(max) : double(done)));
+    });
+    connect(m_worker, &SearchWorker::hitsFound, this, &SearchWindow::appendRows);
+    connect(m_worker, &SearchWorker::finished, this, &SearchWindow::onFinished);
+}
+
+SearchWindow::~SearchWindow() = default;
+
+QLabel *SearchWindow::addLabel(const QString &text, int left, int top)
+{
+    auto *label = new QLabel(text, this);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QCheckBox *SearchWindow::addCheck(QLabel *label, bool checked)
+{
+    auto *box = new QCheckBox(this);
+    box->setChecked(checked);
+    box->adjustSize();
+    box->move(right(label) + 5, label->y() + (label->height() - box->height()) / 2);
+    return box;
+}
+
+ImageButton *SearchWindow::addButton(const char *name, int left, int top, int width, int height,
+                                     const QString &hint)
+{
+    auto *b = new ImageButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setupButton(this, left, top, width, height, QLatin1String(name));
+    b->setToolTip(hint);
+    return b;
+}
+
+void SearchWindow::build()
+{
+    m_groupLabel = addLabel(tx(Txt::search_in_group), 5, 7);
+    int top = bottom(m_groupLabel);
+    if (m_layout == Layout::Grouping) {
+        m_groupChoice = makeChoice(this, m_groupLabel->x() + 2, top, tx(Txt::search_group_name),
+                                   tx(Txt::search_group_of_collection));
+        if (const QComboBox *groups = m_listPanel.groupBox())
+            m_groupChoice->addItems(itemsOf(groups));
+        m_groupChoice->setCurrentIndex(-1);
+        m_groupChoice->setEditText(tx(Txt::search_group_name));
+        connect(m_groupChoice, &QComboBox::activated, this, &SearchWindow::groupChosen);
+        top = bottom(m_groupChoice);
+    }
+    if (m_layout == Layout::GroupFolder) {
+        m_folderButton = addButton("BUTT", kWidth - 35, 7, 30, 25, QString());
+        connect(m_folderButton, &ImageButton::released, this, &SearchWindow::chooseGroupFolder);
+    }
+    m_collectionChoice = makeChoice(this, m_groupLabel->x(), top + 6, tx(Txt::search_collection_name),
+                                    tx(Txt::search_collection_to_load));
+
+    QLabel *dataLabel = addLabel(tx(Txt::search_in_data), 5, bottom(m_collectionChoice) + 5);
+    m_dataCheck = addCheck(dataLabel, true);
+    QLabel *titleLabel = addLabel(tx(Txt::search_in_list), right(m_dataCheck) + 10, dataLabel->y());
+    m_titleCheck = addCheck(titleLabel, false);
+    m_currentListLabel = addLabel(tx(Txt::search_in_current_list), right(m_titleCheck) + 10, dataLabel->y());
+    m_currentListCheck = addCheck(m_currentListLabel, false);
+    m_currentListLabel->setEnabled(false);
+    m_currentListCheck->setEnabled(false);
+    connect(m_currentListCheck, &QCheckBox::toggled, this, &SearchWindow::onCurrentListToggled);
+    const int checkRowBottom = qMax(bottom(dataLabel), bottom(m_dataCheck));
+
+    QLabel *searchLabel = addLabel(tx(Txt::search_string), 5, bottom(dataLabel) + 5);
+    m_searchField = new QLineEdit(this);
+    m_searchField->setGeometry(right(searchLabel) + 3, searchLabel->y() - 2, kWidth - searchLabel->width() - 15,
+                               searchLabel->height() + 4);
+
+    const int buttonTop = bottom(searchLabel) + 6;
+    m_start = addButton("START", 5, buttonTop, 40, 20, tx(Txt::search_start));
+    m_break = addButton("BREAK", right(m_start) + 5, buttonTop, 40, 20, tx(Txt::search_break));
+    m_clear = addButton("CLEAR_LI", right(m_break) + 5, buttonTop, 40, 20, tx(Txt::search_clear));
+    if (m_layout == Layout::Grouping)
+        enableButton(m_start, false);
+    connect(m_start, &ImageButton::released, this, &SearchWindow::startSearch);
+    connect(m_break, &ImageButton::released, this, &SearchWindow::stopSearch);
+    connect(m_clear, &ImageButton::released, this, &SearchWindow::clearResults);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setGeometry(5, bottom(m_start) + 3, kBoxWidth, 15);
+    m_progress->setTextVisible(false);
+    m_progress->reset();
+
+    m_grid = new QTableWidget(0, 3, this);
+    const int gridTop = bottom(m_progress) + 3;
+    m_grid->setGeometry(3, gridTop, kWidth - 6, kHeight - gridTop - 3);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Сборник"), QStringLiteral("Текст"), QStringLiteral("На диске")});
+    m_grid->setColumnWidth(0, 120);
+    m_grid->setColumnWidth(1, 150);
+    m_grid->setColumnWidth(2, 150);
+    m_grid->verticalHeader()->hide();
+    // One line of text a row, as in a list.
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setSectionsClickable(false);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(false);
+    // Any mouse button opens the row.
+    connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) { openResultRow(index.row()); });
+
+    if (m_layout == Layout::Grouping) {
+        m_frame = new QFrame(this);
+        m_frame->setFrameShape(QFrame::Box);
+        m_frame->setFrameShadow(QFrame::Sunken);
+        m_frame->setGeometry(2, 2, kWidth - 6, checkRowBottom + 3 - 2);
+        m_frame->lower();
+    }
+    if (m_layout == Layout::List)
+        fillFromListPanel();
+}
+
+void SearchWindow::present()
+{
+    if (m_layout == Layout::List && !isSearching())
+        fillFromListPanel();
+    show();
+    raise();
+    activateWindow();
+}
+
+void SearchWindow::fillFromListPanel()
+{
+    if (QComboBox *box = m_listPanel.collectionBox())
+        setCollections(itemsOf(box), m_listPanel.collectionFolders());
+}
+
+void SearchWindow::setCollections(const QStringList &names, const QStringList &folders)
+{
+    m_collectionChoice->clear();
+    m_collectionChoice->addItems(names);
+    m_collectionChoice->setCurrentIndex(-1);
+    m_collectionChoice->setEditText(tx(Txt::search_collection_name));
+    m_folders = folders;
+}
+
+bool SearchWindow::isSearching() const { return m_worker->isRunning(); }
+
+std::vector<SearchCollection> SearchWindow::searchRange() const
+{
+    const qsizetype count = qMin(qsizetype(m_collectionChoice->count()), m_folders.size());
+    qsizetype first = 0;
+    qsizetype last = count - 1;
+    const int picked = CollectionListPanel::chosenIndex(m_collectionChoice);
+    if (picked >= 0) {
+        first = picked;
+        last = picked < count ? picked : -1;
+    }
+    const CollectionState &open = m_workspace.state();
+    std::vector<SearchCollection> range;
+    for (qsizetype i = first; i <= last; ++i) {
+        SearchCollection c;
+        const QString item = m_collectionChoice->itemText(int(i));
+        // Without the list the choice holds full paths; the rows name the folder only.
+        c.displayName = m_layout == Layout::GroupFolder ? QFileInfo(item).fileName() : item;
+        c.folder = QDir::cleanPath(m_folders.at(i));
+        // The tree on screen with edits not yet written is searched as the user sees it.
+        if (open.tree_changed && m_workspace.tree() && c.folder == open.current_collection_path) {
+            QStringList titles;
+            appendTitles(m_workspace.model(), QModelIndex(), titles);
+            c.shownTitles = titles;
+        }
+        range.push_back(std::move(c));
+    }
+    return range;
+}
+
+void SearchWindow::startSearch()
+{
+    if (isSearching())
+        return;
+    if (m_layout == Layout::Grouping && CollectionListPanel::chosenIndex(m_groupChoice) < 0)
+        return;
+    const QString text = m_searchField->text();
+    if (text.isEmpty()) {
+        m_workspace.dialogs().message(tx(Txt::search_empty));
+        return;
+    }
+    if (m_folders.isEmpty())
+        return;
+    if (m_currentListCheck->isChecked()) {
+        if (CollectionTree *tree = m_workspace.tree())
+            selectMatchingNodes(*tree, m_workspace.model(), text, NodeMatch::Title);
+        return;
+    }
+    SearchRequest request;
+    request.text = text;
+    request.collections = searchRange();
+    request.data = m_dataCheck->isChecked();
+    request.titles = m_titleCheck->isChecked();
+    // Also with the titles alone: a range without data files is taken for a wrong choice.
+    if (!hasDataFiles(request.collections)) {
+        m_workspace.dialogs().message(noDataFilesText());
+        return;
+    }
+    m_running = request.collections;
+    m_runningText = text;
+    m_worker->start(std::move(request));
+}
+
+void SearchWindow::stopSearch() { m_worker->stop(); }
+
+void SearchWindow::appendRows(const std::vector<SearchHit> &hits)
+{
+    int row = m_grid->rowCount();
+    m_grid->setRowCount(row + int(hits.size()));
+    for (const SearchHit &hit : hits) {
+        const SearchCollection *c = hit.collection >= 0 && size_t(hit.collection) < m_running.size()
+                                        ? &m_running[size_t(hit.collection)]
+                                        : nullptr;
+        const QString cells[3] = {c ? c->displayName : QString(), hit.text, hit.path};
+        for (int column = 0; column < 3; ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            // The cell's hint is its full text, for texts wider than the column.
+            item->setToolTip(cells[column]);
+            m_grid->setItem(row, column, item);
+        }
+        QTableWidgetItem *first = m_grid->item(row, 0);
+        first->setData(FolderRole, c ? c->folder : QString());
+        first->setData(FileRole, hit.title ? QString() : QFileInfo(hit.path).fileName());
+        first->setData(TextRole, m_runningText);
+        ++row;
+    }
+}
+
+void SearchWindow::onFinished(bool stopped)
+{
+    m_collectionChoice->setCurrentIndex(-1);
+    m_collectionChoice->setEditText(tx(Txt::search_collection_name));
+    m_running.clear();
+    emit searchFinished(stopped);
+}
+
+void SearchWindow::clearResults()
+{
+    m_grid->setRowCount(0);
+    // The next opened row reads its collection again.
+    m_lastLoadedPath.clear();
+    m_progress->reset();
+}
+
+void SearchWindow::chooseGroupFolder()
+{
+    const QString start = m_groupFolder.isEmpty() ? m_workspace.settings().path_data : m_groupFolder;
+    const QString chosen = m_workspace.dialogs().folder(tx(Txt::choose_group_title), start);
+    if (chosen.isEmpty())
+        return;
+    const QDir group(chosen);
+    if (QFileInfo(group.filePath(QStringLiteral("Res"))).isDir()) {
+        m_workspace.dialogs().message(tx(Txt::not_group_folder));
+        return;
+    }
+    m_groupFolder = QDir::cleanPath(chosen);
+    m_groupLabel->clear();
+    m_groupLabel->adjustSize();
+    QStringList folders;
+    for (const QString &name : group.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        folders << QDir::cleanPath(group.filePath(name));
+    setCollections(folders, folders);
+    if (folders.isEmpty())
+        return;
+    m_groupLabel->setText(tx(Txt::search_in_group) + QStringLiteral("   ") + group.dirName());
+    m_groupLabel->adjustSize();
+}
+
+void SearchWindow::groupChosen(int index)
+{
+    QComboBox *panelGroups = m_listPanel.groupBox();
+    if (!panelGroups || index < 0 || index >= m_groupChoice->count())
+        return;
+    // By name: the panel's groups may have changed since this window copied them.
+    const int panelIndex = panelGroups->findText(m_groupChoice->itemText(index), Qt::MatchExactly);
+    if (panelIndex < 0)
+        return;
+    panelGroups->setCurrentIndex(panelIndex);
+    m_listPanel.onListSelect(panelGroups);
+    fillFromListPanel();
+    enableButton(m_start, true);
+}
+
+bool SearchWindow::loadCollectionForSearch(const QString &folder, const QString &displayName)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (m_workspace.tree() && !m_lastLoadedPath.isEmpty() && m_lastLoadedPath == path &&
+        m_workspace.state().current_collection_path == path)
+        return true;
+    // Through the collection commands: what is pending in the open collection is saved first.
+    if (!m_collections.openCollection(path, m_layout == Layout::GroupFolder ? QString() : displayName))
+        return false;
+    m_lastLoadedPath = path;
+    return true;
+}
+
+void SearchWindow::openResultRow(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    const QTableWidgetItem *first = m_grid->item(row, 0);
+    if (!first)
+        return;
+    const QString fileName = first->data(FileRole).toString();
+    if (!loadCollectionForSearch(first->data(FolderRole).toString(), first->text()))
+        return;
+    CollectionTree *tree = m_workspace.tree();
+    if (!tree)
+        return;
+    tree->show();
+    if (fileName.isEmpty())
+        selectMatchingNodes(*tree, m_workspace.model(), first->data(TextRole).toString(), NodeMatch::Title);
+    else
+        selectMatchingNodes(*tree, m_workspace.model(), fileName, NodeMatch::DataFileName);
+    m_currentListLabel->setEnabled(true);
+    m_currentListCheck->setEnabled(true);
+}
+
+void SearchWindow::onCurrentListToggled()
+{
+    if (CollectionTree *tree = m_workspace.tree())
+        tree->show();
+}

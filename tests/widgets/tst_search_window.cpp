@@ -1,0 +1,540 @@
+#include "qtest_main.h"
+
+#include "collection_list/collection_list_panel.h"
+#include "controls/image_button.h"
+#include "helpers/store_fixture.h"
+#include "helpers/test_window.h"
+#include "model/tree_node.h"
+#include "platform/program_folder.h"
+#include "search/search_worker.h"
+#include "search_window/search_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+namespace {
+using Layout = SearchWindow::Layout;
+
+const QString kErrorFile = QStringLiteral("error file");
+const QString kWhatToSearch = QStringLiteral("Эээ... что искать то?");
+const QString kNotGroup = QStringLiteral("Каталог не является групповым");
+const QByteArray kFormatLine = "@&|Arial|10|0|clBlack\r\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A collection folder under parent: the tree file and the data files given by name.
+QString collection(const QString &parent, const QString &name, const QByteArray &tree,
+                   const QList<QPair<QString, QByteArray>> &files = {})
+{
+    const QString folder = QDir(parent).filePath(name);
+    QDir().mkpath(folder + QStringLiteral("/Res"));
+    writeFile(folder + QStringLiteral("/SpisTree.txt"), tree);
+    for (const auto &[file, bytes] : files)
+        writeFile(folder + QStringLiteral("/Res/") + file, bytes);
+    return QDir::cleanPath(folder);
+}
+
+void press(ImageButton *b) { QTest::mouseClick(b->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5)); }
+
+QStringList items(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList row(const QTableWidget *grid, int r)
+{
+    return {grid->item(r, 0)->text(), grid->item(r, 1)->text(), grid->item(r, 2)->text()};
+}
+
+int bottom(const QWidget *w) { return w->y() + w->height(); }
+} // namespace
+
+class SearchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<StoreFixture> m_f;
+
+    QString groupRoot() const { return m_home->filePath(QStringLiteral("group")); }
+
+    // A new start with the list kept (grouping or not) over the list file, or without the list.
+    void start(Layout layout, const QByteArray &list = QByteArray())
+    {
+        writeFile(programFilePath(QStringLiteral("SpisS.txt")), list);
+        settings().yes_spis = layout != Layout::GroupFolder;
+        settings().yes_group = layout == Layout::Grouping;
+        m_f->restart();
+        m_f->dialogs.clear();
+    }
+
+    SearchWindow *window()
+    {
+        mainWindow()->commandHandler().handle(bars().find);
+        return mainWindow()->commandHandler().searchWindow();
+    }
+
+    // A window over a group folder chosen with the folder button.
+    SearchWindow *groupFolderWindow()
+    {
+        SearchWindow *w = window();
+        m_f->dialogs.answer(groupRoot());
+        press(w->folderButton());
+        return w;
+    }
+
+    // START, then the event loop until the search ends; false when it did not start or end.
+    bool search(SearchWindow *w, const QString &text)
+    {
+        QSignalSpy done(w, &SearchWindow::searchFinished);
+        w->searchField()->setText(text);
+        press(w->startButton());
+        return w->isSearching() ? done.wait(20000) : !done.isEmpty();
+    }
+
+    void openRow(SearchWindow *w, int r)
+    {
+        QTableWidget *grid = w->resultGrid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 1)).center());
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("PRAMO_HOME", QFile::encodeName(m_home->path()));
+        m_f = std::make_unique<StoreFixture>();
+        settings().path_data = m_home->filePath(QStringLiteral("DataA"));
+        QDir().mkpath(groupRoot());
+    }
+
+    void cleanup()
+    {
+        m_f.reset();
+        settings() = SettingsFile();
+        m_home.reset();
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::newRow("grouping") << Layout::Grouping;
+        QTest::newRow("list kept") << Layout::List;
+        QTest::newRow("group folder") << Layout::GroupFolder;
+    }
+
+    void layout()
+    {
+        QFETCH(Layout, layout);
+        start(layout, "A|x|/d/x\r\nB|y|/d/y\r\n");
+        SearchWindow *w = window();
+        QVERIFY(w);
+        QCOMPARE(w->layout(), layout);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Поиск"));
+        QCOMPARE(w->size(), QSize(430, 430));
+        QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(w->pos(), mainWindow()->pos() + QPoint(0, 40));
+
+        QCOMPARE(w->groupLabel()->pos(), QPoint(5, 7));
+        QCOMPARE(w->groupLabel()->text(), QStringLiteral("Поиск в группе"));
+        const bool grouping = layout == Layout::Grouping;
+        QCOMPARE(w->groupChoice() != nullptr, grouping);
+        QCOMPARE(w->frame() != nullptr, grouping);
+        QCOMPARE(w->folderButton() != nullptr, layout == Layout::GroupFolder);
+        int choiceTop = bottom(w->groupLabel()) + 6;
+        if (grouping) {
+            QCOMPARE(w->groupChoice()->geometry(), QRect(7, bottom(w->groupLabel()), 417, 25));
+            QCOMPARE(w->groupChoice()->currentText(), QStringLiteral("Имя группы"));
+            QCOMPARE(w->groupChoice()->toolTip(), QStringLiteral("Название группы к которой относится сборник"));
+            QCOMPARE(items(w->groupChoice()), (QStringList{"A", "B"}));
+            choiceTop = bottom(w->groupChoice()) + 6;
+            QVERIFY(w->frame()->geometry().contains(w->currentListCheck()->geometry()));
+            QVERIFY(w->frame()->geometry().contains(w->groupChoice()->geometry()));
+        }
+        if (layout == Layout::GroupFolder) {
+            QCOMPARE(w->folderButton()->geometry(), QRect(395, 7, 30, 25));
+            QCOMPARE(w->folderButton()->pictureName(), QStringLiteral("butt"));
+        }
+        QCOMPARE(w->collectionChoice()->geometry(), QRect(5, choiceTop, 417, 25));
+        QCOMPARE(w->collectionChoice()->currentText(), QStringLiteral("Имя сборника"));
+        QCOMPARE(w->collectionChoice()->toolTip(), QStringLiteral("Имя сборника для загрузки"));
+        // With the list kept and no groups, the choice is the list panel's.
+        QCOMPARE(items(w->collectionChoice()), layout == Layout::List ? (QStringList{"x", "y"}) : QStringList());
+
+        QVERIFY(w->dataCheck()->isChecked());
+        QVERIFY(!w->titleCheck()->isChecked());
+        QVERIFY(!w->currentListCheck()->isEnabled());
+        QVERIFY(!w->currentListLabel()->isEnabled());
+        QCOMPARE(w->dataCheck()->y() >= bottom(w->collectionChoice()), true);
+
+        const int buttons = w->startButton()->y();
+        QCOMPARE(w->startButton()->geometry(), QRect(5, buttons, 40, 20));
+        QCOMPARE(w->breakButton()->geometry(), QRect(50, buttons, 40, 20));
+        QCOMPARE(w->clearButton()->geometry(), QRect(95, buttons, 40, 20));
+        QCOMPARE(w->startButton()->toolTip(), QStringLiteral("Начать поиск"));
+        QCOMPARE(w->breakButton()->toolTip(), QStringLiteral("Прервать поиск"));
+        QCOMPARE(w->clearButton()->toolTip(), QStringLiteral("Очистить результаты поиска"));
+        // START waits for a group.
+        QCOMPARE(w->startButton()->isEnabled(), !grouping);
+        QCOMPARE(w->startButton()->shownState() == ImageButton::State::Disabled, grouping);
+        QCOMPARE(w->searchField()->x() + w->searchField()->width(), 430 - 7);
+
+        QCOMPARE(w->progressBar()->geometry(), QRect(5, bottom(w->startButton()) + 3, 417, 15));
+        QTableWidget *grid = w->resultGrid();
+        QCOMPARE(grid->geometry().topLeft(), QPoint(3, bottom(w->progressBar()) + 3));
+        QCOMPARE(bottom(grid), 430 - 3);
+        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(grid->columnWidth(0), 120);
+        QCOMPARE(grid->columnWidth(1), 150);
+        QCOMPARE(grid->columnWidth(2), 150);
+        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("На диске"));
+        QVERIFY(m_f->dialogs.messages().isEmpty()); // every picture was found
+    }
+
+    void oneWindowHiddenOnClose()
+    {
+        start(Layout::GroupFolder);
+        collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n", {{"MS1", kFormatLine + "слово\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QCOMPARE(w->resultGrid()->rowCount(), 1);
+        w->close();
+        QVERIFY(w->isHidden());
+        QCOMPARE(window(), w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->resultGrid()->rowCount(), 1);
+    }
+
+    void groupFolderChoice_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("message");
+        QTest::addColumn<QStringList>("choice");
+        QTest::addColumn<QString>("label");
+        // The group root holds a and b; a is a collection.
+        QTest::newRow("group") << "group" << QStringList() << QStringList{"group/a", "group/b"}
+                               << "Поиск в группе   group";
+        QTest::newRow("collection refused") << "group/a" << QStringList{kNotGroup}
+                                            << QStringList{"group/a", "group/b"} << "Поиск в группе   group";
+        QTest::newRow("no subfolders") << "group/b" << QStringList() << QStringList() << "";
+    }
+
+    void groupFolderChoice()
+    {
+        QFETCH(QString, chosen);
+        start(Layout::GroupFolder);
+        collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n");
+        QDir().mkpath(groupRoot() + QStringLiteral("/b"));
+        SearchWindow *w = groupFolderWindow();
+        m_f->dialogs.clear();
+        m_f->dialogs.answer(m_home->filePath(chosen));
+        press(w->folderButton());
+
+        QTEST(m_f->dialogs.messages(), "message");
+        QFETCH(QStringList, choice);
+        for (QString &c : choice)
+            c = m_home->filePath(c);
+        QCOMPARE(items(w->collectionChoice()), choice);
+        QCOMPARE(w->collectionFolders(), choice);
+        QTEST(w->groupLabel()->text(), "label");
+    }
+
+    void guards_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("titlesOnly");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("no group picked") << Layout::Grouping << "" << "слово" << false << QStringList() << false;
+        QTest::newRow("group typed over") << Layout::Grouping << "typed over" << "слово" << false << QStringList()
+                                          << false;
+        QTest::newRow("empty string") << Layout::Grouping << "pick" << "" << false << QStringList{kWhatToSearch}
+                                      << false;
+        QTest::newRow("no collections") << Layout::GroupFolder << "" << "слово" << false << QStringList() << false;
+        QTest::newRow("empty Res, titles only") << Layout::List << "" << "Р" << true << QStringList{kErrorFile}
+                                                << false;
+        QTest::newRow("group with data") << Layout::Grouping << "pick" << "слово" << false << QStringList() << true;
+    }
+
+    void guards()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(QString, group);
+        QFETCH(bool, titlesOnly);
+        const QString withData = collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n",
+                                            {{"MS1", kFormatLine + "слово\r\n"}});
+        const QString empty = collection(groupRoot(), QStringLiteral("b"), "R|0|Р|0|\r\n");
+        const QString alsoEmpty = collection(groupRoot(), QStringLiteral("c"), "R|0|Р|0|\r\n");
+        const QByteArray first = (titlesOnly ? alsoEmpty : withData).toUtf8();
+        start(layout, "A|a|" + first + "\r\nB|b|" + empty.toUtf8() + "\r\n");
+        SearchWindow *w = window();
+        if (!group.isEmpty()) {
+            w->groupChoice()->setCurrentIndex(0);
+            emit w->groupChoice()->activated(0);
+        }
+        if (group == QLatin1String("typed over"))
+            w->groupChoice()->setEditText(QStringLiteral("А"));
+        w->titleCheck()->setChecked(titlesOnly);
+        w->dataCheck()->setChecked(!titlesOnly);
+        QSignalSpy starts(&w->worker(), &SearchWorker::started);
+        QFETCH(QString, text);
+        search(w, text);
+        QTEST(m_f->dialogs.messages(), "messages");
+        QFETCH(bool, started);
+        QCOMPARE(!starts.isEmpty(), started);
+        QCOMPARE(w->resultGrid()->rowCount(), started ? 1 : 0);
+    }
+
+    void groupChosenTakesTheListPanelsCollections()
+    {
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n");
+        const QString b = collection(groupRoot(), QStringLiteral("b"), "R|0|Р|0|\r\n");
+        const QString c = collection(groupRoot(), QStringLiteral("c"), "R|0|Р|0|\r\n");
+        start(Layout::Grouping, "A|a|" + a.toUtf8() + "\r\nB|b|" + b.toUtf8() + "\r\nB|c|" + c.toUtf8() + "\r\n");
+        SearchWindow *w = window();
+        w->groupChoice()->setCurrentIndex(1);
+        emit w->groupChoice()->activated(1);
+        QCOMPARE(items(w->collectionChoice()), (QStringList{"b", "c"}));
+        QCOMPARE(w->collectionFolders(), (QStringList{b, c}));
+        QCOMPARE(bars().listPanel->groupBox()->currentText(), QStringLiteral("B"));
+        QCOMPARE(items(bars().listPanel->collectionBox()), (QStringList{"b", "c"}));
+        QVERIFY(w->startButton()->isEnabled());
+        QCOMPARE(w->startButton()->shownState(), ImageButton::State::Normal);
+    }
+
+    // The Part's edge cases for the rows: one per file with its first matching line, never the
+    // format line, never a picture, case-sensitive; a second START lists every hit again.
+    void rowsOfASearch()
+    {
+        start(Layout::GroupFolder);
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Слово в заголовке|0|\r\n",
+                                     {{"MS1", kFormatLine + "нет\r\nпервое слово\r\nвторое слово\r\n"},
+                                      {"MS2", "@&|слово|10|0|clBlack\r\nнет\r\n"},
+                                      {"IM3", "слово"},
+                                      {"MS4", kFormatLine + "СЛОВО\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        w->titleCheck()->setChecked(true);
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QTableWidget *grid = w->resultGrid();
+        const QStringList dataRow{"a", "первое слово", a + "/Res/MS1"};
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(row(grid, 0), dataRow);
+        QCOMPARE(row(grid, 1), dataRow);
+        w->titleCheck()->setChecked(true);
+        QVERIFY(search(w, QStringLiteral("Слово")));
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(row(grid, 2), (QStringList{"a", "Слово в заголовке", a}));
+        // Every cell's hint is its text.
+        QCOMPARE(grid->item(0, 2)->toolTip(), a + "/Res/MS1");
+        QCOMPARE(w->progressBar()->value(), w->progressBar()->maximum());
+
+        press(w->clearButton());
+        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(w->progressBar()->value(), w->progressBar()->minimum() - 1);
+    }
+
+    void titleRowAndEmptyAreaDoNothing()
+    {
+        start(Layout::GroupFolder);
+        collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n", {{"MS1", kFormatLine + "слово\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QTableWidget *grid = w->resultGrid();
+        QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, grid->viewport()->height() - 5));
+        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(!w->currentListCheck()->isEnabled());
+        openRow(w, 0);
+        QVERIFY(!collectionState().current_collection_path.isEmpty());
+    }
+
+    void dataHitOfSeveralNodesSelectsTheLastAndExpandsAll()
+    {
+        start(Layout::GroupFolder);
+        const QByteArray tree = "R|0|Первый|0|\r\nP|1|А|2|MS@MS1\r\nP|2|А1|0|\r\n"
+                                "R|0|Второй|0|\r\nP|1|Б|2|MS@MS12\r\nP|2|Б1|0|\r\nP|1|В|2|MS@MS1\r\nP|2|В1|0|\r\n"
+                                "R|0|Третий|0|\r\nP|1|Г|2|MS@MS2\r\nP|2|Г1|0|\r\n";
+        collection(groupRoot(), QStringLiteral("a"), tree, {{"MS1", kFormatLine + "слово\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("слово")));
+        openRow(w, 0);
+        CollectionTree *view = collectionTree();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->selectedNode(), m_f->node(QStringLiteral("1/1")));
+        for (const char *rows : {"0/0", "1/1"})
+            QVERIFY2(view->isExpanded(collectionModel().indexFromNode(m_f->node(QLatin1String(rows)))), rows);
+        // MS12 is another file.
+        for (const char *rows : {"1/0", "2/0"})
+            QVERIFY2(!view->isExpanded(collectionModel().indexFromNode(m_f->node(QLatin1String(rows)))), rows);
+        QVERIFY(w->currentListCheck()->isEnabled());
+        QVERIFY(w->currentListLabel()->isEnabled());
+    }
+
+    void titleHitSelectsItsNodes()
+    {
+        start(Layout::GroupFolder);
+        collection(groupRoot(), QStringLiteral("a"), "R|0|Дом|0|\r\nP|1|Окно|0|\r\nR|0|Сад|0|\r\n",
+                   {{"MS1", kFormatLine + "нет\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        w->dataCheck()->setChecked(false);
+        w->titleCheck()->setChecked(true);
+        QVERIFY(search(w, QStringLiteral("Окно")));
+        QCOMPARE(w->resultGrid()->rowCount(), 1);
+        w->searchField()->setText(QStringLiteral("Сад"));
+        openRow(w, 0);
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0/0")));
+
+        // The current list: the titles of the tree on screen, no rows.
+        w->currentListCheck()->setChecked(true);
+        w->searchField()->setText(QStringLiteral("Сад"));
+        press(w->startButton());
+        QVERIFY(!w->isSearching());
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("1")));
+        QCOMPARE(w->resultGrid()->rowCount(), 1);
+    }
+
+    void unsavedTreeIsSearchedAsShown()
+    {
+        start(Layout::GroupFolder);
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Дом|0|\r\n", {{"MS1", kFormatLine + "x\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        m_f->open(a);
+        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Новый дом"));
+        QVERIFY(collectionState().tree_changed);
+        w->titleCheck()->setChecked(true);
+        QVERIFY(search(w, QStringLiteral("Новый")));
+        QCOMPARE(w->resultGrid()->rowCount(), 1);
+        QCOMPARE(w->resultGrid()->item(0, 1)->text(), QStringLiteral("Новый дом"));
+    }
+
+    void reread_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing") << "" << "Окно";
+        QTest::newRow("CLEAR_LI") << "clear" << "Окно на диске";
+        QTest::newRow("another collection opened") << "other" << "Окно на диске";
+    }
+
+    void reread()
+    {
+        QFETCH(QString, between);
+        start(Layout::GroupFolder);
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Дом|0|\r\nP|1|Окно|2|MS@MS1\r\n",
+                                     {{"MS1", kFormatLine + "слово\r\n"}});
+        const QString other = collection(m_home->path(), QStringLiteral("other"), "R|0|Другой|0|\r\n");
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("слово")));
+        openRow(w, 0);
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0/0")));
+        // Changed on disk behind the window's back: only a read of the tree file shows it.
+        writeFile(a + QStringLiteral("/SpisTree.txt"), "R|0|Дом|0|\r\nP|1|Окно на диске|2|MS@MS1\r\n");
+        if (between == QLatin1String("clear")) {
+            press(w->clearButton());
+            QVERIFY(search(w, QStringLiteral("слово")));
+        } else if (between == QLatin1String("other")) {
+            m_f->open(other);
+        }
+        openRow(w, 0);
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0/0")));
+        QTEST(m_f->node(QStringLiteral("0/0"))->caption(), "shown");
+    }
+
+    void pendingEditIsSavedBeforeARowOpens()
+    {
+        start(Layout::GroupFolder);
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Дом|0|\r\n",
+                                     {{"MS1", kFormatLine + "слово\r\n"}});
+        const QString other = collection(m_home->path(), QStringLiteral("other"), "R|0|Другой|0|\r\n");
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("слово")));
+        m_f->open(other);
+        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Изменён"));
+        openRow(w, 0);
+        QCOMPARE(collectionState().current_collection_path, a);
+        QVERIFY(m_f->treeFile(other).contains("Изменён"));
+    }
+
+    // BREAK ends a long search early; the rows found so far stay, and the window went on
+    // answering its events meanwhile.
+    void breakStopsALongSearch()
+    {
+        start(Layout::GroupFolder);
+        for (int c = 0; c < 2; ++c) {
+            const QString folder = collection(groupRoot(), QStringLiteral("c%1").arg(c), "R|0|Р|0|\r\n");
+            for (int i = 0; i < 2500; ++i)
+                writeFile(QStringLiteral("%1/Res/MS%2").arg(folder).arg(i, 5, 10, QLatin1Char('0')),
+                          kFormatLine + (i % 10 == 0 ? "строка со словом\r\n" : "строка\r\n"));
+        }
+        SearchWindow *w = groupFolderWindow();
+        SearchWorker &worker = w->worker();
+        qint64 steps = 0;
+        qint64 done = 0;
+        int hitSignals = 0;
+        qsizetype hits = 0;
+        bool pressedWhileSearching = false;
+        bool stopped = false;
+        connect(&worker, &SearchWorker::started, this, [&](qint64 n) { steps = n; });
+        connect(&worker, &SearchWorker::progressed, this, [&](qint64 n) { done = n; });
+        // Once the first rows are in, BREAK is pressed from the event loop, so the press is
+        // itself an event the window took while the search ran.
+        connect(&worker, &SearchWorker::hitsFound, this, [&](const std::vector<SearchHit> &h) {
+            if (hitSignals++ == 0) {
+                QTimer::singleShot(0, w, [&] {
+                    pressedWhileSearching = w->isSearching();
+                    press(w->breakButton());
+                });
+            }
+            hits += qsizetype(h.size());
+        });
+        connect(&worker, &SearchWorker::finished, this, [&](bool s) { stopped = s; });
+        QVERIFY(search(w, QStringLiteral("словом")));
+        QVERIFY(stopped);
+        QCOMPARE(steps, 5000);
+        QVERIFY2(done < steps, qPrintable(QString::number(done)));
+        QCOMPARE(w->resultGrid()->rowCount(), hits);
+        QVERIFY(pressedWhileSearching);
+        QVERIFY(hits > 0);
+
+        // A second START while one runs is ignored; the next one after it runs whole.
+        disconnect(&worker, &SearchWorker::hitsFound, this, nullptr);
+        QSignalSpy starts(&worker, &SearchWorker::started);
+        press(w->clearButton());
+        w->searchField()->setText(QStringLiteral("словом"));
+        QSignalSpy end(w, &SearchWindow::searchFinished);
+        press(w->startButton());
+        press(w->startButton());
+        QVERIFY(end.wait(20000));
+        QCOMPARE(starts.count(), 1);
+        QCOMPARE(w->resultGrid()->rowCount(), 500);
+        QCOMPARE(end.count(), 1);
+        QCOMPARE(end.at(0).at(0).toBool(), false);
+        // The handlers hold this function's locals.
+        disconnect(&worker, nullptr, this, nullptr);
+    }
+};
+
+PRAMO_QTEST_MAIN(SearchWindowTest)
+#include "tst_search_window.moc"
