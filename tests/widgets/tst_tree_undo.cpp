@@ -210,12 +210,8 @@ private slots:
                                         {QKeySequence::FindNext, b.findc},
                                         {QKeySequence::FindPrevious, b.findup},
                                         {QKeySequence::Print, b.print}};
-        // Down and up are offered once a search in the text has found something.
-        for (ImageButton *button : {b.findc, b.findup}) {
-            button->show();
-            button->setEnabled(true);
-            button->showDisabled(false);
-        }
+        // FINDT asks what to find; down and up are offered once it has found it.
+        f.dialogs.answer(QStringLiteral("текст"));
         for (const ButtonKey &k : buttonKeys) {
             QSignalSpy released(k.button, &ImageButton::released);
             QTest::keySequence(w, k.keys);
