@@ -15,8 +15,8 @@ namespace {
 int printFormattedText(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
     const RtfPlainTextResult result = rtfToPlainText(bytes);
-    ctx.out << result.text;
-    ctx.out.flush();
+    ctx.bytes.putUtf8(result.text);
+    ctx.bytes.flush();
     if (!result.status.damaged)
         return 0;
     ctx.err << "pramo-cli text: " << escapeControls(path) << ": damaged RTF: "
