@@ -101,6 +101,8 @@ TEST(CliTextOutput, IsTheTextOfTheReader)
         QByteArray("no format line\nx\ry"),
         writePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0},
                            QStringList(20000, QStringLiteral("Строка текста с буквой \U0001F600 и цифрами 12345."))),
+        // Long lines are encoded in slices; a pair of surrogates on the border stays one character.
+        "@&|Arial|10|0|0\r\n" + QByteArray(16383, 'a') + "\xf0\x9f\x98\x80" + QByteArray(40000, 'b') + "\xf0\x9f\x98\x80",
     };
     for (size_t i = 0; i < plain.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("MSplain%1").arg(i));
