@@ -3,6 +3,8 @@
 //        bench_files rtf FILE BYTES        a note as RichEdit writes it
 //        bench_files plain FILE BYTES      a plain-text node's data file
 //        bench_files intext FILE RUNS      prints the median ms of the plain text of an RTF file in process
+//        bench_files run PROGRAM [ARGS...] runs it with its output thrown away and prints
+//                                          "wall_us cpu_us peak_kB" (cpu: user + system, from wait4)
 #include "collection_generator.h"
 #include "rtf_note_generator.h"
 
@@ -15,6 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,10 +62,36 @@ double plainTextMs(const char *path, int runs)
     return ms[ms.size() / 2];
 }
 
+// On a machine busy with other work the wall time of one start varies by a factor of two; the
+// processor time of the child varies much less, so both are reported.
+int runMeasured(char **argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 2;
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec
+        + usage.ru_stime.tv_usec;
+    std::printf("%lld %lld %ld\n", static_cast<long long>(wall.count()), cpu, usage.ru_maxrss);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && !std::strcmp(argv[1], "run"))
+        return runMeasured(argv + 2);
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_files tree|rtf|plain|intext PATH NUMBER\n");
         return 2;
