@@ -52,12 +52,16 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
         return 100;
     }
     // The size may change while it is read: never more than the bound plus one byte is taken.
-    bytes->reserve(qsizetype(st.st_size));
-    char buffer[64 * 1024];
+    // Read straight into the array, one byte beyond the size to see the end: a bounce buffer
+    // copied every byte once more.
+    const qint64 most = sizeLimit + 1;
+    qint64 used = 0;
+    bytes->resize(qsizetype(std::min<qint64>(qint64(st.st_size) + 1, most)));
     errno = 0;
     for (;;) {
-        const qint64 room = std::min<qint64>(sizeof buffer, sizeLimit + 1 - bytes->size());
-        const qint64 got = file.read(buffer, room);
+        if (used == bytes->size())
+            bytes->resize(qsizetype(std::min<qint64>(std::max<qint64>(2 * used, 64 * 1024), most)));
+        const qint64 got = file.read(bytes->data() + used, bytes->size() - used);
         if (got < 0) {
             const int code = fileErrorCode(file, errno);
             bytes->clear();
@@ -65,11 +69,12 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
         }
         if (got == 0)
             break;
-        bytes->append(buffer, qsizetype(got));
-        if (bytes->size() > sizeLimit) {
+        used += got;
+        if (used > sizeLimit) {
             bytes->clear();
             return kFileErrorTooLarge;
         }
     }
+    bytes->resize(qsizetype(used));
     return 0;
 }
