@@ -96,6 +96,13 @@ TEST(CliTextOutput, IsTheTextOfTheReader)
         files.emplace_back(file.fileName(), rtfToPlainText(file.readAll()).text.toUtf8().toStdString());
     }
     ASSERT_GT(files.size(), 20u);
+    // A big text is printed in pieces and slices; a surrogate pair falls on the border of two, and
+    // one half alone (cut off by a format change) stays a replacement character.
+    const QByteArray big = "{\\rtf1\\ansi\\uc0 " + QByteArray(65535, 'a') + "\\u55357\\u56832 "
+        + QByteArray(70000, 'b') + "\\u55357\\b \\u56832 b\\par x}";
+    const QString bigPath = dir.filePath(QStringLiteral("big.rtf"));
+    ASSERT_TRUE(writeFile(bigPath, big));
+    files.emplace_back(bigPath, rtfToPlainText(big).text.toUtf8().toStdString());
     const std::vector<QByteArray> plain{
         QByteArray("@&|Arial|10|0|0\r\nПервая\r\n\r\nтретья \xcf\xf0 строка\r\n"),
         QByteArray("no format line\nx\ry"),
