@@ -53,13 +53,13 @@ int runTreeCommand(CliContext &ctx)
         if (line.utf8)
             out.put(line.caption);
         else
-            out.putUtf8(TreeFile::decodeField(line.caption));
+            out.putUtf8(TreeFile::decodeField(line.caption, false));
         if (!line.dataRef.empty()) {
             out.put('\t');
             if (line.utf8)
                 out.put(line.dataRef);
             else
-                out.putUtf8(TreeFile::decodeField(line.dataRef));
+                out.putUtf8(TreeFile::decodeField(line.dataRef, false));
         }
         out.put('\n');
     };

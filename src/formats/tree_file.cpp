@@ -70,13 +70,23 @@ void stop(TreeFile::Content &content, int line, ReadReason reason, const QString
 
 } // namespace
 
-// QString::fromUtf8 drops a byte-order mark at the start of its input; a field that begins with
-// one must keep it.
-QString TreeFile::decodeField(std::string_view bytes)
+QString TreeFile::decodeField(std::string_view bytes, bool validUtf8)
 {
-    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        text.prepend(QChar(0xFEFF));
+    // A field that begins with a byte-order mark keeps it.
+    constexpr auto kFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    if (!validUtf8) {
+        QStringDecoder utf8(QStringDecoder::Utf8, kFlags);
+        return utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    }
+    // Exactly as long as it must be: fromUtf8 keeps room for a character a byte, and a Cyrillic
+    // caption left half of it unused in each of a million nodes.
+    qsizetype units = 0;
+    for (const char c : bytes)
+        units += ((uchar(c) & 0xC0) != 0x80) + (uchar(c) >= 0xF0);
+    QString text(units, Qt::Uninitialized);
+    QStringDecoder utf8(QStringDecoder::Utf8, kFlags);
+    const QChar *end = utf8.appendToBuffer(text.data(), QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    text.truncate(end - text.constData());
     return text;
 }
 
@@ -91,10 +101,10 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
             Line line;
             line.topLevel = l.topLevel;
             line.depth = l.depth;
-            line.caption = decodeField(l.caption);
+            line.caption = decodeField(l.caption, l.utf8);
             line.icon = l.icon;
             if (!l.dataRef.empty())
-                line.dataRef = decodeField(l.dataRef);
+                line.dataRef = decodeField(l.dataRef, l.utf8);
             line.parent = l.parent;
             lines.push_back(std::move(line));
         },
