@@ -36,19 +36,16 @@ for _ in $(seq "$runs"); do
   l+=$(once "$listed" "Данные" "$build/src/app/pramo")$'\n'
 done
 
-report() { # name samples
-  local t r
+report() { # name samples; sets t and r
   t=$(printf '%s' "$2" | cut -d' ' -f1 | median)
   r=$(printf '%s' "$2" | cut -d' ' -f2 | median)
   printf '%-22s start %4s ms, idle RSS %6s kB (median of %s)\n' "$1:" "$t" "$r" "$runs"
-  echo "$t $r"
 }
 
-pt=$(report "pramo" "$p" | tee /dev/stderr | tail -1)
-lt=$(report "pramo with the list" "$l" | tee /dev/stderr | tail -1)
-bt=$(report "bare window" "$b" | tee /dev/stderr | tail -1)
-awk -v p="$pt" -v l="$lt" -v b="$bt" 'BEGIN {
-  split(p, P, " "); split(l, L, " "); split(b, B, " ")
+report "pramo" "$p"; pt=$t pr=$r
+report "pramo with the list" "$l"; lt=$t lr=$r
+report "bare window" "$b"; bt=$t br=$r
+awk -v pt="$pt" -v pr="$pr" -v lt="$lt" -v lr="$lr" -v bt="$bt" -v br="$br" 'BEGIN {
   printf "ratio to the bare window: start %.2f, memory %.2f; with the list: start %.2f, memory %.2f\n",
-         P[1] / B[1], P[2] / B[2], L[1] / B[1], L[2] / B[2]
+         pt / bt, pr / br, lt / bt, lr / br
 }'
