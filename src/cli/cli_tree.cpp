@@ -53,13 +53,13 @@ int runTreeCommand(CliContext &ctx)
         if (line.utf8)
             out.put(line.caption);
         else
-            out.putUtf8(TreeFile::decodeField(line.caption, false));
+            out.putUtf8(TreeFile::decodeField(line.caption));
         if (!line.dataRef.empty()) {
             out.put('\t');
             if (line.utf8)
                 out.put(line.dataRef);
             else
-                out.putUtf8(TreeFile::decodeField(line.dataRef, false));
+                out.putUtf8(TreeFile::decodeField(line.dataRef));
         }
         out.put('\n');
     };

@@ -1,6 +1,8 @@
 #include "formats/tree_file.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -70,24 +72,16 @@ void stop(TreeFile::Content &content, int line, ReadReason reason, const QString
 
 } // namespace
 
-QString TreeFile::decodeField(std::string_view bytes, bool validUtf8)
+QString TreeFile::decodeField(std::string_view bytes)
 {
-    // A field that begins with a byte-order mark keeps it.
-    constexpr auto kFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
-    if (!validUtf8) {
-        QStringDecoder utf8(QStringDecoder::Utf8, kFlags);
-        return utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    }
-    // Exactly as long as it must be: fromUtf8 keeps room for a character a byte, and a Cyrillic
-    // caption left half of it unused in each of a million nodes.
-    qsizetype units = 0;
-    for (const char c : bytes)
-        units += ((uchar(c) & 0xC0) != 0x80) + (uchar(c) >= 0xF0);
-    QString text(units, Qt::Uninitialized);
-    QStringDecoder utf8(QStringDecoder::Utf8, kFlags);
-    const QChar *end = utf8.appendToBuffer(text.data(), QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    text.truncate(end - text.constData());
-    return text;
+    // Decoded into scratch room first, then copied into a string exactly as long as the text:
+    // fromUtf8 keeps room for a character a byte, and a Cyrillic caption left half of it unused
+    // in each of a million nodes. No byte gives more than one UTF-16 unit, so the room suffices
+    // whatever the bytes are. A field that begins with a byte-order mark keeps it.
+    QVarLengthArray<QChar, 256> room(qsizetype(bytes.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar *end = utf8.appendToBuffer(room.data(), QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return QString(room.constData(), end - room.constData());
 }
 
 TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
@@ -101,10 +95,10 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
             Line line;
             line.topLevel = l.topLevel;
             line.depth = l.depth;
-            line.caption = decodeField(l.caption, l.utf8);
+            line.caption = decodeField(l.caption);
             line.icon = l.icon;
             if (!l.dataRef.empty())
-                line.dataRef = decodeField(l.dataRef, l.utf8);
+                line.dataRef = decodeField(l.dataRef);
             line.parent = l.parent;
             lines.push_back(std::move(line));
         },

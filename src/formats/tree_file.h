@@ -60,8 +60,8 @@ public:
     // would, without the lines. pramo-cli prints the bytes straight from here.
     static Content scan(QByteArrayView bytes, const std::function<void(const LineBytes &)> &take,
                         int maxDepth = INT_MAX);
-    // A field's text as read() decodes it; validUtf8 as LineBytes::utf8 says.
-    static QString decodeField(std::string_view bytes, bool validUtf8);
+    // A field's text as read() decodes it: each sequence that is not UTF-8 as U+FFFD.
+    static QString decodeField(std::string_view bytes);
 
     // Every field is written as given (a data reference on a top-level line too). An empty list
     // gives an empty array: callers never write an empty tree.

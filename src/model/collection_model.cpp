@@ -162,9 +162,9 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
         treeFile,
         [this, &made](const TreeFile::LineBytes &line) {
             TreeNode *parent = line.parent < 0 ? m_root.get() : made[size_t(line.parent)];
-            TreeNode *node = parent->appendChild(TreeFile::decodeField(line.caption, line.utf8), line.icon);
+            TreeNode *node = parent->appendChild(TreeFile::decodeField(line.caption), line.icon);
             if (!line.dataRef.empty())
-                node->m_data = NodeDataRef{TreeFile::decodeField(line.dataRef, line.utf8)};
+                node->m_data = NodeDataRef{TreeFile::decodeField(line.dataRef)};
             made.push_back(node);
         },
         kDepthLimit);
