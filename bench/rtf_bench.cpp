@@ -1,6 +1,7 @@
 // RTF reading speed on a large note as RichEdit writes it: Cyrillic as \'hh escapes, the format
 // changing every few words. Compared with unrtf --text on the same file in the same run.
 #include "bench_main.h"
+#include "rtf_note_generator.h"
 #include "formats/rtf_plain_text.h"
 #include "formats/rtf_reader.h"
 #include "model/rtf_text_document.h"
@@ -11,60 +12,16 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-class Generator {
-public:
-    QByteArray note(qsizetype size)
-    {
-        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 Times New Roman;}"
-                         "{\\f1\\fnil\\fcharset204 Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
-                         "\\viewkind4\\uc1\\pard\\lang1049\\f0\\fs24 ";
-        rtf.reserve(size + 4096);
-        static constexpr std::array kFormats{"\\b ", "\\b0 ", "\\i ", "\\i0 ", "\\f1 ", "\\f0 ", "\\fs28 ",
-                                             "\\fs24 ", "\\cf1 ", "\\cf0 ", "\\ul ", "\\ulnone "};
-        static constexpr char kHex[] = "0123456789abcdef";
-        int words = 0;
-        while (rtf.size() < size) {
-            const int letters = 3 + int(next() % 8);
-            for (int i = 0; i < letters; ++i) {
-                const unsigned byte = (i == 0 && next() % 8 == 0 ? 0xC0 : 0xE0) + next() % 32;
-                rtf += "\\'";
-                rtf += kHex[byte >> 4];
-                rtf += kHex[byte & 15];
-            }
-            ++words;
-            if (words % 80 == 0)
-                rtf += ".\\par\r\n";
-            else if (next() % 4 == 0)
-                rtf += kFormats[next() % kFormats.size()];
-            else
-                rtf += next() % 10 == 0 ? ", " : " ";
-        }
-        rtf += "\\par\r\n}\r\n";
-        rtf += '\0';
-        return rtf;
-    }
-
-private:
-    std::uint32_t next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return m_state >> 8;
-    }
-    std::uint32_t m_state = 12345;
-};
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
 
 const QByteArray &bigNote()
 {
-    static const QByteArray note = Generator().note(50 * kMegabyte);
+    static const QByteArray note = benchgen::RtfNoteGenerator().note(50 * kMegabyte);
     return note;
 }
 
@@ -127,7 +84,7 @@ BENCHMARK(BM_Unrtf)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecon
 // A large note opening in the editor: read and laid into a QTextDocument.
 void BM_LoadIntoTextDocument(benchmark::State &state)
 {
-    const QByteArray note = Generator().note(kMegabyte);
+    const QByteArray note = benchgen::RtfNoteGenerator().note(kMegabyte);
     for (auto _ : state) {
         QTextDocument document;
         loadRtfIntoDocument(note, &document);

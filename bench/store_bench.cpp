@@ -1,4 +1,4 @@
-// The main window's own paths on large data: opening a collection of 100 000 nodes until the tree
+// The main window's own paths on large data: opening a collection of up to 1 000 000 nodes until the tree
 // is shown, selecting and saving a 10 MB plain-text node, and showing an image node of 127
 // pictures of 1024 x 768, each beside reading or writing the same bytes. Run in Release:
 //   QT_QPA_PLATFORM=offscreen build-release/bench/store_bench
@@ -91,8 +91,9 @@ void BM_OpenCollection(benchmark::State &state)
     }
     state.counters["rss_MB"] = double(rssKb()) / 1024;
     state.counters["rss_growth_MB"] = double(rssKb() - before) / 1024;
+    state.counters["rss_bytes_per_node"] = double(rssKb() - before) * 1024 / double(state.range(0));
 }
-BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadTreeFileOnly(benchmark::State &state)
 {
@@ -101,7 +102,7 @@ void BM_ReadTreeFileOnly(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(fileBytes(folder + QStringLiteral("/SpisTree.txt")).split('\n').size());
 }
-BENCHMARK(BM_ReadTreeFileOnly)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadTreeFileOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A collection with one node of each big kind, made once.
 struct BigNodes {

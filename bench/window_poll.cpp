@@ -1,5 +1,6 @@
 // Starts a program and reports how long it takes until a viewable top-level window with the
-// given title exists, polling the X server every 10 ms; then its resident memory once idle.
+// given title exists, polling the X server every millisecond (10 ms polls hid
+// differences of a few milliseconds); then its resident memory once idle.
 // Usage: window_poll TITLE IDLE_MS PROGRAM [ARGS...]   (prints "startup_ms rss_kb")
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
     const long rss = rssKb(pid);

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "cli/byte_output.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 // One command of pramo-cli: its arguments (after the command name), standard output and error.
+// Standard output is there twice: as text for short output, and as bytes for output that can be
+// big (a tree, a text). A command uses one of the two.
 struct CliContext {
     QStringList args;
     QTextStream &out;
     QTextStream &err;
+    ByteOutput &bytes;
 };
 
 int runTreeCommand(CliContext &ctx);

@@ -14,13 +14,14 @@ namespace {
 
 int printFormattedText(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
-    const RtfPlainTextResult result = rtfToPlainText(bytes);
-    ctx.out << result.text;
-    ctx.out.flush();
-    if (!result.status.damaged)
+    // Printed as it is read: a text of hundreds of megabytes is never held whole.
+    ByteOutput &out = ctx.bytes;
+    const RtfReadStatus status = rtfToPlainText(bytes, [&out](QStringView piece) { out.putUtf8(piece); });
+    out.flush();
+    if (!status.damaged)
         return 0;
     ctx.err << "pramo-cli text: " << escapeControls(path) << ": damaged RTF: "
-            << escapeControls(result.status.problem.english()) << "\n";
+            << escapeControls(status.problem.english()) << "\n";
     return 1;
 }
 

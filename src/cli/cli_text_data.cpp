@@ -9,9 +9,11 @@
 int printPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
     const PlainTextFile read = readPlainTextFile(bytes);
-    for (const QString &line : read.lines)
-        ctx.out << line << "\n";
-    ctx.out.flush();
+    for (const QString &line : read.lines) {
+        ctx.bytes.putUtf8(line);
+        ctx.bytes.put('\n');
+    }
+    ctx.bytes.flush();
     if (read.problem.isSet()) {
         ctx.err << escapeControls(path) << ": " << escapeControls(read.problem.english()) << "\n";
         return 1;

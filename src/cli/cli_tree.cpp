@@ -45,14 +45,26 @@ int runTreeCommand(CliContext &ctx)
         ctx.err << escapeControls(path) << ": " << fileErrorText(code) << "\n";
         return 1;
     }
-    const TreeFile::Content content = TreeFile::read(bytes);
-    for (const TreeFile::Line &line : content.lines) {
-        ctx.out << QString(line.depth * 2, QLatin1Char(' ')) << line.caption;
-        if (!line.dataRef.isEmpty())
-            ctx.out << '\t' << line.dataRef;
-        ctx.out << '\n';
-    }
-    ctx.out.flush();
+    // The lines are printed as they are read, from the file's own bytes; only a line that is not
+    // UTF-8 goes through the text the model would show for it.
+    ByteOutput &out = ctx.bytes;
+    const auto print = [&out](const TreeFile::LineBytes &line) {
+        out.putSpaces(line.depth * 2);
+        if (line.utf8)
+            out.put(line.caption);
+        else
+            out.putUtf8(TreeFile::decodeField(line.caption));
+        if (!line.dataRef.empty()) {
+            out.put('\t');
+            if (line.utf8)
+                out.put(line.dataRef);
+            else
+                out.putUtf8(TreeFile::decodeField(line.dataRef));
+        }
+        out.put('\n');
+    };
+    const TreeFile::Content content = TreeFile::scan(bytes, print);
+    out.flush();
     if (content.damaged()) {
         ctx.err << escapeControls(content.errorText()) << "\n";
         return 1;

@@ -83,7 +83,8 @@ int main(int argc, char **argv)
     }
     for (const Command &c : kCommands) {
         if (args.first() == QLatin1String(c.name)) {
-            CliContext ctx{args.mid(1), out, err};
+            ByteOutput bytes(1);
+            CliContext ctx{args.mid(1), out, err, bytes};
             return c.run(ctx);
         }
     }

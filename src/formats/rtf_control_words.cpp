@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -12,7 +13,7 @@ using W = RtfControlWords::Word;
 
 constexpr int align(RtfDocument::Alignment a) { return int(a); }
 
-// Sorted by name (checked below), looked up by binary search.
+// Sorted by name (checked below), so that a duplicate stands out.
 constexpr std::array kWords{
     W{"annotation", K::SkipDestination},
     W{"ansi", K::Charset, 1252},
@@ -161,15 +162,38 @@ constexpr std::array kWords{
 static_assert(std::is_sorted(kWords.begin(), kWords.end(),
                              [](const W &a, const W &b) { return a.name < b.name; }));
 
+// Every control word of a file is looked up; a binary search of strings took a fifteenth of the
+// parse. An open-addressed table, a quarter full, finds most words at the first slot.
+constexpr size_t kSlots = 512;
+
+constexpr size_t slotOf(std::string_view name)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : name)
+        h = (h ^ std::uint8_t(c)) * 16777619u;
+    return h & (kSlots - 1);
+}
+
+constexpr std::array<std::int16_t, kSlots> kTable = [] {
+    std::array<std::int16_t, kSlots> table{};
+    table.fill(-1);
+    for (size_t i = 0; i < kWords.size(); ++i) {
+        size_t slot = slotOf(kWords[i].name);
+        while (table[slot] >= 0)
+            slot = (slot + 1) & (kSlots - 1);
+        table[slot] = std::int16_t(i);
+    }
+    return table;
+}();
+
 } // namespace
 
 const RtfControlWords::Word *RtfControlWords::find(std::string_view name)
 {
-    if (name.empty())
-        return nullptr;
-    // The first letter settles most comparisons without a call to compare the rest.
-    auto it = std::lower_bound(kWords.begin(), kWords.end(), name, [](const W &w, std::string_view n) {
-        return w.name[0] != n[0] ? w.name[0] < n[0] : w.name < n;
-    });
-    return it != kWords.end() && it->name == name ? &*it : nullptr;
+    for (size_t slot = slotOf(name); kTable[slot] >= 0; slot = (slot + 1) & (kSlots - 1)) {
+        const W &word = kWords[size_t(kTable[slot])];
+        if (word.name == name)
+            return &word;
+    }
+    return nullptr;
 }

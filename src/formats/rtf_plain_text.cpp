@@ -19,6 +19,34 @@ private:
     QString &m_out;
 };
 
+// Hands the text on whenever a piece is full. The parser never ends a run inside a surrogate
+// pair (a lone half is read as U+FFFD), so a piece always ends on a whole character.
+class PieceSink : public RtfSink {
+public:
+    explicit PieceSink(const std::function<void(QStringView)> &take) : m_take(take) { m_piece.reserve(kPiece + 1024); }
+
+    void text(std::u16string_view text, const RtfCharFormat &) override
+    {
+        m_piece.append(QStringView(text.data(), qsizetype(text.size())));
+        if (m_piece.size() >= kPiece)
+            handOn();
+    }
+
+    void paragraphEnd(RtfDocument::Alignment) override { m_piece.append(u'\n'); }
+
+    void handOn()
+    {
+        if (!m_piece.isEmpty())
+            m_take(m_piece);
+        m_piece.clear();
+    }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+    const std::function<void(QStringView)> &m_take;
+    QString m_piece;
+};
+
 } // namespace
 
 RtfPlainTextResult rtfToPlainText(const QByteArray &rtf)
@@ -28,4 +56,12 @@ RtfPlainTextResult rtfToPlainText(const QByteArray &rtf)
     PlainTextSink sink(result.text);
     result.status = RtfParser(sink, RtfParser::Mode::PlainText).parse(rtf);
     return result;
+}
+
+RtfReadStatus rtfToPlainText(const QByteArray &rtf, const std::function<void(QStringView)> &take)
+{
+    PieceSink sink(take);
+    const RtfReadStatus status = RtfParser(sink, RtfParser::Mode::PlainText).parse(rtf);
+    sink.handOn();
+    return status;
 }

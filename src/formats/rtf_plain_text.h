@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 struct RtfPlainTextResult {
     QString text;
@@ -14,3 +16,6 @@ struct RtfPlainTextResult {
 // every line break inside one ends a line with '\n'. A final \par ends the last line; it adds no
 // empty one. Reads exactly what readRtf reads, only faster.
 RtfPlainTextResult rtfToPlainText(const QByteArray &rtf);
+// The same text handed over in pieces of about 64 Ki characters as it is read, each ending on a
+// whole character, so that a big file's text need not be held whole.
+RtfReadStatus rtfToPlainText(const QByteArray &rtf, const std::function<void(QStringView)> &take);

@@ -1,6 +1,8 @@
 #include "formats/tree_file.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -50,16 +52,6 @@ std::optional<int> decimal(std::string_view text)
     return int(negative ? -value : value);
 }
 
-// QString::fromUtf8 drops a byte-order mark at the start of its input; a field that begins with
-// one must keep it.
-QString decode(std::string_view bytes)
-{
-    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        text.prepend(QChar(0xFEFF));
-    return text;
-}
-
 // A field for an error message, cut so that a damaged file cannot make the message huge.
 QString quoted(std::string_view bytes)
 {
@@ -80,10 +72,46 @@ void stop(TreeFile::Content &content, int line, ReadReason reason, const QString
 
 } // namespace
 
+QString TreeFile::decodeField(std::string_view bytes)
+{
+    // Decoded into scratch room first, then copied into a string exactly as long as the text:
+    // fromUtf8 keeps room for a character a byte, and a Cyrillic caption left half of it unused
+    // in each of a million nodes. No byte gives more than one UTF-16 unit, so the room suffices
+    // whatever the bytes are. A field that begins with a byte-order mark keeps it.
+    QVarLengthArray<QChar, 256> room(qsizetype(bytes.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar *end = utf8.appendToBuffer(room.data(), QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return QString(room.constData(), end - room.constData());
+}
+
 TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
 {
+    std::vector<Line> lines;
+    // About 30 bytes a line; growing the vector step by step copied every line several times.
+    lines.reserve(size_t(bytes.size() / 32));
+    Content content = scan(
+        bytes,
+        [&lines](const LineBytes &l) {
+            Line line;
+            line.topLevel = l.topLevel;
+            line.depth = l.depth;
+            line.caption = decodeField(l.caption);
+            line.icon = l.icon;
+            if (!l.dataRef.empty())
+                line.dataRef = decodeField(l.dataRef);
+            line.parent = l.parent;
+            lines.push_back(std::move(line));
+        },
+        maxDepth);
+    content.lines = std::move(lines);
+    return content;
+}
+
+TreeFile::Content TreeFile::scan(QByteArrayView bytes, const std::function<void(const LineBytes &)> &take,
+                                 int maxDepth)
+{
     Content content;
-    const char *p = bytes.constData();
+    const char *p = bytes.data();
     const char *const end = p + bytes.size();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         p += 3;
@@ -91,9 +119,10 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
     // ancestors[k] is the index of the most recent line read at depth k.
     std::vector<int> ancestors;
     int lineNumber = 0;
+    int placed = 0;
     // Most files are valid throughout; only then is every line looked at.
     int notUtf8Line = 0;
-    bool checkUtf8 = !QByteArrayView(bytes).isValidUtf8();
+    const bool checkUtf8 = !bytes.isValidUtf8();
     while (p < end) {
         RawLine raw{p, p, {}, 0};
         const char *q = p;
@@ -106,12 +135,13 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
             q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
         p = q;
         ++lineNumber;
+        LineBytes line;
         if (checkUtf8 && !QByteArrayView(raw.begin, raw.end).isValidUtf8()) {
-            notUtf8Line = lineNumber;
-            checkUtf8 = false;
+            line.utf8 = false;
+            if (!notUtf8Line)
+                notUtf8Line = lineNumber;
         }
 
-        Line line;
         line.topLevel = raw.field(1) == "R";
         if (!line.topLevel) {
             const std::string_view depthText = raw.field(2);
@@ -138,19 +168,16 @@ TreeFile::Content TreeFile::read(const QByteArray &bytes, int maxDepth)
             return content;
         }
         line.icon = *icon;
-        line.caption = decode(raw.field(3));
-        if (!line.topLevel) {
-            const std::string_view ref = raw.field(5);
-            if (!ref.empty())
-                line.dataRef = decode(ref);
-        }
+        line.caption = raw.field(3);
+        if (!line.topLevel)
+            line.dataRef = raw.field(5);
 
-        const int index = int(content.lines.size());
+        const int index = placed++;
         if (size_t(line.depth) == ancestors.size())
             ancestors.push_back(index);
         else
             ancestors[size_t(line.depth)] = index;
-        content.lines.push_back(std::move(line));
+        take(line);
     }
     if (notUtf8Line) {
         content.problem.reason = ReadReason::NotUtf8;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 #include <climits>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 // The tree file of a collection: one line per node in depth-first order,
@@ -43,6 +45,23 @@ public:
     // Bytes that are not UTF-8 are read as U+FFFD and reported, but reading goes on. A child line
     // deeper than maxDepth stops reading too.
     static Content read(const QByteArray &bytes, int maxDepth = INT_MAX);
+
+    // A line as read() places it, before its text is decoded; the views point into the bytes.
+    struct LineBytes {
+        bool topLevel = false;
+        int depth = 0;
+        std::string_view caption;
+        int icon = 0;
+        std::string_view dataRef; // empty on top-level lines
+        int parent = -1;
+        bool utf8 = true;         // false when the line is not valid UTF-8
+    };
+    // The one parser behind read(): takes each line placed, in order, and returns what read()
+    // would, without the lines. pramo-cli prints the bytes straight from here.
+    static Content scan(QByteArrayView bytes, const std::function<void(const LineBytes &)> &take,
+                        int maxDepth = INT_MAX);
+    // A field's text as read() decodes it: each sequence that is not UTF-8 as U+FFFD.
+    static QString decodeField(std::string_view bytes);
 
     // Every field is written as given (a data reference on a top-level line too). An empty list
     // gives an empty array: callers never write an empty tree.

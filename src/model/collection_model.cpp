@@ -158,18 +158,22 @@ QModelIndex CollectionModel::indexFromNode(const TreeNode *node) const
 
 CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
 {
-    TreeFile::Content content = TreeFile::read(treeFile, kDepthLimit);
     beginResetModel();
     resetRoot();
+    // Nodes are made as the lines are read: a list of every line first doubled the memory that
+    // opening a big collection took, and the time to move it all.
     std::vector<TreeNode *> made;
-    made.reserve(content.lines.size());
-    for (TreeFile::Line &line : content.lines) {
-        TreeNode *parent = line.parent < 0 ? m_root.get() : made[size_t(line.parent)];
-        TreeNode *node = parent->appendChild(std::move(line.caption), line.icon);
-        if (!line.dataRef.isEmpty())
-            node->m_data = NodeDataRef{std::move(line.dataRef)};
-        made.push_back(node);
-    }
+    made.reserve(size_t(treeFile.size() / 32));
+    const TreeFile::Content content = TreeFile::scan(
+        treeFile,
+        [this, &made](const TreeFile::LineBytes &line) {
+            TreeNode *parent = line.parent < 0 ? m_root.get() : made[size_t(line.parent)];
+            TreeNode *node = parent->appendChild(TreeFile::decodeField(line.caption), line.icon);
+            if (!line.dataRef.empty())
+                node->m_data = NodeDataRef{TreeFile::decodeField(line.dataRef)};
+            made.push_back(node);
+        },
+        kDepthLimit);
     m_nodeCount = qsizetype(made.size());
     endResetModel();
 

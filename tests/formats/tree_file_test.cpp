@@ -192,3 +192,36 @@ TEST(TreeFileRegressions, ReplaysFuzzFindings)
 }
 
 } // namespace
+
+namespace {
+
+struct CaptionCase {
+    const char *name;
+    const char *bytes; // the caption field
+    const char16_t *text;
+};
+
+void PrintTo(const CaptionCase &c, std::ostream *os) { *os << c.name; }
+
+class TreeFileCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
+
+// A million captions are held at once: each takes the room of its characters and no more.
+TEST_P(TreeFileCaptionTest, TakesNoMoreRoomThanItsText)
+{
+    const CaptionCase &c = GetParam();
+    const TreeFile::Content content = TreeFile::read(QByteArray("R|0|") + c.bytes + "|0|\r\n");
+    ASSERT_EQ(content.lines.size(), 1u);
+    const QString &caption = content.lines[0].caption;
+    EXPECT_EQ(caption, QStringView(c.text).toString());
+    EXPECT_EQ(caption.capacity(), caption.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, TreeFileCaptionTest,
+    ::testing::Values(CaptionCase{"cyrillic", "Покупки важные", u"Покупки важные"},
+                      CaptionCase{"mixed", "Сад 2024 № 7", u"Сад 2024 № 7"},
+                      CaptionCase{"beyond_the_basic_plane", "a\xf0\x9f\x98\x80z", u"a\U0001F600z"},
+                      CaptionCase{"byte_order_mark_kept", "\xef\xbb\xbfДом", u"\uFEFFДом"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
