@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,13 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++steps;
         if (clock.elapsed() >= nextMinute) {
+            // Resident memory as it is, and after the allocator has given back what it keeps free:
+            // growth in both is a leak, growth in the first only is the allocator's reserve.
+            const double raw = double(rssKb()) / 1024;
+            malloc_trim(0);
             perMinute.push_back(double(rssKb()) / 1024);
-            std::printf("minute %2zu: rss %.1f MB, %lld steps\n", perMinute.size(), perMinute.back(), steps);
+            std::printf("minute %2zu: rss %.1f MB, after trim %.1f MB, %lld steps\n", perMinute.size(), raw,
+                        perMinute.back(), steps);
             std::fflush(stdout);
             nextMinute += 60000;
         }
@@ -148,7 +154,7 @@ int main(int argc, char **argv)
         const double first = perMinute.front();
         const double last = perMinute.back();
         const double most = *std::max_element(perMinute.begin() + 1, perMinute.end());
-        std::printf("after the first minute: %.1f MB; last %.1f MB (%+.1f %%); highest %.1f MB (%+.1f %%)\n", first, last,
+        std::printf("after trim, after the first minute: %.1f MB; last %.1f MB (%+.1f %%); highest %.1f MB (%+.1f %%)\n", first, last,
                     100 * (last - first) / first, most, 100 * (most - first) / first);
     }
     return 0;
