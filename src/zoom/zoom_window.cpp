@@ -118,6 +118,9 @@ void ZoomWindow::setPicture(ImagePane &pane, int index)
     if (!m_picture)
         return;
     pane.makeSourceCopy(index);
+    // The field starts from the picture's own text: a restore draws the field's text, and an
+    // empty field would wipe a text set in an earlier window or an earlier run.
+    m_textField->setText(pane.imageText(index));
     // A picture deleted from under the window leaves it nothing to work on.
     connect(m_picture, &QObject::destroyed, this, &QWidget::close, Qt::UniqueConnection);
     installHandlers();

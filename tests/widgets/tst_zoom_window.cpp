@@ -263,6 +263,37 @@ private slots:
         QCOMPARE(pane()->imageText(0), text);
     }
 
+    // A new window on a picture with a text shows that text, so a restore draws it again
+    // instead of wiping it with an empty field.
+    void aNewWindowTakesThePicturesText()
+    {
+        StoreFixture f;
+        showPictures(f);
+        openOn(0);
+        const QString text = QStringLiteral("Надпись");
+        zoom()->textField()->setText(text);
+        press(zoom()->setTextButton());
+        const QImage written = pane()->displayedImage(0);
+        dragTo(picture(0), QPoint(200, 0));
+        f.select(kOther);
+        f.select(kPictures);
+        QVERIFY(!zoom());
+
+        QCOMPARE(pane()->selectedIndex(), 0); // the pane kept its choice
+        sizeText();
+        QVERIFY(zoom());
+        QCOMPARE(zoom()->textField()->text(), text);
+        press(zoom()->restoreButton());
+        QCOMPARE(pane()->displayedImage(0), written);
+        QCOMPARE(pane()->imageText(0), text);
+
+        QTest::mouseClick(picture(1), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(pane()->selectedIndex(), 0); // the visible window keeps its picture
+        zoom()->close();
+        openOn(1);
+        QCOMPARE(zoom()->textField()->text(), QString());
+    }
+
     // A second text takes the place of the first on the pixels, as it does in the data file.
     void aNewTextReplacesTheOld()
     {
