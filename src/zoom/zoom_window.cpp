@@ -1,6 +1,7 @@
 #include "zoom/zoom_window.h"
 
 #include "controls/image_button.h"
+#include "formats/text_font_description.h"
 #include "model/font_convert.h"
 #include "model/resample_picture.h"
 #include "model/zoom_resize.h"
@@ -231,8 +232,10 @@ void ZoomWindow::restoreOriginalSize()
     const int index = pictureIndex();
     if (index < 0 || !m_pane->restoreSourcePicture(index))
         return;
+    // The text comes back in the font it was drawn in, which may be from an earlier run.
+    const std::optional<FontSpec> drawnIn = textFontFromDescription(m_pane->textFont(index));
     if (!m_pane->imageText(index).isEmpty())
-        m_pane->drawImageText(m_textFont, index, m_textField->text());
+        m_pane->drawImageText(drawnIn.value_or(m_textFont), index, m_textField->text());
 }
 
 void ZoomWindow::setImageText()

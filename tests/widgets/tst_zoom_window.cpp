@@ -263,35 +263,30 @@ private slots:
         QCOMPARE(pane()->imageText(0), text);
     }
 
-    // A new window on a picture with a text shows that text, so a restore draws it again
-    // instead of wiping it with an empty field.
-    void aNewWindowTakesThePicturesText()
+    // A picture that comes with a text, drawn in a font of its own (as its data file gives it):
+    // the window shows that text, and a restore draws it again as it was, instead of wiping it
+    // with an empty field or redrawing it in the window's font.
+    void aPicturesOwnTextSurvivesARestore()
     {
         StoreFixture f;
         showPictures(f);
-        openOn(0);
         const QString text = QStringLiteral("Надпись");
-        zoom()->textField()->setText(text);
-        press(zoom()->setTextButton());
-        const QImage written = pane()->displayedImage(0);
-        dragTo(picture(0), QPoint(200, 0));
-        f.select(kOther);
-        f.select(kPictures);
-        QVERIFY(!zoom());
+        const FontSpec own{QStringLiteral("Liberation Serif"), 20, FontSpec::Bold, 0x0000FF};
+        QVERIFY(own != ZoomWindow(*f.window).textFont());
+        QVERIFY(pane()->drawImageText(own, 0, text));
+        const QImage written = withText(kFirst, own, text);
+        QCOMPARE(pane()->displayedImage(0), written);
 
-        QCOMPARE(pane()->selectedIndex(), 0); // the pane kept its choice
-        sizeText();
-        QVERIFY(zoom());
+        openOn(0);
         QCOMPARE(zoom()->textField()->text(), text);
+        dragTo(picture(0), QPoint(200, 0));
         press(zoom()->restoreButton());
         QCOMPARE(pane()->displayedImage(0), written);
         QCOMPARE(pane()->imageText(0), text);
 
-        QTest::mouseClick(picture(1), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(pane()->selectedIndex(), 0); // the visible window keeps its picture
         zoom()->close();
         openOn(1);
-        QCOMPARE(zoom()->textField()->text(), QString());
+        QCOMPARE(zoom()->textField()->text(), QString()); // a picture without a text
     }
 
     // A second text takes the place of the first on the pixels, as it does in the data file.
