@@ -261,7 +261,20 @@ void ZoomWindow::cancelImageText()
 
 void ZoomWindow::chooseTextFont(const FontChoice &choice) { m_textFont = fromQFont(choice.font, choice.color); }
 
-void ZoomWindow::setTextFieldFont(const QFont &font) { m_textField->setFont(font); }
+void ZoomWindow::setTextFieldFont(const QFont &font)
+{
+    m_textField->setFont(font);
+    // The field grows with its font, so that a large one is not cut off; the two buttons keep
+    // their place below it, and the window grows to keep them in sight.
+    const QRect field = m_textField->geometry();
+    setBounds(m_textField, field.x(), field.y(), field.width(), m_textField->sizeHint().height());
+    const int buttonTop = m_textField->geometry().bottom() + 1 + kRowGap;
+    m_setText->move(m_setText->x(), buttonTop);
+    m_cancelText->move(m_cancelText->x(), buttonTop);
+    const int needed = buttonTop + kButtonHeight + kRowGap;
+    if (height() < needed)
+        resize(width(), needed);
+}
 
 void ZoomWindow::closeEvent(QCloseEvent *event)
 {

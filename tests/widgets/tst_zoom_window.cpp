@@ -335,6 +335,39 @@ private slots:
         QCOMPARE(pane()->textFont(0), QStringLiteral("Courier New@20@$000000C8@1"));
     }
 
+    // The field takes the font of the font dialog; a large one must not cut its text off, nor
+    // push the buttons below it out of the window.
+    void aLargeFieldFontFits_data()
+    {
+        QTest::addColumn<bool>("newWindow");
+        QTest::newRow("chosen while the window is open") << false;
+        QTest::newRow("a window made after the choice") << true;
+    }
+
+    void aLargeFieldFontFits()
+    {
+        QFETCH(bool, newWindow);
+        StoreFixture f;
+        showPictures(f);
+        openOn(0);
+        f.dialogs.answer(QVariant::fromValue(FontChoice{QFont(QStringLiteral("Liberation Sans"), 28), Qt::black}));
+        press(bars().fontText);
+        if (newWindow) {
+            f.select(kOther);
+            f.select(kPictures);
+            QCOMPARE(pane()->selectedIndex(), 0);
+            sizeText();
+            QVERIFY(zoom());
+        }
+        const QLineEdit *field = zoom()->textField();
+        QCOMPARE(field->font().pointSize(), 28);
+        QVERIFY(field->contentsRect().height() >= field->fontMetrics().height());
+        for (const ImageButton *button : {zoom()->setTextButton(), zoom()->cancelTextButton()}) {
+            QVERIFY(button->y() > field->geometry().bottom());
+            QVERIFY(button->geometry().bottom() < zoom()->height());
+        }
+    }
+
     void closingRemovesTheHandlers()
     {
         StoreFixture f;
