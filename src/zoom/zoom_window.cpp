@@ -1,6 +1,7 @@
 #include "zoom/zoom_window.h"
 
 #include "controls/image_button.h"
+#include "formats/text_font_description.h"
 #include "model/font_convert.h"
 #include "model/resample_picture.h"
 #include "model/zoom_resize.h"
@@ -118,6 +119,9 @@ void ZoomWindow::setPicture(ImagePane &pane, int index)
     if (!m_picture)
         return;
     pane.makeSourceCopy(index);
+    // The field starts from the picture's own text: a restore draws the field's text, and an
+    // empty field would wipe a text set in an earlier window or an earlier run.
+    m_textField->setText(pane.imageText(index));
     // A picture deleted from under the window leaves it nothing to work on.
     connect(m_picture, &QObject::destroyed, this, &QWidget::close, Qt::UniqueConnection);
     installHandlers();
@@ -228,8 +232,10 @@ void ZoomWindow::restoreOriginalSize()
     const int index = pictureIndex();
     if (index < 0 || !m_pane->restoreSourcePicture(index))
         return;
+    // The text comes back in the font it was drawn in, which may be from an earlier run.
+    const std::optional<FontSpec> drawnIn = textFontFromDescription(m_pane->textFont(index));
     if (!m_pane->imageText(index).isEmpty())
-        m_pane->drawImageText(m_textFont, index, m_textField->text());
+        m_pane->drawImageText(drawnIn.value_or(m_textFont), index, m_textField->text());
 }
 
 void ZoomWindow::setImageText()
@@ -255,7 +261,20 @@ void ZoomWindow::cancelImageText()
 
 void ZoomWindow::chooseTextFont(const FontChoice &choice) { m_textFont = fromQFont(choice.font, choice.color); }
 
-void ZoomWindow::setTextFieldFont(const QFont &font) { m_textField->setFont(font); }
+void ZoomWindow::setTextFieldFont(const QFont &font)
+{
+    m_textField->setFont(font);
+    // The field grows with its font, so that a large one is not cut off; the two buttons keep
+    // their place below it, and the window grows to keep them in sight.
+    const QRect field = m_textField->geometry();
+    setBounds(m_textField, field.x(), field.y(), field.width(), m_textField->sizeHint().height());
+    const int buttonTop = m_textField->geometry().bottom() + 1 + kRowGap;
+    m_setText->move(m_setText->x(), buttonTop);
+    m_cancelText->move(m_cancelText->x(), buttonTop);
+    const int needed = buttonTop + kButtonHeight + kRowGap;
+    if (height() < needed)
+        resize(width(), needed);
+}
 
 void ZoomWindow::closeEvent(QCloseEvent *event)
 {

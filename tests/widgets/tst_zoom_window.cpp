@@ -263,6 +263,32 @@ private slots:
         QCOMPARE(pane()->imageText(0), text);
     }
 
+    // A picture that comes with a text, drawn in a font of its own (as its data file gives it):
+    // the window shows that text, and a restore draws it again as it was, instead of wiping it
+    // with an empty field or redrawing it in the window's font.
+    void aPicturesOwnTextSurvivesARestore()
+    {
+        StoreFixture f;
+        showPictures(f);
+        const QString text = QStringLiteral("Надпись");
+        const FontSpec own{QStringLiteral("Liberation Serif"), 20, FontSpec::Bold, 0x0000FF};
+        QVERIFY(own != ZoomWindow(*f.window).textFont());
+        QVERIFY(pane()->drawImageText(own, 0, text));
+        const QImage written = withText(kFirst, own, text);
+        QCOMPARE(pane()->displayedImage(0), written);
+
+        openOn(0);
+        QCOMPARE(zoom()->textField()->text(), text);
+        dragTo(picture(0), QPoint(200, 0));
+        press(zoom()->restoreButton());
+        QCOMPARE(pane()->displayedImage(0), written);
+        QCOMPARE(pane()->imageText(0), text);
+
+        zoom()->close();
+        openOn(1);
+        QCOMPARE(zoom()->textField()->text(), QString()); // a picture without a text
+    }
+
     // A second text takes the place of the first on the pixels, as it does in the data file.
     void aNewTextReplacesTheOld()
     {
@@ -307,6 +333,39 @@ private slots:
         zoom()->textField()->setText(QStringLiteral("Ж"));
         press(zoom()->setTextButton());
         QCOMPARE(pane()->textFont(0), QStringLiteral("Courier New@20@$000000C8@1"));
+    }
+
+    // The field takes the font of the font dialog; a large one must not cut its text off, nor
+    // push the buttons below it out of the window.
+    void aLargeFieldFontFits_data()
+    {
+        QTest::addColumn<bool>("newWindow");
+        QTest::newRow("chosen while the window is open") << false;
+        QTest::newRow("a window made after the choice") << true;
+    }
+
+    void aLargeFieldFontFits()
+    {
+        QFETCH(bool, newWindow);
+        StoreFixture f;
+        showPictures(f);
+        openOn(0);
+        f.dialogs.answer(QVariant::fromValue(FontChoice{QFont(QStringLiteral("Liberation Sans"), 28), Qt::black}));
+        press(bars().fontText);
+        if (newWindow) {
+            f.select(kOther);
+            f.select(kPictures);
+            QCOMPARE(pane()->selectedIndex(), 0);
+            sizeText();
+            QVERIFY(zoom());
+        }
+        const QLineEdit *field = zoom()->textField();
+        QCOMPARE(field->font().pointSize(), 28);
+        QVERIFY(field->contentsRect().height() >= field->fontMetrics().height());
+        for (const ImageButton *button : {zoom()->setTextButton(), zoom()->cancelTextButton()}) {
+            QVERIFY(button->y() > field->geometry().bottom());
+            QVERIFY(button->geometry().bottom() < zoom()->height());
+        }
     }
 
     void closingRemovesTheHandlers()
