@@ -162,8 +162,11 @@ bool ZoomWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_picture.data())
         return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseMove:
         if (m_pointer != Pointer::SizeAll) {
             const bool band = inResizeBand(resizeBand(m_picture->size()), mouse->position().toPoint());
