@@ -9,7 +9,7 @@
 #include "formats/text_font_description.h"
 #include "formats/tree_file.h"
 #include "model/font_convert.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 
 #include <QDir>
 #include <QFile>
