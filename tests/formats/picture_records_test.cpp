@@ -434,6 +434,15 @@ TEST(BmpImage, RefusesAPictureOverThePixelLimit)
     EXPECT_EQ(readBmpImage(oneBitBmp(40, 25, true), 999).problem.reason, ReadReason::PictureTooLarge);
 }
 
+// The pixels become a QImage, which takes rows of up to (2^31 - 32) / 32 pixels; a wider one is
+// refused as the image memory it cannot have. 2^26 one-bit pixels are an 8 MB file.
+TEST(BmpImage, RefusesARowWiderThanAQImageTakes)
+{
+    const BmpImage wide = readBmpImage(oneBitBmp(1 << 26, 1, true));
+    EXPECT_EQ(wide.problem.reason, ReadReason::BmpNoMemory) << qPrintable(wide.problem.english());
+    EXPECT_TRUE(wide.image.isNull());
+}
+
 struct LimitCase {
     const char *name;
     PictureLimits limits;  // the pictures are 5 x 3 = 15 pixels each
