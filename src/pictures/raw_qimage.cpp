@@ -12,6 +12,10 @@ QImage toQImage(RawImage image)
         return {};
     auto *owner = new std::shared_ptr<quint32[]>(std::move(image.pixels));
     const int width = image.size.width();
-    return QImage(reinterpret_cast<uchar *>(owner->get()), width, image.size.height(), qsizetype(width) * 4,
+    QImage result(reinterpret_cast<uchar *>(owner->get()), width, image.size.height(), qsizetype(width) * 4,
                   image.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, releasePixels, owner);
+    // A refused image never calls its cleanup.
+    if (result.isNull())
+        releasePixels(owner);
+    return result;
 }
