@@ -4,10 +4,12 @@
 # turn RUNS times; the figures are medians of the wall time, the processor time and the peak
 # resident memory. Needs a Release build:
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMO_BENCH=ON && cmake --build build-release
-# Usage: bench/cli.sh [BUILD_DIR] [RUNS]
+# Usage: bench/cli.sh [BUILD_DIR] [RUNS] [OLD_CLI]
+# With OLD_CLI (a pramo-cli of an earlier build) it also pairs this build's pramo-cli with it.
 set -euo pipefail
 build=${1:-build-release}
 runs=${2:-7}
+old=${3:-}
 cli=$build/src/cli/pramo-cli
 files=$build/bench/bench_files
 
@@ -76,3 +78,11 @@ awk -v w="$whole" -v c="$wholecpu" -v i="$inside" 'BEGIN {
 "$files" plain "$work/MSbig" $((10 * 1024 * 1024))
 pair "text 10 MB plain node / cat" "$runs" -- "$cli" text "$work/MSbig" -- cat "$work/MSbig"
 pair "--help / true" "$runs" -- "$cli" --help -- true
+if [ -n "$old" ]; then
+  echo "A = this build's pramo-cli; B = $old"
+  n=$((runs * 3))
+  pair "--help / old" "$n" -- "$cli" --help -- "$old" --help
+  pair "text 10 MB RTF / old" "$n" -- "$cli" text "$work/n10.rtf" -- "$old" text "$work/n10.rtf"
+  pair "text 100 MB RTF / old" "$runs" -- "$cli" text "$work/n100.rtf" -- "$old" text "$work/n100.rtf"
+  pair "tree 1000000 nodes / old" "$runs" -- "$cli" tree "$work/t1000000" -- "$old" tree "$work/t1000000"
+fi

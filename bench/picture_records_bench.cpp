@@ -1,7 +1,7 @@
 // Reading an image node of 127 pictures of 1024x768 (about 300 MB): the file's bytes alone, and
 // the bytes with every picture delimited and decoded. Bytes per second are the file's bytes; the
 // decoding uses helper threads, so the times are wall-clock times.
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 
 #include <QFile>
 #include <QTemporaryDir>

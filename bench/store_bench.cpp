@@ -6,7 +6,7 @@
 #include "collection_generator.h"
 
 #include "app/main_window.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "model/collection_model.h"
 #include "model/settings_store.h"

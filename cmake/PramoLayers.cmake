@@ -14,6 +14,19 @@ function(pramo_forbid_widgets target)
   endforeach()
 endfunction()
 
+# The readers serve pramo-cli, which starts faster without Qt Gui and what it loads.
+function(pramo_forbid_gui target)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "Gui|Widgets|Network")
+      message(FATAL_ERROR "${target} must link Qt Core only (found ${lib})")
+    endif()
+    if(TARGET ${lib} AND NOT lib MATCHES "^Qt6::")
+      pramo_forbid_gui(${lib})
+    endif()
+  endforeach()
+endfunction()
+
 # One static library per folder: every .cpp in it belongs to the library.
 #
 # Code includes headers by their path under src/ ("formats/field.h"). Instead of exposing all of

@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as an image node's data file; the pictures read must survive a rewrite.
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 
 #include <cstdlib>
 

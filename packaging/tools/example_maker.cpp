@@ -3,12 +3,13 @@
 // its output is kept in the repository.
 #include "formats/colortext.h"
 #include "formats/fontspec.h"
-#include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "formats/rtf_document.h"
 #include "formats/rtf_writer.h"
 #include "formats/text_font_description.h"
 #include "formats/tree_file.h"
+#include "model/font_convert.h"
+#include "pictures/picture_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-RtfCharFormat face(const QString &family, double size, QColor color = QColor(), bool bold = false,
+RtfCharFormat face(const QString &family, double size, RtfColor color = RtfColor(), bool bold = false,
                    bool italic = false, bool underline = false)
 {
     RtfCharFormat f;
@@ -56,21 +57,21 @@ RtfDocument formattedText()
     const RtfCharFormat body = face(kSerif, 12);
     RtfDocument d;
     d.paragraphs = {
-        paragraph({{QStringLiteral("Форматированный текст"), face(kSans, 18, QColor(0x1f, 0x4d, 0x86), true)}},
+        paragraph({{QStringLiteral("Форматированный текст"), face(kSans, 18, RtfColor(0x1f, 0x4d, 0x86), true)}},
                   RtfDocument::Alignment::Center),
         paragraph({{QStringLiteral("В таком узле у каждого слова может быть своё начертание: "), body},
-                   {QStringLiteral("полужирное"), face(kSerif, 12, QColor(), true)},
+                   {QStringLiteral("полужирное"), face(kSerif, 12, RtfColor(), true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("курсив"), face(kSerif, 12, QColor(), false, true)},
+                   {QStringLiteral("курсив"), face(kSerif, 12, RtfColor(), false, true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("подчёркнутое"), face(kSerif, 12, QColor(), false, false, true)},
-                   {QStringLiteral(" и даже всё сразу."), face(kSerif, 12, QColor(), true, true, true)}}),
+                   {QStringLiteral("подчёркнутое"), face(kSerif, 12, RtfColor(), false, false, true)},
+                   {QStringLiteral(" и даже всё сразу."), face(kSerif, 12, RtfColor(), true, true, true)}}),
         paragraph({{QStringLiteral("Цвета: "), body},
-                   {QStringLiteral("красный"), face(kSerif, 12, QColor(0xc0, 0x20, 0x20), true)},
+                   {QStringLiteral("красный"), face(kSerif, 12, RtfColor(0xc0, 0x20, 0x20), true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("зелёный"), face(kSerif, 12, QColor(0x20, 0x80, 0x30), true)},
+                   {QStringLiteral("зелёный"), face(kSerif, 12, RtfColor(0x20, 0x80, 0x30), true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("синий"), face(kSerif, 12, QColor(0x20, 0x40, 0xc0), true)},
+                   {QStringLiteral("синий"), face(kSerif, 12, RtfColor(0x20, 0x40, 0xc0), true)},
                    {QStringLiteral("."), body}}),
         paragraph({{QStringLiteral("Шрифты: "), body},
                    {QStringLiteral("Liberation Serif, "), face(kSerif, 12)},
@@ -78,7 +79,7 @@ RtfDocument formattedText()
                    {QStringLiteral("Liberation Mono."), face(kMono, 12)}}),
         paragraph({{QStringLiteral("Выделите слово и нажмите кнопку шрифта над текстом, чтобы сменить его "
                                    "начертание, размер или цвет."),
-                    face(kSans, 10, QColor(0x55, 0x55, 0x55), false, true)}},
+                    face(kSans, 10, RtfColor(0x55, 0x55, 0x55), false, true)}},
                   RtfDocument::Alignment::Right),
     };
     return d;
@@ -88,15 +89,15 @@ RtfDocument fontsAndColours()
 {
     RtfDocument d;
     d.paragraphs = {
-        paragraph({{QStringLiteral("Шрифты и цвета"), face(kSans, 16, QColor(0x80, 0x30, 0x90), true)}}),
+        paragraph({{QStringLiteral("Шрифты и цвета"), face(kSans, 16, RtfColor(0x80, 0x30, 0x90), true)}}),
         paragraph({{QStringLiteral("Мелкий, "), face(kSerif, 9)},
                    {QStringLiteral("обычный, "), face(kSerif, 12)},
                    {QStringLiteral("крупный"), face(kSerif, 20)},
                    {QStringLiteral(" текст в одной строке."), face(kSerif, 12)}}),
         paragraph({{QStringLiteral("Код пишут моноширинным шрифтом: "), face(kSerif, 12)},
-                   {QStringLiteral("pramo-cli tree Пример"), face(kMono, 11, QColor(0x20, 0x60, 0x20))}}),
+                   {QStringLiteral("pramo-cli tree Пример"), face(kMono, 11, RtfColor(0x20, 0x60, 0x20))}}),
         paragraph({{QStringLiteral("Зачёркнутое тоже сохраняется."), [] {
-                        RtfCharFormat f = face(kSerif, 12, QColor(0x99, 0x99, 0x99));
+                        RtfCharFormat f = face(kSerif, 12, RtfColor(0x99, 0x99, 0x99));
                         f.strikeOut = true;
                         return f;
                     }()}}),

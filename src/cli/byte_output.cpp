@@ -35,19 +35,43 @@ void ByteOutput::putSpaces(int count)
 
 void ByteOutput::putUtf8(QStringView text)
 {
-    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    // In slices, so that a text of hundreds of megabytes is never held twice.
-    constexpr qsizetype kSlice = 16 * 1024;
-    while (!text.isEmpty()) {
-        qsizetype n = std::min(text.size(), kSlice);
-        if (n < text.size() && text[n - 1].isHighSurrogate())
-            --n; // a pair is encoded whole
-        const QStringView slice = text.first(n);
-        if (m_used + size_t(utf8.requiredSpace(slice.size())) > kPiece)
+    // Qt's encoder takes one character at a time outside ASCII, and most printed text is
+    // Cyrillic: a seventh of the time of printing a big text. Characters of one to three bytes
+    // are encoded here; a surrogate, paired or not, goes through Qt's encoder as before.
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        if (kPiece - m_used < 8)
             flush();
-        char *end = utf8.appendToBuffer(m_buffer.get() + m_used, slice);
-        m_used = size_t(end - m_buffer.get());
-        text = text.sliced(n);
+        char *out = m_buffer.get() + m_used;
+        const char16_t *const stop = p + std::min<qsizetype>(end - p, qsizetype(kPiece - m_used) / 3);
+        for (; p < stop; ++p) {
+            const char16_t c = *p;
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                out[0] = char(0xC0 | c >> 6);
+                out[1] = char(0x80 | (c & 0x3F));
+                out += 2;
+            } else if (!QChar::isSurrogate(c)) {
+                out[0] = char(0xE0 | c >> 12);
+                out[1] = char(0x80 | ((c >> 6) & 0x3F));
+                out[2] = char(0x80 | (c & 0x3F));
+                out += 3;
+            } else {
+                break;
+            }
+        }
+        m_used = size_t(out - m_buffer.get());
+        if (p < stop) {
+            const qsizetype n = QChar::isHighSurrogate(p[0]) && p + 1 < end && QChar::isLowSurrogate(p[1]) ? 2 : 1;
+            if (kPiece - m_used < 8)
+                flush();
+            QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            char *after = utf8.appendToBuffer(m_buffer.get() + m_used, QStringView(p, n));
+            m_used = size_t(after - m_buffer.get());
+            p += n;
+        }
     }
 }
 

@@ -21,7 +21,7 @@ public:
         m_buffer[m_used++] = c;
     }
     void putSpaces(int count);
-    // The text as UTF-8, encoded straight into the buffer.
+    // The text as UTF-8, encoded straight into the buffer; a lone surrogate as Qt encodes it.
     void putUtf8(QStringView text);
     void flush();
 

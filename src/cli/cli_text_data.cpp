@@ -4,8 +4,6 @@
 #include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
 
-
-
 int printPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
     const PlainTextFile read = readPlainTextFile(bytes);
@@ -23,9 +21,9 @@ int printPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &b
 
 int printPictureFile(CliContext &ctx, const QString &path, const QByteArray &bytes)
 {
-    const PictureRecords read = readPictureRecords(bytes);
-    for (const PictureRecord &r : read.records) {
-        const QSize size = r.displaySize.value_or(r.picture.size());
+    const RawPictureRecords read = readRawPictureRecords(bytes);
+    for (const PictureRecordOf<RawImage> &r : read.records) {
+        const QSize size = r.displaySize.value_or(r.picture.size);
         ctx.out << size.width() << "x" << size.height();
         if (!r.text.isEmpty())
             ctx.out << "\t" << r.text;

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <new>
 
 namespace {
 
@@ -144,11 +145,11 @@ ReadReason readHeader(QByteArrayView data, Header &h, qint64 &implied, qint64 ma
     return ReadReason::None;
 }
 
-void decodeRows24(const uchar *pixels, const Header &h, QImage &image)
+void decodeRows24(const uchar *pixels, const Header &h, quint32 *image)
 {
     for (qint64 y = 0; y < h.height; ++y) {
         const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
-        auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        quint32 *d = image + y * h.width;
         qint64 x = 0;
         // Four pixels from three little-endian words: B G R B | G R B G | R B G R.
         for (; x + 4 <= h.width; x += 4, s += 12) {
@@ -163,20 +164,20 @@ void decodeRows24(const uchar *pixels, const Header &h, QImage &image)
     }
 }
 
-void decodeRowsPalette(const uchar *pixels, const uchar *palette, const Header &h, QImage &image)
+void decodeRowsPalette(const uchar *pixels, const uchar *palette, const Header &h, quint32 *image)
 {
-    std::array<QRgb, 256> colors;
+    std::array<quint32, 256> colors;
     colors.fill(0xFF000000u);
     for (qint64 i = 0; i < h.paletteEntries; ++i) {
         const uchar *e = palette + i * h.paletteEntrySize;
-        colors[size_t(i)] = qRgb(e[2], e[1], e[0]);
+        colors[size_t(i)] = 0xFF000000u | quint32(e[2]) << 16 | quint32(e[1]) << 8 | e[0];
     }
     const int bits = h.bits;
     const int perByte = 8 / bits;
     const int mask = (1 << bits) - 1;
     for (qint64 y = 0; y < h.height; ++y) {
         const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
-        auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        quint32 *d = image + y * h.width;
         for (qint64 x = 0; x < h.width; ++x) {
             const int shift = 8 - bits * int(x % perByte + 1);
             d[x] = colors[size_t((s[x / perByte] >> shift) & mask)];
@@ -185,7 +186,7 @@ void decodeRowsPalette(const uchar *pixels, const uchar *palette, const Header &
 }
 
 // 16 and 32 bits through their colour fields; true when a pixel has a non-zero alpha field.
-bool decodeRowsFields(const uchar *pixels, const Header &h, QImage &image)
+bool decodeRowsFields(const uchar *pixels, const Header &h, quint32 *image)
 {
     const Field r(h.masks[0]), g(h.masks[1]), b(h.masks[2]);
     // Without an alpha mask a 32-bit pixel's fourth byte may still carry alpha.
@@ -198,7 +199,7 @@ bool decodeRowsFields(const uchar *pixels, const Header &h, QImage &image)
         quint32 seen = 0;
         for (qint64 y = 0; y < h.height; ++y) {
             const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
-            auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+            quint32 *d = image + y * h.width;
             for (qint64 x = 0; x < h.width; ++x) {
                 const quint32 v = u32(s + 4 * x) & keep;
                 seen |= v;
@@ -209,7 +210,7 @@ bool decodeRowsFields(const uchar *pixels, const Header &h, QImage &image)
     }
     for (qint64 y = 0; y < h.height; ++y) {
         const uchar *s = pixels + (h.topDown ? y : h.height - 1 - y) * h.stride;
-        auto *d = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        quint32 *d = image + y * h.width;
         for (qint64 x = 0; x < h.width; ++x) {
             const quint32 v = h.bits == 16 ? u16(s + 2 * x) : u32(s + 4 * x);
             const quint32 alpha = a.take(v);
@@ -220,36 +221,11 @@ bool decodeRowsFields(const uchar *pixels, const Header &h, QImage &image)
     return alphaSeen;
 }
 
-void makeOpaque(QImage &image)
+void makeOpaque(quint32 *image, qint64 pixels)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        auto *d = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            d[x] |= 0xFF000000u;
-    }
+    for (qint64 i = 0; i < pixels; ++i)
+        image[i] |= 0xFF000000u;
 }
-
-void put16(QByteArray &out, qint64 at, quint16 v) { qToLittleEndian(v, out.data() + at); }
-void put32(QByteArray &out, qint64 at, quint32 v) { qToLittleEndian(v, out.data() + at); }
-
-bool hasTransparentPixel(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return false;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto *s = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(s[x]) != 255)
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-namespace {
 
 // The picture's length: the file header's size when it covers the pixels and lies within the
 // data, otherwise the end of the pixels.
@@ -288,72 +264,25 @@ BmpImage readBmpImage(QByteArrayView data, qint64 maxPixels)
     const auto *p = reinterpret_cast<const uchar *>(data.data());
     if (h.width > INT_MAX / 4 || h.height > INT_MAX)
         return failure(ReadReason::BmpBadSize);
-    QImage image(int(h.width), int(h.height), QImage::Format_ARGB32);
-    if (image.isNull())
+    // The widgets wrap the pixels in a QImage, which takes no row of more than this many.
+    if (h.width > (INT_MAX - 31) / 32)
+        return failure(ReadReason::BmpNoMemory);
+    const qint64 count = h.width * h.height;
+    std::shared_ptr<quint32[]> image(new (std::nothrow) quint32[size_t(count)]);
+    if (!image)
         return failure(ReadReason::BmpNoMemory);
     const uchar *pixels = p + h.pixelStart;
     bool alpha = false;
     if (h.bits <= 8)
-        decodeRowsPalette(pixels, p + h.paletteStart, h, image);
+        decodeRowsPalette(pixels, p + h.paletteStart, h, image.get());
     else if (h.bits == 24)
-        decodeRows24(pixels, h, image);
+        decodeRows24(pixels, h, image.get());
     else
-        alpha = decodeRowsFields(pixels, h, image);
-    if (!alpha) {
-        if (h.bits == 16 || h.bits == 32)
-            makeOpaque(image);
-        image.reinterpretAsFormat(QImage::Format_RGB32);
-    }
-    result.image = std::move(image);
+        alpha = decodeRowsFields(pixels, h, image.get());
+    if (!alpha && (h.bits == 16 || h.bits == 32))
+        makeOpaque(image.get(), count);
+    result.image.size = result.pixelSize;
+    result.image.alpha = alpha;
+    result.image.pixels = std::move(image);
     return result;
-}
-
-QByteArray writeBmpImage(const QImage &image)
-{
-    if (image.isNull())
-        return {};
-    const bool alpha = hasTransparentPixel(image);
-    const QImage src = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const qint64 w = src.width();
-    const qint64 hgt = src.height();
-    const int bits = alpha ? 32 : 24;
-    const qint64 infoSize = alpha ? 108 : 40;
-    const qint64 stride = (w * bits + 31) / 32 * 4;
-    const qint64 offBits = kFileHeader + infoSize;
-    const qint64 total = offBits + stride * hgt;
-    QByteArray out(total, '\0');
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(out, 2, quint32(total));
-    put32(out, 10, quint32(offBits));
-    put32(out, 14, quint32(infoSize));
-    put32(out, 18, quint32(w));
-    put32(out, 22, quint32(hgt));
-    put16(out, 26, 1);
-    put16(out, 28, quint16(bits));
-    put32(out, 30, alpha ? kBitFields : kRgb);
-    put32(out, 34, quint32(stride * hgt));
-    if (alpha) {
-        put32(out, 54, 0x00FF0000u);
-        put32(out, 58, 0x0000FF00u);
-        put32(out, 62, 0x000000FFu);
-        put32(out, 66, 0xFF000000u);
-        put32(out, 70, 0x73524742u); // 'sRGB'
-    }
-    auto *base = reinterpret_cast<uchar *>(out.data()) + offBits;
-    for (qint64 y = 0; y < hgt; ++y) {
-        const auto *s = reinterpret_cast<const QRgb *>(src.constScanLine(int(y)));
-        uchar *d = base + (hgt - 1 - y) * stride;
-        if (alpha) {
-            for (qint64 x = 0; x < w; ++x)
-                qToLittleEndian(quint32(s[x]), d + 4 * x);
-        } else {
-            for (qint64 x = 0; x < w; ++x, d += 3) {
-                d[0] = uchar(qBlue(s[x]));
-                d[1] = uchar(qGreen(s[x]));
-                d[2] = uchar(qRed(s[x]));
-            }
-        }
-    }
-    return out;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "formats/raw_image.h"
 #include "formats/read_problem.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QImage>
 #include <QString>
 
 // The decoded pixels one picture may take, and all the pictures of one picture file together:
@@ -16,7 +16,7 @@ struct PictureLimits {
 
 // One BMP picture, file header included, found at the start of a stream of bytes.
 struct BmpImage {
-    QImage image;         // Format_RGB32, or Format_ARGB32 when the picture carries alpha
+    RawImage image;       // alpha set when the picture carries alpha
     qint64 size = 0;      // bytes the picture takes in the stream
     QSize pixelSize;      // width and height from the header, also when only measured
     ReadProblem problem;  // why no picture could be taken; unset on success
@@ -30,6 +30,3 @@ struct BmpImage {
 BmpImage readBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
 // Finds the picture's length as readBmpImage does, without decoding it; the image stays null.
 BmpImage measureBmpImage(QByteArrayView data, qint64 maxPixels = PictureLimits().pixels);
-// 24 bits bottom-up; 32 bits with an alpha field when the picture has a transparent pixel.
-// An empty array for a null image.
-QByteArray writeBmpImage(const QImage &image);

@@ -73,16 +73,3 @@ std::optional<ColorValue> textToColor(const QString &text)
         return std::nullopt;
     return ColorValue(quint32(v));
 }
-
-QColor colorValueToQColor(ColorValue value)
-{
-    if (value & 0xFF000000u)
-        return QColor(Qt::black);
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-ColorValue QColorToColorValue(const QColor &color)
-{
-    const QColor rgb = color.toRgb();
-    return ColorValue(rgb.red()) | (ColorValue(rgb.green()) << 8) | (ColorValue(rgb.blue()) << 16);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -19,7 +18,3 @@ constexpr ColorValue SystemBase = 0x80000000;
 QString colorToText(ColorValue value);
 // Accepts identifiers (any letter case), "$" hex, "0x" hex and decimal; nullopt for anything else.
 std::optional<ColorValue> textToColor(const QString &text);
-
-// Plain RGB colours only; system and special values map to black, as a stored colour has no palette.
-QColor colorValueToQColor(ColorValue value);
-ColorValue QColorToColorValue(const QColor &color);

@@ -17,30 +17,7 @@ constexpr qint64 kParallelFrom = 8 << 20;
 const QChar kBar(QLatin1Char('|'));
 const QChar kAmp(QLatin1Char('&'));
 
-QByteArray descriptor(const PictureRecord &r)
-{
-    QString text;
-    // The reader looks for a text part only after a size part, so text brings one.
-    const std::optional<QSize> size = r.displaySize ? r.displaySize
-        : r.text.isEmpty()                          ? std::nullopt
-                                                    : std::optional<QSize>(r.picture.size());
-    if (size)
-        text += QLatin1String("zoom") + QString::number(size->width()) + kAmp + QString::number(size->height()) + kBar;
-    if (!r.text.isEmpty())
-        text += QLatin1String("text") + r.textFont + kAmp + r.text + kBar;
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > kDescriptorSize) {
-        // Cut before the character that would not fit whole, never inside its byte sequence.
-        qsizetype end = kDescriptorSize;
-        while (end > 0 && (uchar(bytes[end]) & 0xC0) == 0x80)
-            --end;
-        bytes.truncate(end);
-    }
-    bytes.append(kDescriptorSize - bytes.size(), '\0');
-    return bytes;
-}
-
-void parseDescriptor(QByteArray bytes, PictureRecord &r)
+void parseDescriptor(QByteArray bytes, PictureRecordOf<RawImage> &r)
 {
     // The filler after the text is zero bytes; it belongs to no part.
     while (!bytes.isEmpty() && bytes.back() == '\0')
@@ -83,7 +60,7 @@ ReadProblem damaged(int record, qint64 offset, ReadReason why, qint64 number = 0
 
 } // namespace
 
-PictureRecords readPictureRecords(const QByteArray &bytes, const PictureLimits &limits)
+RawPictureRecords readRawPictureRecords(const QByteArray &bytes, const PictureLimits &limits)
 {
     // First every record is delimited, then the pictures are decoded, on several threads when
     // there is much to decode: most of the time goes into filling fresh image memory.
@@ -91,7 +68,7 @@ PictureRecords readPictureRecords(const QByteArray &bytes, const PictureLimits &
         QByteArrayView bmp;
         qint64 offset;
     };
-    PictureRecords result;
+    RawPictureRecords result;
     std::vector<Picture> pictures;
     const qint64 n = bytes.size();
     qint64 pos = 0;
@@ -107,7 +84,7 @@ PictureRecords readPictureRecords(const QByteArray &bytes, const PictureLimits &
             result.problem = damaged(number, pos, ReadReason::DescriptorLengthTooLong, length);
             break;
         }
-        PictureRecord record;
+        PictureRecordOf<RawImage> record;
         parseDescriptor(bytes.mid(pos + 4, length), record);
         const qint64 picturePos = pos + 4 + length;
         const BmpImage bmp = measureBmpImage(QByteArrayView(bytes).sliced(picturePos), limits.pixels);
@@ -153,17 +130,28 @@ PictureRecords readPictureRecords(const QByteArray &bytes, const PictureLimits &
     return result;
 }
 
-QByteArray writePictureRecords(const QList<PictureRecord> &records)
+QByteArray writePictureRecordHead(const std::optional<QSize> &displaySize, QSize pictureSize,
+                                  const QString &textFont, const QString &text)
 {
-    QByteArray out;
-    for (const PictureRecord &r : records) {
-        if (r.picture.isNull())
-            continue;
-        char length[4];
-        qToLittleEndian<qint32>(kDescriptorSize, length);
-        out.append(length, 4);
-        out += descriptor(r);
-        out += writeBmpImage(r.picture);
+    QString descriptor;
+    // The reader looks for a text part only after a size part, so text brings one.
+    const std::optional<QSize> size = displaySize ? displaySize
+        : text.isEmpty()                          ? std::nullopt
+                                                  : std::optional<QSize>(pictureSize);
+    if (size)
+        descriptor += QLatin1String("zoom") + QString::number(size->width()) + kAmp + QString::number(size->height()) + kBar;
+    if (!text.isEmpty())
+        descriptor += QLatin1String("text") + textFont + kAmp + text + kBar;
+    QByteArray bytes = descriptor.toUtf8();
+    if (bytes.size() > kDescriptorSize) {
+        // Cut before the character that would not fit whole, never inside its byte sequence.
+        qsizetype end = kDescriptorSize;
+        while (end > 0 && (uchar(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
     }
-    return out;
+    bytes.append(kDescriptorSize - bytes.size(), '\0');
+    char length[4];
+    qToLittleEndian<qint32>(kDescriptorSize, length);
+    return QByteArray(length, 4) + bytes;
 }

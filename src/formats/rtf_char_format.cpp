@@ -9,3 +9,8 @@ QString RtfCharFormat::cleanFace(const QString &face)
     });
     return clean.trimmed();
 }
+
+QString RtfColor::name() const
+{
+    return QStringLiteral("#%1").arg((m_red << 16) | (m_green << 8) | m_blue, 6, 16, QLatin1Char('0'));
+}

@@ -1,7 +1,34 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
+#include <QtGlobal>
+
+// A colour of the colour table, red, green and blue from 0 to 255; the default one is the
+// automatic colour (the viewer's text colour). It stays free of Qt Gui so that pramo-cli reads
+// formatted text with Qt Core alone; the widgets make a QColor of it.
+class RtfColor {
+public:
+    constexpr RtfColor() = default;
+    constexpr RtfColor(int red, int green, int blue)
+        : m_valid(true), m_red(quint8(red)), m_green(quint8(green)), m_blue(quint8(blue))
+    {
+    }
+
+    constexpr bool isValid() const { return m_valid; }
+    constexpr int red() const { return m_red; }
+    constexpr int green() const { return m_green; }
+    constexpr int blue() const { return m_blue; }
+    // "#rrggbb"
+    QString name() const;
+
+    bool operator==(const RtfColor &) const = default;
+
+private:
+    bool m_valid = false;
+    quint8 m_red = 0;
+    quint8 m_green = 0;
+    quint8 m_blue = 0;
+};
 
 // The character formatting a run of formatted text carries.
 struct RtfCharFormat {
@@ -11,7 +38,7 @@ struct RtfCharFormat {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    QColor color;           // invalid: the automatic colour (the viewer's text colour)
+    RtfColor color;         // invalid: the automatic colour
 
     bool operator==(const RtfCharFormat &) const = default;
 

@@ -597,7 +597,7 @@ void RtfParser::colorTableBytes(const char *p, const char *end)
     for (; p < end; ++p) {
         if (*p != ';')
             continue;
-        m_colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+        m_colors.append(m_colorGiven ? RtfColor(m_red, m_green, m_blue) : RtfColor());
         m_colorGiven = false;
         m_red = m_green = m_blue = 0;
     }

@@ -7,7 +7,6 @@
 #include "formats/rtf_sink.h"
 
 #include <QByteArrayView>
-#include <QColor>
 #include <QList>
 #include <map>
 #include <memory>
@@ -99,7 +98,7 @@ private:
     int m_defaultFont = 0;
     std::map<int, Font> m_fonts;
     int m_fontEntry = -1;  // the font table entry being read
-    QList<QColor> m_colors;
+    QList<RtfColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;
 

@@ -46,7 +46,7 @@ public:
             m_out += ";}";
         }
         m_out += "}\r\n{\\colortbl ;";
-        for (const QColor &c : m_colors) {
+        for (const RtfColor &c : m_colors) {
             m_out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
                      + "\\blue" + QByteArray::number(c.blue()) + ';';
         }
@@ -157,7 +157,7 @@ private:
 
     QByteArray m_out;
     QStringList m_faces;
-    QList<QColor> m_colors;
+    QList<RtfColor> m_colors;
     RtfCharFormat m_state;  // what the reader holds at this point of the output
     bool m_delimit = false; // a control word was written last and needs its space
     FallbackTable m_fallback;

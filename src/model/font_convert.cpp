@@ -24,3 +24,16 @@ FontSpec fromQFont(const QFont &font, const QColor &color)
     spec.color = QColorToColorValue(color);
     return spec;
 }
+
+QColor colorValueToQColor(ColorValue value)
+{
+    if (value & 0xFF000000u)
+        return QColor(Qt::black);
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+ColorValue QColorToColorValue(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return ColorValue(rgb.red()) | (ColorValue(rgb.green()) << 8) | (ColorValue(rgb.blue()) << 16);
+}

@@ -9,3 +9,6 @@
 QFont toQFont(const FontSpec &spec);
 QColor fontColor(const FontSpec &spec);
 FontSpec fromQFont(const QFont &font, const QColor &color);
+// Plain RGB colours only; system and special values map to black, as a stored colour has no palette.
+QColor colorValueToQColor(ColorValue value);
+ColorValue QColorToColorValue(const QColor &color);

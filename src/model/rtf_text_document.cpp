@@ -57,7 +57,7 @@ QTextCharFormat toCharFormat(const RtfCharFormat &f)
     c.setFontUnderline(f.underline);
     c.setFontStrikeOut(f.strikeOut);
     if (f.color.isValid())
-        c.setForeground(f.color);
+        c.setForeground(QColor(f.color.red(), f.color.green(), f.color.blue()));
     return c;
 }
 
@@ -73,8 +73,10 @@ RtfCharFormat fromCharFormat(const QTextCharFormat &c, const QFont &defaultFont)
     f.italic = c.fontItalic();
     f.underline = c.fontUnderline();
     f.strikeOut = c.fontStrikeOut();
-    if (c.hasProperty(QTextFormat::ForegroundBrush) && c.foreground().style() != Qt::NoBrush)
-        f.color = QColor(c.foreground().color().rgb());
+    if (c.hasProperty(QTextFormat::ForegroundBrush) && c.foreground().style() != Qt::NoBrush) {
+        const QColor color = c.foreground().color().toRgb();
+        f.color = RtfColor(color.red(), color.green(), color.blue());
+    }
     return f;
 }
 

@@ -1,7 +1,7 @@
 #include "store/node_data_store.h"
 
 #include "model/font_convert.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "formats/text_font_description.h"
 #include "model/collection_folder.h"

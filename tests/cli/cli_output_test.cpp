@@ -110,6 +110,9 @@ TEST(CliTextOutput, IsTheTextOfTheReader)
                            QStringList(20000, QStringLiteral("Строка текста с буквой \U0001F600 и цифрами 12345."))),
         // Long lines are encoded in slices; a pair of surrogates on the border stays one character.
         "@&|Arial|10|0|0\r\n" + QByteArray(16383, 'a') + "\xf0\x9f\x98\x80" + QByteArray(40000, 'b') + "\xf0\x9f\x98\x80",
+        // Characters of one, two and three bytes and surrogate pairs, over several output pieces.
+        "@&|Arial|10|0|0\r\n" + QString(QStringLiteral("a\u044f\u20ac")).repeated(30000).toUtf8() + "\r\n"
+            + QString(QStringLiteral("\u20ac\U0001F600")).repeated(30000).toUtf8(),
     };
     for (size_t i = 0; i < plain.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("MSplain%1").arg(i));

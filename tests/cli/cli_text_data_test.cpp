@@ -1,5 +1,5 @@
 // pramo-cli text on plain-text and image node data files.
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "formats/plain_text_file.h"
 
 #include <QFile>

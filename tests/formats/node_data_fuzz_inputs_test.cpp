@@ -1,7 +1,7 @@
 // Replays the fuzz seeds and the inputs fuzzing found against the settings, plain-text and
 // picture readers: none may crash, and what they read must survive a write and a re-read.
 #include "common/test_env.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "formats/settings_file.h"
 #include "formats/text_file_lines.h"

@@ -1,5 +1,7 @@
 #include "formats/bmp_image.h"
-#include "formats/picture_records.h"
+#include "pictures/bmp_writer.h"
+#include "pictures/picture_records.h"
+#include "pictures/raw_qimage.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -208,7 +210,7 @@ TEST(BmpImage, WritesTwentyFourBitsUnlessTransparent)
         EXPECT_EQ(ours.size, bmp.size());
         // Another reader sees the same picture.
         const QImage theirs = QImage::fromData(bmp, "BMP");
-        for (const QImage &read : {ours.image, theirs}) {
+        for (const QImage &read : {toQImage(ours.image), theirs}) {
             ASSERT_EQ(read.size(), image.size());
             EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
         }
@@ -428,8 +430,17 @@ TEST(BmpImage, RefusesAPictureOverThePixelLimit)
     EXPECT_EQ(read.problem.picture, 2);
 
     // The limit itself is allowed.
-    EXPECT_EQ(readBmpImage(oneBitBmp(40, 25, true), 1000).image.size(), QSize(40, 25));
+    EXPECT_EQ(readBmpImage(oneBitBmp(40, 25, true), 1000).image.size, QSize(40, 25));
     EXPECT_EQ(readBmpImage(oneBitBmp(40, 25, true), 999).problem.reason, ReadReason::PictureTooLarge);
+}
+
+// The pixels become a QImage, which takes rows of up to (2^31 - 32) / 32 pixels; a wider one is
+// refused as the image memory it cannot have. 2^26 one-bit pixels are an 8 MB file.
+TEST(BmpImage, RefusesARowWiderThanAQImageTakes)
+{
+    const BmpImage wide = readBmpImage(oneBitBmp(1 << 26, 1, true));
+    EXPECT_EQ(wide.problem.reason, ReadReason::BmpNoMemory) << qPrintable(wide.problem.english());
+    EXPECT_TRUE(wide.image.isNull());
 }
 
 struct LimitCase {

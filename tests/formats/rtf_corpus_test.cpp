@@ -211,7 +211,7 @@ struct FormatSpot {
     RtfDocument::Alignment alignment;
 };
 
-RtfCharFormat calibri(double size, bool b, bool i, bool u, QColor color = {})
+RtfCharFormat calibri(double size, bool b, bool i, bool u, RtfColor color = {})
 {
     RtfCharFormat f;
     f.face = QStringLiteral("Calibri");
@@ -254,9 +254,9 @@ INSTANTIATE_TEST_SUITE_P(Files, RtfCorpusFormatTest, ::testing::Values(
     FormatSpot{"wordpad-msftedit-formatting", "simple", calibri(11, true, false, false), A::Left},
     FormatSpot{"wordpad-msftedit-formatting", "five", calibri(11, true, false, true), A::Left},
     FormatSpot{"wordpad-msftedit-formatting", "paragraph ", calibri(11, true, true, true), A::Left},
-    FormatSpot{"wordpad-msftedit-formatting", "second", calibri(11, false, false, false, QColor(0, 77, 187)), A::Center},
+    FormatSpot{"wordpad-msftedit-formatting", "second", calibri(11, false, false, false, RtfColor(0, 77, 187)), A::Center},
     FormatSpot{"wordpad-msftedit-formatting", "This is the fourth", calibri(11, false, false, false), A::Right},
-    FormatSpot{"richedit-cyrillic-03-colors-sizes", "Rich Text", calibri(11, true, false, false, QColor(255, 0, 0)),
+    FormatSpot{"richedit-cyrillic-03-colors-sizes", "Rich Text", calibri(11, true, false, false, RtfColor(255, 0, 0)),
                A::Left},
     FormatSpot{"richedit-cyrillic-03-colors-sizes", "control", calibri(12, false, false, false), A::Left}));
 

@@ -17,7 +17,7 @@ namespace {
 
 using A = RtfDocument::Alignment;
 
-RtfCharFormat format(const char *face, double size = 12, const char *flags = "", QColor color = {})
+RtfCharFormat format(const char *face, double size = 12, const char *flags = "", RtfColor color = {})
 {
     RtfCharFormat f;
     f.face = QString::fromUtf8(face);
@@ -64,10 +64,10 @@ const std::vector<RoundTripCase> &roundTripCases()
          {{paragraph({run("8", format("Arial", 8)), run("10.5", format("Arial", 10.5)), run("12"),
                       run("72", format("Arial", 72)), run("1000", format("Arial", 1000))})}}},
         {"Colours",
-         {{paragraph({run("red", format("Arial", 12, "", Qt::red)), run("auto"),
-                      run("custom", format("Arial", 12, "", QColor(0x12, 0x34, 0x56))),
-                      run("black", format("Arial", 12, "", Qt::black)),
-                      run("red again", format("Arial", 12, "B", Qt::red))})}}},
+         {{paragraph({run("red", format("Arial", 12, "", RtfColor(255, 0, 0))), run("auto"),
+                      run("custom", format("Arial", 12, "", RtfColor(0x12, 0x34, 0x56))),
+                      run("black", format("Arial", 12, "", RtfColor(0, 0, 0))),
+                      run("red again", format("Arial", 12, "B", RtfColor(255, 0, 0)))})}}},
         {"Faces",
          {{paragraph({run("Arial "), run("Times ", format("Times New Roman")), run("Courier ", format("Courier New")),
                       run("Cyrillic face ", format("Таймс Нью Роман")), run("no face", format(""))})}}},
@@ -84,8 +84,8 @@ const std::vector<RoundTripCase> &roundTripCases()
          {{paragraph({run("left")}), paragraph({run("center")}, A::Center), paragraph({run("right")}, A::Right),
            paragraph({run("justify")}, A::Justify), paragraph({}, A::Center)}}},
         {"FormatCarriesOverParagraphs",
-         {{paragraph({run("bold", format("Arial", 20, "B", Qt::blue))}),
-           paragraph({run("still bold", format("Arial", 20, "B", Qt::blue)), run("plain")})}}},
+         {{paragraph({run("bold", format("Arial", 20, "B", RtfColor(0, 0, 255)))}),
+           paragraph({run("still bold", format("Arial", 20, "B", RtfColor(0, 0, 255))), run("plain")})}}},
     };
     return cases;
 }

@@ -1,7 +1,7 @@
 #include "model/read_problem_text.h"
 
 #include "common/picture_record_fixture.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "formats/rtf_plain_text.h"
 #include "formats/tree_file.h"

@@ -4,7 +4,7 @@
 
 #include "helpers/store_fixture.h"
 
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "formats/tree_file.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"

@@ -6,7 +6,7 @@
 #include "app/command_handler.h"
 #include "helpers/test_window.h"
 #include "controls/image_button.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
 #include "store/collection_tree.h"

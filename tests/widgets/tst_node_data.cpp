@@ -5,7 +5,7 @@
 #include "helpers/test_window.h"
 #include "controls/image_button.h"
 #include "controls/notice_window.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
 #include "store/collection_commands.h"

@@ -3,7 +3,7 @@
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
 #include "controls/image_button.h"
-#include "formats/picture_records.h"
+#include "pictures/picture_records.h"
 #include "model/font_convert.h"
 #include "model/resample_picture.h"
 #include "model/tree_node.h"
