@@ -59,6 +59,11 @@ TEST_P(PlainTextReadTest, TakesOutTheFirstLine)
     EXPECT_EQ(read.lines, c.lines);
     EXPECT_EQ(read.problem.reason, c.notUtf8Line ? ReadReason::NotUtf8 : ReadReason::None);
     EXPECT_EQ(read.problem.line, c.notUtf8Line);
+    const PlainTextFile joined = readPlainTextFile(c.bytes, PlainTextLines::Joined);
+    EXPECT_EQ(joined.font, c.font);
+    EXPECT_EQ(joined.fontUnreadable, c.fontUnreadable);
+    EXPECT_EQ(joined.text, c.lines.join(QLatin1Char('\n')));
+    EXPECT_EQ(joined.problem.line, c.notUtf8Line);
 }
 
 const FontSpec kArial{QStringLiteral("Arial"), 10, 0, 0x000000};
