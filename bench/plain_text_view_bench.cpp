@@ -34,6 +34,15 @@ void BM_Conversion(benchmark::State &state)
 }
 BENCHMARK(BM_Conversion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The conversion the viewer uses: one string, no string for each line.
+void BM_ConversionJoined(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readPlainTextFile(bigFile(), PlainTextLines::Joined).text);
+    state.SetBytesProcessed(state.iterations() * bigFile().size());
+}
+BENCHMARK(BM_ConversionJoined)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The document as a plain-text viewer keeps it, never laid out.
 void BM_Document(benchmark::State &state)
 {
