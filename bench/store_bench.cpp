@@ -180,7 +180,7 @@ BENCHMARK(BM_SelectPlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime()-
 void BM_SelectPlainText10MBWhole(benchmark::State &state)
 {
     BigNodes &big = bigNodes();
-    double longest = 0;
+    double selection = 0, longest = 0;
     int steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -191,7 +191,7 @@ void BM_SelectPlainText10MBWhole(benchmark::State &state)
         held.start();
         selectRow(w, 0);
         QApplication::processEvents();
-        longest = std::max(longest, held.nsecsElapsed() / 1e6);
+        selection = std::max(selection, held.nsecsElapsed() / 1e6);
         QWidget *viewer = w.form->workspace().shownViewerOf(w.form->workspace().selectedNode());
         while (PlainTextFill::isFilling(viewer)) {
             held.restart();
@@ -203,7 +203,8 @@ void BM_SelectPlainText10MBWhole(benchmark::State &state)
         w.form.reset();
         state.ResumeTiming();
     }
-    state.counters["longest_block_ms"] = longest;
+    state.counters["select_block_ms"] = selection;
+    state.counters["longest_step_ms"] = longest;
     state.counters["steps"] = double(steps) / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
 }

@@ -19,25 +19,17 @@ std::optional<FontSpec> fontFromFormatLine(const QString &line)
 
 } // namespace
 
-PlainTextFile readPlainTextFile(const QByteArray &bytes, PlainTextLines form)
+PlainTextFile readPlainTextFile(const QByteArray &bytes)
 {
     PlainTextFile file;
+    file.lines = splitTextFileLines(bytes);
     if (const int line = firstLineNotUtf8(bytes)) {
         file.problem.reason = ReadReason::NotUtf8;
         file.problem.line = line;
     }
-    QString first;
-    if (form == PlainTextLines::Joined) {
-        file.text = textFileText(bytes);
-        const qsizetype end = file.text.indexOf(u'\n');
-        first = file.text.left(end);
-        file.text.remove(0, end < 0 ? file.text.size() : end + 1);
-    } else {
-        file.lines = splitTextFileLines(bytes);
-        if (file.lines.isEmpty())
-            return file;
-        first = file.lines.takeFirst();
-    }
+    if (file.lines.isEmpty())
+        return file;
+    const QString first = file.lines.takeFirst();
     if (getField(first, kBar, 1) == QLatin1String("@&")) {
         file.font = fontFromFormatLine(first);
         file.fontUnreadable = !file.font;

@@ -12,17 +12,13 @@ struct PlainTextFile {
     std::optional<FontSpec> font; // set when the first line is a format line whose parts convert
     bool fontUnreadable = false;  // the first line is a format line, but a part does not convert
     QStringList lines;
-    QString text; // instead of lines, when read as Joined
     // NotUtf8 with the file's line (the format line is line 1): the lines hold U+FFFD there, and
     // writing them back would lose the bytes.
     ReadProblem problem;
 };
 
-// The text as a list of lines, or in one string with its lines joined by LF as a viewer takes it
-// (far cheaper on a long text).
-enum class PlainTextLines { List, Joined };
 // The first line is always taken out, whether or not it is a format line.
-PlainTextFile readPlainTextFile(const QByteArray &bytes, PlainTextLines form = PlainTextLines::List);
+PlainTextFile readPlainTextFile(const QByteArray &bytes);
 QByteArray writePlainTextFile(const FontSpec &font, const QStringList &lines);
 // The text alone, as exported to a file of the user's choice.
 QByteArray writePlainTextExport(const QStringList &lines);

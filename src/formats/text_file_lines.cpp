@@ -4,13 +4,12 @@
 
 namespace {
 
-QString decoded(const QByteArray &bytes)
+QString decoded(QByteArrayView view, bool fileStart)
 {
     constexpr QByteArrayView kMark("\xEF\xBB\xBF");
-    QByteArrayView view(bytes);
-    if (view.startsWith(kMark))
+    if (fileStart && view.startsWith(kMark))
         view = view.sliced(kMark.size());
-    // QString::fromUtf8 would drop a second mark too; that one belongs to the first line.
+    // QString::fromUtf8 would drop a mark after the file's own too; that one belongs to the text.
     QString text = QString::fromUtf8(view);
     if (view.startsWith(kMark))
         text.prepend(QChar(0xFEFF));
@@ -19,9 +18,9 @@ QString decoded(const QByteArray &bytes)
 
 } // namespace
 
-QString textFileText(const QByteArray &bytes)
+QString textFileText(QByteArrayView bytes, bool fileStart)
 {
-    QString text = decoded(bytes);
+    QString text = decoded(bytes, fileStart);
     // CR LF and CR become LF in place: the runs between them move down, found by the fast search.
     qsizetype in = text.indexOf(u'\r');
     if (in >= 0) {
@@ -46,7 +45,7 @@ QString textFileText(const QByteArray &bytes)
 
 QStringList splitTextFileLines(const QByteArray &bytes)
 {
-    const QString text = decoded(bytes);
+    const QString text = decoded(bytes, true);
     // The next CR and the next LF, each found by the library's fast search.
     const QStringView all(text);
     const qsizetype n = all.size();

@@ -109,11 +109,12 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
 {
     return loadTextViewer<QPlainTextEdit>(node, [this, node](QPlainTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer);
-        PlainTextFile file = readPlainTextFile(bytes, PlainTextLines::Joined);
+        PlainTextPieces text(bytes);
+        const PlainTextFile file = text.head();
         // The font first, so that a big text is laid out once.
         if (file.font)
             NodeViewerFactory::applyFont(viewer, *file.font);
-        PlainTextFill::start(*viewer, std::move(file.text));
+        PlainTextFill::start(*viewer, std::move(text));
         if (file.fontUnreadable)
             m_workspace.dialogs().message(tx(Txt::data_conversion_error));
         if (file.problem.isSet())

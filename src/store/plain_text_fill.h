@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/plain_text_pieces.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -16,25 +18,24 @@ class PlainTextFill : public QObject {
     Q_OBJECT
 public:
     // A text of at most one piece is set at once, as a short node always was.
-    static void start(QPlainTextEdit &viewer, QString text);
+    static void start(QPlainTextEdit &viewer, PlainTextPieces text);
     // Puts the rest in at once; nothing for any other viewer.
     static void finish(QWidget *viewer);
     static bool isFilling(const QWidget *viewer);
 
-    // A piece ends after this many lines or characters, whichever comes first: each costs the
-    // document one block, and this many keep a step of the event loop far below 100 ms.
-    static constexpr int kPieceLines = 4000;
-    static constexpr qsizetype kPieceChars = 1 << 18;
+    // A piece ends after this many lines or bytes of the file, whichever comes first: a line
+    // costs the document a block, and this many keep a step of the event loop far below 100 ms.
+    static constexpr int kPieceLines = 2000;
+    static constexpr qsizetype kPieceBytes = 1 << 18;
 
 private:
-    PlainTextFill(QPlainTextEdit &viewer, QString text, qsizetype filled);
-    void putPiece(qsizetype end);
+    PlainTextFill(QPlainTextEdit &viewer, PlainTextPieces text);
+    void put(const QString &piece);
     void step();
     void complete();
 
     QPlainTextEdit &m_viewer;
-    QString m_text;
-    qsizetype m_filled;
+    PlainTextPieces m_text;
     bool m_readOnly;
     QTimer m_timer;
 };
