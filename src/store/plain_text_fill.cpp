@@ -46,7 +46,10 @@ void PlainTextFill::put(const QString &piece)
     const QSignalBlocker quiet(m_viewer);
     QTextCursor cursor(m_viewer.document());
     cursor.movePosition(QTextCursor::End);
+    // One change for the viewer to lay out, not one a line.
+    cursor.beginEditBlock();
     cursor.insertText(piece);
+    cursor.endEditBlock();
 }
 
 void PlainTextFill::step()
