@@ -4,6 +4,7 @@
 #include "bench_main.h"
 
 #include "formats/plain_text_file.h"
+#include "formats/plain_text_pieces.h"
 
 #include <QApplication>
 #include <QPlainTextDocumentLayout>
@@ -33,6 +34,18 @@ void BM_Conversion(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bigFile().size());
 }
 BENCHMARK(BM_Conversion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The conversion the viewer uses: the pieces of its fill, no string for each line.
+void BM_ConversionPieces(benchmark::State &state)
+{
+    for (auto _ : state) {
+        PlainTextPieces pieces(bigFile());
+        while (!pieces.atEnd())
+            benchmark::DoNotOptimize(pieces.next(1 << 18, 2000));
+    }
+    state.SetBytesProcessed(state.iterations() * bigFile().size());
+}
+BENCHMARK(BM_ConversionPieces)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The document as a plain-text viewer keeps it, never laid out.
 void BM_Document(benchmark::State &state)

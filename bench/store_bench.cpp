@@ -15,6 +15,7 @@
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
+#include "store/plain_text_fill.h"
 #include "store/workspace.h"
 #include "store/image_pane.h"
 #include "texts/texts.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -169,8 +171,44 @@ void selectFresh(benchmark::State &state, int row, const QString &file)
     state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
 }
 
+// Until the first screenful is shown; the rest of a big text follows from the event loop.
 void BM_SelectPlainText10MB(benchmark::State &state) { selectFresh(state, 0, bigNodes().plainFile); }
 BENCHMARK(BM_SelectPlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Until the whole text is in the viewer, with the longest time the event loop was held: the
+// selection itself or one step of the fill.
+void BM_SelectPlainText10MBWhole(benchmark::State &state)
+{
+    BigNodes &big = bigNodes();
+    double selection = 0, longest = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window w;
+        w.open(big.folder);
+        state.ResumeTiming();
+        QElapsedTimer held;
+        held.start();
+        selectRow(w, 0);
+        QApplication::processEvents();
+        selection = std::max(selection, held.nsecsElapsed() / 1e6);
+        QWidget *viewer = w.form->workspace().shownViewerOf(w.form->workspace().selectedNode());
+        while (PlainTextFill::isFilling(viewer)) {
+            held.restart();
+            QApplication::processEvents();
+            longest = std::max(longest, held.nsecsElapsed() / 1e6);
+            ++steps;
+        }
+        state.PauseTiming();
+        w.form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["select_block_ms"] = selection;
+    state.counters["longest_step_ms"] = longest;
+    state.counters["steps"] = double(steps) / double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
+}
+BENCHMARK(BM_SelectPlainText10MBWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_SavePlainText10MB(benchmark::State &state)
 {
@@ -178,6 +216,8 @@ void BM_SavePlainText10MB(benchmark::State &state)
     Window w;
     w.open(big.folder);
     selectRow(w, 0);
+    while (PlainTextFill::isFilling(w.form->workspace().plainViewer()))
+        QApplication::processEvents();
     for (auto _ : state)
         w.form->workspace().nodeData().saveSelectedNodeData();
     state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());

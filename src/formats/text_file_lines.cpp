@@ -2,16 +2,50 @@
 
 #include <algorithm>
 
-QStringList splitTextFileLines(const QByteArray &bytes)
+namespace {
+
+QString decoded(QByteArrayView view, bool fileStart)
 {
     constexpr QByteArrayView kMark("\xEF\xBB\xBF");
-    QByteArrayView view(bytes);
-    if (view.startsWith(kMark))
+    if (fileStart && view.startsWith(kMark))
         view = view.sliced(kMark.size());
-    // QString::fromUtf8 would drop a second mark too; that one belongs to the first line.
+    // QString::fromUtf8 would drop a mark after the file's own too; that one belongs to the text.
     QString text = QString::fromUtf8(view);
     if (view.startsWith(kMark))
         text.prepend(QChar(0xFEFF));
+    return text;
+}
+
+} // namespace
+
+QString textFileText(QByteArrayView bytes, bool fileStart)
+{
+    QString text = decoded(bytes, fileStart);
+    // CR LF and CR become LF in place: the runs between them move down, found by the fast search.
+    qsizetype in = text.indexOf(u'\r');
+    if (in >= 0) {
+        const qsizetype n = text.size();
+        QChar *d = text.data();
+        qsizetype out = in;
+        while (in < n) {
+            d[out++] = u'\n';
+            in += in + 1 < n && d[in + 1] == u'\n' ? 2 : 1;
+            qsizetype next = QStringView(d + in, n - in).indexOf(u'\r');
+            next = next < 0 ? n : in + next;
+            std::copy(d + in, d + next, d + out);
+            out += next - in;
+            in = next;
+        }
+        text.truncate(out);
+    }
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+QStringList splitTextFileLines(const QByteArray &bytes)
+{
+    const QString text = decoded(bytes, true);
     // The next CR and the next LF, each found by the library's fast search.
     const QStringView all(text);
     const qsizetype n = all.size();

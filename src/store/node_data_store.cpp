@@ -12,6 +12,7 @@
 #include "store/collection_tree.h"
 #include "store/node_viewer_factory.h"
 #include "store/image_pane.h"
+#include "store/plain_text_fill.h"
 #include "store/workspace.h"
 
 #include <QDir>
@@ -87,9 +88,10 @@ bool NodeDataStore::loadTextViewer(TreeNode *node, Fill fill)
     if (named && !read)
         return false;
     if (named) {
-        fill(viewer, bytes);
+        // Read-only before the text goes in: a text filled in pieces keeps it when complete.
         if (showsALink(node))
             viewer->setReadOnly(true);
+        fill(viewer, bytes);
     }
     return true;
 }
@@ -107,11 +109,13 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
 {
     return loadTextViewer<QPlainTextEdit>(node, [this, node](QPlainTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer);
-        const PlainTextFile file = readPlainTextFile(bytes);
-        viewer->setPlainText(file.lines.join(QLatin1Char('\n')));
+        PlainTextPieces text(bytes);
+        const PlainTextFile file = text.head();
+        // The font first, so that a big text is laid out once.
         if (file.font)
             NodeViewerFactory::applyFont(viewer, *file.font);
-        else if (file.fontUnreadable)
+        PlainTextFill::start(*viewer, std::move(text));
+        if (file.fontUnreadable)
             m_workspace.dialogs().message(tx(Txt::data_conversion_error));
         if (file.problem.isSet())
             m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
@@ -226,6 +230,8 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     QWidget *viewer = m_workspace.viewers().viewer(node);
     if (!viewer)
         return true;
+    // Never a part of the text.
+    PlainTextFill::finish(viewer);
     const DataKind kind = node->data()->kind();
     // A name that is not a plain file name (a reference reaching outside Res) is never written to,
     // nor a link, nor a damaged file that could not be copied aside: the data gets a fresh name, as

@@ -13,6 +13,7 @@
 #include "store/tree_editor.h"
 #include "store/tree_undo.h"
 #include "store/image_pane.h"
+#include "store/plain_text_fill.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -158,7 +159,13 @@ QWidget *Workspace::shownViewerOf(const TreeNode *node) const
     return viewer && !viewer->isHidden() ? viewer : nullptr;
 }
 
-QWidget *Workspace::shownViewer() const { return m_tree ? shownViewerOf(m_tree->selectedNode()) : nullptr; }
+QWidget *Workspace::shownViewer() const
+{
+    QWidget *viewer = m_tree ? shownViewerOf(m_tree->selectedNode()) : nullptr;
+    // A command never sees a part of a text.
+    PlainTextFill::finish(viewer);
+    return viewer;
+}
 
 DataKind Workspace::kindOf(const QWidget *viewer)
 {

@@ -74,7 +74,8 @@ public:
     void hideCurrentViewers();
 
     // The viewer on screen: the highlighted node's, unless its load failed; none without a tree.
-    // The data commands act on this viewer only, never on one the user left behind.
+    // The data commands act on this viewer only, never on one the user left behind. A text still
+    // filling is completed first.
     QWidget *shownViewer() const;
     QWidget *shownViewerOf(const TreeNode *node) const;
     static DataKind kindOf(const QWidget *viewer);

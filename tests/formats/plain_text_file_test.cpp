@@ -1,4 +1,5 @@
 #include "formats/plain_text_file.h"
+#include "formats/plain_text_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,22 @@ TEST_P(PlainTextReadTest, TakesOutTheFirstLine)
     EXPECT_EQ(read.problem.line, c.notUtf8Line);
 }
 
+// Read a piece at a time, whatever the size of the pieces, the text is the lines joined.
+TEST_P(PlainTextReadTest, ReadsAlikeInPieces)
+{
+    const ReadCase &c = GetParam();
+    for (const auto &[bytes, lines] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{1000, 1000}}) {
+        PlainTextPieces pieces(c.bytes);
+        EXPECT_EQ(pieces.head().font, c.font);
+        EXPECT_EQ(pieces.head().fontUnreadable, c.fontUnreadable);
+        EXPECT_EQ(pieces.head().problem.line, c.notUtf8Line);
+        QString text;
+        while (!pieces.atEnd())
+            text += pieces.next(bytes, lines);
+        EXPECT_EQ(text, c.lines.join(QLatin1Char('\n'))) << bytes << " bytes, " << lines << " lines";
+    }
+}
+
 const FontSpec kArial{QStringLiteral("Arial"), 10, 0, 0x000000};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ok", QString(3, QChar(0xFFFD))}, 3},
         ReadCase{"in_the_format_line", "@&|\xc0rial|10|0|clBlack\nx", FontSpec{QString(QChar(0xFFFD)) + "rial", 10, 0, 0},
                  false, {"x"}, 1},
+        ReadCase{"marks_in_later_lines", "@&|Arial|10|0|clBlack\r\n\xEF\xBB\xBFx\n\xEF\xBB\xBF\r\n", kArial, false,
+                 {QString(QChar(0xFEFF)) + "x", QString(QChar(0xFEFF))}},
+        ReadCase{"cut_sequence_before_a_line_end", "@&|Arial|10|0|clBlack\r\na\xD0\r\n\xD0\n\n", kArial, false,
+                 {QString("a") + QChar(0xFFFD), QString(QChar(0xFFFD)), ""}, 2},
         ReadCase{"cr_lines_counted", "@&|Arial|10|0|clBlack\ra\rb\r\xff", kArial, false,
                  {"a", "b", QString(QChar(0xFFFD))}, 4}),
     [](const auto &info) { return std::string(info.param.name); });
