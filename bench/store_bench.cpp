@@ -85,13 +85,21 @@ void BM_OpenCollection(benchmark::State &state)
     const QString folder = generatedCollection(dir, int(state.range(0)));
     Window w;
     const long before = rssKb();
+    // Memory is taken after the first open: a later one lands in blocks the last one freed, and
+    // its figure moved by 15 bytes a node with the number of iterations.
+    long grown = -1;
     for (auto _ : state) {
         w.open(folder);
         benchmark::DoNotOptimize(w.form->workspace().model().nodeCount());
+        if (grown < 0) {
+            state.PauseTiming();
+            grown = rssKb() - before;
+            state.ResumeTiming();
+        }
     }
     state.counters["rss_MB"] = double(rssKb()) / 1024;
-    state.counters["rss_growth_MB"] = double(rssKb() - before) / 1024;
-    state.counters["rss_bytes_per_node"] = double(rssKb() - before) * 1024 / double(state.range(0));
+    state.counters["rss_growth_MB"] = double(grown) / 1024;
+    state.counters["rss_bytes_per_node"] = double(grown) * 1024 / double(state.range(0));
 }
 BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
