@@ -37,3 +37,10 @@ void NodeChildren::grow()
     m_items = items;
     m_room = room;
 }
+
+void NodeChildren::takeAll(std::vector<std::unique_ptr<TreeNode>> &out)
+{
+    for (std::uint32_t i = 0; i < m_size; ++i)
+        out.emplace_back(m_items[i]);
+    m_size = 0;
+}

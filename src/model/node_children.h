@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TreeNode;
 
-// The children of a tree node, owned and in order. Nearly every node of a big tree has few
-// children or none, so the count and room are 32 bits: 16 bytes where a std::vector takes 24,
-// which is what keeps a node inside a 96-byte heap block.
+// The children of a tree node, owned and in order. A row is an int, so the count and room are
+// 32 bits: 16 bytes where a std::vector takes 24, which keeps a node inside a 96-byte heap block.
 class NodeChildren {
 public:
     NodeChildren() = default;
@@ -22,6 +22,8 @@ public:
     void insert(int row, std::unique_ptr<TreeNode> node);
     void append(std::unique_ptr<TreeNode> node) { insert(size(), std::move(node)); }
     std::unique_ptr<TreeNode> take(int row);
+    // Moves every child to the end of out, in order, and leaves this empty.
+    void takeAll(std::vector<std::unique_ptr<TreeNode>> &out);
 
 private:
     void grow();
