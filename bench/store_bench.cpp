@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -102,6 +103,26 @@ void BM_OpenCollection(benchmark::State &state)
     state.counters["rss_bytes_per_node"] = double(grown) * 1024 / double(state.range(0));
 }
 BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The model alone, without the window and its view: heap blocks in use, as glibc counts them.
+void BM_LoadModelOnly(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = fileBytes(generatedCollection(dir, int(state.range(0))) + QStringLiteral("/SpisTree.txt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CollectionState collection;
+        auto model = std::make_unique<CollectionModel>(collection);
+        const size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        model->load(bytes);
+        state.PauseTiming();
+        state.counters["heap_bytes_per_node"] = double(mallinfo2().uordblks - before) / double(state.range(0));
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadModelOnly)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadTreeFileOnly(benchmark::State &state)
 {
