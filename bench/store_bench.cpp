@@ -87,7 +87,7 @@ void BM_OpenCollection(benchmark::State &state)
     Window w;
     const long before = rssKb();
     // Memory is taken after the first open: a later one lands in blocks the last one freed, and
-    // its figure moved by 15 bytes a node with the number of iterations.
+    // the figure then went anywhere from 35 to 210 bytes a node with the number of iterations.
     long grown = -1;
     for (auto _ : state) {
         w.open(folder);
