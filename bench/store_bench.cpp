@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -87,15 +88,43 @@ void BM_OpenCollection(benchmark::State &state)
     const QString folder = generatedCollection(dir, int(state.range(0)));
     Window w;
     const long before = rssKb();
+    // Memory is taken after the first open: a later one lands in blocks the last one freed, and
+    // the figure then went anywhere from 35 to 210 bytes a node with the number of iterations.
+    long grown = -1;
     for (auto _ : state) {
         w.open(folder);
         benchmark::DoNotOptimize(w.form->workspace().model().nodeCount());
+        if (grown < 0) {
+            state.PauseTiming();
+            grown = rssKb() - before;
+            state.ResumeTiming();
+        }
     }
     state.counters["rss_MB"] = double(rssKb()) / 1024;
-    state.counters["rss_growth_MB"] = double(rssKb() - before) / 1024;
-    state.counters["rss_bytes_per_node"] = double(rssKb() - before) * 1024 / double(state.range(0));
+    state.counters["rss_growth_MB"] = double(grown) / 1024;
+    state.counters["rss_bytes_per_node"] = double(grown) * 1024 / double(state.range(0));
 }
 BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The model alone, without the window and its view: heap blocks in use, as glibc counts them.
+void BM_LoadModelOnly(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = fileBytes(generatedCollection(dir, int(state.range(0))) + QStringLiteral("/SpisTree.txt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CollectionState collection;
+        auto model = std::make_unique<CollectionModel>(collection);
+        const size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        model->load(bytes);
+        state.PauseTiming();
+        state.counters["heap_bytes_per_node"] = double(mallinfo2().uordblks - before) / double(state.range(0));
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadModelOnly)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadTreeFileOnly(benchmark::State &state)
 {

@@ -170,7 +170,7 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
             TreeNode *parent = line.parent < 0 ? m_root.get() : made[size_t(line.parent)];
             TreeNode *node = parent->appendChild(TreeFile::decodeField(line.caption), line.icon);
             if (!line.dataRef.empty())
-                node->m_data = NodeDataRef{TreeFile::decodeField(line.dataRef)};
+                node->setData(NodeDataRef{TreeFile::decodeField(line.dataRef)});
             made.push_back(node);
         },
         kDepthLimit);
@@ -446,7 +446,7 @@ void CollectionModel::moveTo(TreeNode *node, TreeNode *newParent, int row)
 
 void CollectionModel::restoreNodeData(TreeNode *node, const std::optional<NodeDataRef> &data, int icon)
 {
-    node->m_data = data;
+    node->setData(data);
     node->m_icon = icon;
     notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
     markTreeChanged();
@@ -470,7 +470,7 @@ bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
     if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
         return false;
     const QString code = dataKindCode(kind);
-    node->m_data = NodeDataRef{code + QLatin1Char('@')};
+    node->setData(NodeDataRef{code + QLatin1Char('@')});
     node->m_icon = dataKindIcon(kind);
     m_state.current_data_kind = kind;
     notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
@@ -482,7 +482,7 @@ bool CollectionModel::setDataFileName(TreeNode *node, const QString &fileName)
 {
     if (!node || !node->hasData())
         return false;
-    node->m_data->data_ref = node->m_data->kindCode() + QLatin1Char('@') + fileName;
+    node->m_data.data_ref = node->m_data.kindCode() + QLatin1Char('@') + fileName;
     notifyNodeChanged(node, {DataRefRole});
     markTreeChanged();
     return true;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/node_children.h"
 #include "model/node_data_ref.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
-#include <vector>
 
 // One node of the open collection's tree. Nodes are made, changed and destroyed only by the
 // CollectionModel; a TreeNode* stays valid and keeps pointing at the same node from its creation
@@ -26,16 +26,16 @@ public:
     // 0..4 (NodeIcon) for nodes the program made; a tree file may give any number.
     int icon() const { return m_icon; }
 
-    bool hasData() const { return m_data.has_value(); }
+    bool hasData() const { return m_hasData; }
     // nullptr when the node carries no data.
-    const NodeDataRef *data() const { return m_data ? &*m_data : nullptr; }
+    const NodeDataRef *data() const { return m_hasData ? &m_data : nullptr; }
 
     // nullptr for a section.
     TreeNode *parent() const { return m_parent && m_parent->m_level >= 0 ? m_parent : nullptr; }
     // Position among its siblings (sections: among the sections).
     int row() const { return m_row; }
-    int childCount() const { return int(m_children.size()); }
-    TreeNode *child(int row) const { return m_children[size_t(row)].get(); }
+    int childCount() const { return m_children.size(); }
+    TreeNode *child(int row) const { return m_children[row]; }
     // True also for the node itself.
     bool isInSubtreeOf(const TreeNode *ancestor) const;
 
@@ -48,12 +48,16 @@ private:
     void insertChild(int row, std::unique_ptr<TreeNode> node);
     void renumberFrom(int row);
     void updateLevels();
+    void setData(std::optional<NodeDataRef> data);
 
+    // A million-node collection holds a million of these: the fields are chosen so a node
+    // fits a 96-byte heap block (see the check in tree_node.cpp).
     QString m_caption;
-    std::optional<NodeDataRef> m_data;
+    NodeDataRef m_data; // empty while m_hasData is false
     TreeNode *m_parent = nullptr; // the model's hidden root for sections
-    std::vector<std::unique_ptr<TreeNode>> m_children;
+    NodeChildren m_children;
     int m_level = -1; // -1 for the hidden root
     int m_icon = 0;
     int m_row = 0;
+    bool m_hasData = false;
 };

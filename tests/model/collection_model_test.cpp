@@ -221,6 +221,61 @@ TEST(CollectionModelNodes, PointersSurviveMoves)
     EXPECT_EQ(model.nodeFromIndex(model.indexFromNode(a2)), a2);
 }
 
+// Undo takes a node out of a sibling list and puts one back at any row, also into a full one.
+struct ReinsertCase {
+    const char *name;
+    int siblings; // c0, c1, ... under the first section
+    int taken;    // the sibling taken out first; -1 for none
+    int row;      // where the second section's only child x goes
+    const char *order;
+};
+
+void PrintTo(const ReinsertCase &c, std::ostream *os) { *os << c.name; }
+
+class ReinsertTest : public ::testing::TestWithParam<ReinsertCase> {};
+
+TEST_P(ReinsertTest, KeepsOrderRowsAndPointers)
+{
+    const ReinsertCase &c = GetParam();
+    QByteArray tree = "R|0|S|0|\n";
+    for (int i = 0; i < c.siblings; ++i)
+        tree += "P|1|c" + QByteArray::number(i) + "|1|\n";
+    tree += "R|0|T|0|\nP|1|x|1|\n";
+    CollectionState state;
+    CollectionModel model(state);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(model.load(fileBytes(tree.constData())).ok());
+    TreeNode *s = model.section(0);
+    TreeNode *x = model.section(1)->child(0);
+    if (c.taken >= 0)
+        model.detachNode(s->child(c.taken));
+    model.insertNode(s, c.row, model.detachNode(x));
+
+    QStringList order;
+    for (int i = 0; i < s->childCount(); ++i) {
+        order << s->child(i)->caption();
+        EXPECT_EQ(s->child(i)->row(), i);
+        EXPECT_EQ(s->child(i)->parent(), s);
+    }
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QString::fromLatin1(c.order));
+    EXPECT_EQ(s->child(c.row), x);
+    EXPECT_EQ(model.section(1)->childCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, ReinsertTest,
+    ::testing::Values(ReinsertCase{"into_none", 0, -1, 0, "x"},
+                      ReinsertCase{"before_one", 1, -1, 0, "x c0"},
+                      ReinsertCase{"after_one", 1, -1, 1, "c0 x"},
+                      ReinsertCase{"full_room_at_the_front", 4, -1, 0, "x c0 c1 c2 c3"},
+                      ReinsertCase{"full_room_in_the_middle", 4, -1, 2, "c0 c1 x c2 c3"},
+                      ReinsertCase{"full_room_at_the_end", 4, -1, 4, "c0 c1 c2 c3 x"},
+                      ReinsertCase{"after_taking_the_first", 5, 0, 0, "x c1 c2 c3 c4"},
+                      ReinsertCase{"after_taking_one_in_the_middle", 5, 1, 3, "c0 c2 c3 x c4"},
+                      ReinsertCase{"after_taking_the_last", 5, 4, 4, "c0 c1 c2 c3 x"},
+                      ReinsertCase{"many", 9, 8, 1, "c0 x c1 c2 c3 c4 c5 c6 c7"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(CollectionModelNodes, SetDataChangesTheKindShown)
 {
     CollectionState state;
