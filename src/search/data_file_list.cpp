@@ -5,9 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <atomic>
-#include <iterator>
-#include <thread>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -45,40 +42,18 @@ QStringList regularFileNames(const QString &folder)
 
 } // namespace
 
-std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections, int threads)
+std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections)
 {
-    std::vector<std::vector<DataFileEntry>> lists(collections.size());
-    auto listCollection = [&](size_t i) {
+    std::vector<DataFileEntry> list;
+    for (size_t i = 0; i < collections.size(); ++i) {
         if (collections[i].folder.isEmpty())
-            return; // it would name the current folder
+            continue; // it would name the current folder
         const QString res = CollectionFolder::resPath(collections[i].folder);
         QStringList names = regularFileNames(res);
         std::sort(names.begin(), names.end(), nameBefore);
         const QString prefix = res + QLatin1Char('/');
-        lists[i].reserve(size_t(names.size()));
         for (const QString &name : names)
-            lists[i].push_back(DataFileEntry{prefix + name, qsizetype(i)});
-    };
-    // Folders are listed side by side: the reading threads wait for the whole list.
-    std::atomic<size_t> next{0};
-    auto listSome = [&] {
-        for (size_t i = next++; i < collections.size(); i = next++)
-            listCollection(i);
-    };
-    std::vector<std::thread> helpers;
-    const size_t wanted = std::min(size_t(std::max(threads, 1)), std::max<size_t>(collections.size(), 1));
-    for (size_t t = 1; t < wanted; ++t)
-        helpers.emplace_back(listSome);
-    listSome();
-    for (std::thread &t : helpers)
-        t.join();
-
-    std::vector<DataFileEntry> list;
-    size_t total = 0;
-    for (const std::vector<DataFileEntry> &l : lists)
-        total += l.size();
-    list.reserve(total);
-    for (std::vector<DataFileEntry> &l : lists)
-        std::move(l.begin(), l.end(), std::back_inserter(list));
+            list.push_back(DataFileEntry{prefix + name, qsizetype(i)});
+    }
     return list;
 }

@@ -12,5 +12,5 @@ struct DataFileEntry {
 
 // The data files of the collections' Res folders, regular files only, each folder's files in name
 // order compared without case (so the order does not depend on the file system); collections in
-// the order given. The folders are listed on up to threads threads; the list is the same.
-std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections, int threads = 1);
+// the order given.
+std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections);

@@ -138,9 +138,8 @@ void SearchWorker::start(SearchRequest request)
     run->coordinator = std::thread([run, postHandOver, searchFiles] {
         Run &r = *run;
         const SearchRequest &q = r.request;
-        const int wanted = q.threads > 0 ? q.threads : QThread::idealThreadCount();
         if (q.data)
-            r.files = buildDataFileList(q.collections, std::min(wanted, kMaxThreads));
+            r.files = buildDataFileList(q.collections);
         std::vector<QStringList> titles;
         if (q.titles) {
             for (const SearchCollection &c : q.collections)
@@ -157,6 +156,7 @@ void SearchWorker::start(SearchRequest request)
             postHandOver(r, true);
         }
 
+        const int wanted = q.threads > 0 ? q.threads : QThread::idealThreadCount();
         const qsizetype helpers = std::clamp<qsizetype>(std::min<qsizetype>(wanted, kMaxThreads),
                                                         1, std::max<qsizetype>(1, qsizetype(r.files.size())))
             - 1;

@@ -121,17 +121,13 @@ TEST(DataFileListTest, ListsRegularFilesInNameOrderWithoutCase)
         {QStringLiteral("3"), root.filePath(QStringLiteral("three")), std::nullopt},
         {QStringLiteral("missing"), root.filePath(QStringLiteral("gone")), std::nullopt},
     };
+    std::vector<std::string> got;
+    for (const DataFileEntry &e : buildDataFileList(collections))
+        got.push_back(std::to_string(e.collection) + " " + QDir(dir.path()).relativeFilePath(e.path).toStdString());
     const std::vector<std::string> expected{"0 one/Res/.IMhidden", "0 one/Res/MRc",   "0 one/Res/msA",
                                             "0 one/Res/MSB",       "0 one/Res/MSb",   "2 three/Res/MRz",
                                             "2 three/Res/MSlinked"};
-    // Folders listed side by side still give the collections' order.
-    for (int threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        std::vector<std::string> got;
-        for (const DataFileEntry &e : buildDataFileList(collections, threads))
-            got.push_back(std::to_string(e.collection) + " " + QDir(dir.path()).relativeFilePath(e.path).toStdString());
-        EXPECT_EQ(got, expected);
-    }
+    EXPECT_EQ(got, expected);
 }
 
 struct TitlesCase {
