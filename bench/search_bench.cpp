@@ -1,8 +1,12 @@
-// The search worker in process over the collections of bench/search.sh: a whole search, and the
-// time from stop() to finished while it runs.
+// The search worker in process over the collections of bench/search.sh: a whole search, where one
+// thread's time goes per kind of file, and the time from stop() to finished while it runs.
 #include "bench_main.h"
 #include "search_corpus.h"
 
+#include "platform/safe_file.h"
+#include "formats/rtf_plain_text.h"
+#include "search/data_file_list.h"
+#include "search/search_data_file.h"
 #include "search/search_worker.h"
 
 #include <QCoreApplication>
@@ -64,6 +68,64 @@ void BM_WholeSearch(benchmark::State &state)
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_WholeSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where one thread's time goes, per kind of file: reading alone (0) against reading and matching (1),
+// over the MS files, then the MR files.
+void BM_FileStages(benchmark::State &state)
+{
+    if (!corpus().ready) {
+        state.SkipWithError("cannot write the collections");
+        return;
+    }
+    const QString code = state.range(0) == 0 ? QStringLiteral("MS") : QStringLiteral("MR");
+    std::vector<QString> paths;
+    for (const DataFileEntry &e : buildDataFileList(corpus().collections)) {
+        if (e.path.sliced(e.path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(code))
+            paths.push_back(e.path);
+    }
+    const DataFileMatcher matcher(searchgen::kHitWord);
+    const bool match = state.range(1) == 1;
+    qint64 hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const QString &path : paths) {
+            if (match) {
+                hits += matcher.search(path) ? 1 : 0;
+            } else {
+                QByteArray bytes;
+                hits += readFileWhole(path, &bytes, qint64(1) << 30) == 0 && !bytes.isEmpty() ? 1 : 0;
+            }
+        }
+    }
+    state.counters["files"] = double(paths.size());
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_FileStages)->ArgNames({"MR", "match"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The formatted-text files parsed from memory, without reading: the parser's share alone.
+void BM_FormattedInMemory(benchmark::State &state)
+{
+    if (!corpus().ready) {
+        state.SkipWithError("cannot write the collections");
+        return;
+    }
+    std::vector<QByteArray> files;
+    for (const DataFileEntry &e : buildDataFileList(corpus().collections)) {
+        QByteArray bytes;
+        if (e.path.sliced(e.path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1String("MR"))
+            && readFileWhole(e.path, &bytes, qint64(1) << 30) == 0)
+            files.push_back(bytes);
+    }
+    qint64 characters = 0;
+    for (auto _ : state) {
+        characters = 0;
+        for (const QByteArray &bytes : files)
+            characters += rtfToPlainText(bytes).text.size();
+    }
+    state.counters["files"] = double(files.size());
+    state.counters["characters"] = double(characters);
+}
+BENCHMARK(BM_FormattedInMemory)->Unit(benchmark::kMillisecond);
 
 // stop() once a tenth of the files are searched; the time until finished arrives on this thread.
 void BM_StopToFinished(benchmark::State &state)

@@ -497,6 +497,8 @@ const char *RtfParser::textRun(const char *p, const char *end)
 {
     RtfCodePage *cp = startText();
     const bool multiByte = cp->isMultiByte();
+    if (!multiByte)
+        return singleByteTextRun(cp, p, end);
     for (;;) {
         const char *q = p;
         while (q < end && !kSpecial[static_cast<unsigned char>(*q)])
@@ -509,10 +511,42 @@ const char *RtfParser::textRun(const char *p, const char *end)
         if (byte < 0)
             return p;
         p += 4;
-        if (multiByte)
-            m_bytes.push_back(char(byte));
-        else if (const char16_t c = cp->character(static_cast<unsigned char>(byte)))
-            m_text.push_back(c);
+        m_bytes.push_back(char(byte));
+    }
+}
+
+// The same for a single-byte page, where each byte or escape is one table lookup. The characters
+// go to a local buffer first: growing the run's string a character at a time costs more than the
+// lookup itself. A byte that gives no character is written too and taken out afterwards, so that
+// where a character goes never waits for the lookup of the one before.
+const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, const char *end)
+{
+    constexpr std::ptrdiff_t kChunk = 1024;
+    char16_t buffer[kChunk];
+    for (;;) {
+        // Every byte or escape begun before stop gives at most one character.
+        const char *stop = p + std::min(kChunk, end - p);
+        char16_t *out = buffer;
+        bool none = false;
+        while (p < stop) {
+            const auto b = static_cast<unsigned char>(*p);
+            int byte = b;
+            if (kSpecial[b]) {
+                byte = b == '\\' ? escapedByte(p, end) : -1;
+                if (byte < 0)
+                    break;
+                p += 3;
+            }
+            ++p;
+            const char16_t c = cp->character(static_cast<unsigned char>(byte));
+            none = none || c == 0;
+            *out++ = c;
+        }
+        if (none)
+            out = std::remove(buffer, out, u'\0');
+        m_text.append(buffer, std::size_t(out - buffer));
+        if (p < stop || p == end)
+            return p;
     }
 }
 

@@ -60,6 +60,7 @@ private:
     const char *controlWord(const char *p, const char *end);
     void runWord(const RtfControlWords::Word &word, bool hasParam, int param);
     const char *textRun(const char *p, const char *end);
+    const char *singleByteTextRun(const RtfCodePage *cp, const char *p, const char *end);
     RtfCodePage *startText();
     void appendBytes(RtfCodePage *cp, const char *p, const char *end);
     void textBytes(const char *p, const char *end);

@@ -6,6 +6,8 @@
 #include "platform/safe_file.h"
 
 #include <QStringView>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -21,6 +23,58 @@ bool rawSearchDecides(const QString &text, const QByteArray &utf8)
 {
     return !text.isEmpty() && !text.contains(QChar::ReplacementCharacter)
         && QString::fromUtf8(utf8) == text;
+}
+
+// How often a byte turns up in notes in UTF-8, roughly, in thousandths of their letters: mostly
+// Russian, where every letter starts with 0xD0 or 0xD1 and its second byte names it.
+int byteFrequency(unsigned char b)
+{
+    // а..п follow 0xD0 as 0xB0..0xBF, р..я follow 0xD1 as 0x80..0x8F.
+    static constexpr std::array<unsigned char, 32> kLetters{80, 16, 45, 17, 30, 85, 9, 16, 74, 12, 35, 44, 32, 67, 110, 28,
+                                                            47, 55, 63, 26, 3, 10, 5, 14, 7, 4, 1, 19, 17, 3, 6, 20};
+    if (b == 0xD0 || b == 0xD1)
+        return 1000;
+    if (b >= 0xB0 && b <= 0xBF)
+        return kLetters[b - 0xB0];
+    if (b >= 0x80 && b <= 0x8F)
+        return kLetters[16 + b - 0x80];
+    if (b == ' ')
+        return 150;
+    if ((b >= 'a' && b <= 'z') || b == ',' || b == '.')
+        return 30;
+    if (b < 0x80)
+        return 5;
+    return 2; // capitals, other scripts
+}
+
+// The place in bytes of its rarest byte, which the search looks for first.
+qsizetype rarestByte(const QByteArray &bytes)
+{
+    qsizetype best = 0;
+    for (qsizetype i = 1; i < bytes.size(); ++i) {
+        if (byteFrequency(uchar(bytes[i])) < byteFrequency(uchar(bytes[best])))
+            best = i;
+    }
+    return best;
+}
+
+// Whether haystack holds needle: each place of the needle's rarest byte is found with memchr, far
+// faster than a general search, and the whole needle is compared there.
+bool containsBytes(QByteArrayView haystack, const QByteArray &needle, qsizetype rare)
+{
+    if (needle.isEmpty() || haystack.size() < needle.size())
+        return needle.isEmpty();
+    const char *p = haystack.data() + rare;
+    const char *last = haystack.data() + haystack.size() - needle.size() + rare; // the last place it can be
+    while (p <= last) {
+        p = static_cast<const char *>(std::memchr(p, needle[rare], size_t(last - p + 1)));
+        if (!p)
+            return false;
+        if (std::memcmp(p - rare, needle.constData(), size_t(needle.size())) == 0)
+            return true;
+        ++p;
+    }
+    return false;
 }
 
 std::optional<QString> firstPlainTextLine(const QByteArray &bytes, const QString &text)
@@ -69,7 +123,7 @@ std::optional<QString> searchDataFile(const QString &path, const QString &text)
 
 DataFileMatcher::DataFileMatcher(QString text)
     : m_text(std::move(text)), m_utf8(m_text.toUtf8()), m_lineBreak(hasLineBreak(m_text)),
-      m_rawSearchDecides(rawSearchDecides(m_text, m_utf8))
+      m_rawSearchDecides(rawSearchDecides(m_text, m_utf8)), m_rarestByte(rarestByte(m_utf8))
 {
 }
 
@@ -87,7 +141,7 @@ std::optional<QString> DataFileMatcher::search(const QString &path) const
     if (kind == DataKind::FormattedText)
         return firstFormattedTextLine(bytes, m_text);
     // Most files hold no hit: a byte search, far cheaper than decoding, rules them out.
-    if (m_rawSearchDecides && !QByteArrayView(bytes).contains(m_utf8))
+    if (m_rawSearchDecides && !containsBytes(bytes, m_utf8, m_rarestByte))
         return std::nullopt;
     return firstPlainTextLine(bytes, m_text);
 }

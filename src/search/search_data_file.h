@@ -21,4 +21,5 @@ private:
     QByteArray m_utf8;
     bool m_lineBreak = false; // lines never hold one, so such a text never matches
     bool m_rawSearchDecides = false;
+    qsizetype m_rarestByte = 0; // in m_utf8
 };

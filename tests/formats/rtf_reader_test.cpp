@@ -133,6 +133,55 @@ INSTANTIATE_TEST_SUITE_P(Characters, RtfTextTest, ::testing::Values(
     TextCase{"SectionBreakOnlyEndsText", rtf("a\\par\\sect b\\sect"), "a\nb\n"},
     TextCase{"SpaceAfterWordIsItsDelimiter", rtf("\\b  two"), " two\n"}));
 
+// A run of text far longer than any piece the reader takes in one go, so that a piece ends at every
+// place inside an escape: a few letters shift where the escapes fall, and \'0d, which gives no
+// character, comes now and then. At the end of the input an escape may lack its digits.
+struct LongRunCase {
+    const char *name;
+    int shift;      // plain letters before the escapes
+    int escapes;
+    int blankEvery; // every so many escapes one is \'0d; 0: none
+    const char *tail;
+    const char *tailText;
+};
+
+void PrintTo(const LongRunCase &c, std::ostream *os) { *os << c.name; }
+
+class RtfLongRunTest : public ::testing::TestWithParam<LongRunCase> {};
+
+TEST_P(RtfLongRunTest, ReadsEveryCharacter)
+{
+    const LongRunCase &c = GetParam();
+    QByteArray input = "{\\rtf1\\ansi\\ansicpg1251 " + QByteArray(c.shift, 'x');
+    QString text(c.shift, u'x');
+    for (int i = 0; i < c.escapes; ++i) {
+        if (c.blankEvery && i % c.blankEvery == 0) {
+            input += "\\'0d";
+        } else {
+            input += i % 2 ? "\\'e0" : "\\'C1";
+            text += i % 2 ? u'а' : u'Б';
+        }
+        if (i % 9 == 8) {
+            input += ' ';
+            text += u' ';
+        }
+    }
+    input += c.tail;
+    text += QString::fromUtf8(c.tailText);
+    EXPECT_EQ(textOf(input).toStdString(), (text + u'\n').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, RtfLongRunTest, ::testing::Values(
+    LongRunCase{"Short", 0, 5, 0, "}", ""},
+    LongRunCase{"Shift0", 0, 2000, 0, "}", ""},
+    LongRunCase{"Shift1", 1, 2000, 0, "}", ""},
+    LongRunCase{"Shift2", 2, 2000, 0, "}", ""},
+    LongRunCase{"Shift3", 3, 2000, 0, "}", ""},
+    LongRunCase{"Blanks", 1, 3000, 7, "}", ""},
+    LongRunCase{"EscapeAtTheVeryEnd", 2, 1500, 0, "\\'e0", "а"},
+    LongRunCase{"EscapeCutAtTheEnd", 3, 1500, 0, "z\\'e", "ze"},
+    LongRunCase{"PlainBytesAtTheEnd", 0, 1500, 5, "zy", "zy"}));
+
 // Formatting, described per run as text|face|points|BIUS|colour.
 struct FormatCase {
     const char *name;

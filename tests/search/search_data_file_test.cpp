@@ -62,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte that is not UTF-8 reads as U+FFFD, and a text holding one finds it.
         MatchCase{"plain_replaced_byte", "MSab12", "@&|Arial|10|0|clBlack\r\nab\xFF" "cd\r\n", "b\xEF\xBF\xBD" "c",
                   "ab\xEF\xBF\xBD" "cd"},
+        // The bytes are searched first from the text's rarest byte (here ф, or the last byte of "ваф"):
+        // hits at either end of the file, and places where that byte starts no hit.
+        MatchCase{"plain_hit_ends_the_file", "MSab12", "@&|Arial|10|0|clBlack\r\nхлеб фазотрон", "фазотрон",
+                  "хлеб фазотрон"},
+        MatchCase{"plain_text_at_byte_zero_is_the_format_line", "MSab12", "ваф\r\n", "ваф", nullptr},
+        MatchCase{"plain_rare_byte_last", "MSab12", "@&|Arial|10|0|clBlack\r\nваф", "ваф", "ваф"},
+        MatchCase{"plain_near_misses", "MSab12", "@&|Arial|10|0|clBlack\r\nф фа фазотро\r\nфаз фазотрон\r\n", "фазотрон",
+                  "фаз фазотрон"},
+        MatchCase{"plain_only_near_misses", "MSab12", "@&|Arial|10|0|clBlack\r\nфазотро фазотрн ф\r\n", "фазотрон", nullptr},
+        MatchCase{"plain_text_longer_than_file", "MSab12", "@&|A", "фазотрон", nullptr},
+        MatchCase{"plain_ascii", "MSab12", "@&|Arial|10|0|clBlack\r\nabc\r\nbuy milk\r\n", "milk", "buy milk"},
         MatchCase{"plain_line_break_in_text", "MSab12", "@&|Arial|10|0|clBlack\r\nодин\r\nдва\r\n", "один\nдва", nullptr},
         MatchCase{"formatted_paragraph", "MRab12",
                   kRtfHead + "\\'e4\\'ee\\'ec\\par\r\n\\b \\'ea\\'f3\\'ef\\'e8\\'f2\\'fc\\b0  \\'ec\\'ee\\'eb\\'ee\\'ea\\'ee\\par\r\n}",
