@@ -32,17 +32,6 @@
 
 namespace {
 
-long rssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 // Every plain-text node of the collection gets a small data file, so that it opens with text.
 void writePlainTextFiles(const QString &folder)
 {

@@ -35,17 +35,6 @@ namespace {
 
 ScriptedDialogs g_dialogs;
 
-long rssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 struct Window {
     SettingsFile settings;
     std::unique_ptr<MainWindow> form;
