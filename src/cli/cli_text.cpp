@@ -5,7 +5,7 @@
 #include "formats/rtf_plain_text.h"
 #include "model/data_kind.h"
 #include "model/file_error_text.h"
-#include "platform/safe_file.h"
+#include "platform/mapped_file.h"
 
 #include <QFileInfo>
 #include <array>
@@ -61,10 +61,16 @@ int runTextCommand(CliContext &ctx)
         return 2;
     }
     // The program's own rule: only a regular file, and no more than one node's data may take.
-    QByteArray bytes;
-    if (const int code = readFileWhole(path, &bytes, dataFileSizeLimit(printer->kind))) {
+    // Mapped, not read: copying a big file into fresh memory took a fifth of the command's time.
+    MappedFile file;
+    if (const int code = file.open(path, dataFileSizeLimit(printer->kind))) {
         ctx.err << "pramo-cli text: " << escapeControls(path) << ": " << fileErrorText(code) << "\n";
         return 2;
     }
-    return printer->print(ctx, path, bytes);
+    const int result = printer->print(ctx, path, file.bytes());
+    if (file.wasCutShort()) {
+        ctx.err << "pramo-cli text: " << escapeControls(path) << ": the file was cut short while it was read\n";
+        return 2;
+    }
+    return result;
 }

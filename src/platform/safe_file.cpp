@@ -140,30 +140,42 @@ int removeSaveLeftovers(const QString &folder)
     return removed;
 }
 
-int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
+int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
 {
-    bytes->clear();
     // Opened without blocking, so that a FIFO with no writer cannot hold the caller; what the
     // descriptor is, not what the name was a moment ago, decides whether it is read.
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    *fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (*fd < 0) {
         const int code = fileErrorCodeFromErrno(errno);
         return code ? code : 2;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return kFileErrorNotRegular;
+    int code = 0;
+    if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode))
+        code = kFileErrorNotRegular;
+    else if (st.st_size > sizeLimit)
+        code = kFileErrorTooLarge;
+    if (code) {
+        ::close(*fd);
+        *fd = -1;
+        return code;
     }
-    if (st.st_size > sizeLimit) {
-        ::close(fd);
-        return kFileErrorTooLarge;
-    }
+    *size = st.st_size;
+    return 0;
+}
+
+int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
+{
+    bytes->clear();
+    int fd = -1;
+    qint64 size = 0;
+    if (const int code = openFileToRead(path, sizeLimit, &fd, &size))
+        return code;
     // Read straight into the result: a search reads thousands of small files, and a wrapper or a
     // copy through a buffer would cost more than the read. The size may change while it is read:
     // never more than the bound plus one byte is taken.
-    const qsizetype expected = qsizetype(std::min<qint64>(st.st_size, sizeLimit));
+    const qsizetype expected = qsizetype(size);
     bytes->resize(expected + 1);
     qsizetype have = 0;
     for (;;) {

@@ -17,3 +17,6 @@ int removeSaveLeftovers(const QString &folder);
 // kFileErrorTooLarge beyond the bound).
 inline constexpr qint64 kReadWholeLimit = qint64(1) << 30;
 int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit = kReadWholeLimit);
+// Opens a regular file of at most sizeLimit bytes for reading, with readFileWhole's checks.
+// Returns 0 with the open descriptor (the caller closes it) and the size, or the file error code.
+int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size);
