@@ -103,7 +103,7 @@ TEST(CliTextOutput, IsTheTextOfTheReader)
     const QString bigPath = dir.filePath(QStringLiteral("big.rtf"));
     ASSERT_TRUE(writeFile(bigPath, big));
     files.emplace_back(bigPath, rtfToPlainText(big).text.toUtf8().toStdString());
-    const std::vector<QByteArray> plain{
+    std::vector<QByteArray> plain{
         QByteArray("@&|Arial|10|0|0\r\nПервая\r\n\r\nтретья \xcf\xf0 строка\r\n"),
         QByteArray("no format line\nx\ry"),
         writePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0},
@@ -114,6 +114,19 @@ TEST(CliTextOutput, IsTheTextOfTheReader)
         "@&|Arial|10|0|0\r\n" + QString(QStringLiteral("a\u044f\u20ac")).repeated(30000).toUtf8() + "\r\n"
             + QString(QStringLiteral("\u20ac\U0001F600")).repeated(30000).toUtf8(),
     };
+    // Every pattern of ASCII and two-byte letters in runs of eight, from each start within a run,
+    // and broken by characters of three and four bytes.
+    QString patterns;
+    for (int mask = 0; mask < 256; ++mask)
+        for (int i = 0; i < 8; ++i)
+            patterns += mask >> i & 1 ? QLatin1Char(char('a' + i)) : QChar(u'\u0430' + i);
+    QByteArray mixed = "@&|Arial|10|0|0\r\n";
+    for (int shift = 0; shift < 8; ++shift)
+        mixed += patterns.mid(shift).toUtf8() + "\r\n";
+    for (int i = 37; i < patterns.size(); i += 37)
+        patterns.insert(i, i % 2 ? QStringLiteral("\u20ac") : QStringLiteral("\U0001F600"));
+    mixed += patterns.toUtf8();
+    plain.push_back(mixed);
     for (size_t i = 0; i < plain.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("MSplain%1").arg(i));
         ASSERT_TRUE(writeFile(path, plain[i]));
