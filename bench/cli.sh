@@ -67,10 +67,15 @@ done
 size100=$(stat -c %s "$work/n100.rtf")
 peak100=$(once "$cli" text "$work/n100.rtf" | cut -d' ' -f3)
 awk -v p="$peak100" -v s="$size100" 'BEGIN { printf "text 100 MB RTF: peak %.1f MiB = %.2f x the file\n", p / 1024, p * 1024 / s }'
-runs10=$( for _ in $(seq "$runs"); do once "$cli" text "$work/n10.rtf"; done )
-whole=$(printf '%s\n' "$runs10" | cut -d' ' -f1 | median)
-wholecpu=$(printf '%s\n' "$runs10" | cut -d' ' -f2 | median)
-inside=$("$files" intext "$work/n10.rtf" "$runs")
+# The process and the reader in process in turn, so that a busy spell of the machine weighs on both.
+runs10="" inside=""
+for _ in $(seq "$runs"); do
+  runs10+=$(once "$cli" text "$work/n10.rtf")$'\n'
+  inside+=$("$files" intext "$work/n10.rtf" 3)$'\n'
+done
+whole=$(printf '%s' "$runs10" | cut -d' ' -f1 | median)
+wholecpu=$(printf '%s' "$runs10" | cut -d' ' -f2 | median)
+inside=$(printf '%s' "$inside" | median)
 awk -v w="$whole" -v c="$wholecpu" -v i="$inside" 'BEGIN {
   printf "text 10 MB RTF: process %.1f ms (cpu %.1f), in process %.1f ms: %.0f %% (cpu %.0f %%) of the in-process speed\n",
          w / 1000, c / 1000, i, 100 * i / (w / 1000), 100 * i / (c / 1000)
