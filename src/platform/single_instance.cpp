@@ -3,11 +3,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -32,43 +37,137 @@ QString hashedName(const QString &key)
         + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
+// False when the path does not fit the address whole: the kernel would take a shortened one.
+bool socketAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (encoded.isEmpty() || size_t(encoded.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    return true;
+}
+
+// A connection to the socket at path, or -1 within timeoutMs. A first instance that is stuck
+// lets its queue of connections fill up, and a plain connect would then wait for ever; on Linux
+// the send timeout bounds the connect as well as the write.
+int connectTo(const QString &path, int timeoutMs)
+{
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0
+        || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QString errorText(int error, const QString &path)
+{
+    return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(": ") + path;
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key)
-{
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server.nextPendingConnection())
-            accept(socket);
-    });
-}
+SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key) {}
 
 SingleInstance::~SingleInstance()
 {
-    m_server.close();
+    for (QSocketNotifier *connection : findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly))
+        closeConnection(connection);
+    if (m_listenFd >= 0) {
+        m_listener.reset();
+        ::close(m_listenFd);
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
     if (m_lock)
         m_lock->unlock();
 }
 
-void SingleInstance::accept(QLocalSocket *socket)
+bool SingleInstance::listen(const QString &path)
 {
-    // The server owns its connections until they are deleted.
-    if (m_server.findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly).size() > kOpenConnectionLimit) {
-        socket->abort();
-        socket->deleteLater();
-        return;
+    sockaddr_un address;
+    if (!socketAddress(path, address)) {
+        m_notListening = QStringLiteral("the socket's path is longer than the %1 bytes a local socket allows: %2")
+                             .arg(sizeof(address.sun_path) - 1)
+                             .arg(path);
+        return false;
     }
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_notListening = errorText(errno, path);
+        return false;
+    }
+    // A socket left by a run that died; holding the lock makes the name ours.
+    ::unlink(encoded.constData());
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        m_notListening = errorText(errno, path);
+        ::close(fd);
+        return false;
+    }
+    // Nobody can connect before listen(), so the socket is the user's own before anyone can.
+    if (::chmod(encoded.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 50) != 0) {
+        m_notListening = errorText(errno, path);
+        ::close(fd);
+        ::unlink(encoded.constData());
+        return false;
+    }
+    m_listenFd = fd;
+    m_socketPath = path;
+    m_listener = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_listener.get(), &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    return true;
+}
+
+void SingleInstance::acceptPending()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // none left waiting
+        }
+        if (m_openConnections >= kOpenConnectionLimit) {
+            ::close(fd);
+            continue;
+        }
+        ++m_openConnections;
+        auto *connection = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(connection, &QSocketNotifier::activated, this, [this, connection] { readRequest(connection); });
+        QTimer::singleShot(m_idleLimitMs, connection, [this, connection] { closeConnection(connection); });
+    }
+}
+
+void SingleInstance::readRequest(QSocketNotifier *connection)
+{
+    char request[64];
+    const ssize_t size = ::read(int(connection->socket()), request, sizeof request);
+    if (size < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
     // One short request a connection; whatever else comes is not waited for.
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        if (socket->read(64).contains("raise"))
-            emit raiseRequested();
-        socket->disconnectFromServer();
-    });
-    QTimer::singleShot(m_idleLimitMs, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
+    if (size > 0 && QByteArray::fromRawData(request, qsizetype(size)).contains("raise"))
+        emit raiseRequested();
+    closeConnection(connection);
+}
+
+void SingleInstance::closeConnection(QSocketNotifier *connection)
+{
+    // Both the request and the idle limit end a connection; whichever comes second finds it done.
+    if (!connection->isEnabled())
+        return;
+    connection->setEnabled(false);
+    ::close(int(connection->socket()));
+    --m_openConnections;
+    connection->deleteLater();
 }
 
 QString SingleInstance::socketPath(const QString &key)
@@ -82,9 +181,11 @@ bool SingleInstance::isRunning(const QString &key)
     const QString path = socketPath(key);
     if (path.isEmpty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    return socket.waitForConnected(200);
+    const int fd = connectTo(path, 200);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 bool SingleInstance::acquire()
@@ -98,17 +199,13 @@ bool SingleInstance::acquire()
     m_lock = std::make_unique<QLockFile>(socket + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
     if (!m_lock->tryLock(0)) {
-        QLocalSocket client;
-        client.connectToServer(socket);
-        if (client.waitForConnected(1000)) {
-            client.write("raise\n");
-            client.waitForBytesWritten(1000);
-            client.disconnectFromServer();
+        const int fd = connectTo(socket, 1000);
+        if (fd >= 0) {
+            ::send(fd, "raise\n", 6, MSG_NOSIGNAL);
+            ::close(fd);
         }
         return false;
     }
-    QLocalServer::removeServer(socket);
-    if (!m_server.listen(socket))
-        m_notListening = m_server.errorString() + QStringLiteral(": ") + socket;
+    listen(socket);
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <memory>
+
+class QSocketNotifier;
 
 // One running program per user: the first start holds a lock file in the user's private runtime
 // folder and listens on a local socket there; a later start asks it to come to the front and
@@ -26,7 +27,7 @@ public:
     bool acquire();
     // Whether the first instance listens: false after a failed listen or without a private
     // runtime folder, when a later start cannot find this one.
-    bool isListening() const { return m_server.isListening(); }
+    bool isListening() const { return m_listenFd >= 0; }
     // Why it does not listen, in English; empty while it listens.
     QString notListeningReason() const { return m_notListening; }
 
@@ -41,11 +42,18 @@ signals:
     void raiseRequested();
 
 private:
-    void accept(class QLocalSocket *socket);
+    bool listen(const QString &path);
+    void acceptPending();
+    void readRequest(QSocketNotifier *connection);
+    void closeConnection(QSocketNotifier *connection);
 
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer m_server;
+    // Plain local sockets: Qt's own would bring Qt Network and its libraries into every start.
+    int m_listenFd = -1;
+    QString m_socketPath;
+    std::unique_ptr<QSocketNotifier> m_listener;
+    int m_openConnections = 0;
     QString m_notListening;
     int m_idleLimitMs = 1000;
 };

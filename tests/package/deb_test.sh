@@ -22,9 +22,11 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = pramo ] || fail "the package is not named pramo"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libc6; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# Neither program uses Qt Network, so the package does not pull it in.
+grep -Eq "(^|, )libqt6network6( |,|$)" <<<"$depends" && fail "Depends names libqt6network6: $depends"
 
 dpkg -x "$deb" "$work/root"
 for f in usr/bin/pramo usr/share/pramo/Краткое.pdf usr/share/pramo/examples/Пример/SpisTree.txt \

@@ -11,10 +11,17 @@
 #include <QSignalSpy>
 #include <QWidget>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <memory>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +49,52 @@ private:
 };
 
 QString testKey() { return QStringLiteral("pramo-test-%1").arg(QCoreApplication::applicationPid()); }
+
+// The descriptors of this process that are sockets, each with whether it is closed on exec.
+std::map<int, bool> openSockets()
+{
+    std::map<int, bool> sockets;
+    for (const QString &name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const int fd = name.toInt();
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode))
+            sockets[fd] = (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0;
+    }
+    return sockets;
+}
+
+// A listening socket at path that never accepts, with its queue filled by connections that
+// wait: what a first instance looks like when it hangs. Closes them all when it goes.
+class StuckServer {
+public:
+    explicit StuckServer(const QString &path)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        m_fds.push_back(server);
+        if (::bind(server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(server, 0) != 0)
+            return;
+        for (int i = 0; i < 16 && !m_full; ++i) {
+            const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            m_fds.push_back(client);
+            m_full = ::connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 && errno == EAGAIN;
+        }
+    }
+    ~StuckServer()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+    }
+    // True once a connection was turned away for want of room in the queue.
+    bool isFull() const { return m_full; }
+
+private:
+    std::vector<int> m_fds;
+    bool m_full = false;
+};
 
 } // namespace
 
@@ -87,9 +140,19 @@ private slots:
     }
 
     // Another user cannot make the socket first: it lives in the user's own runtime folder, and
-    // only its owner may connect.
+    // only its owner may connect, whatever the umask the program was started with.
+    void theSocketIsTheUsersOwn_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::newRow("usual umask") << 022;
+        QTest::newRow("no umask") << 0;
+    }
+
     void theSocketIsTheUsersOwn()
     {
+        QFETCH(int, umask);
+        const mode_t savedUmask = ::umask(mode_t(umask));
+        const auto restoreUmask = qScopeGuard([&] { ::umask(savedUmask); });
         OwnRuntimeFolder runtime;
         SingleInstance first(testKey());
         QVERIFY(first.acquire());
@@ -100,6 +163,55 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(socket).constData(), &st), 0);
         QVERIFY(S_ISSOCK(st.st_mode));
         QCOMPARE(st.st_mode & (S_IRWXG | S_IRWXO), 0u);
+    }
+
+    // Programs started from pramo get none of its sockets: neither the one it listens on nor a
+    // connection it holds.
+    void itsSocketsAreClosedOnExec()
+    {
+        OwnRuntimeFolder runtime;
+        const std::map<int, bool> before = openSockets();
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        first.setIdleLimit(600000);
+        QLocalSocket client;
+        client.connectToServer(SingleInstance::socketPath(testKey()));
+        QVERIFY(client.waitForConnected(2000));
+        const auto added = [&before] {
+            std::map<int, bool> sockets = openSockets();
+            std::erase_if(sockets, [&before](const auto &socket) { return before.count(socket.first) != 0; });
+            return sockets;
+        };
+        // The server's socket, the client's and the connection the server accepted.
+        QTRY_COMPARE_WITH_TIMEOUT(added().size(), size_t(3), 10000);
+        for (const auto &[fd, closedOnExec] : added())
+            QVERIFY2(closedOnExec, qPrintable(QString::number(fd)));
+    }
+
+    // A path that does not fit a local socket's address is said whole; the socket is not made
+    // under a shortened name.
+    void tooLongAPathIsSaid()
+    {
+        OwnRuntimeFolder runtime;
+        // Long enough that the socket's name does not fit, short enough that a shortened name
+        // would still fall inside the folder.
+        const qsizetype room = 92 - runtime.path().size() - 1;
+        QVERIFY(room > 0);
+        const QString deep = QDir(runtime.path()).filePath(QString(room, QLatin1Char('d')));
+        QVERIFY(QDir().mkdir(deep));
+        QVERIFY(QFile::setPermissions(deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        const QString socket = SingleInstance::socketPath(testKey());
+        QVERIFY(socket.startsWith(deep));
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        QVERIFY(!first.isListening());
+        QVERIFY(first.notListeningReason().contains(socket));
+        QCOMPARE(QDir(deep).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList({QFileInfo(socket).fileName() + QStringLiteral(".lock")}));
+        QVERIFY(!SingleInstance::isRunning(testKey()));
+        SingleInstance second(testKey());
+        QVERIFY(!second.acquire());
     }
 
     // Without XDG_RUNTIME_DIR the runtime folder is runtime-USER in the temporary folder, which
@@ -175,6 +287,89 @@ private slots:
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
         SingleInstance second(testKey());
         QVERIFY(!second.acquire());
+        QVERIFY(raised.wait(2000));
+    }
+
+    // Clients that connect and say nothing hold the server only until the idle limit, and the
+    // next start is heard while one waits and once as many as the bound have gone.
+    void silentClientsDoNotShutOutTheNext_data()
+    {
+        QTest::addColumn<int>("silent");
+        QTest::addColumn<int>("idleLimit");
+        QTest::newRow("one silent client, still held") << 1 << 600000;
+        QTest::newRow("the bound of silent clients, dropped") << SingleInstance::kOpenConnectionLimit << 100;
+    }
+
+    void silentClientsDoNotShutOutTheNext()
+    {
+        QFETCH(int, silent);
+        QFETCH(int, idleLimit);
+        OwnRuntimeFolder runtime;
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        first.setIdleLimit(idleLimit);
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        int dropped = 0;
+        for (int i = 0; i < silent; ++i) {
+            clients.push_back(std::make_unique<QLocalSocket>());
+            connect(clients.back().get(), &QLocalSocket::disconnected, this, [&dropped] { ++dropped; });
+            clients.back()->connectToServer(SingleInstance::socketPath(testKey()));
+            QVERIFY(clients.back()->waitForConnected(2000));
+        }
+        if (idleLimit < 1000)
+            QTRY_COMPARE_WITH_TIMEOUT(dropped, silent, 10000);
+
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        SingleInstance next(testKey());
+        QVERIFY(!next.acquire());
+        QVERIFY(raised.wait(2000));
+    }
+
+    // A first instance that no longer accepts does not hold up a later start, which gives up
+    // after a short wait and ends.
+    void aStuckFirstInstanceDoesNotHoldTheNext()
+    {
+        OwnRuntimeFolder runtime;
+        const QString socket = SingleInstance::socketPath(testKey());
+        QLockFile lock(socket + QStringLiteral(".lock"));
+        QVERIFY(lock.tryLock(0));
+        const StuckServer stuck(socket);
+        QVERIFY(stuck.isFull());
+        QVERIFY(!SingleInstance::isRunning(testKey()));
+        SingleInstance next(testKey());
+        QVERIFY(!next.acquire());
+    }
+
+    // Both sides keep the earlier build's socket and request: its first instance hears a start
+    // of this build, and this one hears a start of the earlier build.
+    void anEarlierBuildIsUnderstood()
+    {
+        OwnRuntimeFolder runtime;
+        const QString socket = SingleInstance::socketPath(testKey());
+        {
+            QLockFile lock(socket + QStringLiteral(".lock"));
+            QVERIFY(lock.tryLock(0));
+            QLocalServer earlier;
+            earlier.setSocketOptions(QLocalServer::UserAccessOption);
+            QVERIFY(earlier.listen(socket));
+            SingleInstance next(testKey());
+            QVERIFY(!next.acquire());
+            QVERIFY(earlier.waitForNewConnection(2000));
+            QLocalSocket *request = earlier.nextPendingConnection();
+            QByteArray said;
+            while (request->waitForReadyRead(2000))
+                said += request->readAll();
+            said += request->readAll();
+            QCOMPARE(said, QByteArray("raise\n"));
+        }
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        QLocalSocket earlierStart;
+        earlierStart.connectToServer(socket);
+        QVERIFY(earlierStart.waitForConnected(2000));
+        earlierStart.write("raise\n");
+        QVERIFY(earlierStart.waitForBytesWritten(2000));
         QVERIFY(raised.wait(2000));
     }
 
