@@ -14,10 +14,10 @@
 #include "platform/scripted_dialogs.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/image_pane.h"
 #include "store/node_data_store.h"
 #include "store/plain_text_fill.h"
 #include "store/workspace.h"
-#include "store/image_pane.h"
 #include "texts/texts.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
@@ -172,7 +173,9 @@ void selectRow(Window &w, int row)
 }
 
 // Selecting a node of a freshly opened collection (a node shown once keeps its viewer).
-void selectFresh(benchmark::State &state, int row, const QString &file)
+// check looks at the window after each selection, outside the time.
+void selectFresh(benchmark::State &state, int row, const QString &file,
+                 const std::function<void(Window &)> &check = [](Window &) {})
 {
     BigNodes &big = bigNodes();
     for (auto _ : state) {
@@ -183,6 +186,7 @@ void selectFresh(benchmark::State &state, int row, const QString &file)
         selectRow(w, row);
         QApplication::processEvents();
         state.PauseTiming();
+        check(w);
         w.form.reset();
         state.ResumeTiming();
     }
@@ -254,7 +258,14 @@ void BM_ReadWrite10MBOnly(benchmark::State &state)
 }
 BENCHMARK(BM_ReadWrite10MBOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ShowImageNode127(benchmark::State &state) { selectFresh(state, 1, bigNodes().pictureFile); }
+void BM_ShowImageNode127(benchmark::State &state)
+{
+    selectFresh(state, 1, bigNodes().pictureFile, [&state](Window &w) {
+        const ImagePane *pane = w.form->workspace().imagePane();
+        if (!pane || pane->count() != 127)
+            state.SkipWithError("the pictures were not all shown");
+    });
+}
 BENCHMARK(BM_ShowImageNode127)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ReadImageFileOnly(benchmark::State &state)

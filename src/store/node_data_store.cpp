@@ -8,6 +8,7 @@
 #include "model/read_problem_text.h"
 #include "model/rtf_text_document.h"
 #include "platform/dialogs.h"
+#include "platform/mapped_file.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
 #include "store/node_viewer_factory.h"
@@ -51,15 +52,23 @@ QStringList NodeDataStore::plainLines(const QPlainTextEdit *viewer)
     return text.split(QLatin1Char('\n'));
 }
 
-bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
+QString NodeDataStore::existingDataFile(const TreeNode *node)
 {
     const QString path = m_workspace.dataFilePath(node);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         const QString shown = QDir(CollectionFolder::resPath(m_workspace.state().current_collection_path))
                                   .filePath(node->data()->fileName());
         m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
-        return false;
+        return {};
     }
+    return path;
+}
+
+bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
+{
+    const QString path = existingDataFile(node);
+    if (path.isEmpty())
+        return false;
     if (const int code = readFileWhole(path, bytes, dataFileSizeLimit(node->data()->kind()))) {
         m_workspace.showFileError(code, path);
         return false;
@@ -141,14 +150,29 @@ bool NodeDataStore::loadImages(TreeNode *node)
     ImagePane *pane = m_workspace.viewerFactory().createImagePane(node);
     if (node->data()->fileName().isEmpty())
         return true;
-    QByteArray bytes;
-    if (!readDataFile(node, &bytes))
+    // Mapped, not read: the pictures are decoded into memory of their own, and a copy of a file of
+    // hundreds of megabytes first cost as much as the decoding.
+    const QString path = existingDataFile(node);
+    if (path.isEmpty())
         return false;
+    PictureRecords file;
+    {
+        MappedFile mapped;
+        int code = mapped.open(path, dataFileSizeLimit(node->data()->kind()));
+        if (!code) {
+            file = readPictureRecords(mapped.bytes());
+            // What was decoded from a file cut short meanwhile is not the file: read as failed.
+            code = mapped.wasCutShort() ? 100 : 0;
+        }
+        if (code) {
+            m_workspace.showFileError(code, path);
+            return false;
+        }
+    }
     if (showsALink(node))
         pane->setReadOnly(true);
     Dialogs &dialogs = m_workspace.dialogs();
     const QSignalBlocker quiet(pane);
-    const PictureRecords file = readPictureRecords(bytes);
     for (const PictureRecord &r : file.records) {
         if (!pane->addPicture(r.picture))
             break;

@@ -39,6 +39,8 @@ public:
     static QStringList plainLines(const QPlainTextEdit *viewer);
 
 private:
+    // The node's data file, or empty when it is missing (which the user is told).
+    QString existingDataFile(const TreeNode *node);
     bool readDataFile(const TreeNode *node, QByteArray *bytes);
     // A data file that is a link is shown read-only, and the user is told so.
     bool showsALink(const TreeNode *node) const;
