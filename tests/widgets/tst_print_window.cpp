@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -360,7 +362,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("anyoneMayWrite");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QStringLiteral("none") << false << QStringLiteral("No such file");
+        // The loader's reason in the system's words, in whatever language they are.
+        QTest::newRow("missing") << QStringLiteral("none") << false << QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("no library") << QStringLiteral("text") << false << QString();
         QTest::newRow("anyone may write") << QStringLiteral("module") << true << QStringLiteral("anyone may write");
     }
