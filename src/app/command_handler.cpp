@@ -3,8 +3,8 @@
 #include "app/main_window_bars.h"
 #include "controls/image_button.h"
 #include "formats/settings_file.h"
-#include "platform/cups_printer_service.h"
 #include "platform/data_files.h"
+#include "platform/lazy_printer_service.h"
 #include "platform/outside_program.h"
 #include "print/print_window.h"
 #include "search_window/search_window.h"
@@ -47,7 +47,7 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
                                CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent)
     : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_collections(collections),
       m_textSearch(std::make_unique<TextSearch>(workspace, *bars.findup, *bars.findc)),
-      m_printers(std::make_unique<CupsPrinterService>())
+      m_printers(std::make_unique<LazyPrinterService>())
 {
     const MainWindowBars &b = bars;
     Workspace *w = &workspace;

@@ -22,15 +22,17 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = pramo ] || fail "the package is not named pramo"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libc6; do
+# libcups2 for the print service's module, which the program loads when printing is first used.
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libcups2 libc6; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 # Neither program uses Qt Network, so the package does not pull it in.
 grep -Eq "(^|, )libqt6network6( |,|$)" <<<"$depends" && fail "Depends names libqt6network6: $depends"
 
 dpkg -x "$deb" "$work/root"
-for f in usr/bin/pramo usr/share/pramo/Краткое.pdf usr/share/pramo/examples/Пример/SpisTree.txt \
-         usr/share/applications/org.pramo.Pramo.desktop usr/share/metainfo/org.pramo.Pramo.metainfo.xml; do
+for f in usr/bin/pramo usr/lib/pramo/pramo-cups.so usr/share/pramo/Краткое.pdf \
+         usr/share/pramo/examples/Пример/SpisTree.txt usr/share/applications/org.pramo.Pramo.desktop \
+         usr/share/metainfo/org.pramo.Pramo.metainfo.xml; do
   [ -f "$work/root/$f" ] || fail "$f is not in the package"
 done
 (cd / && "$work/root/usr/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "pramo-cli --help from the unpacked package"

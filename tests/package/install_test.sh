@@ -31,7 +31,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
-for f in bin/pramo bin/pramo-cli share/pramo/Краткое.pdf share/pramo/Описание.pdf \
+for f in bin/pramo bin/pramo-cli lib/pramo/pramo-cups.so share/pramo/Краткое.pdf share/pramo/Описание.pdf \
          share/pramo/examples/Пример/SpisTree.txt share/applications/org.pramo.Pramo.desktop \
          share/metainfo/org.pramo.Pramo.metainfo.xml share/icons/hicolor/scalable/apps/org.pramo.Pramo.svg; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"

@@ -6,11 +6,14 @@
 #include "helpers/test_window.h"
 
 #include "controls/image_button.h"
-#include "platform/cups_printer_service.h"
+#include "platform/cups/cups_printer_service.h"
+#include "platform/lazy_printer_service.h"
 #include "print/print_window.h"
 #include "texts/texts.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +21,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -71,6 +76,13 @@ void showNode(StoreFixture &f, const QString &rows, DataKind kind)
 {
     f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
     setKind(f, rows, kind);
+}
+
+// Whether the process has mapped the file, that is, loaded it as a library.
+bool isLoaded(const QString &path)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
 }
 
 QString optionValue(const QStringList &options, const QString &name)
@@ -319,6 +331,76 @@ private slots:
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs.messages(), QStringList{tx(Txt::print_no_printer_chosen)});
         QCOMPARE(service.begins, 0);
+    }
+
+    // The print service's module is loaded by the first call, not before, and the first file
+    // of the list that loads serves; through it the window lists the queues.
+    void moduleLoadsOnFirstCall()
+    {
+        REQUIRE_SERVER();
+        StoreFixture f;
+        showNode(f, kPlain, DataKind::PlainText);
+        // A copy of its own, so that no other test has loaded it yet.
+        const QString module = f.root() + QStringLiteral("/pramo-cups.so");
+        QVERIFY(QFile::copy(QStringLiteral(PRAMO_CUPS_MODULE), module));
+        LazyPrinterService service({f.root() + QStringLiteral("/none/pramo-cups.so"), module});
+        QVERIFY(!isLoaded(module));
+        PrintWindow w(workspace(), service, mainWindow());
+        QVERIFY(isLoaded(module));
+        QVERIFY(w.serviceLine()->isHidden());
+        QCOMPARE(w.printerChoice()->count(), 3);
+        QCOMPARE(w.printerChoice()->currentText(), kDefaultQueue);
+        QCOMPARE(w.paperChoice()->currentText(), QStringLiteral("A4"));
+        QCOMPARE(service.printerNames(), QStringList({kOtherQueue, kDefaultQueue, kRefusingQueue}));
+    }
+
+    // A module that is not there, is no library, or lies where anyone may write is not used:
+    // every call fails, the window says that no service answers, and the error names the file.
+    void unusableModuleMeansNoService_data()
+    {
+        // What lies at the module's path: nothing, a file that is no library, or the module.
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("anyoneMayWrite");
+        QTest::addColumn<QString>("reason");
+        // The loader's reason in the system's words, in whatever language they are.
+        QTest::newRow("missing") << QStringLiteral("none") << false << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("no library") << QStringLiteral("text") << false << QString();
+        QTest::newRow("anyone may write") << QStringLiteral("module") << true << QStringLiteral("anyone may write");
+    }
+    void unusableModuleMeansNoService()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, anyoneMayWrite);
+        QFETCH(QString, reason);
+        StoreFixture f;
+        showNode(f, kPlain, DataKind::PlainText);
+        const QString folder = f.root() + QStringLiteral("/modules");
+        QVERIFY(QDir().mkpath(folder));
+        const QString module = folder + QStringLiteral("/pramo-cups.so");
+        if (file == QLatin1String("module")) {
+            QVERIFY(QFile::copy(QStringLiteral(PRAMO_CUPS_MODULE), module));
+        } else if (file == QLatin1String("text")) {
+            QFile text(module);
+            QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a library") > 0);
+        }
+        if (anyoneMayWrite)
+            QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOther));
+
+        LazyPrinterService service({module});
+        PrintWindow w(workspace(), service, mainWindow());
+        QCOMPARE(w.serviceLine()->text(), tx(Txt::print_no_service));
+        QCOMPARE(w.printerChoice()->count(), 0);
+        QTest::mouseClick(w.startButton(), Qt::LeftButton);
+        QCOMPARE(f.dialogs.messages(), QStringList{tx(Txt::print_no_printer_chosen)});
+        QVERIFY(!isLoaded(module));
+        const PrintJobSettings job{kDefaultQueue, {}, 1, PageOrientation::Portrait};
+        QVERIFY(!service.checkJob(job, QStringLiteral("application/pdf")));
+        QVERIFY(!service.beginJob(job, QStringLiteral("Дом"), QStringLiteral("text/plain")));
+        QVERIFY(!service.writeBlock("text"));
+        QVERIFY(!service.endJob());
+        QVERIFY(service.paperSizes(kDefaultQueue).empty());
+        QVERIFY2(service.errorText().contains(module), qPrintable(service.errorText()));
+        QVERIFY2(service.errorText().contains(reason), qPrintable(service.errorText()));
     }
 
     // PRINT makes the window only once a tree is shown, and only once; after a close it shows

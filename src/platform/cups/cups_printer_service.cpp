@@ -1,4 +1,4 @@
-#include "platform/cups_printer_service.h"
+#include "platform/cups/cups_printer_service.h"
 
 #include <cups/cups.h>
 
