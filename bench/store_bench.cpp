@@ -76,25 +76,35 @@ void BM_OpenCollection(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString folder = generatedCollection(dir, int(state.range(0)));
-    Window w;
-    const long before = rssKb();
-    // Memory is taken after the first open: a later one lands in blocks the last one freed, and
-    // the figure then went anywhere from 35 to 210 bytes a node with the number of iterations.
+    // Each open goes into a window of its own: closing the collection before, which frees all its
+    // nodes, is not part of opening one. Memory is taken at the first open, after what an
+    // earlier size freed went back: reused blocks would not count. Later opens reuse the memory
+    // of the one before, as the yardstick's reads do.
     long grown = -1;
     for (auto _ : state) {
-        w.open(folder);
-        benchmark::DoNotOptimize(w.form->workspace().model().nodeCount());
+        state.PauseTiming();
+        auto w = std::make_unique<Window>();
+        long before = 0;
         if (grown < 0) {
-            state.PauseTiming();
-            grown = rssKb() - before;
-            state.ResumeTiming();
+            malloc_trim(0);
+            before = rssKb();
         }
+        state.ResumeTiming();
+        w->open(folder);
+        benchmark::DoNotOptimize(w->form->workspace().model().nodeCount());
+        state.PauseTiming();
+        if (grown < 0)
+            grown = rssKb() - before;
+        w.reset();
+        state.ResumeTiming();
     }
     state.counters["rss_MB"] = double(rssKb()) / 1024;
     state.counters["rss_growth_MB"] = double(grown) / 1024;
     state.counters["rss_bytes_per_node"] = double(grown) * 1024 / double(state.range(0));
 }
-BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCollection)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count, so that the library never runs it again to fill its minimum time.
+BENCHMARK(BM_OpenCollection)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The model alone, without the window and its view: heap blocks in use, as glibc counts them.
 void BM_LoadModelOnly(benchmark::State &state)
