@@ -57,10 +57,14 @@ void ImageButton::setupButton(QWidget *parent, int left, int top, int width, int
 
     m_name = pictureName.toLower();
     static const QString suffixes[4] = {QString(), QStringLiteral("_s"), QStringLiteral("_p"), QStringLiteral("_d")};
+    // A missing picture is reported now, as the window is built; the others are decoded when first
+    // shown: decoding every state of every button was a twentieth of the program's start.
     for (int i = 0; i < 4; ++i) {
-        const QString name = stateName(m_name, suffixes[i], suffixMode);
-        m_pictures[i] = PictureTable::instance().contains(name) ? PictureTable::instance().pixmap(name)
-                                                                : loadTablePicture(name);
+        m_pictureNames[i] = stateName(m_name, suffixes[i], suffixMode);
+        if (!PictureTable::instance().contains(m_pictureNames[i])) {
+            loadTablePicture(m_pictureNames[i]);
+            m_pictureNames[i].clear();
+        }
     }
     setShown(State::Normal);
 }
@@ -70,8 +74,14 @@ void ImageButton::showDisabled(bool disabled) { setShown(disabled ? State::Disab
 void ImageButton::setShown(State state)
 {
     m_state = state;
+    QPixmap &picture = m_pictures[int(state)];
+    QString &name = m_pictureNames[int(state)];
+    if (!name.isEmpty()) {
+        picture = PictureTable::instance().pixmap(name);
+        name.clear();
+    }
     if (m_visible)
-        m_visible->setPixmap(m_pictures[int(state)]);
+        m_visible->setPixmap(picture);
 }
 
 void ImageButton::enterEvent(QEnterEvent *event)

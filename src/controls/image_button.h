@@ -53,6 +53,8 @@ private:
 
     ImageButtonPicture *m_visible = nullptr;
     QPixmap m_pictures[4];
+    // The table names of the pictures not decoded yet.
+    QString m_pictureNames[4];
     State m_state = State::Normal;
     QString m_name;
 };

@@ -95,6 +95,22 @@ private slots:
         QCOMPARE(shown(b), normal);
     }
 
+    // The states are decoded when first shown, but a missing one is reported as the button is
+    // made, not when the pointer first comes over it.
+    void missingStatesAreReportedAtOnce()
+    {
+        ButtonBar bar;
+        ImageButton b(&bar);
+        b.setupButton(&bar, 0, 0, 40, 40, QStringLiteral("split"));
+        QCOMPARE(m_dialogs.messages(), (QStringList{QStringLiteral("Not found-split_s"), QStringLiteral("Not found-split_p"),
+                                                    QStringLiteral("Not found-split_d")}));
+        QVERIFY(!shown(b).isNull());
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&b, &enter);
+        QVERIFY(shown(b).isNull());
+        QCOMPARE(m_dialogs.messages().size(), 3);
+    }
+
     void disabledButtonIgnoresThePointer()
     {
         ButtonBar bar;
