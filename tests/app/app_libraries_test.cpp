@@ -1,23 +1,14 @@
-#include <QProcess>
+#include "common/needed_libraries.h"
+
 #include <gtest/gtest.h>
 
 // Every library pramo needs is loaded, with all it needs, before the first window shows. Those
 // below serve only a part of the program and are loaded when it is first used, or never.
-class AppLibraries : public testing::TestWithParam<const char *> {
-protected:
-    static QString needed()
-    {
-        QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), QStringLiteral(PRAMO_APP_PATH)});
-        if (!readelf.waitForFinished(30000) || readelf.exitCode() != 0)
-            return {};
-        return QString::fromLocal8Bit(readelf.readAllStandardOutput());
-    }
-};
+class AppLibraries : public testing::TestWithParam<const char *> {};
 
 TEST_P(AppLibraries, AreNotNeededAtStart)
 {
-    const QString list = needed();
+    const QString list = neededLibraries(QStringLiteral(PRAMO_APP_PATH));
     // The list is read at all: the program needs Qt Widgets.
     ASSERT_TRUE(list.contains(QLatin1String("[libQt6Widgets.so"))) << list.toStdString();
     EXPECT_FALSE(list.contains(QLatin1String("[") + QLatin1String(GetParam()))) << list.toStdString();
