@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -34,7 +35,7 @@ struct SearchWorker::Run {
 
     std::mutex mutex;                      // guards everything below
     std::vector<std::optional<QString>> found; // per file, set when it was searched
-    std::vector<std::optional<SearchSkip>> fileSkips; // per file, when it could not be read
+    std::vector<std::unique_ptr<SearchSkip>> fileSkips; // per file, when it could not be read (rare)
     std::vector<bool> searched;
     qsizetype passedOn = 0;                // files handed on in list order
     std::optional<qint64> steps;           // to be said by started()
@@ -116,7 +117,8 @@ void SearchWorker::start(SearchRequest request)
             std::optional<QString> line = matcher.search(r.files[size_t(k)].path, &skip);
             const std::lock_guard lock(r.mutex);
             r.found[size_t(k)] = std::move(line);
-            r.fileSkips[size_t(k)] = std::move(skip);
+            if (skip)
+                r.fileSkips[size_t(k)] = std::make_unique<SearchSkip>(std::move(*skip));
             r.searched[size_t(k)] = true;
             // A file found early waits for those before it, so the order is that of the list.
             const qsizetype before = r.passedOn;
@@ -128,7 +130,7 @@ void SearchWorker::start(SearchRequest request)
                     r.hits.push_back(SearchHit{false, file.collection, std::move(*hit), file.path});
                     hit.reset();
                 }
-                if (std::optional<SearchSkip> &skip = r.fileSkips[size_t(r.passedOn)]) {
+                if (std::unique_ptr<SearchSkip> &skip = r.fileSkips[size_t(r.passedOn)]) {
                     r.skips.push_back(std::move(*skip));
                     skip.reset();
                 }
