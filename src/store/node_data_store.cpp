@@ -133,11 +133,11 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
 
 bool NodeDataStore::loadRichText(TreeNode *node)
 {
-    return loadTextViewer<QTextEdit>(node, [this](QTextEdit *viewer, const QByteArray &bytes) {
+    return loadTextViewer<QTextEdit>(node, [this, node](QTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer->document());
         const RtfReadStatus status = loadRtfIntoDocument(bytes, viewer->document());
         if (status.damaged)
-            m_workspace.dialogs().message(damageText(status.problem));
+            m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
     });
 }
 
