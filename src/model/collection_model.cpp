@@ -401,8 +401,11 @@ std::unique_ptr<TreeNode> CollectionModel::detachNode(TreeNode *node)
             pending.push_back(n->child(i));
     }
     emit nodesAboutToBeDeleted(doomed);
-    if (m_state.cut_node && m_state.cut_node->isInSubtreeOf(node))
+    if (TreeNode *cut = m_state.cut_node; cut && cut->isInSubtreeOf(node)) {
+        // The node may come back by undo, and then as it was before the cut.
+        cut->m_caption = getField(cut->m_caption, QLatin1Char('|'), 2);
         endCut();
+    }
 
     TreeNode *parent = node->m_parent;
     const int row = node->row();

@@ -44,16 +44,8 @@ void TreeEditor::deleteNode(TreeNode *node)
     std::optional<QByteArray> bytes;
     if (!confirmDelete(node, &removed, &bytes))
         return;
-    CollectionState &s = m_workspace.state();
-    // The node's own viewer goes with it: nothing of it may be saved on the way out.
-    CollectionTree *tree = m_workspace.tree();
-    const TreeNode *selected = tree->selectedNode();
-    if (selected && selected->isInSubtreeOf(node)) {
-        s.data_changed = false;
-        tree->setCurrentIndex(QModelIndex());
-    }
     m_workspace.treeUndo().deleteNode(node, removed, bytes);
-    s.tree_changed = true;
+    m_workspace.state().tree_changed = true;
 }
 
 void TreeEditor::run(TreeCommand command)
