@@ -51,14 +51,16 @@ void TreeEditor::deleteNode(TreeNode *node)
 void TreeEditor::run(TreeCommand command)
 {
     CollectionTree *tree = m_workspace.tree();
-    if (!tree)
+    // A delete would remove the data file before the model refused the edit.
+    if (!tree || m_workspace.state().treeReadOnly())
         return;
     CollectionModel &model = m_workspace.model();
     TreeUndo &undo = m_workspace.treeUndo();
     TreeNode *node = tree->selectedNode();
     switch (command) {
     case TreeCommand::NewSection:
-        undo.recordAdd(model.addSection());
+        if (TreeNode *added = model.addSection())
+            undo.recordAdd(added);
         break;
     case TreeCommand::NewSubsection:
         if (TreeNode *added = node ? model.addSubsection(node) : nullptr) {
