@@ -67,9 +67,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
+    // The scaled size is only shown: a save keeps the stored one until the user resizes.
     const StartGeometry g = computeStartGeometry(in);
-    s.form_width = g.form_width;
-    s.h_form = g.h_form;
 
     // fontconfig answers "Arial" with a metric-compatible face; Qt raises no error here.
     setFont(QFont(QStringLiteral("Arial"), 10));

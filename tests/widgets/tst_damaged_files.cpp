@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 
 // Files of a collection that were read with damage: what a rewrite would lose is kept beside
@@ -251,13 +252,51 @@ private slots:
             QCOMPARE(workspace().imagePane()->imageText(0), QStringLiteral("текст"));
     }
 
-    void formattedTextDamageIsToldInRussian()
+    // A file cut short, as one half synced is, counts as damaged as much as one that is wrong
+    // inside: what was not read would be lost at the next save.
+    void formattedTextDamageIsKeptBeforeItIsRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cut after the text") << QByteArray("{\\rtf1 start") << QStringLiteral("файл кончается внутри незакрытой группы")
+                                            << QStringLiteral("start");
+        QTest::newRow("cut in the font table") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Ari")
+                                               << QStringLiteral("файл кончается внутри незакрытой группы") << QString();
+        QTest::newRow("binary data past the end") << QByteArray("{\\rtf1 findme \\bin999999999 abc}")
+                                                  << QStringLiteral("двоичные данные выходят за конец файла")
+                                                  << QStringLiteral("findme ");
+    }
+
+    void formattedTextDamageIsKeptBeforeItIsRewritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QFETCH(QString, shown);
+        StoreFixture f;
+        const QString folder = collectionWithData(f, QStringLiteral("MRab12"), bytes);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        const QString copy = folder + QStringLiteral("/Res/MRab12.damaged");
+        QCOMPARE(f.dialogs.messages(), QStringList{kDamaged + problem + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy)});
+        QCOMPARE(workspace().richViewer()->toPlainText(), shown);
+        QTextCursor(workspace().richViewer()->document()).insertText(QStringLiteral("ещё "));
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(f.read(copy), bytes);
+        const QByteArray saved = f.read(folder + QStringLiteral("/Res/MRab12"));
+        QVERIFY(saved.startsWith("{\\rtf1") && saved != bytes);
+    }
+
+    // Unusual but whole: nothing is said and nothing is copied.
+    void completeFormattedTextIsNotDamaged()
     {
         StoreFixture f;
-        f.open(collectionWithData(f, QStringLiteral("MRab12"), "{\\rtf1 start"));
+        const QString folder = collectionWithData(f, QStringLiteral("MRab12"), QByteArray("{\\rtf1 a}}\r\n\0", 13));
+        f.open(folder);
         f.select(QStringLiteral("0/0"));
-        QCOMPARE(f.dialogs.messages(), QStringList{kDamaged + QStringLiteral("файл кончается внутри незакрытой группы")});
-        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("start"));
+        QCOMPARE(f.dialogs.messages(), QStringList());
+        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("a"));
+        QCOMPARE(QDir(folder + QStringLiteral("/Res")).entryList(QDir::Files), QStringList{QStringLiteral("MRab12")});
     }
 };
 
