@@ -113,8 +113,7 @@ void BM_LoadModelOnly(benchmark::State &state)
     const QByteArray bytes = fileBytes(generatedCollection(dir, int(state.range(0))) + QStringLiteral("/SpisTree.txt"));
     for (auto _ : state) {
         state.PauseTiming();
-        CollectionState collection;
-        auto model = std::make_unique<CollectionModel>(collection);
+        auto model = std::make_unique<CollectionModel>();
         const size_t before = mallinfo2().uordblks;
         state.ResumeTiming();
         model->load(bytes);

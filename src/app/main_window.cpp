@@ -10,6 +10,7 @@
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
 #include "model/collection_list_store.h"
+#include "model/document/collection_document.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
@@ -86,7 +87,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connect(m_splitter, &PaneSplitter::boundaryMoved, this, [this] { m_layoutChanged = true; });
     connect(m_bars.dataKindBox, &QComboBox::currentIndexChanged, this, &MainWindow::onDataKindChanged);
 
-    m_workspace = std::make_unique<Workspace>(m_settings, m_dialogs, *m_notice);
+    m_document = std::make_unique<CollectionDocument>();
+    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_notice);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_collections = std::make_unique<CollectionCommands>(*m_workspace);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
@@ -120,7 +122,7 @@ void MainWindow::connectWorkspace()
     connect(w, &Workspace::searchInTextAvailable, m_bars.findt, &QWidget::setVisible);
     // A tree file not read whole is never written over; "save as" stays offered.
     connect(w, &Workspace::treeReadOnlyChanged, m_saveAction, [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
-    connect(m_collections.get(), &CollectionCommands::titleChanged, this, &MainWindow::setCollectionTitle);
+    connect(m_document.get(), &CollectionDocument::titleChanged, this, &MainWindow::setCollectionTitle);
     // The flags of unsaved work are plain fields of the collection's state; a glance four times a
     // second keeps the title's mark of unsaved changes current without a signal on every edit.
     auto *modified = new QTimer(this);
@@ -133,7 +135,7 @@ void MainWindow::connectWorkspace()
     });
     connect(m_bars.listPanel, &CollectionListPanel::surfaceClicked, this, [this] {
         // A collection chosen in the list counts as one to open.
-        if (m_workspace->state().current_collection_path.isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
+        if (m_document->folder().isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
             m_dialogs.message(tx(Txt::create_or_open_collection));
     });
 }

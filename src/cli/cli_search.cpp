@@ -2,7 +2,6 @@
 
 #include "cli/escaped_text.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
 #include "platform/file_error.h"
 #include "search/search_worker.h"
 
@@ -20,7 +19,7 @@ bool looksLikeCollection(const QString &folder)
 {
     const QDir dir(folder);
     return QFileInfo(dir.filePath(CollectionFolder::resFolderName())).isDir()
-        || QFileInfo(dir.filePath(CollectionState().tree_file_name)).isFile();
+        || QFileInfo(dir.filePath(CollectionFolder::defaultTreeFileName())).isFile();
 }
 
 QString ownName(const QString &folder)

@@ -3,7 +3,6 @@
 
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
 #include "model/file_error_text.h"
 #include "platform/safe_file.h"
 #include "texts/texts.h"
@@ -18,11 +17,11 @@ constexpr int kUsage = 64;
 int runTreeCommand(CliContext &ctx)
 {
     QString folder;
-    QString treeFileName = CollectionState().tree_file_name;
+    QString treeFileName = CollectionFolder::defaultTreeFileName();
     const QStringList &args = ctx.args;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--tree-file") && i + 1 < args.size()) {
-            treeFileName = args[++i].left(CollectionState::kTreeFileNameLimit);
+            treeFileName = args[++i].left(CollectionFolder::kTreeFileNameLimit);
         } else if (folder.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
             folder = args[i];
         } else {

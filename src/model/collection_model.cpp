@@ -38,15 +38,16 @@ const QString &CollectionModel::cutMarker()
 }
 
 
-CollectionModel::CollectionModel(CollectionState &state, QObject *parent)
-    : QAbstractItemModel(parent), m_state(state), m_root(new TreeNode(nullptr, QString(), 0))
+CollectionModel::CollectionModel(QObject *parent)
+    : QAbstractItemModel(parent), m_root(new TreeNode(nullptr, QString(), 0))
 {
-    m_state.cut_node = nullptr;
 }
 
-CollectionModel::~CollectionModel()
+CollectionModel::~CollectionModel() = default;
+
+void CollectionModel::setReadOnly(bool readOnly)
 {
-    m_state.cut_node = nullptr;
+    m_readOnly = readOnly;
 }
 
 // --- item model --------------------------------------------------------------------------------
@@ -99,7 +100,7 @@ QVariant CollectionModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return node->caption();
     case Qt::EditRole:
-        return node == m_state.cut_node ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
+        return node == m_cutNode ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
     case Qt::DecorationRole:
         if (node->icon() >= 0 && node->icon() < m_icons.size())
             return m_icons[node->icon()];
@@ -131,7 +132,7 @@ Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return m_state.treeReadOnly() ? flags : flags | Qt::ItemIsEditable;
+    return m_readOnly ? flags : flags | Qt::ItemIsEditable;
 }
 
 void CollectionModel::setNodeIcons(const QList<QIcon> &icons)
@@ -224,7 +225,7 @@ QByteArray CollectionModel::treeFileBytes() const
         const TreeNode *node = pending.back();
         pending.pop_back();
         const QString caption =
-            node == m_state.cut_node ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
+            node == m_cutNode ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
         TreeFile::appendLine(out, node->isSection(), node->level(), caption, node->icon(),
                              node->hasData() ? QStringView(node->data()->data_ref) : QStringView());
         for (int i = node->childCount() - 1; i >= 0; --i)
@@ -249,15 +250,14 @@ CollectionModel::SaveResult CollectionModel::saveFile(const QString &path) const
 
 void CollectionModel::markTreeChanged()
 {
-    m_state.tree_changed = true;
     emit treeChanged();
 }
 
 void CollectionModel::endCut()
 {
-    if (!m_state.cut_node)
+    if (!m_cutNode)
         return;
-    m_state.cut_node = nullptr;
+    m_cutNode = nullptr;
     emit cutChanged(false);
 }
 
@@ -269,28 +269,26 @@ void CollectionModel::notifyNodeChanged(TreeNode *node, const QList<int> &roles)
 
 TreeNode *CollectionModel::addSection()
 {
-    if (m_state.treeReadOnly())
+    if (m_readOnly)
         return nullptr;
     const int row = m_root->childCount();
     beginInsertRows(QModelIndex(), row, row);
     TreeNode *node = m_root->appendChild(tx(Txt::caption_section), IconSection);
     ++m_nodeCount;
     endInsertRows();
-    m_state.current_data_kind = DataKind::None;
     markTreeChanged();
     return node;
 }
 
 TreeNode *CollectionModel::addSubsection(TreeNode *parent)
 {
-    if (!parent || parent->hasData() || parent->level() >= kDepthLimit || m_state.treeReadOnly())
+    if (!parent || parent->hasData() || parent->level() >= kDepthLimit || m_readOnly)
         return nullptr;
     const int row = parent->childCount();
     beginInsertRows(indexFromNode(parent), row, row);
     TreeNode *node = parent->appendChild(tx(Txt::caption_subsection), IconSubsection);
     ++m_nodeCount;
     endInsertRows();
-    m_state.current_data_kind = DataKind::None;
     markTreeChanged();
     return node;
 }
@@ -312,7 +310,7 @@ void CollectionModel::moveNode(TreeNode *node, TreeNode *newParent, int destinat
 
 bool CollectionModel::moveUp(TreeNode *node)
 {
-    if (!node || node->row() == 0 || m_state.treeReadOnly())
+    if (!node || node->row() == 0 || m_readOnly)
         return false;
     moveNode(node, node->m_parent, node->row() - 1);
     markTreeChanged();
@@ -321,7 +319,7 @@ bool CollectionModel::moveUp(TreeNode *node)
 
 bool CollectionModel::moveDown(TreeNode *node)
 {
-    if (!node || node->row() + 1 >= node->m_parent->childCount() || m_state.treeReadOnly())
+    if (!node || node->row() + 1 >= node->m_parent->childCount() || m_readOnly)
         return false;
     // Before the sibling after the next one, or last when there is none.
     moveNode(node, node->m_parent, node->row() + 2);
@@ -331,10 +329,10 @@ bool CollectionModel::moveDown(TreeNode *node)
 
 bool CollectionModel::cut(TreeNode *node)
 {
-    if (!node || node->isSection() || m_state.cut_node || m_state.treeReadOnly())
+    if (!node || node->isSection() || m_cutNode || m_readOnly)
         return false;
     node->m_caption = cutMarker() + node->m_caption;
-    m_state.cut_node = node;
+    m_cutNode = node;
     notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
     emit cutChanged(true);
     return true;
@@ -361,8 +359,8 @@ int subtreeHeight(const TreeNode *node)
 
 CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 {
-    TreeNode *node = m_state.cut_node;
-    if (!node || !target || m_state.treeReadOnly())
+    TreeNode *node = m_cutNode;
+    if (!node || !target || m_readOnly)
         return PasteResult::NothingToPaste;
     if (target != node && target->isInSubtreeOf(node))
         return PasteResult::IntoOwnSubtree;
@@ -386,7 +384,7 @@ CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 
 bool CollectionModel::removeNode(TreeNode *node)
 {
-    if (!node || m_state.treeReadOnly())
+    if (!node || m_readOnly)
         return false;
     detachNode(node).reset();
     return true;
@@ -404,7 +402,7 @@ std::unique_ptr<TreeNode> CollectionModel::detachNode(TreeNode *node)
             pending.push_back(n->child(i));
     }
     emit nodesAboutToBeDeleted(doomed);
-    if (TreeNode *cut = m_state.cut_node; cut && cut->isInSubtreeOf(node)) {
+    if (TreeNode *cut = m_cutNode; cut && cut->isInSubtreeOf(node)) {
         // The node may come back by undo, and then as it was before the cut.
         cut->m_caption = getField(cut->m_caption, QLatin1Char('|'), 2);
         endCut();
@@ -460,9 +458,9 @@ void CollectionModel::restoreNodeData(TreeNode *node, const std::optional<NodeDa
 
 bool CollectionModel::rename(TreeNode *node, const QString &caption)
 {
-    if (!node || !fitsTreeFile(caption) || m_state.treeReadOnly())
+    if (!node || !fitsTreeFile(caption) || m_readOnly)
         return false;
-    const QString full = node == m_state.cut_node ? cutMarker() + caption : caption;
+    const QString full = node == m_cutNode ? cutMarker() + caption : caption;
     if (full == node->m_caption)
         return true;
     node->m_caption = full;
@@ -474,12 +472,11 @@ bool CollectionModel::rename(TreeNode *node, const QString &caption)
 bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 {
     if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None
-        || m_state.treeReadOnly())
+        || m_readOnly)
         return false;
     const QString code = dataKindCode(kind);
     node->setData(NodeDataRef{code + QLatin1Char('@')});
     node->m_icon = dataKindIcon(kind);
-    m_state.current_data_kind = kind;
     notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
     markTreeChanged();
     return true;
@@ -487,7 +484,7 @@ bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 
 bool CollectionModel::setDataFileName(TreeNode *node, const QString &fileName)
 {
-    if (!node || !node->hasData() || m_state.treeReadOnly())
+    if (!node || !node->hasData() || m_readOnly)
         return false;
     node->m_data.data_ref = node->m_data.kindCode() + QLatin1Char('@') + fileName;
     notifyNodeChanged(node, {DataRefRole});

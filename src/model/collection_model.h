@@ -1,7 +1,6 @@
 #pragma once
 
 #include "formats/read_problem.h"
-#include "model/collection_state.h"
 #include "model/data_kind.h"
 #include "model/tree_node.h"
 
@@ -12,9 +11,10 @@
 // The tree of the open collection, one column, for the tree view of the main window; also the
 // tree edits of the popup menu and the data button, usable without a window.
 //
-// Every edit that changes the tree sets state.tree_changed and emits treeChanged(). Edits take
-// the selected node (nullptr when nothing is selected); a refused precondition changes nothing
-// and is reported by the return value only. Every edit is refused while state.treeReadOnly().
+// Every edit that changes the tree emits treeChanged(). Edits take the selected node (nullptr
+// when nothing is selected); a refused precondition changes nothing and is reported by the
+// return value only. Every edit is refused while the tree is read-only, which only the
+// collection's document decides.
 class CollectionModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -62,10 +62,11 @@ public:
     // The text put before the caption of the cut node.
     static const QString &cutMarker();
 
-    explicit CollectionModel(CollectionState &state, QObject *parent = nullptr);
+    explicit CollectionModel(QObject *parent = nullptr);
     ~CollectionModel() override;
 
-    CollectionState &state() const { return m_state; }
+    // The tree file was not read whole: no edit is made, and the view offers none.
+    bool isReadOnly() const { return m_readOnly; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -126,12 +127,12 @@ public:
     // Refused when the text holds "|", CR or LF, which the tree file cannot carry.
     bool rename(TreeNode *node, const QString &caption);
     // Gives a childless subsection without data its record ("MS@", "MR@" or "IM@") and the
-    // icon of the kind; current_data_kind becomes the kind.
+    // icon of the kind.
     bool setNodeData(TreeNode *node, DataKind kind);
     // Records the data file name drawn at the first save; the kind stays.
     bool setDataFileName(TreeNode *node, const QString &fileName);
 
-    TreeNode *cutNode() const { return m_state.cut_node; }
+    TreeNode *cutNode() const { return m_cutNode; }
 
 signals:
     void treeChanged();
@@ -143,6 +144,8 @@ signals:
     void captionEdited(TreeNode *node, const QString &before, const QString &after);
 
 private:
+    friend class CollectionDocument;
+    void setReadOnly(bool readOnly);
     void markTreeChanged();
     void endCut();
     void resetRoot();
@@ -150,8 +153,9 @@ private:
     void notifyNodeChanged(TreeNode *node, const QList<int> &roles);
     QModelIndex parentIndex(const TreeNode *node) const;
 
-    CollectionState &m_state;
     std::unique_ptr<TreeNode> m_root;
+    TreeNode *m_cutNode = nullptr;
+    bool m_readOnly = false;
     QList<QIcon> m_icons;
     qsizetype m_nodeCount = 0;
 };

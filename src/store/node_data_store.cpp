@@ -56,7 +56,7 @@ QString NodeDataStore::existingDataFile(const TreeNode *node)
 {
     const QString path = m_workspace.dataFilePath(node);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        const QString shown = QDir(CollectionFolder::resPath(m_workspace.state().current_collection_path))
+        const QString shown = QDir(CollectionFolder::resPath(m_workspace.document().folder()))
                                   .filePath(node->data()->fileName());
         m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
         return {};
@@ -204,13 +204,9 @@ bool NodeDataStore::loadImages(TreeNode *node)
 
 void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
 {
-    CollectionState &s = m_workspace.state();
-    s.current_data_kind = DataKind::None;
-
     if (oldNode && oldNode->hasData()) {
         if (QWidget *viewer = m_workspace.viewers().viewer(oldNode)) {
-            s.current_data_kind = oldNode->data()->kind();
-            if (s.data_changed)
+            if (m_workspace.document().hasPendingData())
                 saveNodeData(oldNode);
             viewer->hide();
         }
@@ -218,7 +214,6 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
 
     if (newNode && newNode->hasData()) {
         const DataKind kind = newNode->data()->kind();
-        s.current_data_kind = kind;
         bool loaded = false;
         if (kind == DataKind::PlainText)
             loaded = loadPlainText(newNode);
@@ -250,7 +245,7 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
 {
     if (!node || !node->hasData())
         return true;
-    CollectionState &s = m_workspace.state();
+    CollectionDocument &document = m_workspace.document();
     QWidget *viewer = m_workspace.viewers().viewer(node);
     if (!viewer)
         return true;
@@ -261,11 +256,11 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     // nor a link, nor a damaged file that could not be copied aside: the data gets a fresh name, as
     // data never saved does. Nothing is written where the collection's folder does not reach
     // (Res a link to another folder): the edit stays pending.
-    const QString res = CollectionFolder::resPath(s.current_collection_path);
+    const QString res = CollectionFolder::resPath(document.folder());
     QDir().mkpath(res);
     QString path = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
     if (path.isEmpty() || !m_workspace.mayWriteOver(path)) {
-        const QString name = CollectionFolder::newDataFileName(s.current_collection_path, dataKindCode(kind));
+        const QString name = CollectionFolder::newDataFileName(document.folder(), dataKindCode(kind));
         const QString fresh = QDir(res).filePath(name);
         if (!m_workspace.mayChange(fresh)) {
             // Res lies elsewhere: the user knows the node's file, or else its folder, never the
@@ -275,7 +270,7 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
             return false;
         }
         // The name goes into the tree file, which may be one not read whole.
-        if (!m_workspace.model().setDataFileName(node, name)) {
+        if (!document.setDataFileName(node, name)) {
             m_workspace.dialogs().message(tx(Txt::tree_read_only_new_data));
             return false;
         }
@@ -303,7 +298,7 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         return false;
     }
     m_workspace.viewers().setUnsaved(node, false);
-    s.data_changed = !m_workspace.viewers().unsavedNodes().isEmpty();
+    document.setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());
     if (writeTree)
         m_workspace.writeTreeFileIfChanged();
     return true;
@@ -329,6 +324,6 @@ bool NodeDataStore::savePendingChanges()
     m_workspace.commitTreeEditor();
     // The viewers go with the nodes of the collection: an edit not yet written would be lost.
     // The tree is written once, after the data saves that may name files in it.
-    const bool dataSaved = !m_workspace.state().data_changed || saveSelectedNodeData(false);
+    const bool dataSaved = !m_workspace.document().hasPendingData() || saveSelectedNodeData(false);
     return m_workspace.writeTreeFileIfChanged() && dataSaved;
 }

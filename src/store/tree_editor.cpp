@@ -45,14 +45,13 @@ void TreeEditor::deleteNode(TreeNode *node)
     if (!confirmDelete(node, &removed, &bytes))
         return;
     m_workspace.treeUndo().deleteNode(node, removed, bytes);
-    m_workspace.state().tree_changed = true;
 }
 
 void TreeEditor::run(TreeCommand command)
 {
     CollectionTree *tree = m_workspace.tree();
     // A delete would remove the data file before the model refused the edit.
-    if (!tree || m_workspace.state().treeReadOnly())
+    if (!tree || m_workspace.document().treeReadOnly())
         return;
     CollectionModel &model = m_workspace.model();
     TreeUndo &undo = m_workspace.treeUndo();
@@ -127,7 +126,6 @@ void TreeEditor::setNodeData(DataKind kind)
     if (!m_workspace.model().setNodeData(node, kind))
         return;
     m_workspace.treeUndo().recordSetData(node, oldIcon);
-    m_workspace.state().tree_changed = true;
     QWidget *viewer = m_workspace.viewerFactory().createViewer(node, kind);
     if (kind != DataKind::Images)
         m_workspace.viewerFactory().applyConfiguredFont(viewer, kind);

@@ -48,16 +48,16 @@ void putFileBack(const QString &path, const std::optional<QByteArray> &bytes)
 
 TreeUndo::TreeUndo(Workspace &workspace, QObject *parent) : QObject(parent), m_workspace(workspace)
 {
-    // The steps hold nodes of the model: they go with it.
-    connect(&workspace.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_stack.clear(); });
     connect(&workspace.model(), &CollectionModel::captionEdited, this, &TreeUndo::recordRename);
 }
+
+const QUndoStack &TreeUndo::stack() const { return m_workspace.document().undoStack(); }
 
 TreeUndoCommand *TreeUndo::push(std::function<TreeNode *()> redo, std::function<TreeNode *()> undo)
 {
     auto *command = new TreeUndoCommand(QString(), std::move(redo), std::move(undo),
                                         [this](TreeNode *node) { highlight(node); });
-    m_stack.push(command);
+    m_workspace.document().push(command);
     return command;
 }
 
@@ -69,31 +69,30 @@ void TreeUndo::leaveNode(const TreeNode *removed)
         return;
     // A save on the way out would give the node a data file that outlives it.
     if (const TreeNode *selected = tree->selectedNode(); removed && selected && selected->isInSubtreeOf(removed))
-        m_workspace.state().data_changed = false;
+        m_workspace.document().setDataPending(false);
     tree->setCurrentIndex(QModelIndex());
 }
 
 void TreeUndo::highlight(TreeNode *node)
 {
-    m_workspace.state().tree_changed = true;
     if (CollectionTree *tree = m_workspace.tree(); tree && node)
         tree->selectNode(node);
 }
 
 void TreeUndo::undo()
 {
-    if (!m_stack.canUndo())
+    if (!stack().canUndo())
         return;
     leaveNode();
-    m_stack.undo();
+    m_workspace.document().undo();
 }
 
 void TreeUndo::redo()
 {
-    if (!m_stack.canRedo())
+    if (!stack().canRedo())
         return;
-    leaveNode(static_cast<const TreeUndoCommand *>(m_stack.command(m_stack.index()))->removedByRedo());
-    m_stack.redo();
+    leaveNode(static_cast<const TreeUndoCommand *>(stack().command(stack().index()))->removedByRedo());
+    m_workspace.document().redo();
 }
 
 void TreeUndo::recordAdd(TreeNode *node)
@@ -163,7 +162,7 @@ void TreeUndo::deleteNode(TreeNode *node, const QString &dataFile, const std::op
     const auto remove = [&w, removed, node, at] {
         removed->viewers = w.viewers().takeSubtree(node);
         removed->subtree = w.model().detachNode(node);
-        w.state().data_changed = !w.viewers().unsavedNodes().isEmpty();
+        w.document().setDataPending(!w.viewers().unsavedNodes().isEmpty());
         return at.parent;
     };
     leaveNode(node);
@@ -180,7 +179,7 @@ void TreeUndo::deleteNode(TreeNode *node, const QString &dataFile, const std::op
             w.model().insertNode(at.parent, at.row, std::move(removed->subtree));
             w.viewers().putBack(std::exchange(removed->viewers, {}));
             putFileBack(removed->file, removed->bytes);
-            w.state().data_changed = !w.viewers().unsavedNodes().isEmpty();
+            w.document().setDataPending(!w.viewers().unsavedNodes().isEmpty());
             return n;
         });
     command->setRemovedByRedo(node);

@@ -20,7 +20,7 @@ class TreeUndo : public QObject {
 public:
     explicit TreeUndo(Workspace &workspace, QObject *parent = nullptr);
 
-    QUndoStack &stack() { return m_stack; }
+    const QUndoStack &stack() const;
     // Leave the highlighted node first (its pending data is saved as on any change of node),
     // then step back or forward, and highlight the node the step touched.
     void undo();
@@ -46,5 +46,4 @@ private:
     void highlight(TreeNode *node);
 
     Workspace &m_workspace;
-    QUndoStack m_stack;
 };

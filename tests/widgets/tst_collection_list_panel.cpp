@@ -381,7 +381,7 @@ private slots:
 
         // The new collection opens from the list.
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, folder);
+        QCOMPARE(collectionDocument().folder(), folder);
     }
 
     void createKeepsAnExistingFolder()
@@ -779,7 +779,7 @@ private slots:
         const QString y = QDir(dataFolder()).filePath(QStringLiteral("y"));
         chooseEntry(grouping, 1);
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, y);
+        QCOMPARE(collectionDocument().folder(), y);
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
         QCOMPARE(shownTitle(), QStringLiteral("y"));

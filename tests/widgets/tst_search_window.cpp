@@ -383,10 +383,10 @@ private slots:
         QTableWidget *grid = w->resultGrid();
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, grid->viewport()->height() - 5));
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
         QVERIFY(!w->currentListCheck()->isEnabled());
         openRow(w, 0);
-        QVERIFY(!collectionState().current_collection_path.isEmpty());
+        QVERIFY(!collectionDocument().folder().isEmpty());
     }
 
     void dataHitOfSeveralNodesSelectsTheLastAndExpandsAll()
@@ -441,7 +441,7 @@ private slots:
         SearchWindow *w = groupFolderWindow();
         m_f->open(a);
         collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Новый дом"));
-        QVERIFY(collectionState().tree_changed);
+        QVERIFY(collectionDocument().isTreeModified());
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("Новый")));
         QCOMPARE(w->resultGrid()->rowCount(), 1);
@@ -492,7 +492,7 @@ private slots:
         m_f->open(other);
         collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Изменён"));
         openRow(w, 0);
-        QCOMPARE(collectionState().current_collection_path, a);
+        QCOMPARE(collectionDocument().folder(), a);
         QVERIFY(m_f->treeFile(other).contains("Изменён"));
     }
 

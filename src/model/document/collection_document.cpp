@@ -1,0 +1,153 @@
+#include "model/document/collection_document.h"
+
+#include "model/collection_folder.h"
+#include "model/tree_node.h"
+
+#include <QDir>
+
+CollectionDocument::CollectionDocument(QObject *parent)
+    : QObject(parent), m_treeFileName(CollectionFolder::defaultTreeFileName())
+{
+    // The steps hold nodes of the model: they go with them.
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_undoStack.clear(); });
+    connect(&m_model, &CollectionModel::treeChanged, this, [this] {
+        m_treeChanged = true;
+        announceModified();
+    });
+}
+
+CollectionDocument::~CollectionDocument()
+{
+    // The steps may hold nodes and widgets of the open collection; they go first.
+    m_undoStack.clear();
+}
+
+void CollectionDocument::push(QUndoCommand *command) { m_undoStack.push(command); }
+void CollectionDocument::undo() { m_undoStack.undo(); }
+void CollectionDocument::redo() { m_undoStack.redo(); }
+
+QString CollectionDocument::treeFilePath() const { return CollectionFolder::treeFilePath(m_folder, m_treeFileName); }
+
+QString CollectionDocument::resolvedTreeFilePath() const
+{
+    return m_resolvedFolder.isEmpty() ? QString() : CollectionFolder::treeFilePath(m_resolvedFolder, m_treeFileName);
+}
+
+void CollectionDocument::setFolder(const QString &folder)
+{
+    const QString cleaned = QDir::cleanPath(folder);
+    m_resolvedFolder = CollectionFolder::resolvedFolder(cleaned);
+    if (cleaned != m_folder) {
+        m_folder = cleaned;
+        emit folderChanged(m_folder);
+    }
+    updateReadOnly();
+}
+
+void CollectionDocument::open(const QString &folder)
+{
+    m_unkeptDamagedFiles.clear();
+    m_treeNotReadWhole.clear();
+    setFolder(folder);
+    setDataPending(false);
+}
+
+CollectionModel::LoadResult CollectionDocument::readTree()
+{
+    const CollectionModel::LoadResult result = m_model.loadFile(treeFilePath());
+    m_treeNotReadWhole = !result.missing && !result.readWhole() ? resolvedTreeFilePath() : QString();
+    updateReadOnly();
+    m_treeChanged = false;
+    announceModified();
+    return result;
+}
+
+void CollectionDocument::moveTo(const QString &folder, const QString &treeFileName)
+{
+    m_treeFileName = treeFileName.left(CollectionFolder::kTreeFileNameLimit);
+    setFolder(folder);
+}
+
+void CollectionDocument::setTreeFileName(const QString &name)
+{
+    m_treeFileName = name;
+    updateReadOnly();
+}
+
+bool CollectionDocument::treeReadOnly() const
+{
+    return !m_treeNotReadWhole.isEmpty() && resolvedTreeFilePath() == m_treeNotReadWhole;
+}
+
+void CollectionDocument::updateReadOnly() { m_model.setReadOnly(treeReadOnly()); }
+
+QString CollectionDocument::dataFilePath(const TreeNode *node, FileUse use) const
+{
+    const QString path = CollectionFolder::dataFilePath(m_folder, node->data()->data_ref);
+    if (use == FileUse::Change && !mayChange(path))
+        return QString();
+    return path;
+}
+
+bool CollectionDocument::mayChange(const QString &path) const
+{
+    return CollectionFolder::mayChange(m_resolvedFolder, path);
+}
+
+void CollectionDocument::setDamagedFileKept(const QString &path, bool kept)
+{
+    if (kept)
+        m_unkeptDamagedFiles.remove(QDir::cleanPath(path));
+    else
+        m_unkeptDamagedFiles.insert(QDir::cleanPath(path));
+}
+
+bool CollectionDocument::mayWriteOver(const QString &path) const
+{
+    return !m_unkeptDamagedFiles.contains(QDir::cleanPath(path));
+}
+
+bool CollectionDocument::isTreeModified() const { return m_treeChanged; }
+
+void CollectionDocument::setDataPending(bool pending)
+{
+    m_dataPending = pending;
+    announceModified();
+}
+
+CollectionModel::SaveResult CollectionDocument::saveTree()
+{
+    const CollectionModel::SaveResult result = m_model.saveFile(treeFilePath());
+    if (result.written) {
+        m_treeChanged = false;
+        announceModified();
+    }
+    return result;
+}
+
+bool CollectionDocument::setDataFileName(TreeNode *node, const QString &fileName)
+{
+    return m_model.setDataFileName(node, fileName);
+}
+
+void CollectionDocument::discardChanges()
+{
+    m_treeChanged = false;
+    m_dataPending = false;
+    announceModified();
+}
+
+void CollectionDocument::setTitle(const QString &title)
+{
+    m_title = title;
+    emit titleChanged(title);
+}
+
+void CollectionDocument::announceModified()
+{
+    const bool modified = isModified();
+    if (modified == m_saidModified)
+        return;
+    m_saidModified = modified;
+    emit modifiedChanged(modified);
+}
