@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace {
 // The bars are laid out for the toolkit's default size of a new window, then carried by their
@@ -123,11 +122,7 @@ void MainWindow::connectWorkspace()
     // A tree file not read whole is never written over; "save as" stays offered.
     connect(w, &Workspace::treeReadOnlyChanged, m_saveAction, [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
     connect(m_document.get(), &CollectionDocument::titleChanged, this, &MainWindow::setCollectionTitle);
-    // The flags of unsaved work are plain fields of the collection's state; a glance four times a
-    // second keeps the title's mark of unsaved changes current without a signal on every edit.
-    auto *modified = new QTimer(this);
-    connect(modified, &QTimer::timeout, this, [this] { setWindowModified(m_workspace->hasUnsavedChanges()); });
-    modified->start(250);
+    connect(m_document.get(), &CollectionDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_collections.get(), &CollectionCommands::treeShown, m_bars.listPanel, &QWidget::hide);
     connect(m_collections.get(), &CollectionCommands::collectionListRequested, this, [this] {
         m_bars.listPanel->clearChoice();

@@ -337,17 +337,25 @@ private slots:
         QCOMPARE(released.size(), 0);
     }
 
+    // The mark follows each change as it happens, with no wait for the event loop.
     void theTitleMarksUnsavedChanges()
     {
         StoreFixture f;
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        write(folder + QStringLiteral("/Res/MSab12"), kData);
         f.open(folder);
-        QTRY_VERIFY(!mainWindow()->isWindowModified());
+        QVERIFY(!mainWindow()->isWindowModified());
         editTree(TreeCommand::NewSection);
-        QTRY_VERIFY(mainWindow()->isWindowModified());
+        QVERIFY(mainWindow()->isWindowModified());
         QVERIFY(mainWindow()->windowTitle().endsWith(QStringLiteral("[*]")));
         QVERIFY(workspace().writeTreeFile());
-        QTRY_VERIFY(!mainWindow()->isWindowModified());
+        QVERIFY(!mainWindow()->isWindowModified());
+
+        f.select(QStringLiteral("0/0"));
+        typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
+        QVERIFY(mainWindow()->isWindowModified());
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(!mainWindow()->isWindowModified());
     }
 };
 
