@@ -119,12 +119,7 @@ bool CollectionModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole)
         return false;
     TreeNode *node = nodeFromIndex(index);
-    const QString before = node ? node->caption() : QString();
-    if (!rename(node, value.toString()))
-        return false;
-    if (node->caption() != before)
-        emit captionEdited(node, before, node->caption());
-    return true;
+    return m_captionEditor ? m_captionEditor(node, value.toString()) : rename(node, value.toString());
 }
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
@@ -280,9 +275,35 @@ TreeNode *CollectionModel::addSection()
     return node;
 }
 
+bool CollectionModel::mayAddSubsection(const TreeNode *parent) const
+{
+    return parent && !parent->hasData() && parent->level() < kDepthLimit && !m_readOnly;
+}
+
+bool CollectionModel::mayMoveUp(const TreeNode *node) const
+{
+    return node && node->row() > 0 && !m_readOnly;
+}
+
+bool CollectionModel::mayMoveDown(const TreeNode *node) const
+{
+    return node && node->row() + 1 < node->m_parent->childCount() && !m_readOnly;
+}
+
+bool CollectionModel::mayRename(const TreeNode *node, const QString &caption) const
+{
+    return node && fitsTreeFile(caption) && !m_readOnly;
+}
+
+bool CollectionModel::maySetNodeData(const TreeNode *node, DataKind kind) const
+{
+    return node && !node->isSection() && node->childCount() == 0 && !node->hasData() && kind != DataKind::None
+        && !m_readOnly;
+}
+
 TreeNode *CollectionModel::addSubsection(TreeNode *parent)
 {
-    if (!parent || parent->hasData() || parent->level() >= kDepthLimit || m_readOnly)
+    if (!mayAddSubsection(parent))
         return nullptr;
     const int row = parent->childCount();
     beginInsertRows(indexFromNode(parent), row, row);
@@ -310,7 +331,7 @@ void CollectionModel::moveNode(TreeNode *node, TreeNode *newParent, int destinat
 
 bool CollectionModel::moveUp(TreeNode *node)
 {
-    if (!node || node->row() == 0 || m_readOnly)
+    if (!mayMoveUp(node))
         return false;
     moveNode(node, node->m_parent, node->row() - 1);
     markTreeChanged();
@@ -319,7 +340,7 @@ bool CollectionModel::moveUp(TreeNode *node)
 
 bool CollectionModel::moveDown(TreeNode *node)
 {
-    if (!node || node->row() + 1 >= node->m_parent->childCount() || m_readOnly)
+    if (!mayMoveDown(node))
         return false;
     // Before the sibling after the next one, or last when there is none.
     moveNode(node, node->m_parent, node->row() + 2);
@@ -357,15 +378,26 @@ int subtreeHeight(const TreeNode *node)
 
 } // namespace
 
+CollectionModel::PasteResult CollectionModel::pasteOutcome(const TreeNode *target) const
+{
+    const TreeNode *node = m_cutNode;
+    if (!node || !target || m_readOnly)
+        return PasteResult::NothingToPaste;
+    if (target == node)
+        return PasteResult::Cancelled;
+    if (target->isInSubtreeOf(node))
+        return PasteResult::IntoOwnSubtree;
+    if (target->level() + 1 + subtreeHeight(node) > kDepthLimit)
+        return PasteResult::TooDeep;
+    return PasteResult::Moved;
+}
+
 CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 {
     TreeNode *node = m_cutNode;
-    if (!node || !target || m_readOnly)
-        return PasteResult::NothingToPaste;
-    if (target != node && target->isInSubtreeOf(node))
-        return PasteResult::IntoOwnSubtree;
-    if (target != node && target->level() + 1 + subtreeHeight(node) > kDepthLimit)
-        return PasteResult::TooDeep;
+    const PasteResult outcome = pasteOutcome(target);
+    if (outcome != PasteResult::Cancelled && outcome != PasteResult::Moved)
+        return outcome;
 
     const bool moving = target != node;
     if (moving) {
@@ -458,7 +490,7 @@ void CollectionModel::restoreNodeData(TreeNode *node, const std::optional<NodeDa
 
 bool CollectionModel::rename(TreeNode *node, const QString &caption)
 {
-    if (!node || !fitsTreeFile(caption) || m_readOnly)
+    if (!mayRename(node, caption))
         return false;
     const QString full = node == m_cutNode ? cutMarker() + caption : caption;
     if (full == node->m_caption)
@@ -471,8 +503,7 @@ bool CollectionModel::rename(TreeNode *node, const QString &caption)
 
 bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 {
-    if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None
-        || m_readOnly)
+    if (!maySetNodeData(node, kind))
         return false;
     const QString code = dataKindCode(kind);
     node->setData(NodeDataRef{code + QLatin1Char('@')});

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QList>
+#include <functional>
 
 // The tree of the open collection, one column, for the tree view of the main window; also the
 // tree edits of the popup menu and the data button, usable without a window.
@@ -76,7 +77,7 @@ public:
     // DisplayRole: the caption (with the cut marker); EditRole: the caption without it;
     // DecorationRole: icon n of setNodeIcons() for icon index n, none when out of range.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // EditRole renames the node, as rename().
+    // EditRole renames the node, through the caption editor when there is one.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -102,6 +103,20 @@ public:
     // Replaces the file through QSaveFile; an empty tree writes nothing. The change flags are
     // the caller's.
     SaveResult saveFile(const QString &path) const;
+
+    // Whether the edits below would be made; each edit asks the same.
+    bool mayAddSubsection(const TreeNode *parent) const;
+    bool mayMoveUp(const TreeNode *node) const;
+    bool mayMoveDown(const TreeNode *node) const;
+    bool mayRename(const TreeNode *node, const QString &caption) const;
+    bool maySetNodeData(const TreeNode *node, DataKind kind) const;
+    // What paste(target) would do, changing nothing.
+    PasteResult pasteOutcome(const TreeNode *target) const;
+
+    // Renames typed in a view go through the caption editor, so that they can be undone; without
+    // one they rename the node directly.
+    using CaptionEditor = std::function<bool(TreeNode *node, const QString &caption)>;
+    void setCaptionEditor(CaptionEditor editor) { m_captionEditor = std::move(editor); }
 
     // Tree edits. New nodes come last among their siblings and are returned.
     TreeNode *addSection();
@@ -140,8 +155,6 @@ signals:
     void cutChanged(bool pending);
     // Emitted before a removeNode() destroys them, the node itself first.
     void nodesAboutToBeDeleted(const QList<const TreeNode *> &nodes);
-    // The user renamed a node in the view (not the program through rename()).
-    void captionEdited(TreeNode *node, const QString &before, const QString &after);
 
 private:
     friend class CollectionDocument;
@@ -157,5 +170,6 @@ private:
     TreeNode *m_cutNode = nullptr;
     bool m_readOnly = false;
     QList<QIcon> m_icons;
+    CaptionEditor m_captionEditor;
     qsizetype m_nodeCount = 0;
 };

@@ -72,7 +72,7 @@ CollectionTree *Workspace::ensureTree()
                 m_nodeData->showNodeData(from, to);
             });
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
-    connect(tree, &CollectionTree::undoRequested, this, [this](bool redo) { redo ? m_treeUndo->redo() : m_treeUndo->undo(); });
+    tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
     tree->setReadOnly(m_document.treeReadOnly());
     tree->show();
     return tree;

@@ -440,7 +440,7 @@ private slots:
         const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Дом|0|\r\n", {{"MS1", kFormatLine + "x\r\n"}});
         SearchWindow *w = groupFolderWindow();
         m_f->open(a);
-        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Новый дом"));
+        collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Новый дом"));
         QVERIFY(collectionDocument().isTreeModified());
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("Новый")));
@@ -490,7 +490,7 @@ private slots:
         SearchWindow *w = groupFolderWindow();
         QVERIFY(search(w, QStringLiteral("слово")));
         m_f->open(other);
-        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Изменён"));
+        collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Изменён"));
         openRow(w, 0);
         QCOMPARE(collectionDocument().folder(), a);
         QVERIFY(m_f->treeFile(other).contains("Изменён"));

@@ -223,6 +223,57 @@ private slots:
         QVERIFY(f.treeFile(folder).contains(node->data()->data_ref.toUtf8()));
     }
 
+    // The tree is modified exactly while the history stands away from the place of the last
+    // write: an undo back to it leaves nothing to save, one past it does.
+    void modifiedFollowsTheHistory()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(folder);
+        TreeUndo &undo = workspace().treeUndo();
+        editTree(TreeCommand::NewSection);
+        QVERIFY(collectionDocument().isTreeModified());
+        undo.undo();
+        QVERIFY(!collectionDocument().isTreeModified());
+        QVERIFY(!mainWindow()->isWindowModified());
+        QCOMPARE(f.treeFile(folder), kTree);
+        // The redo highlights the new section, and the change of node writes the tree.
+        undo.redo();
+        QVERIFY(!collectionDocument().isTreeModified());
+        QVERIFY(f.treeFile(folder) != kTree);
+        undo.undo();
+        QVERIFY(collectionDocument().isTreeModified());
+        QVERIFY(mainWindow()->isWindowModified());
+    }
+
+    // A data file that cannot be written back is said, naming it, and its bytes stay for the
+    // next undo.
+    void aDataFileThatCannotComeBackIsShown()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString dataFile = folder + QStringLiteral("/Res/MSab12");
+        write(dataFile, kData);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        f.dialogs.answer(true);
+        editTree(TreeCommand::Delete);
+        QVERIFY(!QFileInfo::exists(dataFile));
+        TreeUndo &undo = workspace().treeUndo();
+
+        StoreFixture::blockWrites(dataFile);
+        const QStringList before = f.dialogs.messages();
+        undo.undo();
+        const QStringList after = f.dialogs.messages();
+        QCOMPARE(after.size(), before.size() + 1);
+        QVERIFY(after.last().endsWith(QDir::toNativeSeparators(dataFile)));
+
+        StoreFixture::unblockWrites(dataFile);
+        undo.redo();
+        undo.undo();
+        QCOMPARE(f.read(dataFile), kData);
+    }
+
     void theHistoryGoesWithTheCollection()
     {
         StoreFixture f;

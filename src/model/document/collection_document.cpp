@@ -10,10 +10,7 @@ CollectionDocument::CollectionDocument(QObject *parent)
 {
     // The steps hold nodes of the model: they go with them.
     connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_undoStack.clear(); });
-    connect(&m_model, &CollectionModel::treeChanged, this, [this] {
-        m_treeChanged = true;
-        announceModified();
-    });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &CollectionDocument::announceModified);
 }
 
 CollectionDocument::~CollectionDocument()
@@ -57,8 +54,8 @@ CollectionModel::LoadResult CollectionDocument::readTree()
     const CollectionModel::LoadResult result = m_model.loadFile(treeFilePath());
     m_treeNotReadWhole = !result.missing && !result.readWhole() ? resolvedTreeFilePath() : QString();
     updateReadOnly();
-    m_treeChanged = false;
-    announceModified();
+    // A file that was missing or could not be read left the tree as it was: as its file now.
+    m_undoStack.clear();
     return result;
 }
 
@@ -107,7 +104,7 @@ bool CollectionDocument::mayWriteOver(const QString &path) const
     return !m_unkeptDamagedFiles.contains(QDir::cleanPath(path));
 }
 
-bool CollectionDocument::isTreeModified() const { return m_treeChanged; }
+bool CollectionDocument::isTreeModified() const { return !m_undoStack.isClean(); }
 
 void CollectionDocument::setDataPending(bool pending)
 {
@@ -118,23 +115,24 @@ void CollectionDocument::setDataPending(bool pending)
 CollectionModel::SaveResult CollectionDocument::saveTree()
 {
     const CollectionModel::SaveResult result = m_model.saveFile(treeFilePath());
-    if (result.written) {
-        m_treeChanged = false;
-        announceModified();
-    }
+    if (result.written)
+        m_undoStack.setClean();
     return result;
 }
 
 bool CollectionDocument::setDataFileName(TreeNode *node, const QString &fileName)
 {
-    return m_model.setDataFileName(node, fileName);
+    if (!m_model.setDataFileName(node, fileName))
+        return false;
+    // No step of the history takes the name back, and none reaches the tree's file again.
+    m_undoStack.resetClean();
+    return true;
 }
 
 void CollectionDocument::discardChanges()
 {
-    m_treeChanged = false;
-    m_dataPending = false;
-    announceModified();
+    m_undoStack.clear();
+    setDataPending(false);
 }
 
 void CollectionDocument::setTitle(const QString &title)

@@ -13,6 +13,11 @@ class TreeNode;
 // The open collection: where it lies, its tree, the history of the tree's edits and whether
 // anything waits to be saved. Its state changes only through the operations below, and the
 // windows learn of every change by its signals.
+//
+// The tree is as its file while the undo stack stands at its clean state: every edit of the tree
+// is a command on the stack, and a write of the tree file marks the place. A data file name the
+// tree gains at a data save is no step of the history, so it leaves the clean state for good
+// until the next write.
 class CollectionDocument : public QObject {
     Q_OBJECT
 public:
@@ -104,7 +109,6 @@ private:
     // The resolved tree file that was not read whole; empty otherwise.
     QString m_treeNotReadWhole;
     QSet<QString> m_unkeptDamagedFiles;
-    bool m_treeChanged = false;
     bool m_dataPending = false;
     bool m_saidModified = false;
 };

@@ -1,0 +1,32 @@
+#include "store/data_file_keeper.h"
+
+#include "platform/safe_file.h"
+#include "store/workspace.h"
+
+#include <QFile>
+
+namespace DataFileKeeper {
+
+std::optional<QByteArray> take(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    QByteArray bytes;
+    if (readFileWhole(path, &bytes) != 0)
+        return std::nullopt;
+    QFile::remove(path);
+    return bytes;
+}
+
+bool putBack(Workspace &workspace, const QString &path, const std::optional<QByteArray> &bytes)
+{
+    if (path.isEmpty() || !bytes)
+        return true;
+    if (const int code = writeFileWhole(path, *bytes)) {
+        workspace.showFileError(code, path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace DataFileKeeper
