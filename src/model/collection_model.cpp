@@ -180,7 +180,7 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
     return result;
 }
 
-CollectionModel::LoadResult CollectionModel::loadFile(const QString &path)
+CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, QByteArray *read)
 {
     LoadResult result;
     QFile file(path);
@@ -191,7 +191,10 @@ CollectionModel::LoadResult CollectionModel::loadFile(const QString &path)
     QByteArray bytes;
     if ((result.fileError = readFileWhole(path, &bytes)))
         return result;
-    return load(bytes);
+    result = load(bytes);
+    if (read)
+        *read = std::move(bytes);
+    return result;
 }
 
 void CollectionModel::clear()
@@ -229,15 +232,18 @@ QByteArray CollectionModel::treeFileBytes() const
     return out;
 }
 
-CollectionModel::SaveResult CollectionModel::saveFile(const QString &path) const
+CollectionModel::SaveResult CollectionModel::saveFile(const QString &path, QByteArray *written) const
 {
     SaveResult result;
     if (isEmpty())
         return result;
-    result.fileError = writeFileWhole(path, treeFileBytes());
+    const QByteArray bytes = treeFileBytes();
+    result.fileError = writeFileWhole(path, bytes);
     if (result.fileError)
         return result;
     result.written = true;
+    if (written)
+        *written = bytes;
     return result;
 }
 

@@ -94,15 +94,16 @@ public:
     // Replaces every node with those of the tree file (a reset); a pending cut ends and the
     // change flags are not touched. A malformed line keeps the nodes before it.
     LoadResult load(const QByteArray &treeFile);
-    // As load(); a missing or unreadable file leaves the tree as it was.
-    LoadResult loadFile(const QString &path);
+    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
+    // read when given.
+    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
     // Removes every node (a reset); a pending cut ends.
     void clear();
     // The tree file of the tree; the cut node is written without its marker.
     QByteArray treeFileBytes() const;
-    // Replaces the file through QSaveFile; an empty tree writes nothing. The change flags are
-    // the caller's.
-    SaveResult saveFile(const QString &path) const;
+    // Replaces the file whole (writeFileWhole); an empty tree writes nothing. The bytes written
+    // go to written when given.
+    SaveResult saveFile(const QString &path, QByteArray *written = nullptr) const;
 
     // Whether the edits below would be made; each edit asks the same.
     bool mayAddSubsection(const TreeNode *parent) const;

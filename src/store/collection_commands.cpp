@@ -187,6 +187,7 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
             m_workspace.showFileError(code, c.to);
             return false;
         }
+        m_workspace.document().recordFile(c.to, bytes);
         // A private file stays private in its new place.
         QFile::setPermissions(c.to, QFile::permissions(c.from));
     }

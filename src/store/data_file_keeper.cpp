@@ -7,14 +7,15 @@
 
 namespace DataFileKeeper {
 
-std::optional<QByteArray> take(const QString &path)
+std::optional<QByteArray> take(Workspace &workspace, const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
     QByteArray bytes;
     if (readFileWhole(path, &bytes) != 0)
         return std::nullopt;
-    QFile::remove(path);
+    if (QFile::remove(path))
+        workspace.document().forgetFile(path);
     return bytes;
 }
 
@@ -26,6 +27,7 @@ bool putBack(Workspace &workspace, const QString &path, const std::optional<QByt
         workspace.showFileError(code, path);
         return false;
     }
+    workspace.document().recordFile(path, *bytes);
     return true;
 }
 

@@ -11,7 +11,7 @@ namespace DataFileKeeper {
 
 // The bytes of the file, which is removed; none when there is no path or the file could not be
 // read, and then the file stays: an undo could not bring it back.
-std::optional<QByteArray> take(const QString &path);
+std::optional<QByteArray> take(Workspace &workspace, const QString &path);
 // Writes the bytes back; a failed write is shown, naming the file, and gives false.
 bool putBack(Workspace &workspace, const QString &path, const std::optional<QByteArray> &bytes);
 

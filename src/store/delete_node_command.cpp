@@ -23,7 +23,7 @@ TreeNode *DeleteNodeCommand::apply(bool)
 {
     // The node's own data file goes; one saved since an undo is the node's too.
     m_file = m_node->hasData() ? m_workspace.dataFilePath(m_node, Workspace::FileUse::Change) : QString();
-    std::optional<QByteArray> taken = DataFileKeeper::take(m_file);
+    std::optional<QByteArray> taken = DataFileKeeper::take(m_workspace, m_file);
     if (taken || m_fileBack)
         m_bytes = std::move(taken);
     m_viewers = m_workspace.viewers().takeSubtree(m_node);

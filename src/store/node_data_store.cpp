@@ -73,6 +73,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
         m_workspace.showFileError(code, path);
         return false;
     }
+    m_workspace.document().recordFile(path, *bytes);
     return true;
 }
 
@@ -163,6 +164,8 @@ bool NodeDataStore::loadImages(TreeNode *node)
             file = readPictureRecords(mapped.bytes());
             // What was decoded from a file cut short meanwhile is not the file: read as failed.
             code = mapped.wasCutShort() ? 100 : 0;
+            if (!code)
+                m_workspace.document().recordFile(path, mapped.bytes());
         }
         if (code) {
             m_workspace.showFileError(code, path);
@@ -297,6 +300,7 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         m_workspace.showFileError(code, path);
         return false;
     }
+    document.recordFile(path, bytes);
     m_workspace.viewers().setUnsaved(node, false);
     document.setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());
     if (writeTree)

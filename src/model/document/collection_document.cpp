@@ -45,13 +45,18 @@ void CollectionDocument::open(const QString &folder)
 {
     m_unkeptDamagedFiles.clear();
     m_treeNotReadWhole.clear();
+    m_fileRecords.clear();
     setFolder(folder);
     setDataPending(false);
 }
 
 CollectionModel::LoadResult CollectionDocument::readTree()
 {
-    const CollectionModel::LoadResult result = m_model.loadFile(treeFilePath());
+    const QString path = treeFilePath();
+    QByteArray bytes;
+    const CollectionModel::LoadResult result = m_model.loadFile(path, &bytes);
+    if (!result.missing && result.fileError == 0)
+        recordFile(path, bytes);
     m_treeNotReadWhole = !result.missing && !result.readWhole() ? resolvedTreeFilePath() : QString();
     updateReadOnly();
     // A file that was missing or could not be read left the tree as it was: as its file now.
@@ -114,9 +119,12 @@ void CollectionDocument::setDataPending(bool pending)
 
 CollectionModel::SaveResult CollectionDocument::saveTree()
 {
-    const CollectionModel::SaveResult result = m_model.saveFile(treeFilePath());
-    if (result.written)
+    QByteArray bytes;
+    const CollectionModel::SaveResult result = m_model.saveFile(treeFilePath(), &bytes);
+    if (result.written) {
+        recordFile(treeFilePath(), bytes);
         m_undoStack.setClean();
+    }
     return result;
 }
 
@@ -133,6 +141,19 @@ void CollectionDocument::discardChanges()
 {
     m_undoStack.clear();
     setDataPending(false);
+}
+
+void CollectionDocument::recordFile(const QString &path, QByteArrayView bytes)
+{
+    m_fileRecords.insert(QDir::cleanPath(path), FileRecord::of(path, bytes));
+}
+
+void CollectionDocument::forgetFile(const QString &path) { m_fileRecords.remove(QDir::cleanPath(path)); }
+
+std::optional<FileRecord> CollectionDocument::fileRecord(const QString &path) const
+{
+    const auto it = m_fileRecords.constFind(QDir::cleanPath(path));
+    return it == m_fileRecords.cend() ? std::nullopt : std::optional<FileRecord>(*it);
 }
 
 void CollectionDocument::setTitle(const QString &title)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "model/collection_model.h"
+#include "model/document/file_record.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
+#include <optional>
 #include <QString>
 #include <QUndoStack>
 
@@ -46,7 +49,8 @@ public:
     // Another collection opens at folder: what belonged to the one before (damaged files, the
     // read-only tree, data waiting) is forgotten. The tree is read by readTree().
     void open(const QString &folder);
-    // Reads the tree file into the model. A file not read whole makes the tree read-only.
+    // Reads the tree file into the model, and records it. A file not read whole makes the tree
+    // read-only.
     CollectionModel::LoadResult readTree();
     // Where the collection is saved to: the tree file name (cut to its limit) and the folder.
     void moveTo(const QString &folder, const QString &treeFileName);
@@ -85,6 +89,13 @@ public:
     // The user gave up what was pending, and the tree went with the return to the list.
     void discardChanges();
 
+    // What was last read from each file of the collection, or written to it (the tree file and
+    // the data files), by path; forgotten when another collection opens.
+    void recordFile(const QString &path, QByteArrayView bytes);
+    // The file was removed by the program.
+    void forgetFile(const QString &path);
+    std::optional<FileRecord> fileRecord(const QString &path) const;
+
     // The window title: the folder, or the name the collection list gave it.
     QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -109,6 +120,7 @@ private:
     // The resolved tree file that was not read whole; empty otherwise.
     QString m_treeNotReadWhole;
     QSet<QString> m_unkeptDamagedFiles;
+    QHash<QString, FileRecord> m_fileRecords;
     bool m_dataPending = false;
     bool m_saidModified = false;
 };
