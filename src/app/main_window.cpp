@@ -18,6 +18,7 @@
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
 #include "store/node_data_commands.h"
+#include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 #include "views/about_window.h"
@@ -92,6 +93,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_collections = std::make_unique<CollectionCommands>(*m_workspace);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
     connectWorkspace();
+    // The tree's own keys: the menu shows them and offers the steps while there is one to take.
+    m_editMenu->addActions({m_workspace->treeUndo().undoAction(), m_workspace->treeUndo().redoAction()});
     showDataKind(DataKind::None); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
@@ -160,6 +163,9 @@ void MainWindow::buildMenu()
     actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
     connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
+
+    // Filled with the undo stack's actions once the workspace is made.
+    m_editMenu = menuBar()->addMenu(tx(Txt::menu_edit));
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
     connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,

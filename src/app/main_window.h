@@ -59,8 +59,9 @@ public:
     // The open settings window; none once it was closed.
     SettingsWindow *settingsWindow() const;
 
-    // "Действия" and "Помощь".
+    // "Действия", "Правка" and "Помощь".
     QMenu *actionsMenu() const { return m_actionsMenu; }
+    QMenu *editMenu() const { return m_editMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
 
 protected:
@@ -79,6 +80,7 @@ private:
     Dialogs &m_dialogs;
     QMenu *m_actionsMenu = nullptr;
     QAction *m_saveAction = nullptr;
+    QMenu *m_editMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;

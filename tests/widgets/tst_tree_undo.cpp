@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -272,6 +273,34 @@ private slots:
         undo.redo();
         undo.undo();
         QCOMPARE(f.read(dataFile), kData);
+    }
+
+    // Undo can be found: the "Правка" menu offers each step while there is one to take, and
+    // shows the tree's keys for it.
+    void theEditMenuUndoesAndRedoes()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(folder);
+        const QList<QAction *> items = mainWindow()->editMenu()->actions();
+        QCOMPARE(items.size(), 2);
+        QAction *undoItem = items.at(0);
+        QAction *redoItem = items.at(1);
+        QVERIFY(undoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QVERIFY(redoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+        QVERIFY(!undoItem->isEnabled());
+        QVERIFY(!redoItem->isEnabled());
+
+        const QByteArray before = collectionModel().treeFileBytes();
+        editTree(TreeCommand::NewSection);
+        const QByteArray after = collectionModel().treeFileBytes();
+        QVERIFY(undoItem->isEnabled());
+        undoItem->trigger();
+        QCOMPARE(collectionModel().treeFileBytes(), before);
+        QVERIFY(!undoItem->isEnabled());
+        QVERIFY(redoItem->isEnabled());
+        redoItem->trigger();
+        QCOMPARE(collectionModel().treeFileBytes(), after);
     }
 
     void theHistoryGoesWithTheCollection()
