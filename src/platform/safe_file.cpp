@@ -75,6 +75,21 @@ void narrowNewFileMode(int fd, const QString &target)
         ::fchmod(fd, st.st_mode & 0777 & model);
 }
 
+// Makes a rename in the folder last through a power cut, as the file's own sync does its bytes.
+// Only a failure of the disk counts: some file systems can't open or sync a folder, and a save
+// there must not fail every time.
+bool syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = ::fsync(fd) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT);
+    const int syncErrno = errno;
+    ::close(fd);
+    errno = syncErrno;
+    return synced;
+}
+
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *p = bytes.constData();
@@ -124,7 +139,11 @@ int writeNewFile(const QString &path, const QByteArray &bytes, int permissions)
         errno = chmodErrno;
         return errnoCode(5);
     }
-    return writeSyncedAndClose(fd, name, bytes);
+    if (const int code = writeSyncedAndClose(fd, name, bytes))
+        return code;
+    if (!syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
+        return errnoCode(101);
+    return 0;
 }
 
 int writeFileWhole(const QString &path, const QByteArray &bytes)
@@ -167,6 +186,10 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
         errno = renameErrno;
         return errnoCode(101);
     }
+    // The new file is in place; a failed sync of its folder is still said, since the save may
+    // not outlast a power cut, and a save again is harmless.
+    if (!syncFolder(QFile::encodeName(QFileInfo(target).absolutePath())))
+        return errnoCode(101);
     return 0;
 }
 
