@@ -193,6 +193,15 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
     return 0;
 }
 
+int moveIntoPlace(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return errnoCode(5);
+    if (!syncFolder(QFile::encodeName(QFileInfo(to).absolutePath())))
+        return errnoCode(101);
+    return 0;
+}
+
 bool isSaveLeftover(const QString &fileName)
 {
     const qsizetype mark = fileName.lastIndexOf(kSaveMark);

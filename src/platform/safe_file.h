@@ -14,6 +14,9 @@ int writeFileWhole(const QString &path, const QByteArray &bytes);
 // together with its folder. Nothing that exists is touched, not even a link; a failed write
 // leaves nothing behind. Returns 0, or the file error code of the failure.
 int writeNewFile(const QString &path, const QByteArray &bytes, int permissions);
+// Renames a file or folder made complete beside its place into it, and syncs the folder, so that
+// the move outlasts a power cut. Returns 0, or the file error code of the failure.
+int moveIntoPlace(const QString &from, const QString &to);
 // Whether a file name is that of a temporary file of writeFileWhole.
 bool isSaveLeftover(const QString &fileName);
 // Removes, in folder (not below it), the temporary files that saves killed midway left behind:
