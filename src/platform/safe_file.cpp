@@ -128,17 +128,12 @@ int writeSyncedAndClose(int fd, const QByteArray &name, const QByteArray &bytes)
 int writeNewFile(const QString &path, const QByteArray &bytes, int permissions)
 {
     const QByteArray name = QFile::encodeName(path);
-    // Private until its own bits are set, whatever the umask.
+    // Private until its own bits are set, whatever the umask; a file system that keeps no modes
+    // of its own refuses them, and then the file stays as private as it can be.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errnoCode(5);
-    if (::fchmod(fd, mode_t(permissions) & 0777) != 0) {
-        const int chmodErrno = errno;
-        ::close(fd);
-        ::unlink(name.constData());
-        errno = chmodErrno;
-        return errnoCode(5);
-    }
+    ::fchmod(fd, mode_t(permissions) & 0777);
     if (const int code = writeSyncedAndClose(fd, name, bytes))
         return code;
     if (!syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
