@@ -47,12 +47,16 @@ constexpr std::array kCommands{
             "      are collections; a collection is named by its folder's own name. Prints one line\n"
             "      a hit: the collection, a tab, the first matching line of a data file (MS, MR; never\n"
             "      an image) or the node title, a tab, and the data file or the collection folder.\n"
-            "      Data hits come first, in the order of the collections and of the file names\n"
-            "      compared without case, then title hits in tree order. --data (the default)\n"
-            "      searches the data files, --titles the node titles; both may be given. -j N reads\n"
-            "      on N threads (default: one per core). Options may come anywhere; after \"--\" every\n"
-            "      argument is TEXT or a FOLDER. Control characters are shown as \\xNN. Exit 0: hits;\n"
-            "      1: none; 2: a FOLDER that is missing or holds no collection (the reason on stderr).",
+            "      Title hits come first, in the order of the collections and in tree order, then\n"
+            "      data hits, in the order of the collections and of the file names compared without\n"
+            "      case. --data (the default) searches the data files, --titles the node titles; both\n"
+            "      may be given. -j N reads on N threads (default: one per core). Options may come\n"
+            "      anywhere; after \"--\" every argument is TEXT or a FOLDER. What is not searched\n"
+            "      whole goes to stderr, one line each: a Res folder that can't be listed, a data file\n"
+            "      that can't be read or is larger than a node's data may be, a tree file that can't\n"
+            "      be read or was read only in part. Control characters are shown as \\xNN. Exit 0:\n"
+            "      hits; 1: none (whatever was not searched); 2: a FOLDER that is missing or holds no\n"
+            "      collection (the reason on stderr).",
             runSearchCommand},
 };
 

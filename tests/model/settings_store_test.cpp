@@ -1,5 +1,6 @@
 #include "model/settings_store.h"
 
+#include "common/test_user.h"
 #include "platform/file_error.h"
 #include "platform/program_folder.h"
 
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -100,8 +100,8 @@ TEST_P(SettingsFailedSaveTest, KeepsTheOldFileAndReportsTheCode)
         target = path() + QStringLiteral("/Sett");
         code = saveSettingsFile(values, target, nullptr);
     } else if (name == "read_only_folder") {
-        if (geteuid() == 0)
-            GTEST_SKIP() << "permissions do not stop root";
+        if (testenv::rerunAsTestUser())
+            return;
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         code = saveSettingsFile(values, target, nullptr);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
