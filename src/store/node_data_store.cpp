@@ -8,6 +8,7 @@
 #include "model/read_problem_text.h"
 #include "model/rtf_text_document.h"
 #include "platform/dialogs.h"
+#include "platform/file_error.h"
 #include "platform/mapped_file.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
@@ -163,7 +164,7 @@ bool NodeDataStore::loadImages(TreeNode *node)
         if (!code) {
             file = readPictureRecords(mapped.bytes());
             // What was decoded from a file cut short meanwhile is not the file: read as failed.
-            code = mapped.wasCutShort() ? 100 : 0;
+            code = mapped.wasCutShort() ? FileError::ReadFailed : FileError::None;
             if (!code)
                 m_workspace.document().recordFile(path, mapped.bytes());
         }

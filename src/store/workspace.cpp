@@ -1,5 +1,6 @@
 #include "store/workspace.h"
 
+#include "platform/file_error.h"
 #include "platform/qt/anchors.h"
 #include "model/font_convert.h"
 #include "model/collection_folder.h"
@@ -242,7 +243,7 @@ bool Workspace::writeTreeFileIfChanged() { return m_document.isTreeModified() ? 
 bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
 {
     // The copy goes beside the file, and that must be a place the program may write.
-    const DamagedCopy copy = mayChange(path) ? keepDamagedCopy(path) : DamagedCopy{QString(), 5};
+    const DamagedCopy copy = mayChange(path) ? keepDamagedCopy(path) : DamagedCopy{QString(), FileError::AccessDenied};
     m_document.setDamagedFileKept(path, copy.kept());
     if (copy.kept()) {
         m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));
