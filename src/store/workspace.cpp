@@ -1,12 +1,10 @@
 #include "store/workspace.h"
 
-#include "platform/file_error.h"
 #include "platform/qt/anchors.h"
 #include "model/font_convert.h"
 #include "model/collection_folder.h"
 #include "model/file_error_text.h"
 #include "model/settings_store.h"
-#include "platform/damaged_copy.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
@@ -242,9 +240,7 @@ bool Workspace::writeTreeFileIfChanged() { return m_document.isTreeModified() ? 
 
 bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
 {
-    // The copy goes beside the file, and that must be a place the program may write.
-    const DamagedCopy copy = mayChange(path) ? keepDamagedCopy(path) : DamagedCopy{QString(), FileError::AccessDenied};
-    m_document.setDamagedFileKept(path, copy.kept());
+    const DamagedCopy copy = m_document.keepDamagedFile(path);
     if (copy.kept()) {
         m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));
         return true;

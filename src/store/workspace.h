@@ -110,10 +110,8 @@ public:
     bool writeTreeFile();
     bool writeTreeFileIfChanged();
 
-    // A file of the open collection that was read with damage loses what was not read at its
-    // next rewrite: first it is copied beside itself, and the user is told why and which file
-    // holds the copy (after keptText). When no copy can be made the user is told that too, and
-    // the file is never written over while the collection stays open.
+    // The document's keepDamagedFile, said to the user: why, and which file holds the copy (after
+    // keptText), or that none could be made and the file will not be written over.
     bool keepDamagedFile(const QString &path, const QString &why, Txt keptText);
     // False for a damaged file that could not be copied aside.
     bool mayWriteOver(const QString &path) const { return m_document.mayWriteOver(path); }

@@ -78,3 +78,24 @@ TEST(CollectionDocumentFiles, ADataFileNameKeepsTheTreeModifiedUntilItIsWritten)
     EXPECT_FALSE(document.isModified());
     EXPECT_TRUE(c.onDisk().contains("MS@MSab12"));
 }
+
+// A damaged file is copied aside where the collection may change files; one that cannot be is
+// never written over.
+TEST(CollectionDocumentFiles, KeepsADamagedFileAsideOrNeverWritesOverIt)
+{
+    Collection c;
+    CollectionDocument document;
+    document.open(c.folder);
+    const DamagedCopy kept = document.keepDamagedFile(c.treeFile);
+    EXPECT_TRUE(kept.kept());
+    EXPECT_TRUE(QFileInfo(kept.path).isFile());
+    EXPECT_TRUE(document.mayWriteOver(c.treeFile));
+
+    const QString outside = c.dir.path() + QStringLiteral("/elsewhere.txt");
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(document.keepDamagedFile(outside).kept());
+    EXPECT_FALSE(document.mayWriteOver(outside));
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral(".damaged")));
+}

@@ -2,6 +2,7 @@
 
 #include "model/collection_folder.h"
 #include "model/tree_node.h"
+#include "platform/file_error.h"
 
 #include <QDir>
 
@@ -96,12 +97,14 @@ bool CollectionDocument::mayChange(const QString &path) const
     return CollectionFolder::mayChange(m_resolvedFolder, path);
 }
 
-void CollectionDocument::setDamagedFileKept(const QString &path, bool kept)
+DamagedCopy CollectionDocument::keepDamagedFile(const QString &path)
 {
-    if (kept)
+    const DamagedCopy copy = mayChange(path) ? keepDamagedCopy(path) : DamagedCopy{QString(), FileError::AccessDenied};
+    if (copy.kept())
         m_unkeptDamagedFiles.remove(QDir::cleanPath(path));
     else
         m_unkeptDamagedFiles.insert(QDir::cleanPath(path));
+    return copy;
 }
 
 bool CollectionDocument::mayWriteOver(const QString &path) const

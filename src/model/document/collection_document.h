@@ -2,6 +2,7 @@
 
 #include "model/collection_model.h"
 #include "model/document/file_record.h"
+#include "platform/damaged_copy.h"
 
 #include <QHash>
 #include <QObject>
@@ -71,9 +72,10 @@ public:
     // folder as it was resolved when it opened.
     bool mayChange(const QString &path) const;
 
-    // A damaged file that could not be copied aside is never written over while the collection
-    // stays open; one copied aside may be.
-    void setDamagedFileKept(const QString &path, bool kept);
+    // A file read with damage loses what was not read at its next rewrite, so it is first copied
+    // beside itself, where the collection may change files. When no copy can be made, the file
+    // is never written over while the collection stays open.
+    DamagedCopy keepDamagedFile(const QString &path);
     bool mayWriteOver(const QString &path) const;
 
     bool isModified() const { return isTreeModified() || m_dataPending; }
