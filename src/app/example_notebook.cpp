@@ -1,7 +1,7 @@
 #include "app/example_notebook.h"
 
 #include "formats/settings_file.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "model/collection_model.h"
 #include "platform/data_files.h"
 #include "platform/dialogs.h"
@@ -19,7 +19,7 @@ namespace {
 const QString kExampleName = QStringLiteral("Пример");
 } // namespace
 
-ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list)
+ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
     : m_workspace(workspace), m_collections(collections), m_list(list), m_source(installedFolder())
 {
 }
@@ -97,8 +97,7 @@ QString ExampleNotebook::openOnFirstStart()
     if (folder.isEmpty())
         return folder;
     m_list.load();
-    m_list.list().add(QString(), QFileInfo(folder).fileName(), folder);
-    if (const int code = m_list.save())
-        m_workspace.showFileError(code, m_list.path());
+    if (m_list.add({QString(), QFileInfo(folder).fileName(), folder}) == CollectionListModel::Edit::NotWritten)
+        m_workspace.showFileError(m_list.errorCode(), m_list.path());
     return folder;
 }
