@@ -3,6 +3,7 @@
 #include "formats/collection_list_file.h"
 #include "model/collection_list_store.h"
 #include "model/file_error_text.h"
+#include "platform/file_error.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int runListCommand(CliContext &ctx)
     CollectionListStore store(path);
     if (store.loadWithoutCreating() != CollectionListStore::LoadResult::Loaded) {
         const int code = store.errorCode();
-        ctx.err << "pramo-cli list: " << path << ": file error " << code << ": " << fileErrorText(code) << "\n";
+        ctx.err << "pramo-cli list: " << path << ": file error " << fileErrorTableCode(code) << ": " << fileErrorText(code) << "\n";
         return 2;
     }
     const CollectionListFile &list = store.list();

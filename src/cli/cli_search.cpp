@@ -70,6 +70,8 @@ std::vector<SearchCollection> collectionsOf(const QString &folder, QString *reas
 // for the user of the window.
 QString fileErrorWords(int code, qint64 sizeLimit)
 {
+    // The system's cause that a code may carry is for the window's message.
+    code = fileErrorTableCode(code);
     switch (code) {
     case 2: return QStringLiteral("no such file");
     case 3: return QStringLiteral("no such folder");

@@ -1,12 +1,14 @@
 #include "model/collection_list_store.h"
 
 #include "common/test_user.h"
+#include "platform/file_error.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -165,8 +167,10 @@ TEST_F(CollectionListStoreTest, FailedWriteReturnsTheCodeAndKeepsTheList)
 
     int code = 0;
     withSmallFileLimit([&] { code = store.save(); });
-    EXPECT_EQ(code, 101);
-    EXPECT_EQ(store.errorCode(), 101);
+    // A write error, and the file-size limit as its cause.
+    EXPECT_EQ(fileErrorTableCode(code), 101);
+    EXPECT_EQ(fileErrorReason(code), EFBIG);
+    EXPECT_EQ(store.errorCode(), code);
     EXPECT_EQ(contents(path()), old) << "the old file stays";
     EXPECT_EQ(store.list().lines().size(), 2) << "the list stays in memory";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SpisS.txt")}) << "no temporary left";
