@@ -210,18 +210,43 @@ std::string zshCompletion(const ProgramUsage &program)
             const std::vector<std::string_view> names = optionNames(o);
             const std::string_view value = optionValue(o);
             const bool alone = names.front() == "--help" || names.front() == "--version";
-            std::string exclusion = alone ? "(- *)" : names.size() > 1 ? "(" + joined(names) + ")" : "";
-            std::string tail = "[" + zshDescription(o.text) + "]";
-            if (!value.empty())
-                tail += ":" + zshMessage(value) + ":" + zshAction(value);
-            specs += std::string(indent);
+            // Appended piece by piece: g++ 12 at -O3 takes "..." + std::string for an overlapping
+            // copy and warns.
+            std::string exclusion;
+            if (alone) {
+                exclusion = "(- *)";
+            } else if (names.size() > 1) {
+                exclusion = "(";
+                exclusion += joined(names);
+                exclusion += ')';
+            }
+            std::string tail = "[";
+            tail += zshDescription(o.text);
+            tail += ']';
+            if (!value.empty()) {
+                tail += ':';
+                tail += zshMessage(value);
+                tail += ':';
+                tail += zshAction(value);
+            }
+            specs += indent;
             if (names.size() > 1) {
                 std::string braces;
-                for (std::string_view n : names)
-                    braces += (braces.empty() ? "" : ",") + std::string(n);
-                specs += singleQuoted(exclusion) + "{" + braces + "}" + singleQuoted(tail);
+                for (std::string_view n : names) {
+                    if (!braces.empty())
+                        braces += ',';
+                    braces += n;
+                }
+                specs += singleQuoted(exclusion);
+                specs += '{';
+                specs += braces;
+                specs += '}';
+                specs += singleQuoted(tail);
             } else {
-                specs += singleQuoted(exclusion + std::string(names.front()) + tail);
+                std::string spec = exclusion;
+                spec += names.front();
+                spec += tail;
+                specs += singleQuoted(spec);
             }
             specs += " \\\n";
         }

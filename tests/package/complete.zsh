@@ -1,0 +1,20 @@
+# zsh -f complete.zsh FPATH_FOLDER LINE: what zsh offers for LINE<Tab>, one a line, from a real
+# interactive zsh on a pseudo-terminal with compinit and the completion found in FPATH_FOLDER.
+zmodload zsh/zpty
+zpty z zsh -f -i
+zpty -w z "fpath=(${(q)1} \$fpath); autoload -Uz compinit; compinit -u -D -d /dev/null"
+# Every match added is printed between markers that the typed lines themselves don't hold.
+zpty -w z "L='<''<' R='>''>'"
+zpty -w z 'compadd() { local -a m; local x; builtin compadd -O m "$@"; for x in $m; print -r -- "$L$x$R"; builtin compadd "$@"; }'
+zpty -w z "cd ${(q)PWD}"
+zpty -w -n z "$2"$'\t'
+out=
+for i in {1..40}; do
+  while zpty -r -t z chunk; do out+=$chunk; done
+  [[ $out == *'>>'* ]] && break
+  sleep 0.1
+done
+sleep 0.3
+while zpty -r -t z chunk; do out+=$chunk; done
+zpty -d z
+print -r -- "$out" | grep -ao '<<[^>]*>>' | sed 's/^<<//; s/>>$//' | sort -u
