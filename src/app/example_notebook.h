@@ -20,13 +20,17 @@ public:
 
     // Copies the example into the data folder under a name not taken yet ("Пример", "Пример 2",
     // ...) and opens it. Returns the copy's folder, or empty when nothing was opened; a missing
-    // example or a failed copy is said to the user.
+    // example or a failed copy is said to the user. The copy appears under its name whole or not
+    // at all.
     QString openFreshCopy();
     // openFreshCopy(), and the copy enters the collection list, so that the list file exists and
     // the next start is no first one. Quiet when the program has no example.
     QString openOnFirstStart();
 
 private:
+    QString copyAndOpen(bool listed);
+    // The complete copy under its name in the data folder, or empty after saying what failed.
+    QString copyIntoPlace() const;
     bool copyInto(const QString &target) const;
 
     Workspace &m_workspace;

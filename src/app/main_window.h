@@ -75,6 +75,7 @@ private:
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
     QMenu *m_actionsMenu = nullptr;
+    QAction *m_saveAction = nullptr;
     QMenu *m_helpMenu = nullptr;
     NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;

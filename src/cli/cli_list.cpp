@@ -4,6 +4,7 @@
 
 #include "formats/collection_list_file.h"
 #include "model/collection_list_store.h"
+#include "platform/file_error.h"
 
 int runListCommand(CliContext &ctx)
 {
@@ -26,8 +27,8 @@ int runListCommand(CliContext &ctx)
     CollectionListStore store(path);
     if (store.loadWithoutCreating() != CollectionListStore::LoadResult::Loaded) {
         const int code = store.errorCode();
-        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": file error " << code << ": " << englishFileError(code)
-                << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": file error " << fileErrorTableCode(code) << ": "
+                << englishFileError(code) << "\n";
         return 2;
     }
     const CollectionListFile &list = store.list();

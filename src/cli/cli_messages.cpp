@@ -53,6 +53,8 @@ int usageError(CliContext &ctx, const QString &reason)
 
 QString englishFileError(int code)
 {
+    // The system's cause that a code may carry is for the window's message.
+    code = fileErrorTableCode(code);
     for (const FileErrorText &e : kFileErrors) {
         if (e.code == code)
             return QString::fromLatin1(e.text);

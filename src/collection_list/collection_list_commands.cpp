@@ -21,17 +21,28 @@ CollectionListCommands::CollectionListCommands(CollectionListPanel &panel, Works
 {
 }
 
-QString CollectionListCommands::chosenGroup() const
+bool CollectionListCommands::commit(const CollectionListFile &before)
 {
-    const QComboBox *groups = m_panel.groupBox();
-    const int i = CollectionListPanel::chosenIndex(groups);
-    return i < 0 ? QString() : groups->itemText(i);
+    if (const int code = m_store.save()) {
+        // What the file does not hold, the list and the boxes must not show either.
+        m_store.list() = before;
+        m_workspace.showFileError(code, m_store.path());
+        return false;
+    }
+    return true;
 }
 
-void CollectionListCommands::save()
+bool CollectionListCommands::listable(const QStringList &fields) const
 {
-    if (const int code = m_store.save())
-        m_workspace.showFileError(code, m_store.path());
+    // A "|" would split the line into other fields, a line break into other lines.
+    for (const QString &field : fields) {
+        if (field.contains(QLatin1Char('|')) || field.contains(QLatin1Char('\n'))
+            || field.contains(QLatin1Char('\r'))) {
+            m_workspace.dialogs().message(tx(Txt::list_name_not_allowed));
+            return false;
+        }
+    }
+    return true;
 }
 
 void CollectionListCommands::open()
@@ -75,31 +86,44 @@ void CollectionListCommands::create()
         name = *typed;
     }
 
+    const QString folder = QDir(m_workspace.settings().path_data).filePath(name);
+    if (!listable({group, name, folder}))
+        return;
+    const bool made = !QFileInfo(folder).isDir();
+    const auto unmake = [&] {
+        // Only what this command made, and only while it is empty.
+        if (made) {
+            QDir().rmdir(CollectionFolder::resPath(folder));
+            QDir().rmdir(folder);
+        }
+    };
+    if (made && !QDir().mkpath(CollectionFolder::resPath(folder))) {
+        unmake();
+        dialogs.message(tx(Txt::list_folder_create_error));
+        return;
+    }
+    const CollectionListFile before = m_store.list();
+    m_store.list().add(group, name, folder);
+    if (!commit(before)) {
+        unmake();
+        return;
+    }
+
+    // The boxes take the new collection only now that its folder and its line exist.
     if (groups) {
         int g = groups->findText(group, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (g < 0) {
             groups->addItem(group);
             g = groups->count() - 1;
         }
-        // The new collection shows among those of its group.
-        if (CollectionListPanel::chosenIndex(groups) != g) {
-            groups->setCurrentIndex(g);
-            m_panel.onListSelect(groups);
-        }
+        // The new collection shows among those of its group, read from the list that now holds it.
+        groups->setCurrentIndex(g);
+        m_panel.onListSelect(groups);
+    } else {
+        m_panel.appendEntry({group, name, folder});
     }
-
-    const QString folder = QDir(m_workspace.settings().path_data).filePath(name);
-    names->addItem(name);
-    m_panel.collectionFolders() << folder;
     names->setCurrentIndex(names->count() - 1);
     m_panel.setChosen(folder, name);
-
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(CollectionFolder::resPath(folder))) {
-        dialogs.message(tx(Txt::list_folder_create_error));
-        return;
-    }
-    m_store.list().add(group, name, folder);
-    save();
 }
 
 void CollectionListCommands::renameCollection()
@@ -115,16 +139,17 @@ void CollectionListCommands::renameCollection()
         tx(Txt::input_name), tx(Txt::input_collection_name) + QStringLiteral("->") + old, QString());
     if (!typed)
         return;
-    // Without grouping the box lists every line, so its position names the line exactly.
-    const bool renamed = m_panel.grouping() ? m_store.list().renameCollection(chosenGroup(), old, *typed)
-                                            : m_store.list().renameAt(i, *typed);
-    if (!renamed)
+    if (!listable({*typed}))
         return;
-    save();
-    names->setItemText(i, *typed);
+    const CollectionListRef ref = m_panel.entryRef(i);
+    const CollectionListFile before = m_store.list();
+    if (!m_store.list().rename(ref, *typed) || !commit(before))
+        return;
+    CollectionListEntry entry = ref.entry;
+    entry.name = *typed;
+    m_panel.replaceEntry(i, entry);
     names->setCurrentIndex(i);
-    if (i < m_panel.collectionFolders().size())
-        m_panel.setChosen(m_panel.collectionFolders().at(i), *typed);
+    m_panel.setChosen(entry.folder, entry.name);
 }
 
 void CollectionListCommands::renameGroup()
@@ -140,11 +165,25 @@ void CollectionListCommands::renameGroup()
         tx(Txt::input_name), tx(Txt::input_group_name) + QStringLiteral("->") + old, QString());
     if (!typed)
         return;
-    if (!m_store.list().renameGroup(old, *typed))
+    if (!listable({*typed}))
         return;
-    save();
-    groups->setItemText(i, *typed);
-    groups->setCurrentIndex(i);
+    const CollectionListFile before = m_store.list();
+    if (!m_store.list().renameGroup(old, *typed) || !commit(before))
+        return;
+    // Both boxes are read again from the list: a group renamed to one that exists joins it.
+    QComboBox *names = m_panel.collectionBox();
+    const int chosen = CollectionListPanel::chosenIndex(names);
+    const int shown = names->count();
+    groups->clear();
+    groups->addItems(m_store.list().groups());
+    groups->setCurrentIndex(groups->findText(*typed, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_panel.onListSelect(groups);
+    if (chosen >= 0 && names->count() == shown) {
+        names->setCurrentIndex(chosen);
+        m_panel.onListSelect(names);
+    } else {
+        m_panel.setChosen(QString(), QString());
+    }
 }
 
 void CollectionListCommands::moveToGroup()
@@ -161,7 +200,9 @@ void CollectionListCommands::moveToGroup()
     const auto typed = m_workspace.dialogs().inputQuery(tx(Txt::input_name), prompt, QString());
     if (!typed)
         return;
-    switch (m_store.list().moveCollection(chosenGroup(), name, *typed)) {
+    const CollectionListRef ref = m_panel.entryRef(i);
+    const CollectionListFile before = m_store.list();
+    switch (m_store.list().move(ref, *typed)) {
     case CollectionListFile::MoveResult::NoSuchGroup:
         m_workspace.dialogs().message(tx(Txt::group_not_found));
         return;
@@ -170,18 +211,18 @@ void CollectionListCommands::moveToGroup()
     case CollectionListFile::MoveResult::Moved:
         break;
     }
-    save();
-    removeChosenEntry(i);
+    if (!commit(before))
+        return;
+    // Moved into its own group it stays among the group's collections.
+    if (ref.entry.group != *typed)
+        removeChosenEntry(i);
 }
 
 void CollectionListCommands::removeChosenEntry(int position)
 {
-    QComboBox *names = m_panel.collectionBox();
-    names->removeItem(position);
-    if (position < m_panel.collectionFolders().size())
-        m_panel.collectionFolders().removeAt(position);
+    m_panel.removeEntry(position);
     // The box would otherwise choose a neighbour the user never chose.
-    names->setCurrentIndex(-1);
+    m_panel.collectionBox()->setCurrentIndex(-1);
     m_panel.setChosen(QString(), QString());
 }
 
@@ -193,12 +234,10 @@ void CollectionListCommands::deleteCollection()
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
-    const std::optional<QString> folder = m_panel.grouping()
-                                              ? m_store.list().deleteCollection(chosenGroup(), names->itemText(i))
-                                              : m_store.list().deleteAt(i);
-    if (!folder)
+    const CollectionListFile before = m_store.list();
+    const std::optional<QString> folder = m_store.list().remove(m_panel.entryRef(i));
+    if (!folder || !commit(before))
         return;
-    save();
     if (QComboBox *groups = m_panel.groupBox(); groups && names->count() == 1) {
         groups->clear();
         groups->clearEditText();
@@ -210,21 +249,46 @@ void CollectionListCommands::deleteCollection()
 void CollectionListCommands::deleteData(const QString &folder)
 {
     Dialogs &dialogs = m_workspace.dialogs();
-    // The line can name any folder: only a collection's is offered for deletion.
-    switch (CollectionRemoval::check(folder)) {
-    case CollectionRemoval::Result::SymbolicLink:
-        dialogs.message(tx(Txt::delete_symbolic_link) + QDir::toNativeSeparators(folder));
-        return;
-    case CollectionRemoval::Result::Removable:
-        break;
-    default:
-        dialogs.message(tx(Txt::delete_not_collection) + QDir::toNativeSeparators(folder));
+    const QString shown = QDir::toNativeSeparators(folder);
+    // The collection's tree file may carry the name it was saved under in this run.
+    QStringList trees = CollectionRemoval::defaultTreeFileNames();
+    if (!trees.contains(m_workspace.state().tree_file_name))
+        trees << m_workspace.state().tree_file_name;
+    const auto refusal = [](CollectionRemoval::Result result) {
+        switch (result) {
+        case CollectionRemoval::Result::SymbolicLink: return Txt::delete_symbolic_link;
+        case CollectionRemoval::Result::NoTreeFile: return Txt::delete_no_tree_file;
+        case CollectionRemoval::Result::TreeFileDamaged: return Txt::delete_tree_file_damaged;
+        default: return Txt::delete_not_collection;
+        }
+    };
+    // The line can name any folder: only a collection's data is offered for deletion.
+    if (const CollectionRemoval::Result result = CollectionRemoval::check(folder, trees);
+        result != CollectionRemoval::Result::Removable) {
+        dialogs.message(tx(refusal(result)) + shown);
         return;
     }
     if (!dialogs.confirm(tx(Txt::ask_delete_collection_data)))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CollectionRemoval::Result result = CollectionRemoval::remove(folder);
+    const CollectionRemoval::Outcome outcome =
+        CollectionRemoval::remove(folder, CollectionRemoval::Disposal::TrashWhenPossible, trees);
     QApplication::restoreOverrideCursor();
-    dialogs.message(tx(CollectionRemoval::succeeded(result) ? Txt::data_deleted : Txt::delete_error));
+
+    QString text;
+    switch (outcome.result) {
+    case CollectionRemoval::Result::MovedToTrash: text = tx(Txt::data_moved_to_trash); break;
+    case CollectionRemoval::Result::Deleted: text = tx(Txt::data_deleted); break;
+    case CollectionRemoval::Result::PartlyTrashed: text = tx(Txt::data_deleted_partly_trashed); break;
+    case CollectionRemoval::Result::Failed: text = tx(Txt::delete_error); break;
+    default: text = tx(refusal(outcome.result)) + shown; break; // changed since it was asked
+    }
+    if (!outcome.kept.isEmpty()) {
+        constexpr int kNamesShown = 5;
+        QString names = outcome.kept.mid(0, kNamesShown).join(QStringLiteral(", "));
+        if (outcome.kept.size() > kNamesShown)
+            names += QStringLiteral(", …");
+        text += QLatin1Char('\n') + tx(Txt::delete_others_kept) + shown + QLatin1Char('\n') + names;
+    }
+    dialogs.message(text);
 }

@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class CollectionCommands;
+class CollectionListFile;
 class CollectionListPanel;
 class CollectionListStore;
 class Workspace;
@@ -27,9 +29,10 @@ public:
     void deleteCollection();
 
 private:
-    // The chosen entry of the group box, empty when none is chosen or the panel has no group box.
-    QString chosenGroup() const;
-    void save();
+    // Saves the edited list; on failure puts back before, says why and returns false.
+    bool commit(const CollectionListFile &before);
+    // Whether the fields can stand in a line of the list file; says why not.
+    bool listable(const QStringList &fields) const;
     void removeChosenEntry(int position);
     void deleteData(const QString &folder);
 

@@ -150,13 +150,54 @@ void CollectionListPanel::fillCollections(const QList<CollectionListEntry> &entr
 {
     QStringList names;
     names.reserve(entries.size());
-    m_folders.reserve(m_folders.size() + entries.size());
-    for (const CollectionListEntry &e : entries) {
+    for (const CollectionListEntry &e : entries)
         names << e.name;
-        m_folders << e.folder;
-    }
+    m_entries += entries;
     // One insertion for all: the box's model is told once.
     m_collectionBox->addItems(names);
+}
+
+QStringList CollectionListPanel::collectionFolders() const
+{
+    QStringList folders;
+    folders.reserve(m_entries.size());
+    for (const CollectionListEntry &e : m_entries)
+        folders << e.folder;
+    return folders;
+}
+
+CollectionListRef CollectionListPanel::entryRef(int position) const
+{
+    CollectionListRef ref;
+    ref.listing = m_grouping ? CollectionListing::NonEmptyLines : CollectionListing::AllLines;
+    if (position < 0 || position >= m_entries.size()) {
+        // Matches no line: a name with no entry behind it has nothing in the list to act on.
+        ref.occurrence = -1;
+        return ref;
+    }
+    ref.entry = m_entries.at(position);
+    // Equal lines are told apart by their order, which the box keeps.
+    for (int i = 0; i < position; ++i)
+        ref.occurrence += m_entries.at(i) == ref.entry ? 1 : 0;
+    return ref;
+}
+
+void CollectionListPanel::replaceEntry(int position, const CollectionListEntry &entry)
+{
+    if (position < 0 || position >= m_entries.size())
+        return;
+    m_entries[position] = entry;
+    m_collectionBox->setItemText(position, entry.name);
+}
+
+void CollectionListPanel::appendEntry(const CollectionListEntry &entry) { fillCollections({entry}); }
+
+void CollectionListPanel::removeEntry(int position)
+{
+    if (position < 0 || position >= m_entries.size())
+        return;
+    m_entries.removeAt(position);
+    m_collectionBox->removeItem(position);
 }
 
 ImageButton *CollectionListPanel::button(Button which) const { return m_buttons[int(which)]; }
@@ -185,15 +226,15 @@ void CollectionListPanel::onListSelect(QComboBox *sender)
         const int group = chosenIndex(m_groupBox);
         m_collectionBox->clear();
         m_collectionBox->clearEditText();
-        m_folders.clear();
+        m_entries.clear();
         if (group < 0)
             return;
         fillCollections(m_commands->store().list().collectionsOf(m_groupBox->itemText(group)));
         m_collectionBox->setCurrentIndex(-1);
     } else if (sender == m_collectionBox) {
         const int i = chosenIndex(m_collectionBox);
-        if (i >= 0 && i < m_folders.size())
-            setChosen(m_folders.at(i), m_collectionBox->itemText(i));
+        if (i >= 0 && i < m_entries.size())
+            setChosen(m_entries.at(i).folder, m_entries.at(i).name);
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "controls/button_bar.h"
+#include "formats/collection_list_file.h"
 
 #include <QStringList>
 #include <memory>
 
-struct CollectionListEntry;
 class CollectionCommands;
 class CollectionListCommands;
 class CollectionListStore;
@@ -47,7 +47,13 @@ public:
     QFrame *bevel() const { return m_bevel; }
 
     // The folders of the collection box's entries, position for position.
-    QStringList &collectionFolders() { return m_folders; }
+    QStringList collectionFolders() const;
+    // The list line of the collection box's entry at position, by what the entry holds.
+    CollectionListRef entryRef(int position) const;
+    // After an edit of the entry's line: the box shows the entry as the list now holds it.
+    void replaceEntry(int position, const CollectionListEntry &entry);
+    void removeEntry(int position);
+    void appendEntry(const CollectionListEntry &entry);
     // The folder and caption of the collection chosen last.
     QString chosenFolder() const { return m_chosenFolder; }
     QString chosenName() const { return m_chosenName; }
@@ -75,7 +81,8 @@ private:
     QComboBox *m_groupBox = nullptr;
     QComboBox *m_collectionBox = nullptr;
     QLabel *m_pathLabel = nullptr;
-    QStringList m_folders;
+    // The lines the collection box shows, position for position.
+    QList<CollectionListEntry> m_entries;
     QString m_chosenFolder;
     QString m_chosenName;
     std::unique_ptr<CollectionListCommands> m_commands;

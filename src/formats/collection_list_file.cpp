@@ -244,6 +244,46 @@ std::optional<QString> CollectionListFile::deleteAt(int position)
     return folder;
 }
 
+qsizetype CollectionListFile::find(const CollectionListRef &ref) const
+{
+    const Key keys[] = {Key(ref.entry.group), Key(ref.entry.name), Key(ref.entry.folder)};
+    int seen = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        if (ref.listing == CollectionListing::NonEmptyLines && isEmptyLine(line))
+            continue;
+        if (hasField(line, 1, keys[0]) && hasField(line, 2, keys[1]) && hasField(line, 3, keys[2])
+            && seen++ == ref.occurrence)
+            return i;
+    }
+    return -1;
+}
+
+bool CollectionListFile::rename(const CollectionListRef &ref, const QString &name)
+{
+    const qsizetype at = find(ref);
+    return at >= 0 && renameAt(int(at), name);
+}
+
+CollectionListFile::MoveResult CollectionListFile::move(const CollectionListRef &ref, const QString &toGroup)
+{
+    if (!hasGroup(toGroup))
+        return MoveResult::NoSuchGroup;
+    const qsizetype at = find(ref);
+    if (at < 0)
+        return MoveResult::NoSuchCollection;
+    CollectionListEntry entry = entryOf(textOf(m_lines[at]));
+    entry.group = toGroup;
+    setLine(at, lineOf(entry));
+    return MoveResult::Moved;
+}
+
+std::optional<QString> CollectionListFile::remove(const CollectionListRef &ref)
+{
+    const qsizetype at = find(ref);
+    return at < 0 ? std::nullopt : deleteAt(int(at));
+}
+
 QByteArrayView CollectionListFile::bytesOf(const Line &line) const
 {
     return QByteArrayView(m_bytes).sliced(line.start, line.size);

@@ -92,15 +92,19 @@ const ProgramUsage &pramoCliUsage()
                          "collections; a collection is named by its folder's own name.",
                          "Prints one line a hit: the collection, a tab, the first matching line of a data file (MS, "
                          "MR; never an image) or the node title, a tab, and the data file or the collection folder. "
-                         "Data hits come first, in the order of the collections and of the file names compared "
-                         "without case, then title hits in tree order. Control characters are shown as \\xNN.",
+                         "Title hits come first, in the order of the collections and in tree order, then data "
+                         "hits, in the order of the collections and of the file names compared without case. "
+                         "Control characters are shown as \\xNN.",
+                         "What is not searched whole is said on standard error, one line each: a Res folder that "
+                         "can't be listed, a data file that can't be read or is larger than a node's data may be, "
+                         "a tree file that can't be read or was read only in part.",
                          "Options may come anywhere; after \"--\" every argument is TEXT or a FOLDER."},
                     .options = {{"--data", "Searches the data files (the default)."},
                                 {"--titles", "Searches the node titles; with --data, both."},
                                 {"-j N", "Reads on N threads (default: one per core)."}},
                     .operands = {"TEXT", "FOLDER..."},
                     .exitStatus = {{"0", "Something was found."},
-                                   {"1", "Nothing was found."},
+                                   {"1", "Nothing was found, whatever was not searched."},
                                    {"2", "A FOLDER is missing or holds no collection (the reason on standard "
                                          "error)."},
                                    kUsageError},

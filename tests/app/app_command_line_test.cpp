@@ -55,15 +55,15 @@ public:
     QString home() const { return m_dir.filePath(QStringLiteral("home")); }
     QString runtime() const { return m_dir.filePath(QStringLiteral("runtime")); }
 
-    // A collection whose tree file is damaged at its second line: opening it keeps a copy of it
-    // beside it, which shows from outside that the program opened it.
+    // A collection whose tree file has a line that is not UTF-8: opening it keeps a copy of the
+    // file beside it, which shows from outside that the program opened it.
     QString damagedCollection(const QString &name) const
     {
         const QString folder = m_dir.filePath(name);
         QDir().mkpath(folder + QStringLiteral("/Res"));
         QFile tree(folder + QStringLiteral("/SpisTree.txt"));
         if (tree.open(QIODevice::WriteOnly))
-            tree.write("R|0|A|0|\r\nP|x|B|1|\r\n");
+            tree.write("R|0|A|0|\r\nP|1|\xcf\xf0|1|\r\n");
         return folder;
     }
 

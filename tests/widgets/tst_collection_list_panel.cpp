@@ -21,6 +21,10 @@ using Button = CollectionListPanel::Button;
 
 const QString kNoCollection = QStringLiteral("Не указан сборник");
 const QString kAskDeleteData = QStringLiteral("Сборник удалён из списка. Удалить данные связанные со сборником?");
+const QString kTrashed = QStringLiteral("Данные перемещены в корзину.");
+const QString kDeleted = QStringLiteral("Данные удалены.");
+const QString kNameNotAllowed = QStringLiteral("Имя не может содержать знак | и переводы строк");
+const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Узел|1|MS@MSabcd\r\n";
 
 CollectionListPanel *panel() { return bars().listPanel; }
 
@@ -71,14 +75,16 @@ class CollectionListPanelTest : public QObject {
     QByteArray listFile() const { return m_f->read(listPath()); }
     QString dataFolder() const { return settings().path_data; }
 
-    // A collection folder in the data folder, with Res and a data file.
+    // A collection folder in the data folder, with its tree file, Res and a data file.
     QString collection(const QString &name) const
     {
         const QString folder = QDir(dataFolder()).filePath(name);
         QDir().mkpath(folder + QStringLiteral("/Res"));
-        QFile f(folder + QStringLiteral("/Res/MSabcd"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write("text");
+        for (const auto &[file, bytes] : {std::pair{"/Res/MSabcd", QByteArray("text")}, std::pair{"/SpisTree.txt", kTree}}) {
+            QFile f(folder + QLatin1String(file));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        }
         return folder;
     }
 
@@ -213,13 +219,14 @@ private slots:
         QVERIFY(told.front().endsWith(QDir::toNativeSeparators(listPath())));
         QVERIFY(told.front() != QStringLiteral("Не найден файл SpisS.txt"));
 
-        // An edit stays in the panel, and the failed write is told again.
+        // The failed write is told again, and the panel shows nothing the file does not hold.
         m_f->dialogs.clear();
         type(panel()->collectionBox(), QStringLiteral("x"));
         press(Button::Create);
         QCOMPARE(m_f->dialogs.messages(), told);
         QVERIFY(QFileInfo(listPath()).isDir());
-        QCOMPARE(items(panel()->collectionBox()), QStringList{"x"});
+        QCOMPARE(items(panel()->collectionBox()), QStringList());
+        QVERIFY(!QFileInfo::exists(QDir(dataFolder()).filePath(QStringLiteral("x")))); // the folder made for it goes
     }
 
     void fill()
@@ -278,6 +285,13 @@ private slots:
                                                         << "Не найдена группа, введите точное имя";
         QTest::newRow("move, group differs in case") << true << "#0" << "#1" << "MOVE_G" << "b"
                                                      << "Не найдена группа, введите точное имя";
+        // A "|" would shift the fields of the line, a line break split it.
+        QTest::newRow("create, a bar in the name") << false << "" << "a|b" << "CREATE_B" << QString() << kNameNotAllowed;
+        QTest::newRow("create, a bar in the group") << true << "A|B" << "new" << "CREATE_B" << QString()
+                                                    << kNameNotAllowed;
+        QTest::newRow("create, asked, a line break") << false << "" << "" << "CREATE_B" << "a\nb" << kNameNotAllowed;
+        QTest::newRow("rename, a bar") << false << "" << "#1" << "RENAME_B" << "w|/tmp" << kNameNotAllowed;
+        QTest::newRow("rename group, a bar") << true << "#0" << "" << "RENAME_G" << "A|x" << kNameNotAllowed;
     }
 
     void refusals()
@@ -302,6 +316,8 @@ private slots:
         if (grouping)
             act(panel()->groupBox(), group);
         act(panel()->collectionBox(), name);
+        if (button == QLatin1String("CREATE_B") && name.isEmpty() && !answer.isNull())
+            panel()->collectionBox()->clearEditText(); // the name is asked for
         const QStringList groupsBefore = grouping ? items(panel()->groupBox()) : QStringList();
         const QStringList namesBefore = items(panel()->collectionBox());
         if (!answer.isNull())
@@ -388,7 +404,122 @@ private slots:
         press(Button::Create);
         QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Ошибка создания папки!")});
         QCOMPARE(listFile(), QByteArray());
-        QCOMPARE(items(panel()->collectionBox()), QStringList{"x"});
+        QCOMPARE(items(panel()->collectionBox()), QStringList());
+    }
+
+    // A name too long for a folder fails; the collections created and deleted after it are the
+    // ones the user chose, never a neighbour.
+    void failedCreateLeavesTheListAsItWas_data() { grouping_data(); }
+
+    void failedCreateLeavesTheListAsItWas()
+    {
+        QFETCH(bool, grouping);
+        const QByteArray group = grouping ? "A" : "";
+        const QString a = collection(QStringLiteral("a"));
+        const QString b = collection(QStringLiteral("b"));
+        const QByteArray list = group + "|a|" + a.toUtf8() + "\r\n" + group + "|b|" + b.toUtf8() + "\r\n";
+        start(grouping, list);
+        if (grouping)
+            choose(panel()->groupBox(), 0);
+        const QStringList groupsBefore = grouping ? items(panel()->groupBox()) : QStringList();
+
+        const QString tooLong(300, QLatin1Char('n'));
+        type(panel()->collectionBox(), tooLong);
+        if (grouping)
+            panel()->groupBox()->setEditText(QStringLiteral("Новая")); // a group only the failed line would carry
+        press(Button::Create);
+        QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Ошибка создания папки!")});
+        QCOMPARE(listFile(), list);
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"a", "b"}));
+        QCOMPARE(panel()->collectionFolders(), (QStringList{a, b}));
+        if (grouping) {
+            QCOMPARE(items(panel()->groupBox()), groupsBefore);
+            choose(panel()->groupBox(), 0);
+        }
+
+        type(panel()->collectionBox(), QStringLiteral("d"));
+        press(Button::Create);
+        const QString d = QDir(dataFolder()).filePath(QStringLiteral("d"));
+        const QByteArray withD = list + group + "|d|" + d.toUtf8() + "\r\n";
+        QCOMPARE(listFile(), withD);
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"a", "b", "d"}));
+        QCOMPARE(panel()->collectionFolders(), (QStringList{a, b, d}));
+        QVERIFY(panel()->collectionBox()->findText(tooLong) < 0);
+
+        // Deleting b with its data takes b's line and b's data, nothing of d.
+        m_f->dialogs.clear();
+        choose(panel()->collectionBox(), 1);
+        QCOMPARE(panel()->pathLabel()->text(), b);
+        m_f->dialogs.answer(true);
+        press(Button::Delete);
+        QCOMPARE(listFile(), list.left(list.indexOf('\n') + 1) + group + "|d|" + d.toUtf8() + "\r\n");
+        QVERIFY(!QFileInfo::exists(b));
+        QVERIFY(QFileInfo(d + QStringLiteral("/Res")).isDir());
+        QVERIFY(QFileInfo::exists(a + QStringLiteral("/Res/MSabcd")));
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"a", "d"}));
+
+        // And d, never saved, goes with its folder.
+        m_f->dialogs.clear();
+        choose(panel()->collectionBox(), 1);
+        m_f->dialogs.answer(true);
+        press(Button::Delete);
+        QCOMPARE(m_f->dialogs.messages(), QStringList{kTrashed});
+        QCOMPARE(listFile(), list.left(list.indexOf('\n') + 1));
+        QVERIFY(!QFileInfo::exists(d));
+        QVERIFY(QFileInfo::exists(a + QStringLiteral("/Res/MSabcd")));
+    }
+
+    // Should the box ever miss an edit of the list, its entries still reach only their own lines.
+    void aBoxThatMissedAnEditReachesOnlyItsOwnLine()
+    {
+        const QString a = collection(QStringLiteral("a"));
+        const QString b = collection(QStringLiteral("b"));
+        const QString d = collection(QStringLiteral("d"));
+        const QByteArray list = "|a|" + a.toUtf8() + "\r\n|b|" + b.toUtf8() + "\r\n|d|" + d.toUtf8() + "\r\n";
+        start(false, list);
+        panel()->removeEntry(1); // the box lost b, the list did not
+        choose(panel()->collectionBox(), 1);
+        QCOMPARE(panel()->pathLabel()->text(), d);
+        m_f->dialogs.answer(QStringLiteral("w"));
+        press(Button::Rename);
+        QCOMPARE(listFile(), "|a|" + a.toUtf8() + "\r\n|b|" + b.toUtf8() + "\r\n|w|" + d.toUtf8() + "\r\n");
+        m_f->dialogs.answer(true);
+        press(Button::Delete);
+        QCOMPARE(listFile(), "|a|" + a.toUtf8() + "\r\n|b|" + b.toUtf8() + "\r\n");
+        QVERIFY(!QFileInfo::exists(d));
+        QVERIFY(QFileInfo::exists(b + QStringLiteral("/Res/MSabcd")));
+    }
+
+    // A write of the list that fails leaves the list, the boxes and the file as they were.
+    void failedWriteChangesNothing_data() { grouping_data(); }
+
+    void failedWriteChangesNothing()
+    {
+        QFETCH(bool, grouping);
+        const QByteArray group = grouping ? "A" : "";
+        const QByteArray list = group + "|x|/d/x\r\n" + group + "|y|/d/y\r\n";
+        start(grouping, list);
+        chooseEntry(grouping, 1);
+        StoreFixture::blockWrites(listPath());
+        m_f->dialogs.answer(QStringLiteral("w"));
+        press(Button::Rename);
+        QCOMPARE(m_f->dialogs.messages().size(), 1);
+        QVERIFY(m_f->dialogs.messages().front().endsWith(QDir::toNativeSeparators(listPath())));
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y"}));
+
+        m_f->dialogs.clear();
+        press(Button::Delete);
+        QCOMPARE(m_f->dialogs.messages().size(), 1);
+        QCOMPARE(m_f->dialogs.asked().size(), size_t(1)); // no data is offered for deletion
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y"}));
+
+        // Written at last, the file holds only what the list held all along.
+        StoreFixture::unblockWrites(listPath());
+        m_f->dialogs.clear();
+        m_f->dialogs.answer(QStringLiteral("w"));
+        press(Button::Rename);
+        QCOMPARE(listFile(), group + "|x|/d/x\r\n" + group + "|w|/d/y\r\n");
+        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "w"}));
     }
 
     void grouping_data()
@@ -426,7 +557,7 @@ private slots:
         m_f->dialogs.clear();
         m_f->dialogs.answer(true);
         press(Button::Delete);
-        QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Данные удалены.")});
+        QCOMPARE(m_f->dialogs.messages(), QStringList{kTrashed});
         QVERIFY(!QFileInfo::exists(z));
         QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("xdg/Trash/files/z/Res/MSabcd"))));
         QCOMPARE(listFile(), lines[0] + "\n");
@@ -453,6 +584,8 @@ private slots:
         QTest::newRow("no Res") << false << "plain";
         QTest::newRow("link, grouping") << true << "link";
         QTest::newRow("link") << false << "link";
+        QTest::newRow("no tree file") << false << "notree";
+        QTest::newRow("tree file unreadable, grouping") << true << "badtree";
     }
 
     void deleteRefusesWhatIsNoCollection()
@@ -464,22 +597,101 @@ private slots:
         QDir().mkpath(plain + QStringLiteral("/inside"));
         const QString link = QDir(dataFolder()).filePath(QStringLiteral("link"));
         QVERIFY(QFile::link(real, link));
-        const QString target = kind == QLatin1String("link") ? link : plain;
+        // Res beside the user's own files, with no tree file or with one that does not read.
+        const QString notree = QDir(dataFolder()).filePath(QStringLiteral("notree"));
+        QDir().mkpath(notree + QStringLiteral("/Res"));
+        QDir().mkpath(notree + QStringLiteral("/docs"));
+        QFile important(notree + QStringLiteral("/important.txt"));
+        QVERIFY(important.open(QIODevice::WriteOnly));
+        important.close();
+        const QString badtree = collection(QStringLiteral("badtree"));
+        {
+            QFile f(badtree + QStringLiteral("/SpisTree.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("my notes\r\n");
+        }
+        const QHash<QString, QString> targets{{"link", link}, {"plain", plain}, {"notree", notree}, {"badtree", badtree}};
+        const QString target = targets.value(kind);
         const QByteArray group = grouping ? "A" : "";
         start(grouping, group + "|c|" + target.toUtf8() + "\r\n");
         chooseEntry(grouping, 0);
         m_f->dialogs.answer(true);
         press(Button::Delete);
 
-        const QString why = kind == QLatin1String("link")
-                                ? QStringLiteral("Путь сборника является символической ссылкой, данные не удалены: ")
-                                : QStringLiteral("Папка не является сборником (в ней нет папки Res), данные не удалены: ");
+        const QHash<QString, QString> whys{
+            {"link", QStringLiteral("Путь сборника является символической ссылкой, данные не удалены: ")},
+            {"plain", QStringLiteral("Папка не является сборником (в ней нет папки Res), данные не удалены: ")},
+            {"notree", QStringLiteral("В папке нет файла дерева сборника, данные не удалены: ")},
+            {"badtree", QStringLiteral("Файл дерева сборника не читается, данные не удалены: ")}};
+        const QString why = whys.value(kind);
         QCOMPARE(m_f->dialogs.messages(), QStringList{why + QDir::toNativeSeparators(target)});
         QCOMPARE(m_f->dialogs.asked().size(), size_t(1)); // never asked to delete
         QCOMPARE(listFile(), QByteArray()); // the line goes either way
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(QFileInfo::exists(real + QStringLiteral("/Res/MSabcd")));
         QVERIFY(QFileInfo(plain + QStringLiteral("/inside")).isDir());
+        QVERIFY(QFileInfo(notree + QStringLiteral("/docs")).isDir());
+        QVERIFY(QFileInfo(notree + QStringLiteral("/important.txt")).exists());
+        QVERIFY(QFileInfo(notree + QStringLiteral("/Res")).isDir());
+        QVERIFY(QFileInfo::exists(badtree + QStringLiteral("/Res/MSabcd")));
+        QCOMPARE(m_f->read(badtree + QStringLiteral("/SpisTree.txt")), QByteArray("my notes\r\n"));
+    }
+
+    // The data goes where the message says, and what is not the collection's stays.
+    void deleteTellsWhereTheDataWent_data()
+    {
+        QTest::addColumn<bool>("trash");  // a trash that can be made, or none
+        QTest::addColumn<bool>("others"); // the user's own files beside the collection
+        QTest::addColumn<QString>("message");
+        const QString kept = QStringLiteral("\nВсё, что не относится к сборнику, оставлено в папке: %1\ndocs, important.txt");
+        QTest::newRow("trash") << true << false << kTrashed;
+        QTest::newRow("no trash") << false << false << kDeleted;
+        QTest::newRow("trash, others kept") << true << true << kTrashed + kept;
+        QTest::newRow("no trash, others kept") << false << true << kDeleted + kept;
+    }
+
+    void deleteTellsWhereTheDataWent()
+    {
+        QFETCH(bool, trash);
+        QFETCH(bool, others);
+        QFETCH(QString, message);
+        const QString c = collection(QStringLiteral("c"));
+        QFile leftover(c + QStringLiteral("/SpisTree.txt.damaged"));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        if (others) {
+            QDir().mkpath(c + QStringLiteral("/docs"));
+            QFile mine(c + QStringLiteral("/important.txt"));
+            QVERIFY(mine.open(QIODevice::WriteOnly));
+            mine.write("keep me");
+        }
+        if (!trash) {
+            // A data folder of the desktop where no trash can be made.
+            QFile blocker(m_home->filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(QStringLiteral("blocker/xdg"))));
+        }
+        start(false, "|c|" + c.toUtf8() + "\r\n");
+        choose(panel()->collectionBox(), 0);
+        m_f->dialogs.answer(true);
+        const QStringList currentBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        press(Button::Delete);
+        QCOMPARE(m_f->dialogs.messages(), QStringList{message.contains(QLatin1String("%1"))
+                                                          ? message.arg(QDir::toNativeSeparators(c))
+                                                          : message});
+        QCOMPARE(listFile(), QByteArray());
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), currentBefore);
+        const QString trashed = m_home->filePath(QStringLiteral("xdg/Trash/files"));
+        if (others) {
+            QCOMPARE(QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     (QStringList{"docs", "important.txt"}));
+            QCOMPARE(m_f->read(c + QStringLiteral("/important.txt")), QByteArray("keep me"));
+            QCOMPARE(QFileInfo::exists(trashed + QStringLiteral("/Res/MSabcd")), trash);
+            QCOMPARE(QFileInfo::exists(trashed + QStringLiteral("/SpisTree.txt.damaged")), trash);
+        } else {
+            QVERIFY(!QFileInfo::exists(c));
+            QCOMPARE(QFileInfo::exists(trashed + QStringLiteral("/c/SpisTree.txt")), trash);
+        }
     }
 
     void renameCollection_data() { grouping_data(); }
@@ -500,6 +712,39 @@ private slots:
                                       : QByteArray("|x|/d/1\r\n|w|/d/2\r\n"));
         QCOMPARE(panel()->collectionBox()->itemText(position), QStringLiteral("w"));
         QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("w"));
+    }
+
+    // Entries that read alike are told apart by their folder, and equal ones by their order.
+    void editsReachTheChosenOfEqualEntries_data() { grouping_data(); }
+
+    void editsReachTheChosenOfEqualEntries()
+    {
+        QFETCH(bool, grouping);
+        const QByteArray list = grouping ? "A|x|/d/1\r\nB|x|/d/2\r\nA|x|/d/1\r\nA|x|/d/3\r\n"
+                                         : "|x|/d/1\r\n|x|/d/2\r\n|x|/d/1\r\n|x|/d/3\r\n";
+        start(grouping, list);
+        const int third = grouping ? 2 : 3; // x in /d/3
+        chooseEntry(grouping, third);
+        m_f->dialogs.answer(QStringLiteral("w"));
+        press(Button::Rename);
+        QCOMPARE(listFile(), grouping ? QByteArray("A|x|/d/1\r\nB|x|/d/2\r\nA|x|/d/1\r\nA|w|/d/3\r\n")
+                                      : QByteArray("|x|/d/1\r\n|x|/d/2\r\n|x|/d/1\r\n|w|/d/3\r\n"));
+
+        // The second of two equal lines.
+        choose(panel()->collectionBox(), grouping ? 1 : 2);
+        m_f->dialogs.answer(QStringLiteral("v"));
+        press(Button::Rename);
+        QCOMPARE(listFile(), grouping ? QByteArray("A|x|/d/1\r\nB|x|/d/2\r\nA|v|/d/1\r\nA|w|/d/3\r\n")
+                                      : QByteArray("|x|/d/1\r\n|x|/d/2\r\n|v|/d/1\r\n|w|/d/3\r\n"));
+
+        choose(panel()->collectionBox(), grouping ? 2 : 3);
+        m_f->dialogs.answer(false);
+        press(Button::Delete);
+        QCOMPARE(listFile(), grouping ? QByteArray("A|x|/d/1\r\nB|x|/d/2\r\nA|v|/d/1\r\n")
+                                      : QByteArray("|x|/d/1\r\n|x|/d/2\r\n|v|/d/1\r\n"));
+        QCOMPARE(items(panel()->collectionBox()), grouping ? QStringList({"x", "v"}) : QStringList({"x", "x", "v"}));
+        QCOMPARE(panel()->collectionFolders(),
+                 grouping ? QStringList({"/d/1", "/d/1"}) : QStringList({"/d/1", "/d/2", "/d/1"}));
     }
 
     void renameGroupAndMove()
@@ -538,7 +783,7 @@ private slots:
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
         QCOMPARE(shownTitle(), QStringLiteral("y"));
-        QVERIFY(!QFileInfo::exists(y + QStringLiteral("/SpisTree.txt")));
+        QCOMPARE(m_f->read(y + QStringLiteral("/SpisTree.txt")), kTree);
 
         QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(panel()->isVisible());

@@ -355,6 +355,25 @@ private slots:
         QCOMPARE(w->progressBar()->value(), w->progressBar()->minimum() - 1);
     }
 
+    // With titles and data both searched, the title rows of every collection come first.
+    void titleRowsComeBeforeDataRows()
+    {
+        start(Layout::GroupFolder);
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Старый дом|0|\r\n",
+                                     {{"MS1", kFormatLine + "дом у реки\r\n"}});
+        const QString b = collection(groupRoot(), QStringLiteral("b"), "R|0|Новый дом|0|\r\n",
+                                     {{"MS1", kFormatLine + "ещё дом\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        w->titleCheck()->setChecked(true);
+        QVERIFY(search(w, QStringLiteral("дом")));
+        QTableWidget *grid = w->resultGrid();
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(row(grid, 0), (QStringList{"a", "Старый дом", a}));
+        QCOMPARE(row(grid, 1), (QStringList{"b", "Новый дом", b}));
+        QCOMPARE(row(grid, 2), (QStringList{"a", "дом у реки", a + "/Res/MS1"}));
+        QCOMPARE(row(grid, 3), (QStringList{"b", "ещё дом", b + "/Res/MS1"}));
+    }
+
     void titleRowAndEmptyAreaDoNothing()
     {
         start(Layout::GroupFolder);
