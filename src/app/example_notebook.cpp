@@ -1,7 +1,7 @@
 #include "app/example_notebook.h"
 
 #include "formats/settings_file.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "model/collection_model.h"
 #include "platform/data_files.h"
 #include "platform/dialogs.h"
@@ -73,7 +73,7 @@ QString makeUnfinishedFolder(const QString &dataFolder, int *code)
 
 } // namespace
 
-ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list)
+ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
     : m_workspace(workspace), m_collections(collections), m_list(list), m_source(installedFolder())
 {
 }
@@ -163,9 +163,8 @@ QString ExampleNotebook::copyAndOpen(bool listed)
     // again, which would copy the example a second time.
     if (listed) {
         m_list.load();
-        m_list.list().add(QString(), QFileInfo(target).fileName(), target);
-        if (const int code = m_list.save())
-            m_workspace.showFileError(code, m_list.path());
+        if (m_list.add({QString(), QFileInfo(target).fileName(), target}) == CollectionListModel::Edit::NotWritten)
+            m_workspace.showFileError(m_list.errorCode(), m_list.path());
     }
     if (!m_collections.openCollection(target))
         return QString();

@@ -9,7 +9,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "model/document/collection_document.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
@@ -100,7 +100,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
-    m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
+    m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);

@@ -8,7 +8,7 @@
 
 class CollectionCommands;
 class CollectionDocument;
-class CollectionListStore;
+class CollectionListModel;
 class CommandHandler;
 class Dialogs;
 class ExampleNotebook;
@@ -42,7 +42,7 @@ public:
     CollectionDocument &document() const { return *m_document; }
     Workspace &workspace() const { return *m_workspace; }
     CollectionCommands &collectionCommands() const { return *m_collections; }
-    CollectionListStore &collectionList() const { return *m_collectionList; }
+    CollectionListModel &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<CollectionDocument> m_document;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<CollectionCommands> m_collections;
-    std::unique_ptr<CollectionListStore> m_collectionList;
+    std::unique_ptr<CollectionListModel> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;

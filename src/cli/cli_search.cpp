@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 
 #include "cli/escaped_text.h"
 #include "model/collection_folder.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr int kUsage = 64;
-constexpr const char *kSearchUsage = "Usage: pramo-cli search [--titles] [--data] [-j N] [--] TEXT FOLDER...\n";
+constexpr int kUsage = kUsageExit;
 
 bool looksLikeCollection(const QString &folder)
 {
@@ -143,14 +143,11 @@ int runSearchCommand(CliContext &ctx)
                 return kUsage;
             }
         } else {
-            ctx.err << "pramo-cli search: unexpected argument \"" << escapeControls(a) << "\"\n" << kSearchUsage;
-            return kUsage;
+            return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(a));
         }
     }
-    if (!haveText || folders.isEmpty()) {
-        ctx.err << kSearchUsage;
-        return kUsage;
-    }
+    if (!haveText || folders.isEmpty())
+        return usageError(ctx, haveText ? QStringLiteral("a FOLDER is needed") : QStringLiteral("TEXT and a FOLDER are needed"));
     if (request.text.isEmpty()) {
         ctx.err << "pramo-cli search: the text to search for is empty\n";
         return kUsage;
