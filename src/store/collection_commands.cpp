@@ -157,7 +157,7 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
         // A link goes with its node only, as in a delete.
         if (from.isEmpty() || !QFileInfo(from).isFile() || CollectionFolder::isLink(from))
             continue;
-        const QString to = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
+        const QString to = m_workspace.document().dataFilePath(node, CollectionDocument::FileUse::Change);
         if (to.isEmpty()) {
             m_workspace.showNotChanged(CollectionFolder::dataFilePath(m_workspace.document().folder(),
                                                                       node->data()->data_ref));

@@ -22,7 +22,7 @@ DeleteNodeCommand::~DeleteNodeCommand()
 TreeNode *DeleteNodeCommand::apply(bool)
 {
     // The node's own data file goes; one saved since an undo is the node's too.
-    m_file = m_node->hasData() ? m_workspace.dataFilePath(m_node, Workspace::FileUse::Change) : QString();
+    m_file = m_node->hasData() ? m_workspace.document().dataFilePath(m_node, CollectionDocument::FileUse::Change) : QString();
     std::optional<QByteArray> taken = DataFileKeeper::take(m_workspace, m_file);
     if (taken || m_fileBack)
         m_bytes = std::move(taken);

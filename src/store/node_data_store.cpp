@@ -55,7 +55,7 @@ QStringList NodeDataStore::plainLines(const QPlainTextEdit *viewer)
 
 QString NodeDataStore::existingDataFile(const TreeNode *node)
 {
-    const QString path = m_workspace.dataFilePath(node);
+    const QString path = m_workspace.document().dataFilePath(node);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         const QString shown = QDir(CollectionFolder::resPath(m_workspace.document().folder()))
                                   .filePath(node->data()->fileName());
@@ -109,7 +109,7 @@ bool NodeDataStore::loadTextViewer(TreeNode *node, Fill fill)
 
 bool NodeDataStore::showsALink(const TreeNode *node) const
 {
-    const QString path = m_workspace.dataFilePath(node);
+    const QString path = m_workspace.document().dataFilePath(node);
     if (!CollectionFolder::isLink(path))
         return false;
     m_workspace.dialogs().message(tx(Txt::data_file_is_link) + QDir::toNativeSeparators(path));
@@ -129,7 +129,7 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
         if (file.fontUnreadable)
             m_workspace.dialogs().message(tx(Txt::data_conversion_error));
         if (file.problem.isSet())
-            m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
+            m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
     });
 }
 
@@ -139,7 +139,7 @@ bool NodeDataStore::loadRichText(TreeNode *node)
         const QSignalBlocker quiet(viewer->document());
         const RtfReadStatus status = loadRtfIntoDocument(bytes, viewer->document());
         if (status.damaged)
-            m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
+            m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
     });
 }
 
@@ -202,7 +202,7 @@ bool NodeDataStore::loadImages(TreeNode *node)
     if (const qsizetype left = file.records.size() - pane->count())
         lost << tx(Txt::pictures_not_loaded).arg(QString::number(ImagePane::kCapacity), QString::number(left));
     if (!lost.isEmpty())
-        m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
+        m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
     return true;
 }
 
@@ -262,14 +262,14 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     // (Res a link to another folder): the edit stays pending.
     const QString res = CollectionFolder::resPath(document.folder());
     QDir().mkpath(res);
-    QString path = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
-    if (path.isEmpty() || !m_workspace.mayWriteOver(path)) {
+    QString path = document.dataFilePath(node, CollectionDocument::FileUse::Change);
+    if (path.isEmpty() || !document.mayWriteOver(path)) {
         const QString name = CollectionFolder::newDataFileName(document.folder(), dataKindCode(kind));
         const QString fresh = QDir(res).filePath(name);
-        if (!m_workspace.mayChange(fresh)) {
+        if (!document.mayChange(fresh)) {
             // Res lies elsewhere: the user knows the node's file, or else its folder, never the
             // name just drawn, which exists nowhere.
-            const QString own = m_workspace.dataFilePath(node);
+            const QString own = document.dataFilePath(node);
             m_workspace.showNotChanged(own.isEmpty() ? res : own);
             return false;
         }

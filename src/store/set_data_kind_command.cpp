@@ -24,7 +24,7 @@ TreeNode *SetDataKindCommand::apply(bool first)
 TreeNode *SetDataKindCommand::revert()
 {
     m_data = *m_node->data();
-    m_file = m_workspace.dataFilePath(m_node, Workspace::FileUse::Change);
+    m_file = m_workspace.document().dataFilePath(m_node, CollectionDocument::FileUse::Change);
     m_bytes = DataFileKeeper::take(m_workspace, m_file);
     m_workspace.viewers().release(m_node);
     m_workspace.model().restoreNodeData(m_node, std::nullopt, m_oldIcon);

@@ -16,13 +16,13 @@ bool TreeEditor::confirmDelete(TreeNode *node)
     Dialogs &dialogs = m_workspace.dialogs();
     if (!node->hasData())
         return dialogs.confirm(tx(Txt::ask_delete_node));
-    const QString path = m_workspace.dataFilePath(node);
+    const QString path = m_workspace.document().dataFilePath(node);
     // A file that exists is asked about even when empty (an image node saved without pictures):
     // the question costs a click, a silent delete of a file the user can see would not be undone.
     if (path.isEmpty() || !(QFileInfo::exists(path) || CollectionFolder::isLink(path)))
         return true;
     // A link, or a file where the collection's folder does not reach, goes with the node only.
-    if (m_workspace.dataFilePath(node, Workspace::FileUse::Change).isEmpty())
+    if (m_workspace.document().dataFilePath(node, CollectionDocument::FileUse::Change).isEmpty())
         return dialogs.confirm(tx(Txt::ask_delete_node));
     return dialogs.confirm(tx(Txt::ask_delete_with_data));
 }

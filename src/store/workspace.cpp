@@ -220,11 +220,11 @@ bool Workspace::writeTreeFile()
         m_dialogs.message(tx(Txt::tree_read_only).arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (!mayWriteOver(path)) {
+    if (!m_document.mayWriteOver(path)) {
         m_dialogs.message(tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path));
         return false;
     }
-    if (!model().isEmpty() && !mayChange(path)) {
+    if (!model().isEmpty() && !m_document.mayChange(path)) {
         showNotChanged(path);
         return false;
     }

@@ -91,13 +91,6 @@ public:
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);
 
-    // The document's answers, for the code that shows the collection.
-    using FileUse = CollectionDocument::FileUse;
-    QString dataFilePath(const TreeNode *node, FileUse use = FileUse::Read) const
-    {
-        return m_document.dataFilePath(node, use);
-    }
-    bool mayChange(const QString &path) const { return m_document.mayChange(path); }
     // The message for a file the program will not change.
     void showNotChanged(const QString &path) const;
     // The information box for a file error, naming the file.
@@ -113,8 +106,6 @@ public:
     // The document's keepDamagedFile, said to the user: why, and which file holds the copy (after
     // keptText), or that none could be made and the file will not be written over.
     bool keepDamagedFile(const QString &path, const QString &why, Txt keptText);
-    // False for a damaged file that could not be copied aside.
-    bool mayWriteOver(const QString &path) const { return m_document.mayWriteOver(path); }
 
 signals:
     // The kind of data on screen, None when none is; the data commands follow it.
