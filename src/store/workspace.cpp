@@ -215,22 +215,23 @@ bool Workspace::writeTreeFile()
 {
     if (m_document.folder().isEmpty())
         return true;
-    const QString path = m_document.treeFilePath();
-    if (m_document.treeReadOnly()) {
-        m_dialogs.message(tx(Txt::tree_read_only).arg(QDir::toNativeSeparators(path)));
+    const CollectionDocument::TreeSave save = m_document.saveTree();
+    const QString path = QDir::toNativeSeparators(m_document.treeFilePath());
+    switch (save.refused) {
+    case CollectionDocument::TreeSave::Refused::ReadOnly:
+        m_dialogs.message(tx(Txt::tree_read_only).arg(path));
         return false;
-    }
-    if (!m_document.mayWriteOver(path)) {
-        m_dialogs.message(tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path));
+    case CollectionDocument::TreeSave::Refused::DamagedFile:
+        m_dialogs.message(tx(Txt::damaged_copy_failed) + path);
         return false;
-    }
-    if (!model().isEmpty() && !m_document.mayChange(path)) {
-        showNotChanged(path);
+    case CollectionDocument::TreeSave::Refused::OutsideFolder:
+        showNotChanged(m_document.treeFilePath());
         return false;
+    case CollectionDocument::TreeSave::Refused::No:
+        break;
     }
-    const CollectionModel::SaveResult result = m_document.saveTree();
-    if (!result.ok()) {
-        showFileError(result.fileError, path);
+    if (save.fileError) {
+        showFileError(save.fileError, m_document.treeFilePath());
         return false;
     }
     return true;

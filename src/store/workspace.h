@@ -96,10 +96,8 @@ public:
     // The information box for a file error, naming the file.
     void showFileError(int code, const QString &path) const;
 
-    // Writes the tree file of the open collection when the tree has nodes. A failed write is
-    // shown with its file error and leaves the tree modified; a success clears it. False on
-    // failure, also for a damaged tree file that could not be copied aside, and for a tree file
-    // that was not read whole.
+    // The document's saveTree, said to the user: a refused or failed write is shown, naming the
+    // file, and leaves the tree modified. False on failure or refusal.
     bool writeTreeFile();
     bool writeTreeFileIfChanged();
 

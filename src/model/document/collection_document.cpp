@@ -120,15 +120,27 @@ void CollectionDocument::setDataPending(bool pending)
     announceModified();
 }
 
-CollectionModel::SaveResult CollectionDocument::saveTree()
+CollectionDocument::TreeSave CollectionDocument::saveTree()
 {
+    TreeSave save;
+    const QString path = treeFilePath();
+    if (treeReadOnly())
+        save.refused = TreeSave::Refused::ReadOnly;
+    else if (!mayWriteOver(path))
+        save.refused = TreeSave::Refused::DamagedFile;
+    else if (!m_model.isEmpty() && !mayChange(path))
+        save.refused = TreeSave::Refused::OutsideFolder;
+    if (save.refused != TreeSave::Refused::No)
+        return save;
     QByteArray bytes;
-    const CollectionModel::SaveResult result = m_model.saveFile(treeFilePath(), &bytes);
+    const CollectionModel::SaveResult result = m_model.saveFile(path, &bytes);
+    save.written = result.written;
+    save.fileError = result.fileError;
     if (result.written) {
-        recordFile(treeFilePath(), bytes);
+        recordFile(path, bytes);
         m_undoStack.setClean();
     }
-    return result;
+    return save;
 }
 
 bool CollectionDocument::setDataFileName(TreeNode *node, const QString &fileName)

@@ -83,9 +83,22 @@ public:
     // A shown text or picture column was edited since it was last saved.
     bool hasPendingData() const { return m_dataPending; }
     void setDataPending(bool pending);
-    // Writes the tree file when the tree has nodes; the tree is then as its file. An empty tree
-    // is never written.
-    CollectionModel::SaveResult saveTree();
+    // What a write of the tree file came to. A refused write touches nothing.
+    struct TreeSave {
+        enum class Refused {
+            No,
+            ReadOnly,       // the tree file was not read whole
+            DamagedFile,    // the tree file is damaged and could not be copied aside
+            OutsideFolder,  // the collection may not change the file (mayChange)
+        };
+        Refused refused = Refused::No;
+        bool written = false; // false for an empty tree, which is never written
+        int fileError = 0;    // the file error of a failed write; the old file is kept
+
+        bool ok() const { return refused == Refused::No && fileError == 0; }
+    };
+    // Writes the tree file when the tree has nodes; the tree is then as its file.
+    TreeSave saveTree();
     // Records the data file name drawn at a node's first save; false while the tree is read-only.
     bool setDataFileName(TreeNode *node, const QString &fileName);
     // The user gave up what was pending, and the tree went with the return to the list.
