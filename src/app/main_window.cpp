@@ -123,7 +123,8 @@ void MainWindow::connectWorkspace()
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, m_bars.findt, &QWidget::setVisible);
     // A tree file not read whole is never written over; "save as" stays offered.
-    connect(w, &Workspace::treeReadOnlyChanged, m_saveAction, [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
+    connect(m_document.get(), &CollectionDocument::treeReadOnlyChanged, m_saveAction,
+            [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
     connect(m_document.get(), &CollectionDocument::titleChanged, this, &MainWindow::setCollectionTitle);
     connect(m_document.get(), &CollectionDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_collections.get(), &CollectionCommands::treeShown, m_bars.listPanel, &QWidget::hide);

@@ -66,7 +66,6 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
             m_workspace.keepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
         }
     }
-    m_workspace.announceTreeReadOnly();
 
     const bool showPath = m_openedByDialog || !m_workspace.settings().yes_spis || displayName.isEmpty();
     document.setTitle(showPath ? document.folder() : displayName);
@@ -127,8 +126,6 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     if (saved) {
         if (moves)
             document.setTitle(document.folder());
-        if (wasReadOnly)
-            m_workspace.announceTreeReadOnly();
     } else if (moves) {
         // The collection stays where it is, as the title says.
         document.moveTo(oldPath, oldName);

@@ -32,6 +32,10 @@ Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialo
       m_treeUndo(std::make_unique<TreeUndo>(*this))
 {
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
+    connect(&document, &CollectionDocument::treeReadOnlyChanged, this, [this](bool readOnly) {
+        if (m_tree)
+            m_tree->setReadOnly(readOnly);
+    });
 }
 
 Workspace::~Workspace()
@@ -77,13 +81,6 @@ CollectionTree *Workspace::ensureTree()
     return tree;
 }
 
-void Workspace::announceTreeReadOnly()
-{
-    const bool readOnly = m_document.treeReadOnly();
-    if (m_tree)
-        m_tree->setReadOnly(readOnly);
-    emit treeReadOnlyChanged(readOnly);
-}
 
 void Workspace::applyTreeFont()
 {

@@ -85,8 +85,6 @@ public:
     void announceShown(const QWidget *viewer);
     // Never in a tree that is read-only: the kind is a tree edit.
     void offerKindChoice(bool offered) { emit kindChoiceOffered(offered && !m_document.treeReadOnly()); }
-    // Tells the tree view and the window whether the tree may be edited and saved now.
-    void announceTreeReadOnly();
 
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);
@@ -116,8 +114,6 @@ signals:
     void imagePaneCreated(ImagePane *pane);
     // The tree's selection is about to move from one node to another.
     void selectedNodeChanging();
-    // Whether the open tree is read-only: its file was not read whole.
-    void treeReadOnlyChanged(bool readOnly);
 
 private:
     void forgetViewer(QWidget *viewer);

@@ -82,7 +82,14 @@ bool CollectionDocument::treeReadOnly() const
     return !m_treeNotReadWhole.isEmpty() && resolvedTreeFilePath() == m_treeNotReadWhole;
 }
 
-void CollectionDocument::updateReadOnly() { m_model.setReadOnly(treeReadOnly()); }
+void CollectionDocument::updateReadOnly()
+{
+    const bool readOnly = treeReadOnly();
+    if (readOnly == m_model.isReadOnly())
+        return;
+    m_model.setReadOnly(readOnly);
+    emit treeReadOnlyChanged(readOnly);
+}
 
 QString CollectionDocument::dataFilePath(const TreeNode *node, FileUse use) const
 {

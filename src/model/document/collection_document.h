@@ -119,6 +119,8 @@ signals:
     void modifiedChanged(bool modified);
     void folderChanged(const QString &folder);
     void titleChanged(const QString &title);
+    // Whether the tree may be edited and saved now: false while its file is one not read whole.
+    void treeReadOnlyChanged(bool readOnly);
 
 private:
     void setFolder(const QString &folder);
