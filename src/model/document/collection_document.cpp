@@ -60,7 +60,7 @@ CollectionModel::LoadResult CollectionDocument::readTree()
         recordFile(path, bytes);
     m_treeNotReadWhole = !result.missing && !result.readWhole() ? resolvedTreeFilePath() : QString();
     updateReadOnly();
-    // A file that was missing or could not be read left the tree as it was: as its file now.
+    // The tree as read, or as it was when the file could not be read, has nothing to save.
     m_undoStack.clear();
     return result;
 }
