@@ -203,8 +203,8 @@ void CollectionListCommands::deleteData(const QString &folder)
     const QString shown = QDir::toNativeSeparators(folder);
     // The collection's tree file may carry the name it was saved under in this run.
     QStringList trees = CollectionRemoval::defaultTreeFileNames();
-    if (!trees.contains(m_workspace.state().tree_file_name))
-        trees << m_workspace.state().tree_file_name;
+    if (!trees.contains(m_workspace.document().treeFileName()))
+        trees << m_workspace.document().treeFileName();
     const auto refusal = [](CollectionRemoval::Result result) {
         switch (result) {
         case CollectionRemoval::Result::SymbolicLink: return Txt::delete_symbolic_link;

@@ -393,7 +393,7 @@ private slots:
 
         // The new collection opens from the list.
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, folder);
+        QCOMPARE(collectionDocument().folder(), folder);
     }
 
     void createKeepsAnExistingFolder()
@@ -823,7 +823,7 @@ private slots:
         const QString y = QDir(dataFolder()).filePath(QStringLiteral("y"));
         chooseEntry(grouping, 1);
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, y);
+        QCOMPARE(collectionDocument().folder(), y);
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
         QCOMPARE(shownTitle(), QStringLiteral("y"));
