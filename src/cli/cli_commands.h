@@ -23,3 +23,4 @@ int runTreeCommand(CliContext &ctx);
 int runTextCommand(CliContext &ctx);
 int runListCommand(CliContext &ctx);
 int runSearchCommand(CliContext &ctx);
+int runConflictsCommand(CliContext &ctx);

@@ -109,10 +109,32 @@ const ProgramUsage &pramoCliUsage()
                                          "error)."},
                                    kUsageError},
                 },
+                {
+                    .name = "conflicts",
+                    .arguments = "[--] FOLDER...",
+                    .summary = "Lists the conflict copies in collections.",
+                    .description =
+                        {"Lists the copies that a sync tool (NAME.sync-conflict-YYYYMMDD-HHMMSS-DEVICE.EXT) or the "
+                         "program (NAME.pramo-conflict-YYYYMMDD-HHMMSS.EXT) kept beside a file of a collection "
+                         "when two versions of it met. A FOLDER is a collection or a folder whose subfolders are "
+                         "collections, as for search.",
+                         "Prints one line a copy: the collection, a tab, the title of the node whose data file it "
+                         "is a copy of (empty for a copy of the tree file), a tab, the file, a tab, the copy (both "
+                         "relative to the collection folder), a tab, the date of the copy (YYYY-MM-DD HH:MM:SS, "
+                         "as its name gives it), a tab and the machine that made it (empty for the program's own "
+                         "copies). Control characters are shown as \\xNN."},
+                    .options = {},
+                    .operands = {"FOLDER..."},
+                    .exitStatus = {{"0", "Some conflict copy was found."},
+                                   {"1", "None was found."},
+                                   {"2", "A FOLDER is missing or holds no collection (the reason on standard "
+                                         "error)."},
+                                   kUsageError},
+                },
             },
         .exitStatus =
-            {{"0", "The command did what it was asked; search found something."},
-             {"1", "A file was damaged (what could be read is printed), or search found nothing."},
+            {{"0", "The command did what it was asked; search or conflicts found something."},
+             {"1", "A file was damaged (what could be read is printed), or search or conflicts found nothing."},
              {"2", "A file or folder can't be read, or is not what the command reads."},
              kUsageError},
         .environment =
@@ -127,7 +149,8 @@ const ProgramUsage &pramoCliUsage()
                      {"pramo-cli text ~/Notes/Home/Res/MSab12", "The text of one node."},
                      {"pramo-cli list --groups", "The groups of the collection list."},
                      {"pramo-cli search --titles --data milk ~/Notes",
-                      "Node titles and data files that hold \"milk\" in every collection under ~/Notes."}},
+                      "Node titles and data files that hold \"milk\" in every collection under ~/Notes."},
+                     {"pramo-cli conflicts ~/Notes", "The conflict copies of every collection under ~/Notes."}},
         .seeAlso = {"pramo(1)"},
     };
     return usage;
