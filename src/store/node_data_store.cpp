@@ -208,12 +208,12 @@ bool NodeDataStore::loadImages(TreeNode *node)
 
 void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
 {
-    if (oldNode && oldNode->hasData()) {
-        if (QWidget *viewer = m_workspace.viewers().viewer(oldNode)) {
-            if (m_workspace.document().hasPendingData())
-                saveNodeData(oldNode);
+    if (oldNode && oldNode->hasData() && m_workspace.viewers().viewer(oldNode)) {
+        if (m_workspace.document().hasPendingData())
+            saveNodeData(oldNode);
+        // The save may have let the viewer go, to show the file anew next time.
+        if (QWidget *viewer = m_workspace.viewers().viewer(oldNode))
             viewer->hide();
-        }
     }
 
     if (newNode && newNode->hasData()) {
@@ -297,16 +297,31 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     case DataKind::None:
         return true;
     }
-    if (const int code = writeFileWhole(path, bytes)) {
-        m_workspace.showFileError(code, path);
+    const FileReplace replace = document.replaceFile(path, bytes);
+    if (replace.fileError) {
+        m_workspace.showFileError(replace.fileError, path);
         return false;
     }
-    document.recordFile(path, bytes);
     m_workspace.viewers().setUnsaved(node, false);
     document.setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());
+    if (!replace.conflictCopy.isEmpty()) {
+        // Both versions are on disk now; the node shows the one in its file.
+        m_workspace.dialogs().message(tx(Txt::conflict_data)
+                                          .arg(node->caption(), QDir::toNativeSeparators(path),
+                                               QDir::toNativeSeparators(replace.conflictCopy)));
+        reloadNodeData(node);
+    }
     if (writeTree)
         m_workspace.writeTreeFileIfChanged();
     return true;
+}
+
+void NodeDataStore::reloadNodeData(TreeNode *node)
+{
+    const bool shown = m_workspace.currentNode() == node && m_workspace.shownViewerOf(node);
+    m_workspace.viewers().release(node);
+    if (shown)
+        showNodeData(nullptr, node);
 }
 
 bool NodeDataStore::saveSelectedNodeData(bool writeTree)

@@ -29,6 +29,10 @@ public:
     // Before the collection leaves the window: the rename being typed, the data, then the tree.
     bool savePendingChanges();
 
+    // Lets go of the node's viewer, so that the node shows its file as it is now; a node on
+    // screen is shown anew at once.
+    void reloadNodeData(TreeNode *node);
+
     // The viewer of a node, made and filled from its data file when there is none yet. False
     // when the file is missing or unreadable; the viewer stays attached either way.
     bool loadPlainText(TreeNode *node);

@@ -231,6 +231,8 @@ bool Workspace::writeTreeFile()
         showFileError(save.fileError, m_document.treeFilePath());
         return false;
     }
+    if (!save.conflictCopy.isEmpty())
+        m_dialogs.message(tx(Txt::conflict_tree).arg(path, QDir::toNativeSeparators(save.conflictCopy)));
     return true;
 }
 
