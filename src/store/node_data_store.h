@@ -41,11 +41,16 @@ public:
 
     // The lines of a plain-text viewer as the data file keeps them; none for an empty text.
     static QStringList plainLines(const QPlainTextEdit *viewer);
+    // Whether the viewer shows a data file that was still being written: it is read again.
+    static bool isHalfWritten(const QWidget *viewer);
 
 private:
     // The node's data file, or empty when it is missing (which the user is told).
     QString existingDataFile(const TreeNode *node);
     bool readDataFile(const TreeNode *node, QByteArray *bytes);
+    // A damaged data file that was still being written when read is shown read-only, as it is,
+    // and the user is told so; false for one that is complete (and then damaged indeed).
+    bool showsHalfWritten(const TreeNode *node, QWidget *viewer);
     // A data file that is a link is shown read-only, and the user is told so.
     bool showsALink(const TreeNode *node) const;
     QString damageText(const ReadProblem &problem) const;

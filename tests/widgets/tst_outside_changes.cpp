@@ -7,6 +7,7 @@
 #include "texts/texts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -136,6 +137,34 @@ private slots:
         QVERIFY(f.read(copies[0]).startsWith("R|0|Переименованный|0|\r\n"));
         QVERIFY(f.dialogs.messages().last().contains(QDir::toNativeSeparators(copies[0])));
         QVERIFY(!collectionDocument().isTreeModified());
+    }
+
+    // A file a sync tool is still receiving reads as damaged only because it is not complete: it
+    // is shown as it is, never repaired, and read again once it arrives.
+    void aHalfWrittenFileIsShownAsItIsAndReadAgain()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString text = folder + QStringLiteral("/Res/MSab12");
+        const QByteArray half = "@&|Arial|10|0|clBlack\r\nначало \xd1";
+        write(text, half);
+        write(folder + QStringLiteral("/Res/MScd34"), kText);
+        write(folder + QStringLiteral("/Res/.syncthing.MSab12.tmp"), kOutside.left(20));
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        QVERIFY(f.dialogs.messages().last().endsWith(QDir::toNativeSeparators(text)));
+        QVERIFY(workspace().plainViewer()->isReadOnly());
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(f.read(text), half);
+        QVERIFY(!QFileInfo::exists(text + QStringLiteral(".damaged")));
+
+        // It arrives: the temporary file goes into its place.
+        QFile::remove(folder + QStringLiteral("/Res/.syncthing.MSab12.tmp"));
+        writeOutside(text, kOutside);
+        f.select(QStringLiteral("0/0"));
+        QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
+        QVERIFY(!workspace().plainViewer()->isReadOnly());
     }
 };
 
