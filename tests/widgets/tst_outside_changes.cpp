@@ -4,11 +4,15 @@
 #include "helpers/test_window.h"
 
 #include "model/tree_node.h"
+#include "platform/dialogs.h"
+#include "store/outside_changes.h"
 #include "texts/texts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <sys/stat.h>
@@ -165,6 +169,144 @@ private slots:
         f.select(QStringLiteral("0/0"));
         QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
         QVERIFY(!workspace().plainViewer()->isReadOnly());
+    }
+
+    // Shown without an edit: read anew in place, with a note; left behind: read when next shown.
+    void aDataFileChangedOutsideIsShownAnew()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString text = folder + QStringLiteral("/Res/MSab12");
+        const QString other = folder + QStringLiteral("/Res/MScd34");
+        write(text, kText);
+        write(other, kText);
+        f.open(folder);
+        QCOMPARE(workspace().outsideChanges().watchedFolders().size(), 2);
+        f.select(QStringLiteral("0/1"));
+        f.select(QStringLiteral("0/0"));
+
+        writeOutside(text, kOutside);
+        QTRY_VERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
+        QVERIFY(workspace().plainViewer()->isVisible());
+        QVERIFY(!collectionDocument().isModified());
+        QTRY_VERIFY(workspace().notice().isVisible());
+        // The note takes no focus from the window (offscreen activates every window shown, so
+        // the request is what can be seen here).
+        QVERIFY(workspace().notice().testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(workspace().notice().noticeLines().first()->text().contains(QStringLiteral("«Текст»")));
+
+        writeOutside(other, kOutside);
+        QTRY_VERIFY(!workspace().viewers().viewer(f.node(QStringLiteral("0/1"))));
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
+        QCOMPARE(f.read(text), kOutside);
+        QCOMPARE(f.read(other), kOutside);
+    }
+
+    void aPendingEditAsksWhichVersionStays_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("mineInTheFile");
+        QTest::newRow("keep mine") << QList<int>{int(VersionChoice::KeepMine)} << true;
+        QTest::newRow("take theirs") << QList<int>{int(VersionChoice::TakeTheirs)} << false;
+        QTest::newRow("compare, then theirs")
+            << QList<int>{int(VersionChoice::Compare), int(VersionChoice::TakeTheirs)} << false;
+    }
+
+    void aPendingEditAsksWhichVersionStays()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, mineInTheFile);
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString text = folder + QStringLiteral("/Res/MSab12");
+        write(text, kText);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        QPlainTextEdit *viewer = workspace().plainViewer();
+        viewer->moveCursor(QTextCursor::End);
+        QTest::keyClicks(viewer, QStringLiteral(" mine"));
+        for (int answer : answers)
+            f.dialogs.answer(answer);
+
+        writeOutside(text, kOutside);
+        QTRY_VERIFY(conflictCopies(text).size() == 1);
+        const QByteArray mine = mineInTheFile ? f.read(text) : f.read(conflictCopies(text)[0]);
+        const QByteArray theirs = mineInTheFile ? f.read(conflictCopies(text)[0]) : f.read(text);
+        QVERIFY(mine.contains(" mine"));
+        QCOMPARE(theirs, kOutside);
+        QVERIFY(!collectionDocument().isModified());
+        QVERIFY(workspace().plainViewer()->toPlainText().contains(mineInTheFile ? QStringLiteral(" mine")
+                                                                                 : QStringLiteral("другой программой")));
+        const auto asked = f.dialogs.asked();
+        const bool compared = std::any_of(asked.begin(), asked.end(), [](const ScriptedDialogs::Asked &a) {
+            return a.kind == QLatin1String("compare") && a.text.contains(QLatin1String(" mine"))
+                && a.filter.contains(QStringLiteral("другой программой"));
+        });
+        QCOMPARE(compared, answers.size() > 1);
+    }
+
+    void aDataFileDeletedWhileShownStaysOnScreenToBeSaved()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString text = folder + QStringLiteral("/Res/MSab12");
+        write(text, kText);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        QFile::remove(text);
+        QTRY_VERIFY(collectionDocument().hasPendingData());
+        QVERIFY(f.dialogs.messages().last().contains(QStringLiteral("удалён")));
+        QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("текст узла")));
+        QVERIFY(f.window->close());
+        QVERIFY(f.read(text).contains("текст узла"));
+    }
+
+    void aTreeFileChangedOutsideIsReadAnewWhereNothingWaits()
+    {
+        StoreFixture f;
+        const QByteArray tree = "R|0|Раздел|0|\r\nP|1|Вложенный|1|\r\nP|2|Текст|2|MS@MSab12\r\nR|0|Второй|0|\r\n";
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
+        write(folder + QStringLiteral("/Res/MSab12"), kText);
+        f.open(folder);
+        collectionTree()->expandAll();
+        f.select(QStringLiteral("0/0/0"));
+        // A node added before the selected one, and one inside the second section.
+        writeOutside(folder + QStringLiteral("/SpisTree.txt"),
+                     "R|0|Новый|0|\r\n" + tree + "P|1|Добавленный|2|MS@MSef56\r\n");
+        QTRY_COMPARE(collectionModel().sectionCount(), 3);
+        TreeNode *selected = workspace().currentNode();
+        QVERIFY(selected);
+        QCOMPARE(selected->caption(), QStringLiteral("Текст"));
+        QVERIFY(workspace().plainViewer()->isVisible());
+        QVERIFY(collectionTree()->isExpanded(collectionModel().indexFromNode(f.node(QStringLiteral("1/0")))));
+        QVERIFY(!collectionDocument().isModified());
+    }
+
+    void aTreeEditPendingAsksWhichTreeStays_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("keep mine") << int(VersionChoice::KeepMine);
+        QTest::newRow("take theirs") << int(VersionChoice::TakeTheirs);
+    }
+
+    void aTreeEditPendingAsksWhichTreeStays()
+    {
+        QFETCH(int, answer);
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString treeFile = folder + QStringLiteral("/SpisTree.txt");
+        f.open(folder);
+        QVERIFY(collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Моё")));
+        f.dialogs.answer(answer);
+        const QByteArray theirs = kTree + "P|1|Добавленный|2|MS@MSef56\r\n";
+        writeOutside(treeFile, theirs);
+        QTRY_VERIFY(conflictCopies(treeFile).size() == 1);
+        const bool keepMine = answer == int(VersionChoice::KeepMine);
+        QCOMPARE(f.read(keepMine ? conflictCopies(treeFile)[0] : treeFile), theirs);
+        QVERIFY(f.read(keepMine ? treeFile : conflictCopies(treeFile)[0]).startsWith("R|0|Моё|0|\r\n"));
+        QCOMPARE(collectionModel().section(0)->caption(), keepMine ? QStringLiteral("Моё") : QStringLiteral("Раздел"));
+        QVERIFY(!collectionDocument().isModified());
     }
 };
 
