@@ -1,11 +1,26 @@
 // What the program pays to notice files changed by someone else: the check before a tree save
-// against the save itself. Run in Release: build-release/bench/outside_change_bench.
+// against the save itself, the time from an outside write of a shown node's file to the window
+// showing it, and the processor time of an idle window watching its collection. Run in Release:
+// build-release/bench/outside_change_bench.
 #include "bench_main.h"
 #include "collection_generator.h"
 
+#include "app/main_window.h"
+#include "formats/plain_text_file.h"
+#include "formats/settings_file.h"
 #include "model/document/collection_document.h"
+#include "platform/scripted_dialogs.h"
+#include "store/collection_commands.h"
+#include "store/collection_tree.h"
+#include "store/outside_changes.h"
+#include "store/workspace.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -63,6 +78,89 @@ BENCHMARK(BM_CheckBeforeTreeSave)
     ->ArgNames({"nodes", "retouched"})
     ->Unit(benchmark::kMillisecond);
 
+ScriptedDialogs g_dialogs;
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray textFile(const QString &text)
+{
+    return writePlainTextFile(FontSpec{QStringLiteral("Arial")}, {text});
+}
+
+qint64 cpuMicroseconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec
+        + usage.ru_stime.tv_usec;
+}
+
+// A window showing a plain-text node; another program rewrites the node's file (as an editor
+// does, in place) and the time runs until the viewer shows the new text. Then the window idles a
+// second with its collection watched: idle_cpu_ms is what that second cost.
+void BM_OutsideWriteUntilShown(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("c"));
+    QDir().mkpath(folder + QStringLiteral("/Res"));
+    writeBytes(folder + QStringLiteral("/SpisTree.txt"), "R|0|Раздел|0|\r\nP|1|Текст|2|MS@MSab12\r\n");
+    const QString data = folder + QStringLiteral("/Res/MSab12");
+    writeBytes(data, textFile(QStringLiteral("начало")));
+    SettingsFile settings;
+    MainWindow window(settings, g_dialogs);
+    window.show();
+    g_dialogs.answer(folder);
+    window.collectionCommands().openCollectionCommand();
+    Workspace &workspace = window.workspace();
+    const CollectionModel &model = workspace.model();
+    workspace.tree()->selectNode(model.section(0)->child(0));
+    QApplication::processEvents();
+    QPlainTextEdit *viewer = workspace.plainViewer();
+    if (!viewer) {
+        state.SkipWithError("the node is not shown");
+        return;
+    }
+
+    int round = 0;
+    qint64 slowestMs = 0;
+    for (auto _ : state) {
+        const QString text = QStringLiteral("снаружи %1").arg(++round);
+        QElapsedTimer t;
+        t.start();
+        writeBytes(data, textFile(text));
+        while (!(workspace.plainViewer() && workspace.plainViewer()->toPlainText() == text) && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        const qint64 ns = t.nsecsElapsed();
+        state.SetIterationTime(double(ns) / 1e9);
+        slowestMs = std::max(slowestMs, ns / 1000000);
+        if (t.elapsed() >= 5000) {
+            state.SkipWithError("the new text never came");
+            return;
+        }
+    }
+    state.counters["slowest_ms"] = double(slowestMs);
+    state.counters["watches"] = double(workspace.outsideChanges().watchedFolders().size());
+
+    const qint64 before = cpuMicroseconds();
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    state.counters["idle_cpu_ms"] = double(cpuMicroseconds() - before) / 1000.0;
+    // No unsaved edit waits: nothing asks at the end.
+    window.close();
+}
+
+BENCHMARK(BM_OutsideWriteUntilShown)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char **argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char **argv)
+{
+    const BenchProcess process;
+    return RunBenchmarks<QApplication>(argc, argv);
+}
