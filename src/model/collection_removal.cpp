@@ -2,6 +2,7 @@
 
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
+#include "model/sync_tool_files.h"
 #include "model/trash_can.h"
 #include "platform/safe_file.h"
 
@@ -39,12 +40,31 @@ bool isDamagedCopyOf(const QString &name, const QString &file)
     return std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// A copy of the tree file kept beside it in a conflict, by a sync tool or by this program.
+bool isConflictCopyOf(const QString &name, const QString &tree)
+{
+    const QFileInfo file(tree);
+    const QString stem = file.suffix().isEmpty() || file.completeBaseName().isEmpty() ? tree : file.completeBaseName();
+    return isConflictCopy(name) && name.startsWith(stem + QLatin1Char('.'))
+        && (stem == tree || name.endsWith(QLatin1Char('.') + file.suffix()));
+}
+
+// The temporary file a sync tool receives one of the tree files into.
+bool isBeingReceivedAsTree(const QString &name, const QStringList &trees)
+{
+    return std::any_of(trees.begin(), trees.end(), [&](const QString &tree) {
+        return name == QStringLiteral(".syncthing.%1.tmp").arg(tree) || name == QStringLiteral("~syncthing~%1.tmp").arg(tree);
+    });
+}
+
 // What of a folder is the collection's and what is not, or why nothing of it may go.
 struct Survey {
     Result result = Result::NotCollection;
     QString folder;
     QStringList ours;   // Res first and the tree files last, the order they go in
     QStringList others;
+    // A sync tool's own files: they stay, unnamed, and keep the folder.
+    bool syncToolFiles = false;
 };
 
 Survey survey(const QString &path, const QStringList &treeFileNames)
@@ -85,7 +105,13 @@ Survey survey(const QString &path, const QStringList &treeFileNames)
     for (const QString &name : dir.entryList(kEverything)) {
         if (name == resName || trees.contains(name))
             continue;
-        const auto copyOfATree = [&](const QString &tree) { return isDamagedCopyOf(name, tree); };
+        if (isSyncToolFile(name) && !isBeingReceivedAsTree(name, trees)) {
+            s.syncToolFiles = true;
+            continue;
+        }
+        const auto copyOfATree = [&](const QString &tree) {
+            return isDamagedCopyOf(name, tree) || isConflictCopyOf(name, tree) || isBeingReceivedAsTree(name, {tree});
+        };
         const bool leftover = isRegularFile(QFileInfo(dir.filePath(name)))
                               && (isSaveLeftover(name) || std::any_of(trees.begin(), trees.end(), copyOfATree));
         (leftover ? leftovers : s.others) << name;
@@ -117,7 +143,7 @@ CollectionRemoval::Outcome CollectionRemoval::remove(const QString &path, Dispos
     if (s.result != Result::Removable)
         return {s.result, {}};
     const bool toTrash = disposal == Disposal::TrashWhenPossible && trashUsable();
-    if (s.others.isEmpty()) {
+    if (s.others.isEmpty() && !s.syncToolFiles) {
         // All of the folder is the collection's: it goes whole, and comes back from the trash whole.
         // Links inside travel as links; removeRecursively deletes them without entering them.
         if (toTrash && QFile::moveToTrash(s.folder))
