@@ -1,6 +1,7 @@
 #include "conflict_tracker.h"
 
 #include "model/collection_folder.h"
+#include "store/outside_changes.h"
 #include "store/workspace.h"
 
 #include <QSet>
@@ -10,6 +11,8 @@ ConflictTracker::ConflictTracker(Workspace &workspace, QObject *parent)
     : QObject(parent), m_workspace(workspace)
 {
     connect(&workspace.model(), &QAbstractItemModel::modelReset, this, &ConflictTracker::refresh);
+    // A sync writes its copies beside the files it changes: every look at those looks for copies.
+    connect(&workspace.outsideChanges(), &OutsideChanges::conflictCopyChanged, this, &ConflictTracker::refresh);
 }
 
 void ConflictTracker::refresh()

@@ -135,15 +135,14 @@ private slots:
         }
     }
 
-    // A copy found later, when the window comes back into focus, marks its node too.
+    // A copy that arrives while the collection is open marks its node once the folder's watch sees it.
     void findsCopiesThatArriveLater()
     {
         StoreFixture f;
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
         QVERIFY(!marked(f, "0/1"));
         writeFile(f.root() + QStringLiteral("/Дом/Res/MScd34.pramo-conflict-20270103-070000"), plain("x"));
-        mainWindow()->conflicts().refresh();
-        QVERIFY(marked(f, "0/1"));
+        QTRY_VERIFY(marked(f, "0/1"));
         QCOMPARE(openWindow()->list()->item(0, 2)->text(), QStringLiteral("эта программа"));
     }
 };
