@@ -12,6 +12,7 @@
 #include "print/print_window.h"
 #include "texts/texts.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTemporaryFile>
 #include <QTextEdit>
 #include <atomic>
@@ -651,6 +653,41 @@ private slots:
         preview->close();
         QTRY_VERIFY(!w.previewWindow());
         QCOMPARE(m_server->lastJobId(), before);
+    }
+
+    // Printed from the preview, through Qt's print dialog, the pages go to the printer chosen,
+    // and a stopped printer is said as after "Старт".
+    void printedFromThePreview()
+    {
+        REQUIRE_SERVER();
+        StoreFixture f;
+        showNode(f, kPlain, DataKind::PlainText);
+        workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
+        CountingPrinterService service;
+        PrintWindow w(workspace(), service, mainWindow());
+        w.printerChoice()->setCurrentText(kStoppedQueue);
+        QTest::mouseClick(w.previewButton(), Qt::LeftButton);
+        QPrintPreviewDialog *preview = w.previewWindow();
+        QVERIFY(preview);
+        QAction *print = nullptr;
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                print = action;
+        QVERIFY(print);
+        const int before = m_server->lastJobId();
+        // Qt's print dialog, as the user confirms it.
+        bool confirmed = false;
+        QTimer::singleShot(0, this, [&confirmed] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                confirmed = true;
+                dialog->accept();
+            }
+        });
+        print->trigger();
+        QVERIFY(confirmed);
+        QCOMPARE(f.dialogs.messages(), QStringList{tx(Txt::print_printer_stopped)});
+        QCOMPARE(m_server->lastJobId(), before + 1);
+        QCOMPARE(m_server->jobState(before + 1), QStringLiteral("pending"));
     }
 
     // A connection to the service lost during the job is said in the interface's language, with
