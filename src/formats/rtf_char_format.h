@@ -39,6 +39,7 @@ struct RtfCharFormat {
     bool underline = false;
     bool strikeOut = false;
     RtfColor color;         // invalid: the automatic colour
+    QString link;           // the target of the link the run stands in
 
     bool operator==(const RtfCharFormat &) const = default;
 

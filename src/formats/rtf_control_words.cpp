@@ -1,6 +1,7 @@
 #include "formats/rtf_control_words.h"
 
 #include "formats/rtf_document.h"
+#include "formats/rtf_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,8 @@ using K = RtfControlWords::Kind;
 using W = RtfControlWords::Word;
 
 constexpr int align(RtfDocument::Alignment a) { return int(a); }
+constexpr int pict(RtfPicture::Type t) { return int(t); }
+using PF = RtfControlWords::PictureField;
 
 // Sorted by name (checked below), so that a duplicate stands out.
 constexpr std::array kWords{
@@ -39,8 +42,10 @@ constexpr std::array kWords{
     W{"datafield", K::SkipDestination},
     W{"datastore", K::SkipDestination},
     W{"deff", K::DefaultFont},
+    W{"dibitmap", K::PictureType, pict(RtfPicture::Type::Dib)},
     W{"docvar", K::SkipDestination},
     W{"emdash", K::Character, 0x2014},
+    W{"emfblip", K::PictureType, pict(RtfPicture::Type::Emf)},
     W{"emspace", K::Character, 0x2003},
     W{"endash", K::Character, 0x2013},
     W{"enspace", K::Character, 0x2002},
@@ -49,8 +54,10 @@ constexpr std::array kWords{
     W{"fbidi", K::FontFamily},
     W{"fcharset", K::FontCharset},
     W{"fdecor", K::FontFamily},
+    W{"field", K::Field},
     W{"filetbl", K::SkipDestination},
-    W{"fldinst", K::SkipDestination},
+    W{"fldinst", K::FieldInstruction},
+    W{"fldrslt", K::FieldResult},
     W{"fmodern", K::FontFamily},
     W{"fname", K::SkipDestination},
     W{"fnil", K::FontFamily},
@@ -76,6 +83,7 @@ constexpr std::array kWords{
     W{"headerr", K::SkipDestination},
     W{"i", K::Italic},
     W{"info", K::SkipDestination},
+    W{"jpegblip", K::PictureType, pict(RtfPicture::Type::Jpeg)},
     W{"latentstyles", K::SkipDestination},
     W{"ldblquote", K::Character, 0x201C},
     W{"line", K::Line},
@@ -84,12 +92,13 @@ constexpr std::array kWords{
     W{"lquote", K::Character, 0x2018},
     W{"ltrmark", K::Character, 0x200E},
     W{"mac", K::Charset, 10000},
+    W{"macpict", K::PictureType, pict(RtfPicture::Type::MacPict)},
     W{"mmathPr", K::SkipDestination},
     W{"nestcell", K::Cell},
     W{"nestrow", K::Row},
     W{"nesttableprops", K::ReadableDestination},
     W{"nonesttables", K::SkipDestination},  // the stand-in for readers that know no nested tables
-    W{"nonshppict", K::SkipDestination},
+    W{"nonshppict", K::PictureAlternative},
     W{"objdata", K::SkipDestination},
     W{"object", K::Object},
     W{"page", K::SoftParagraph},
@@ -99,9 +108,17 @@ constexpr std::array kWords{
     W{"pc", K::Charset, 437},
     W{"pca", K::Charset, 850},
     W{"pgdsctbl", K::SkipDestination},
-    W{"pict", K::SkipDestination},
+    W{"pich", K::PictureValue, PF::PicHeight},
+    W{"pichgoal", K::PictureValue, PF::PicGoalHeight},
+    W{"picscalex", K::PictureValue, PF::PicScaleX},
+    W{"picscaley", K::PictureValue, PF::PicScaleY},
+    W{"pict", K::Picture},
+    W{"picw", K::PictureValue, PF::PicWidth},
+    W{"picwgoal", K::PictureValue, PF::PicGoalWidth},
     W{"plain", K::Plain},
+    W{"pmmetafile", K::PictureType, pict(RtfPicture::Type::Os2Metafile)},
     W{"pn", K::SkipDestination},
+    W{"pngblip", K::PictureType, pict(RtfPicture::Type::Png)},
     W{"qc", K::Align, align(RtfDocument::Alignment::Center)},
     W{"qd", K::Align, align(RtfDocument::Alignment::Justify)},
     W{"qj", K::Align, align(RtfDocument::Alignment::Justify)},
@@ -119,7 +136,9 @@ constexpr std::array kWords{
     W{"rxe", K::SkipDestination},
     W{"sect", K::SoftParagraph},
     W{"sectd", K::BodyStart},
+    W{"shp", K::Field},
     W{"shpinst", K::SkipDestination},
+    W{"shprslt", K::FieldResult},
     W{"strike", K::Strike},
     W{"striked", K::Strike},
     W{"stylesheet", K::SkipDestination},
@@ -153,6 +172,11 @@ constexpr std::array kWords{
     W{"userprops", K::SkipDestination},
     W{"v", K::Hidden},
     W{"viewkind", K::BodyStart},
+    W{"wbitmap", K::PictureType, pict(RtfPicture::Type::Bitmap)},
+    W{"wbmbitspixel", K::PictureValue, PF::PicBitsPerPixel},
+    W{"wbmplanes", K::PictureValue, PF::PicPlanes},
+    W{"wbmwidthbytes", K::PictureValue, PF::PicWidthBytes},
+    W{"wmetafile", K::PictureType, pict(RtfPicture::Type::Wmf)},
     W{"xe", K::SkipDestination},
     W{"xmlnstbl", K::SkipDestination},
     W{"zwj", K::Character, 0x200D},

@@ -47,7 +47,17 @@ public:
         Blue,
         FontFamily,
         BodyStart,        // words that only the body holds, to notice an unclosed font table
+        Field,            // a group around a result kept as it is: \field, \shp
+        FieldResult,      // \fldrslt, \shprslt
+        FieldInstruction, // skipped; read for a link's target
+        Picture,          // skipped; kept and shown by the formatted reader
+        PictureAlternative,  // \nonshppict: the same picture for older readers
+        PictureType,      // arg: RtfPicture::Type
+        PictureValue,     // arg: RtfControlWords::PictureField
     };
+
+    enum PictureField { PicWidth, PicHeight, PicGoalWidth, PicGoalHeight, PicScaleX, PicScaleY,
+                        PicBitsPerPixel, PicPlanes, PicWidthBytes };
 
     struct Word {
         std::string_view name;

@@ -2,16 +2,30 @@
 
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
+#include "model/rtf_picture_image.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <array>
+#include <memory>
+
+Q_DECLARE_METATYPE(RtfDocument::Head)
 
 namespace {
 
 using Alignment = RtfDocument::Alignment;
+
+const char *const kHead = "pramo_rtf_head";
+constexpr int kEnvelopeFields = 5;
+const QString kPictureScheme = QStringLiteral("pramo-picture");
 
 struct AlignmentFlag {
     Alignment alignment;
@@ -58,6 +72,10 @@ QTextCharFormat toCharFormat(const RtfCharFormat &f)
     c.setFontStrikeOut(f.strikeOut);
     if (f.color.isValid())
         c.setForeground(QColor(f.color.red(), f.color.green(), f.color.blue()));
+    if (!f.link.isEmpty()) {
+        c.setAnchor(true);
+        c.setAnchorHref(f.link);
+    }
     return c;
 }
 
@@ -77,7 +95,117 @@ RtfCharFormat fromCharFormat(const QTextCharFormat &c, const QFont &defaultFont)
         const QColor color = c.foreground().color().toRgb();
         f.color = RtfColor(color.red(), color.green(), color.blue());
     }
+    if (c.isAnchor())
+        f.link = c.anchorHref();
     return f;
+}
+
+QVariantList envelopeChain(const RtfDocument &rtf, int envelope)
+{
+    QVariantList chain;
+    for (int i = envelope; i >= 0 && i < rtf.envelopes.size() && chain.size() < kEnvelopeFields * 64;
+         i = rtf.envelopes.at(i).parent) {
+        const RtfDocument::Envelope &e = rtf.envelopes.at(i);
+        chain = QVariantList{i, e.prefix, e.closing, e.link, e.unicodeSkip} + chain;
+    }
+    return chain;
+}
+
+QTextCharFormat runFormat(const RtfDocument &rtf, const RtfDocument::Run &run)
+{
+    QTextCharFormat c = toCharFormat(run.format);
+    if (run.envelope >= 0)
+        c.setProperty(rtfprops::Envelopes, envelopeChain(rtf, run.envelope));
+    return c;
+}
+
+// A kept group that shows nothing takes no room.
+class KeptObjectHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return {0, 0}; }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
+// Pictures are decoded when first drawn: the layout needs only their sizes.
+using PictureTable = QHash<QUrl, std::shared_ptr<const RtfObject>>;
+
+void insertObject(QTextCursor &cursor, const RtfDocument &rtf, const RtfDocument::Run &run, PictureTable &pictures)
+{
+    const QTextCharFormat base = runFormat(rtf, run);
+    if (run.object->picture) {
+        const QUrl name(kPictureScheme + QLatin1Char(':') + QString::number(pictures.size()));
+        pictures.insert(name, run.object);
+        QTextImageFormat image;
+        image.merge(base);
+        image.setName(name.toString());
+        const QSize size = rtfPictureShownSize(*run.object);
+        image.setWidth(size.width());
+        image.setHeight(size.height());
+        image.setProperty(rtfprops::KeptGroup, run.object->rtf);
+        cursor.insertImage(image);
+        return;
+    }
+    QTextCharFormat kept = base;
+    kept.setObjectType(rtfprops::KeptObject);
+    kept.setProperty(rtfprops::KeptGroup, run.object->rtf);
+    if (run.object->unicodeSkip != 1)
+        kept.setProperty(rtfprops::KeptUnicodeSkip, run.object->unicodeSkip);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), kept);
+}
+
+QImage resourceImage(const QTextDocument *document, const QString &name)
+{
+    const QVariant v = document->resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.userType() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.userType() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.userType() == QMetaType::QByteArray)
+        return QImage::fromData(v.toByteArray());
+    return {};
+}
+
+// A picture the editor was given (pasted or dropped): written as PNG at the size it is shown.
+std::shared_ptr<const RtfObject> newPicture(const QTextDocument *document, const QTextImageFormat &format)
+{
+    const QImage image = resourceImage(document, format.name());
+    if (image.isNull())
+        return nullptr;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return nullptr;
+    const int w = format.width() > 0 ? qRound(format.width()) : image.width();
+    const int h = format.height() > 0 ? qRound(format.height()) : image.height();
+    return std::make_shared<const RtfObject>(RtfObject{rtfPngPictureGroup(png, image.size(), QSize(w * 15, h * 15)), std::nullopt});
+}
+
+// The envelopes of a format as the document numbers them, added as first met.
+int envelopeOf(const QTextCharFormat &format, RtfDocument &rtf, QList<int> &ids)
+{
+    const QVariantList chain = format.property(rtfprops::Envelopes).toList();
+    int parent = -1;
+    for (qsizetype i = 0; i + kEnvelopeFields <= chain.size(); i += kEnvelopeFields) {
+        RtfDocument::Envelope e{chain.at(i + 1).toByteArray(), chain.at(i + 2).toInt(), parent,
+                                chain.at(i + 3).toString(), chain.at(i + 4).toInt()};
+        const int id = chain.at(i).toInt();
+        int found = -1;
+        for (qsizetype k = 0; k < rtf.envelopes.size() && found < 0; ++k) {
+            if (ids.at(k) == id && rtf.envelopes.at(k) == e)
+                found = int(k);
+        }
+        if (found < 0) {
+            rtf.envelopes.append(e);
+            ids.append(id);
+            found = int(rtf.envelopes.size() - 1);
+        }
+        parent = found;
+    }
+    return parent;
 }
 
 } // namespace
@@ -99,44 +227,87 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
+    document->setProperty(kHead, QVariant::fromValue(rtf.head));
+    if (!document->findChild<KeptObjectHandler *>())
+        document->documentLayout()->registerHandler(rtfprops::KeptObject, new KeptObjectHandler(document));
+    auto pictures = std::make_shared<PictureTable>();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     bool first = true;
     for (const RtfDocument::Paragraph &paragraph : rtf.paragraphs) {
         QTextBlockFormat block;
         block.setAlignment(toFlag(paragraph.alignment));
+        // What a file holds after its last paragraph ends stays with that paragraph.
         if (first)
             cursor.setBlockFormat(block);
-        else
+        else if (paragraph.ended || &paragraph != &rtf.paragraphs.last())
             cursor.insertBlock(block);
         first = false;
-        for (const RtfDocument::Run &run : paragraph.runs)
-            cursor.insertText(run.text, toCharFormat(run.format));
+        for (const RtfDocument::Run &run : paragraph.runs) {
+            if (run.object)
+                insertObject(cursor, rtf, run, *pictures);
+            else
+                cursor.insertText(run.text, runFormat(rtf, run));
+        }
     }
     cursor.endEditBlock();
+    document->setResourceProvider([pictures](const QUrl &name) -> QVariant {
+        const auto it = pictures->constFind(name);
+        if (it == pictures->cend())
+            return {};
+        return rtfPictureImage(**it);
+    });
     document->setUndoRedoEnabled(undo);
 }
 
 RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
 {
     RtfDocument rtf;
+    const QVariant head = document->property(kHead);
+    if (head.canConvert<RtfDocument::Head>())
+        rtf.head = head.value<RtfDocument::Head>();
+    QList<int> ids;
     const QFont defaultFont = document->defaultFont();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         RtfDocument::Paragraph paragraph;
         paragraph.alignment = fromFlag(block.blockFormat().alignment());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            QString text = fragment.text();
-            text.remove(QChar::ObjectReplacementCharacter);  // pictures have no place in a note's RTF
-            if (text.isEmpty())
-                continue;
-            const RtfCharFormat format = fromCharFormat(fragment.charFormat(), defaultFont);
-            if (!paragraph.runs.isEmpty() && paragraph.runs.last().format == format)
-                paragraph.runs.last().text += text;
-            else
-                paragraph.runs.append({text, format});
+            const QTextCharFormat charFormat = fragment.charFormat();
+            const RtfCharFormat format = fromCharFormat(charFormat, defaultFont);
+            const int envelope = envelopeOf(charFormat, rtf, ids);
+            const QString text = fragment.text();
+            auto addText = [&](QStringView piece) {
+                if (piece.isEmpty())
+                    return;
+                QList<RtfDocument::Run> &runs = paragraph.runs;
+                if (!runs.isEmpty() && !runs.last().object && runs.last().format == format && runs.last().envelope == envelope)
+                    runs.last().text += piece;
+                else
+                    runs.append({piece.toString(), format, envelope});
+            };
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text.at(i) != QChar::ObjectReplacementCharacter)
+                    continue;
+                addText(QStringView(text).sliced(from, i - from));
+                from = i + 1;
+                std::shared_ptr<const RtfObject> object;
+                const QByteArray kept = charFormat.property(rtfprops::KeptGroup).toByteArray();
+                if (!kept.isEmpty()) {
+                    const int skip = charFormat.intProperty(rtfprops::KeptUnicodeSkip);
+                    object = std::make_shared<const RtfObject>(RtfObject{kept, std::nullopt, skip > 0 ? skip : 1});
+                }
+                else if (charFormat.isImageFormat())
+                    object = newPicture(document, charFormat.toImageFormat());
+                if (object)
+                    paragraph.runs.append({QString(), format, envelope, object});
+            }
+            addText(QStringView(text).sliced(from));
         }
         rtf.paragraphs.append(paragraph);
     }
     return rtf;
 }
+
+#include "rtf_text_document.moc"

@@ -4,12 +4,27 @@
 #include "formats/rtf_read_status.h"
 
 #include <QByteArray>
+#include <QTextFormat>
 
 class QTextDocument;
 
 // The formatted-text viewer's document and the RTF of a note. The document keeps, per character,
-// face, point size, weight, italic, underline, strike-out and foreground colour, and per block
-// the alignment; everything else a file may state is not kept.
+// face, point size, weight, italic, underline, strike-out, foreground colour and link, and per
+// block the alignment. Pictures are images in the text; what else a file holds that the document
+// cannot show is an object character carrying the group as the file had it, and the start of a
+// field or object around runs rides on their format, so that a save writes all of it back.
+
+namespace rtfprops {
+// A group kept verbatim (a picture's own included): QByteArray.
+constexpr int KeptGroup = QTextFormat::UserProperty + 0x5201;
+// The envelopes a run stands in, outermost first: per envelope its number, start, closing
+// braces, link target and \uc (QVariantList of int, QByteArray, int, QString, int).
+constexpr int Envelopes = QTextFormat::UserProperty + 0x5202;
+// The \uc a kept group stood in, when not 1: int.
+constexpr int KeptUnicodeSkip = QTextFormat::UserProperty + 0x5203;
+// The object type of a kept group that shows nothing.
+constexpr int KeptObject = QTextFormat::UserObject + 0x5201;
+} // namespace rtfprops
 
 // Replaces the document's content with the RTF's, as one step that cannot be undone. A damaged
 // file loads with what could be read; the status says so.
