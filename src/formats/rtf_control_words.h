@@ -54,7 +54,15 @@ public:
         PictureAlternative,  // \nonshppict: the same picture for older readers
         PictureType,      // arg: RtfPicture::Type
         PictureValue,     // arg: RtfControlWords::PictureField
+        ParagraphValue,   // arg: RtfControlWords::ParagraphField
+        TabKind,          // arg: RtfTab::Kind, for the next \tx
+        Vertical,         // arg: RtfCharFormat::Vertical
+        Background,       // \highlight, \cb, \chcbpat
+        TextEnvelope,     // \pntext, \listtext: text of its own kept in its group
     };
+
+    enum ParagraphField { ParLeft, ParRight, ParFirst, ParBefore, ParAfter, ParLine, ParLineMultiple, ParTab,
+                          ParList, ParListLevel };
 
     enum PictureField { PicWidth, PicHeight, PicGoalWidth, PicGoalHeight, PicScaleX, PicScaleY,
                         PicBitsPerPixel, PicPlanes, PicWidthBytes };

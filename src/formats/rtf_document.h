@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,29 @@ struct RtfObject {
     std::optional<RtfPicture> picture;  // the picture the group shows
     int unicodeSkip = 1;  // \uc where it stood, which its \uN read by
     bool operator==(const RtfObject &) const = default;
+};
+
+// A tab stop of a paragraph, in twips from the left indent's origin.
+struct RtfTab {
+    enum class Kind : std::uint8_t { Left, Center, Right, Decimal };
+    int position = 0;
+    Kind kind = Kind::Left;
+    bool operator==(const RtfTab &) const = default;
+};
+
+// How a paragraph is laid out, in twips.
+struct RtfParagraphLayout {
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;  // of the first line against the left indent
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;  // \sl: at least this, exactly its size when negative, single when 0
+    bool lineMultiple = false;  // \slmult1: lineSpacing in 240ths of a single line
+    QList<RtfTab> tabs;
+    int list = 0;       // \ls: the list of the header's list table the paragraph is in
+    int listLevel = 0;  // \ilvl
+    bool operator==(const RtfParagraphLayout &) const = default;
 };
 
 // Formatted text as paragraphs of runs. A line break inside a paragraph is U+2028 in a run's text,
@@ -42,6 +66,7 @@ struct RtfDocument {
         // False for the last paragraph of a file that ends inside it with only kept groups in it:
         // it ends no line of the text.
         bool ended = true;
+        RtfParagraphLayout layout = {};
         bool operator==(const Paragraph &) const = default;
     };
 

@@ -138,10 +138,12 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     finishFontName();
     finishKept();
     flushRun();
-    if (m_paragraphHasText)
-        m_sink.paragraphEnd(RtfDocument::Alignment(top().alignment));
-    else if (m_paragraphHasObjects)
-        m_sink.openParagraphEnd(RtfDocument::Alignment(top().alignment));
+    if (m_paragraphHasText) {
+        handLayout();
+        m_sink.paragraphEnd(RtfDocument::Alignment(top().layout.alignment));
+    } else if (m_paragraphHasObjects) {
+        m_sink.openParagraphEnd(RtfDocument::Alignment(top().layout.alignment));
+    }
     if (formatted()) {
         RtfDocument::Head head;
         head.codePage = m_ansiCodePage;
@@ -308,6 +310,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             break;
         case Kind::Align:  // a paragraph's format belongs to the paragraph, not to the kept start
         case Kind::ParagraphDefaults:
+        case Kind::ParagraphValue:
+        case Kind::TabKind:
             abandonEnvelope();
             break;
         case Kind::Hidden:  // hidden text would show where the start is written again
@@ -404,6 +408,28 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             m_bodyStarted = true;
             if (g.openEnvelope < 0 && g.outputsAtStart == m_outputs && m_stack.size() >= 3 && !(g.format.flags & Hidden))
                 startEnvelope();
+        }
+        break;
+    case Kind::ParagraphValue:
+        layoutWord(g, word.arg, hasParam ? param : 0);
+        break;
+    case Kind::TabKind:
+        g.layout.nextTabKind = std::uint8_t(word.arg);
+        break;
+    case Kind::Vertical:
+        g.format.vertical = std::uint8_t(word.arg);
+        m_formatDirty = true;
+        break;
+    case Kind::Background:
+        g.format.background = hasParam ? param : 0;
+        m_formatDirty = true;
+        break;
+    case Kind::TextEnvelope:
+        // A list's number or bullet: its text stays text, written back in its group.
+        if (g.destination == Destination::Text && g.openEnvelope < 0 && g.outputsAtStart == m_outputs
+            && m_stack.size() >= 3 && !(g.format.flags & Hidden)) {
+            startEnvelope();
+            startResult();
         }
         break;
     case Kind::FieldResult:
@@ -532,10 +558,10 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::ParagraphDefaults:
         m_bodyStarted = true;
-        g.alignment = std::uint8_t(RtfDocument::Alignment::Left);
+        g.layout = Layout{};
         break;
     case Kind::Align:
-        g.alignment = std::uint8_t(word.arg);
+        g.layout.alignment = std::uint8_t(word.arg);
         break;
     case Kind::Charset:
         m_ansiCodePage = word.arg;
@@ -859,7 +885,8 @@ void RtfParser::endParagraph()
     for (int i = top().format.envelope; i >= 0 && !m_envelopes[std::size_t(i)].committed;
          i = m_envelopes[std::size_t(i)].parent)
         m_envelopes[std::size_t(i)].abandoned = true;
-    m_sink.paragraphEnd(RtfDocument::Alignment(top().alignment));
+    handLayout();
+    m_sink.paragraphEnd(RtfDocument::Alignment(top().layout.alignment));
     m_paragraphHasText = false;
     m_paragraphHasObjects = false;
 }
@@ -946,6 +973,9 @@ RtfCharFormat RtfParser::resolve(const Format &format) const
         f.color = m_colors.at(format.color);
     if (format.envelope >= 0)
         f.link = m_envelopes[std::size_t(format.envelope)].link;
+    f.vertical = RtfCharFormat::Vertical(std::min<int>(format.vertical, 2));
+    if (format.background > 0 && format.background < m_colors.size())
+        f.background = m_colors.at(format.background);
     return f;
 }
 
@@ -973,6 +1003,50 @@ void RtfParser::readingTable()
     }
 }
 
+void RtfParser::layoutWord(Group &g, int field, int param)
+{
+    Layout &l = g.layout;
+    switch (RtfControlWords::ParagraphField(field)) {
+    case RtfControlWords::ParLeft: l.left = param; break;
+    case RtfControlWords::ParRight: l.right = param; break;
+    case RtfControlWords::ParFirst: l.first = param; break;
+    case RtfControlWords::ParBefore: l.before = param; break;
+    case RtfControlWords::ParAfter: l.after = param; break;
+    case RtfControlWords::ParLine: l.line = param; break;
+    case RtfControlWords::ParLineMultiple: l.lineMultiple = param != 0; break;
+    case RtfControlWords::ParList: l.list = param; break;
+    case RtfControlWords::ParListLevel: l.listLevel = param; break;
+    case RtfControlWords::ParTab:
+        if (l.tabCount < kMaxTabs) {
+            l.tabs[l.tabCount] = param;
+            l.tabKinds[l.tabCount] = l.nextTabKind;
+            ++l.tabCount;
+        }
+        l.nextTabKind = 0;
+        break;
+    }
+}
+
+void RtfParser::handLayout()
+{
+    if (!formatted())
+        return;
+    const Layout &l = top().layout;
+    RtfParagraphLayout layout;
+    layout.leftIndent = l.left;
+    layout.rightIndent = l.right;
+    layout.firstIndent = l.first;
+    layout.spaceBefore = l.before;
+    layout.spaceAfter = l.after;
+    layout.lineSpacing = l.line;
+    layout.lineMultiple = l.lineMultiple;
+    for (std::size_t i = 0; i < l.tabCount; ++i)
+        layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
+    layout.list = l.list;
+    layout.listLevel = l.listLevel;
+    m_sink.paragraphLayout(layout);
+}
+
 void RtfParser::output()
 {
     m_bodyStarted = true;
@@ -988,8 +1062,10 @@ bool RtfParser::mayCapture() const
     const Group &g = m_stack.back();
     // Only a group that so far is plain text: one read otherwise (a font defined in the body)
     // would come back as something else.
+    // Nor the group that holds a result: it would stand in itself.
+    const Group &parent = m_stack[m_stack.size() - 2];
     if (g.outputsAtStart != m_outputs || g.destination != Destination::Text || (g.format.flags & Hidden)
-        || m_stack[m_stack.size() - 2].destination != Destination::Text)
+        || parent.destination != Destination::Text || g.format.envelope != parent.format.envelope)
         return false;
     return g.openEnvelope < 0 || m_envelopes[std::size_t(g.openEnvelope)].abandoned;
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,8 +43,22 @@ private:
         int color = 0;
         short halfPoints = 24;
         std::uint8_t flags = 0;
+        std::uint8_t vertical = 0;  // RtfCharFormat::Vertical
+        int background = 0;         // colour table index; 0 none
         int envelope = -1;  // the envelope whose result holds the text, an index into m_envelopes
         bool operator==(const Format &) const = default;
+    };
+
+    // The paragraph's layout as it stands, without memory of its own: groups are copied often.
+    static constexpr std::size_t kMaxTabs = 24;
+    struct Layout {
+        std::uint8_t alignment = 0;
+        std::uint8_t tabCount = 0;
+        std::uint8_t nextTabKind = 0;
+        bool lineMultiple = false;
+        int left = 0, right = 0, first = 0, before = 0, after = 0, line = 0, list = 0, listLevel = 0;
+        std::array<int, kMaxTabs> tabs{};
+        std::array<std::uint8_t, kMaxTabs> tabKinds{};
     };
 
     struct Group {
@@ -51,7 +66,7 @@ private:
         Destination destination = Destination::Text;
         Destination resume = Destination::Text;  // what \result and \ud return to
         std::uint8_t unicodeSkip = 1;
-        std::uint8_t alignment = 0;
+        Layout layout;
         int openEnvelope = -1;  // the envelope whose start (before its result) holds the group
         const char *start = nullptr;  // its opening brace
         int outputsAtStart = 0;       // m_outputs when it opened
@@ -133,6 +148,8 @@ private:
     void emitObject(RtfObject object, int envelope);
     QByteArray groupBytes(const char *start, const char *endAt, int missing) const;
     void finishKept();
+    void layoutWord(Group &g, int field, int param);
+    void handLayout();
     Group &top() { return m_stack.back(); }
 
     const char *m_begin = nullptr;

@@ -18,6 +18,8 @@ public:
             runs.append(RtfDocument::Run{piece.toString(), format, envelope, nullptr});
     }
 
+    void paragraphLayout(const RtfParagraphLayout &layout) override { m_paragraph.layout = layout; }
+
     void paragraphEnd(RtfDocument::Alignment alignment) override
     {
         m_paragraph.alignment = alignment;

@@ -25,4 +25,6 @@ public:
     // The file ends inside a paragraph that holds only kept groups.
     virtual void openParagraphEnd(RtfDocument::Alignment) {}
     virtual void head(RtfDocument::Head) {}
+    // The layout of the paragraph whose end comes next.
+    virtual void paragraphLayout(const RtfParagraphLayout &) {}
 };

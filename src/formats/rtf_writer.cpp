@@ -147,6 +147,10 @@ private:
                     autoColor = true;
                 else if (!m_colors.contains(run.format.color))
                     m_colors.append(run.format.color);
+                // Index 0 means no highlight: a highlight colour needs one of its own after it.
+                const RtfColor background = run.format.background;
+                if (background.isValid() && m_colors.indexOf(background, 1) < 0)
+                    m_colors.append(background);
             }
         }
         if (m_fonts.isEmpty())
@@ -254,6 +258,25 @@ private:
         static constexpr std::array<const char *, 4> kAlign{nullptr, "qc", "qr", "qj"};
         if (const char *a = kAlign[std::size_t(paragraph.alignment)])
             word(a);
+        const RtfParagraphLayout &l = paragraph.layout;
+        const std::pair<const char *, int> values[] = {{"li", l.leftIndent}, {"ri", l.rightIndent}, {"fi", l.firstIndent},
+                                                       {"sb", l.spaceBefore}, {"sa", l.spaceAfter}, {"sl", l.lineSpacing}};
+        for (const auto &[name, value] : values) {
+            if (value)
+                word(name, value);
+        }
+        if (l.lineMultiple)
+            word("slmult", 1);
+        static constexpr std::array<const char *, 4> kTab{nullptr, "tqc", "tqr", "tqdec"};
+        for (const RtfTab &tab : l.tabs) {
+            if (const char *k = kTab[std::size_t(tab.kind)])
+                word(k);
+            word("tx", tab.position);
+        }
+        if (l.list) {
+            word("ls", l.list);
+            word("ilvl", l.listLevel);
+        }
     }
 
     void writeParagraph(const RtfDocument::Paragraph &paragraph)
@@ -315,6 +338,12 @@ private:
             word(f.strikeOut ? "strike" : "strike0");
         if (all || f.color != m_state.color)
             word("cf", int(m_colors.indexOf(f.color)));
+        if (all || f.vertical != m_state.vertical) {
+            static constexpr std::array<const char *, 3> kVertical{"nosupersub", "super", "sub"};
+            word(kVertical[std::size_t(f.vertical)]);
+        }
+        if (all || f.background != m_state.background)
+            word("highlight", f.background.isValid() ? int(m_colors.indexOf(f.background, 1)) : 0);
         m_state = f;
         m_state.pointSize = halfPoints / 2.0;
     }

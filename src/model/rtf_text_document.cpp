@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <array>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_DECLARE_METATYPE(RtfDocument::Head)
@@ -76,6 +78,11 @@ QTextCharFormat toCharFormat(const RtfCharFormat &f)
         c.setAnchor(true);
         c.setAnchorHref(f.link);
     }
+    if (f.vertical != RtfCharFormat::Vertical::Normal)
+        c.setVerticalAlignment(f.vertical == RtfCharFormat::Vertical::Super ? QTextCharFormat::AlignSuperScript
+                                                                           : QTextCharFormat::AlignSubScript);
+    if (f.background.isValid())
+        c.setBackground(QColor(f.background.red(), f.background.green(), f.background.blue()));
     return c;
 }
 
@@ -97,7 +104,115 @@ RtfCharFormat fromCharFormat(const QTextCharFormat &c, const QFont &defaultFont)
     }
     if (c.isAnchor())
         f.link = c.anchorHref();
+    if (c.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        f.vertical = RtfCharFormat::Vertical::Super;
+    else if (c.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        f.vertical = RtfCharFormat::Vertical::Sub;
+    if (c.hasProperty(QTextFormat::BackgroundBrush) && c.background().style() != Qt::NoBrush) {
+        const QColor color = c.background().color().toRgb();
+        f.background = RtfColor(color.red(), color.green(), color.blue());
+    }
     return f;
+}
+
+// Twips as the document's pixels, 96 to the inch; qreal keeps them exact both ways.
+qreal pixels(int twips) { return twips / 15.0; }
+int twips(qreal pixels) { return int(std::lround(pixels * 15)); }
+
+const QList<std::pair<RtfTab::Kind, QTextOption::TabType>> kTabKinds{
+    {RtfTab::Kind::Left, QTextOption::LeftTab},
+    {RtfTab::Kind::Center, QTextOption::CenterTab},
+    {RtfTab::Kind::Right, QTextOption::RightTab},
+    {RtfTab::Kind::Decimal, QTextOption::DelimiterTab},
+};
+
+QTextBlockFormat toBlockFormat(const RtfDocument::Paragraph &paragraph)
+{
+    QTextBlockFormat block;
+    block.setAlignment(toFlag(paragraph.alignment));
+    const RtfParagraphLayout &l = paragraph.layout;
+    if (l.leftIndent)
+        block.setLeftMargin(pixels(l.leftIndent));
+    if (l.rightIndent)
+        block.setRightMargin(pixels(l.rightIndent));
+    if (l.firstIndent)
+        block.setTextIndent(pixels(l.firstIndent));
+    if (l.spaceBefore)
+        block.setTopMargin(pixels(l.spaceBefore));
+    if (l.spaceAfter)
+        block.setBottomMargin(pixels(l.spaceAfter));
+    if (l.lineSpacing && l.lineMultiple)
+        block.setLineHeight(std::abs(l.lineSpacing) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (l.lineSpacing > 0)
+        block.setLineHeight(pixels(l.lineSpacing), QTextBlockFormat::MinimumHeight);
+    else if (l.lineSpacing < 0)
+        block.setLineHeight(pixels(-l.lineSpacing), QTextBlockFormat::FixedHeight);
+    // Stops count from the page's margin in a file, from where the first line starts here.
+    const int lineStart = l.leftIndent + l.firstIndent;
+    QList<QTextOption::Tab> tabs;
+    for (const RtfTab &tab : l.tabs) {
+        QTextOption::TabType type = QTextOption::LeftTab;
+        for (const auto &[kind, qt] : kTabKinds) {
+            if (kind == tab.kind)
+                type = qt;
+        }
+        tabs.append(QTextOption::Tab(pixels(tab.position - lineStart), type,
+                                     type == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+    }
+    // A hanging first line tabs to the left indent, as lists and their bullets do; the stop is
+    // the file's way of reading the paragraph, not one of its own.
+    if (l.firstIndent < 0 && l.leftIndent > 0
+        && std::none_of(l.tabs.begin(), l.tabs.end(), [&](const RtfTab &t) { return t.position <= l.leftIndent; })) {
+        tabs.prepend(QTextOption::Tab(pixels(l.leftIndent - lineStart), QTextOption::LeftTab));
+        block.setProperty(rtfprops::HangingTab, true);
+    }
+    if (!tabs.isEmpty())
+        block.setTabPositions(tabs);
+    if (l.list) {
+        block.setProperty(rtfprops::ListNumber, l.list);
+        block.setProperty(rtfprops::ListLevel, l.listLevel);
+    }
+    return block;
+}
+
+RtfParagraphLayout layoutOf(const QTextBlockFormat &block)
+{
+    RtfParagraphLayout l;
+    l.leftIndent = twips(block.leftMargin());
+    l.rightIndent = twips(block.rightMargin());
+    l.firstIndent = twips(block.textIndent());
+    l.spaceBefore = twips(block.topMargin());
+    l.spaceAfter = twips(block.bottomMargin());
+    switch (block.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(block.lineHeight()) != 100) {
+            l.lineSpacing = int(std::lround(block.lineHeight() * 240 / 100));
+            l.lineMultiple = true;
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        l.lineSpacing = twips(block.lineHeight());
+        break;
+    case QTextBlockFormat::FixedHeight:
+        l.lineSpacing = -twips(block.lineHeight());
+        break;
+    default:
+        break;
+    }
+    QList<QTextOption::Tab> tabs = block.tabPositions();
+    if (block.boolProperty(rtfprops::HangingTab) && !tabs.isEmpty())
+        tabs.removeFirst();
+    for (const QTextOption::Tab &tab : std::as_const(tabs)) {
+        RtfTab t{twips(tab.position) + l.leftIndent + l.firstIndent, RtfTab::Kind::Left};
+        for (const auto &[kind, qt] : kTabKinds) {
+            if (qt == tab.type)
+                t.kind = kind;
+        }
+        l.tabs.append(t);
+    }
+    l.list = block.intProperty(rtfprops::ListNumber);
+    l.listLevel = block.intProperty(rtfprops::ListLevel);
+    return l;
 }
 
 QVariantList envelopeChain(const RtfDocument &rtf, int envelope)
@@ -235,8 +350,7 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
     cursor.beginEditBlock();
     bool first = true;
     for (const RtfDocument::Paragraph &paragraph : rtf.paragraphs) {
-        QTextBlockFormat block;
-        block.setAlignment(toFlag(paragraph.alignment));
+        const QTextBlockFormat block = toBlockFormat(paragraph);
         // What a file holds after its last paragraph ends stays with that paragraph.
         if (first)
             cursor.setBlockFormat(block);
@@ -271,6 +385,7 @@ RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         RtfDocument::Paragraph paragraph;
         paragraph.alignment = fromFlag(block.blockFormat().alignment());
+        paragraph.layout = layoutOf(block.blockFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat charFormat = fragment.charFormat();

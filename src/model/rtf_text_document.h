@@ -9,8 +9,9 @@
 class QTextDocument;
 
 // The formatted-text viewer's document and the RTF of a note. The document keeps, per character,
-// face, point size, weight, italic, underline, strike-out, foreground colour and link, and per
-// block the alignment. Pictures are images in the text; what else a file holds that the document
+// face, point size, weight, italic, underline, strike-out, foreground and highlight colours,
+// super- and subscript and link, and per block the alignment, indents, spacing, line height,
+// tab stops and the list it is in. Pictures are images in the text; what else a file holds that the document
 // cannot show is an object character carrying the group as the file had it, and the start of a
 // field or object around runs rides on their format, so that a save writes all of it back.
 
@@ -22,6 +23,11 @@ constexpr int KeptGroup = QTextFormat::UserProperty + 0x5201;
 constexpr int Envelopes = QTextFormat::UserProperty + 0x5202;
 // The \uc a kept group stood in, when not 1: int.
 constexpr int KeptUnicodeSkip = QTextFormat::UserProperty + 0x5203;
+// The list of the header's list table a block is in, and its level (\ls, \ilvl): int.
+constexpr int ListNumber = QTextFormat::UserProperty + 0x5204;
+constexpr int ListLevel = QTextFormat::UserProperty + 0x5205;
+// The first tab stop of a block is the one its hanging first line implies: bool.
+constexpr int HangingTab = QTextFormat::UserProperty + 0x5206;
 // The object type of a kept group that shows nothing.
 constexpr int KeptObject = QTextFormat::UserObject + 0x5201;
 } // namespace rtfprops

@@ -41,6 +41,24 @@ RtfDocument::Paragraph paragraph(QList<RtfDocument::Run> runs, A alignment = A::
     return {runs, alignment};
 }
 
+RtfDocument::Paragraph laidOut(RtfDocument::Paragraph p, RtfParagraphLayout layout)
+{
+    p.layout = layout;
+    return p;
+}
+
+RtfCharFormat vertical(RtfCharFormat f, RtfCharFormat::Vertical v)
+{
+    f.vertical = v;
+    return f;
+}
+
+RtfCharFormat highlighted(RtfCharFormat f, RtfColor background)
+{
+    f.background = background;
+    return f;
+}
+
 struct RoundTripCase {
     const char *name;
     RtfDocument document;
@@ -83,6 +101,18 @@ const std::vector<RoundTripCase> &roundTripCases()
         {"Alignment",
          {{paragraph({run("left")}), paragraph({run("center")}, A::Center), paragraph({run("right")}, A::Right),
            paragraph({run("justify")}, A::Justify), paragraph({}, A::Center)}}},
+        {"ParagraphLayout",
+         {{laidOut(paragraph({run("indented")}), {720, 360, -360, 120, 240, 276, true,
+                                                  {{566, RtfTab::Kind::Left}, {2000, RtfTab::Kind::Center},
+                                                   {3000, RtfTab::Kind::Right}, {4000, RtfTab::Kind::Decimal}}, 2, 1}),
+           laidOut(paragraph({run("exactly")}, A::Right), {0, 0, 0, 0, 0, -300, false, {}, 0, 0}),
+           paragraph({run("plain")})}}},
+        {"SuperSubAndHighlight",
+         {{paragraph({run("x"), run("2", vertical(format("Arial"), RtfCharFormat::Vertical::Super)),
+                      run("i", vertical(format("Arial"), RtfCharFormat::Vertical::Sub)),
+                      run("marked", highlighted(format("Arial", 12, "", RtfColor(255, 0, 0)), RtfColor(255, 255, 0))),
+                      run("red on red", highlighted(format("Arial", 12, "", RtfColor(255, 0, 0)), RtfColor(255, 0, 0))),
+                      run(" end")})}}},
         {"FormatCarriesOverParagraphs",
          {{paragraph({run("bold", format("Arial", 20, "B", RtfColor(0, 0, 255)))}),
            paragraph({run("still bold", format("Arial", 20, "B", RtfColor(0, 0, 255))), run("plain")})}}},

@@ -242,6 +242,39 @@ TEST(RtfTextDocumentTest, LinksAreAnchorsAndStayFields)
     EXPECT_EQ(back.envelopes[0].link.toStdString(), "#part");
 }
 
+// Indents, spacing, line height, tab stops, lists, super- and subscript and highlight reach the
+// editor and come back from it.
+TEST(RtfTextDocumentTest, ParagraphAndCharacterFormatsReachTheEditorAndComeBack)
+{
+    const QByteArray rtf = "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}{\\*\\listtable{\\list\\listid5}}"
+                           "\\pard\\fi-360\\li720\\ri240\\sb120\\sa200\\sl276\\slmult1\\tx566\\tqr\\tx3000\\ls1\\ilvl2"
+                           "{\\listtext\\'b7\\tab}E=mc{\\super 2} H{\\sub 2}O {\\highlight1 marked}\\par"
+                           "\\pard\\sl-300 exact\\par}";
+    QTextDocument document;
+    loadRtfIntoDocument(rtf, &document);
+    const QTextBlockFormat first = document.firstBlock().blockFormat();
+    EXPECT_EQ(first.leftMargin(), 48);  // 720 twips
+    EXPECT_EQ(first.textIndent(), -24);
+    EXPECT_EQ(first.rightMargin(), 16);
+    EXPECT_EQ(first.topMargin(), 8);
+    EXPECT_EQ(first.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_EQ(first.lineHeight(), 115);
+    ASSERT_EQ(first.tabPositions().size(), 2);
+    EXPECT_EQ(first.tabPositions()[1].type, QTextOption::RightTab);
+    EXPECT_EQ(document.lastBlock().blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    const QString text = document.firstBlock().text();
+    EXPECT_EQ(charFormatAt(document, int(text.indexOf(QLatin1Char('2')))).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(charFormatAt(document, int(text.indexOf(QLatin1String("2O")))).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(charFormatAt(document, int(text.indexOf(QLatin1String("marked")))).background().color(), QColor(255, 255, 0));
+
+    QTextCursor(&document).insertText(QStringLiteral("x"));
+    const QByteArray saved = documentToRtf(&document);
+    for (const char *kept : {"\\li720\\ri240\\fi-360\\sb120\\sa200\\sl276\\slmult1\\tx566\\tqr\\tx3000\\ls1\\ilvl2",
+                             "{\\listtext", "\\super", "\\sub", "\\highlight1", "\\sl-300", "{\\*\\listtable{\\list\\listid5}}"})
+        EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.toStdString();
+    EXPECT_EQ(readRtf(saved).document.plainText().toStdString(), "x\u00b7\tE=mc2 H2O marked\nexact\n");
+}
+
 int countPictures(const QByteArray &rtf)
 {
     static const QRegularExpression pict(QStringLiteral("\\\\pict(?![a-z])"));
