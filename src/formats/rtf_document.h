@@ -97,6 +97,7 @@ struct RtfDocument {
         QList<Font> fonts;
         QList<RtfColor> colors;  // invalid: the automatic colour
         QList<QByteArray> groups;  // the header's groups the reader does not act on (style sheet, lists…)
+        bool tables = false;       // it has table rows, which are read as lines of text
         bool operator==(const Head &) const = default;
     };
 

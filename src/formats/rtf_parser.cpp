@@ -151,6 +151,7 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
         for (const auto &[index, font] : m_fonts)
             head.fonts.append({index, font.name, font.charset});
         head.colors = m_colors;
+        head.tables = m_tables;
         m_sink.head(std::move(head));
     }
     return m_status;
@@ -483,6 +484,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::Row:
         if (g.destination == Destination::Text) {
+            m_tables = true;
             m_cellPending = false;
             endParagraph();
         }

@@ -165,6 +165,7 @@ private:
     const char *m_lastObjectEnd = nullptr;
     int m_outputsAtObject = -1;
     bool m_paragraphHasObjects = false;
+    bool m_tables = false;
 
     RtfSink &m_sink;
     const Mode m_mode;

@@ -26,6 +26,7 @@ namespace {
 using Alignment = RtfDocument::Alignment;
 
 const char *const kHead = "pramo_rtf_head";
+const char *const kFlattened = "pramo_rtf_flattened_tables";
 constexpr int kEnvelopeFields = 5;
 const QString kPictureScheme = QStringLiteral("pramo-picture");
 
@@ -343,6 +344,7 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
     document->setUndoRedoEnabled(false);
     document->clear();
     document->setProperty(kHead, QVariant::fromValue(rtf.head));
+    document->setProperty(kFlattened, rtf.head.tables);
     if (!document->findChild<KeptObjectHandler *>())
         document->documentLayout()->registerHandler(rtfprops::KeptObject, new KeptObjectHandler(document));
     auto pictures = std::make_shared<PictureTable>();
@@ -424,5 +426,10 @@ RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
     }
     return rtf;
 }
+
+
+bool flattensTables(const QTextDocument *document) { return document->property(kFlattened).toBool(); }
+
+void forgetFlattenedTables(QTextDocument *document) { document->setProperty(kFlattened, false); }
 
 #include "rtf_text_document.moc"

@@ -38,4 +38,8 @@ RtfReadStatus loadRtfIntoDocument(const QByteArray &rtf, QTextDocument *document
 QByteArray documentToRtf(const QTextDocument *document);
 
 void fillTextDocument(const RtfDocument &rtf, QTextDocument *document);
+// Whether the document was read from RTF whose tables it holds as lines of text, which the next
+// save writes as such; the caller keeps the original first, and then forgets.
+bool flattensTables(const QTextDocument *document);
+void forgetFlattenedTables(QTextDocument *document);
 RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document);

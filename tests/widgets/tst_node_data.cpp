@@ -193,6 +193,37 @@ private slots:
         QVERIFY(saved.contains("Look"));
     }
 
+    // Tables are lines of text in the editor: the first save keeps the note as it was beside it.
+    void formattedNoteWithATableKeepsTheOriginalAtTheFirstSave()
+    {
+        StoreFixture f;
+        const QByteArray rtf = "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl one\\cell two\\cell\\row\\pard after\\par}";
+        m_folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Узел|2|MR@MRab12\r\nP|1|Другой|1|\r\n");
+        const QString path = m_folder + QStringLiteral("/Res/MRab12");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rtf);
+        file.close();
+        f.open(m_folder);
+        f.select(QStringLiteral("0/0"));
+        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("one\ttwo\nafter"));
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));  // nothing saved, nothing kept
+
+        f.select(QStringLiteral("0/0"));
+        workspace().richViewer()->insertPlainText(QStringLiteral("x"));
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(f.read(path + QStringLiteral(".damaged")), rtf);
+        QVERIFY(f.dialogs.asked().back().text.contains(QStringLiteral("Таблицы заметки сохранены как текст")));
+        QVERIFY(f.read(path).contains("two"));
+
+        // Saved once, the note holds text only: no second copy.
+        f.select(QStringLiteral("0/0"));
+        workspace().richViewer()->insertPlainText(QStringLiteral("y"));
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged.1")));
+    }
+
     void picturesKeepSizesAndTexts()
     {
         StoreFixture f;
