@@ -81,7 +81,8 @@ TEST(RtfKeptGroupTest, PictureSizesAndDataAreRead)
 {
     const QByteArray rtf = "{\\rtf1{\\pict{\\*\\picprop{\\sp{\\sn a}{\\sv 1}}}\\pngblip\\picw20\\pich10\\picwgoal600"
                            "\\pichgoal300\\picscalex50\\picscaley200{\\*\\blipuid 0123}89 50\r\n4E}\\par}";
-    const auto kept = objects(readRtf(rtf).document);
+    const RtfDocument document = readRtf(rtf).document;
+    const auto kept = objects(document);
     ASSERT_EQ(kept.size(), 1);
     const RtfObject &object = *kept.first()->object;
     ASSERT_TRUE(object.picture);

@@ -2,7 +2,10 @@
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 
+#include "common/test_env.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -190,6 +193,68 @@ TEST(RtfWriterTest, LibreOfficeReadsTheSameText)
         return l.join(QLatin1Char('\n')).toStdString();
     };
     EXPECT_EQ(lines(theirs), lines(rtfToPlainText(rtf).text));
+}
+
+// Converts RTF files with the office suite; the path of each converted file, empty when it failed.
+QStringList convertWithOffice(const QString &soffice, const QTemporaryDir &dir, const QStringList &files, const QString &to)
+{
+    QProcess office;
+    QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                          QStringLiteral("--headless"), QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"),
+                          dir.filePath(QStringLiteral("out"))};
+    office.start(soffice, arguments + files);
+    if (!office.waitForFinished(300000))
+        return {};
+    QStringList converted;
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).completeBaseName() + QLatin1Char('.') + to.section(QLatin1Char(':'), 0, 0);
+        converted << dir.filePath(QStringLiteral("out/") + name);
+    }
+    return converted;
+}
+
+// The office suite finds in what we write the pictures and links of the note we read.
+TEST(RtfWriterTest, LibreOfficeFindsThePicturesAndLinks)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed (Debian libreoffice-writer-nogui)";
+    const QDir corpus(testenv::corpusPath(QStringLiteral("rtf/files")));
+    const QStringList names{QStringLiteral("word-pict-fields"), QStringLiteral("wordpad-msftedit-pict"),
+                            QStringLiteral("wordpad-msftedit-hyperlink"), QStringLiteral("cocoa-textedit-hyperlink"),
+                            QStringLiteral("aspose-hyperlinks"), QStringLiteral("handmade-pict-bin")};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    for (const QString &name : names) {
+        QFile in(corpus.filePath(name + QStringLiteral(".rtf")));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << testenv::corpusMissing();
+        const QByteArray original = in.readAll();
+        QFile ours(dir.filePath(QStringLiteral("ours-") + name + QStringLiteral(".rtf")));
+        ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+        ours.write(writeRtf(readRtf(original).document));
+        files << corpus.filePath(name + QStringLiteral(".rtf")) << ours.fileName();
+    }
+    const QStringList html = convertWithOffice(soffice, dir, files, QStringLiteral("html"));
+    ASSERT_EQ(html.size(), files.size());
+    auto counts = [](const QString &path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::pair<qsizetype, qsizetype>(-1, -1);
+        const QByteArray page = f.readAll();
+        return std::pair<qsizetype, qsizetype>(page.count("<img"), page.count("href="));
+    };
+    qsizetype pictures = 0;
+    qsizetype links = 0;
+    for (qsizetype i = 0; i < html.size(); i += 2) {
+        const auto theirs = counts(html.at(i));
+        ASSERT_GE(theirs.first, 0) << html.at(i).toStdString();
+        pictures += theirs.first;
+        links += theirs.second;
+        EXPECT_EQ(counts(html.at(i + 1)), theirs) << names.at(i / 2).toStdString();
+    }
+    EXPECT_GE(pictures, 5);  // the notes hold them: the office suite must have found them
+    EXPECT_GE(links, 6);
 }
 
 } // namespace
