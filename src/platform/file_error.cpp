@@ -2,43 +2,66 @@
 
 #include <cerrno>
 
-int fileErrorCodeFromErrno(int err)
+namespace {
+
+// The table's code of an error number, 0 when the table has none for it.
+int tableCode(int err)
 {
     switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case ENAMETOOLONG: return 3;
+    case ENOENT: return FileError::NotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return FileError::PathNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return FileError::TooManyOpen;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
-    case EINVAL: return 12;
+    case EISDIR: return FileError::AccessDenied;
+    case EINVAL: return FileError::InvalidAccess;
     case ENODEV:
-    case ENXIO: return 15;
-    case EBUSY: return 16;
-    case EROFS: return 150;
-    case EIO: return 100;
+    case ENXIO: return FileError::InvalidDrive;
+    case EBUSY: return FileError::CurrentFolder;
+    case EROFS: return FileError::WriteProtected;
+    case EIO: return FileError::ReadFailed;
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return 101;
-    default: return 0;
+        return FileError::WriteFailed;
+    default: return FileError::None;
     }
+}
+
+// The error numbers whose table text says the cause already; the others carry their number.
+bool tableTextSaysIt(int err)
+{
+    return err == ENOENT || err == ENOTDIR || err == EMFILE || err == EACCES || err == EINVAL;
+}
+
+} // namespace
+
+int fileErrorCodeFromErrno(int err, int fallback)
+{
+    // A failed read or write on the device is the caller's read error or write error.
+    const int code = err == EIO && (fallback == FileError::ReadFailed || fallback == FileError::WriteFailed) ? fallback
+                   : tableCode(err) ? tableCode(err)
+                                    : fallback;
+    if (code == 0 || err <= 0 || tableTextSaysIt(err))
+        return code;
+    return code | (err << kFileErrorReasonShift);
 }
 
 int fileErrorCode(const QFileDevice &file, int savedErrno)
 {
-    if (const int code = fileErrorCodeFromErrno(savedErrno))
-        return code;
+    int fallback = 0;
     switch (file.error()) {
-    case QFileDevice::ReadError: return 100;
-    case QFileDevice::WriteError: return 101;
-    case QFileDevice::OpenError: return 5;
-    case QFileDevice::PermissionsError: return 5;
-    case QFileDevice::ResourceError: return 4;
-    default: return 0;
+    case QFileDevice::ReadError: fallback = FileError::ReadFailed; break;
+    case QFileDevice::WriteError: fallback = FileError::WriteFailed; break;
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError: fallback = FileError::AccessDenied; break;
+    case QFileDevice::ResourceError: fallback = FileError::TooManyOpen; break;
+    default: break;
     }
+    return fileErrorCodeFromErrno(savedErrno, fallback);
 }

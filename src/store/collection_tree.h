@@ -22,14 +22,14 @@ public:
     void selectNode(const TreeNode *node);
     // Ends a rename in progress as if the user had pressed Enter.
     void commitEditor();
+    // A read-only tree offers none of its edits (nor undo, having none to undo).
+    void setReadOnly(bool readOnly);
 
 signals:
     // The current node moves from one node to another; none is nullptr.
     void currentNodeChanged(TreeNode *from, TreeNode *to);
     // An item of the popup menu was chosen.
     void commandRequested(TreeCommand command);
-    // Undo (false) or redo (true) of a tree edit, asked for with the keys while the tree has the focus.
-    void undoRequested(bool redo);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -38,6 +38,9 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
+    void enableCutAndPaste();
+
     CollectionModel &m_model;
     QMenu *m_menu;
+    bool m_readOnly = false;
 };

@@ -1,5 +1,9 @@
 #include "model/file_error_text.h"
 
+#include "platform/file_error.h"
+#include "texts/texts.h"
+
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,5 +27,54 @@ INSTANTIATE_TEST_SUITE_P(Codes, FileErrorTextTest,
                                            Case{160, "Это не обычный файл: данные читаются только из обычных файлов."},
                                            Case{0, "Не распознанная файловая ошибка"},
                                            Case{107, "Не распознанная файловая ошибка"}));
+
+// Every file error has a text of its own.
+TEST(FileErrorText, EveryCodeHasItsOwnText)
+{
+    texts::loadDefaultTexts();
+    const FileError::Code codes[] = {
+        FileError::NotFound,       FileError::PathNotFound, FileError::TooManyOpen,     FileError::AccessDenied,
+        FileError::InvalidAccess,  FileError::InvalidDrive, FileError::CurrentFolder,   FileError::ReadFailed,
+        FileError::WriteFailed,    FileError::NotAssigned,  FileError::NotOpen,         FileError::NotOpenForInput,
+        FileError::NotOpenForOutput, FileError::InvalidNumber, FileError::WriteProtected, FileError::NotRegular,
+        FileError::TooLarge,
+    };
+    QSet<QString> texts{fileErrorText(FileError::None)};
+    for (const FileError::Code code : codes) {
+        const QString text = fileErrorText(code);
+        EXPECT_FALSE(texts.contains(text)) << int(code);
+        texts.insert(text);
+    }
+}
+
+// A code that carries the system's cause says it in the interface's language, never in the C
+// library's words; the causes the table's text already says are not said twice.
+TEST(FileErrorText, SaysTheCauseTheSystemGives)
+{
+    texts::loadDefaultTexts();
+    const struct {
+        int err;
+        int fallback;
+        const char *text;
+    } cases[] = {
+        {ENOSPC, 101, "Ошибка при записи на диск! Причина: нет места на диске."},
+        {EFBIG, 101, "Ошибка при записи на диск! Причина: файл больше, чем позволяет система."},
+        {EIO, 101, "Ошибка при записи на диск! Причина: сбой ввода-вывода на устройстве."},
+        {EIO, 100, "Ошибка при чтении диска! Причина: сбой ввода-вывода на устройстве."},
+        {EROFS, 101, "Диск защищён от записи. Причина: файловая система доступна только для чтения."},
+        {ENAMETOOLONG, 5, "Путь не найден! Причина: слишком длинное имя."},
+        {EISDIR, 101, "Отказано в доступе. Причина: это папка, а не файл."},
+        {EACCES, 101, "Отказано в доступе."},
+        {ENOENT, 5, "Файл не найден!"},
+        {ESTALE, 100, "Ошибка при чтении диска! Причина: файл на сетевом диске больше недоступен."},
+        {EHWPOISON, 101, "Ошибка при записи на диск! Причина: системная ошибка 133."},
+        {EHWPOISON, 0, "Не распознанная файловая ошибка"},
+    };
+    for (const auto &c : cases) {
+        const int code = fileErrorCodeFromErrno(c.err, c.fallback);
+        EXPECT_EQ(fileErrorText(code), QString::fromUtf8(c.text)) << c.err;
+    }
+    EXPECT_EQ(fileErrorCodeFromErrno(EHWPOISON, 0), 0) << "no error without a code of the table";
+}
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -66,13 +68,13 @@ private slots:
         const QString expected = f.root() + QStringLiteral("/DataA/Пример");
         QCOMPARE(copy, expected);
         expectSameFiles(copy);
-        QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
+        QCOMPARE(QFileInfo(collectionDocument().folder()).canonicalFilePath(),
                  QFileInfo(expected).canonicalFilePath());
         QCOMPARE(collectionModel().rowCount(), 3);
         QVERIFY(collectionTree()->isExpanded(collectionModel().index(2, 0)));
         QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
         QVERIFY(workspace().plainViewer()->toPlainText().startsWith(QStringLiteral("Это пример сборника.")));
-        QCOMPARE(shownTitle(), collectionState().current_collection_path);
+        QCOMPARE(shownTitle(), collectionDocument().folder());
         QCOMPARE(f.read(programFilePath(QStringLiteral("SpisS.txt"))), ("|Пример|" + expected + "\r\n").toUtf8());
 
         f.window->close();
@@ -93,9 +95,47 @@ private slots:
         item->trigger();
         const QString second = f.root() + QStringLiteral("/DataA/Пример 2");
         expectSameFiles(second);
-        QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
+        QCOMPARE(QFileInfo(collectionDocument().folder()).canonicalFilePath(),
                  QFileInfo(second).canonicalFilePath());
         QVERIFY(!QFileInfo::exists(first + QStringLiteral("/Res/MSa001")));
+        QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    // A copy that fails midway (here at the picture file, beyond a file-size limit) leaves nothing
+    // under the example's name, so that the next copy is "Пример" again, and whole; the hidden
+    // folder that a copy killed midway leaves is removed by the next one.
+    void aCopyCutShortLeavesNoHalfExample()
+    {
+        StoreFixture f;
+        ExampleNotebook &example = f.window->exampleNotebook();
+        example.setSourceFolder(kSource);
+        const QString data = f.root() + QStringLiteral("/DataA");
+        {
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+            const QString copy = example.openFreshCopy();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+            QVERIFY(copy.isEmpty());
+        }
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY2(f.dialogs.messages().first().startsWith(QStringLiteral("Ошибка при записи на диск!")),
+                 qPrintable(f.dialogs.messages().first()));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(collectionDocument().folder().isEmpty());
+
+        const QString killed = data + QStringLiteral("/.pramo-example-Ab12Cd");
+        QVERIFY(QDir().mkpath(killed + QStringLiteral("/Res")));
+        f.dialogs.clear();
+        QCOMPARE(example.openFreshCopy(), data + QStringLiteral("/Пример"));
+        expectSameFiles(data + QStringLiteral("/Пример"));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Пример")});
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 
@@ -106,7 +146,7 @@ private slots:
         exampleItem(f.window.get())->trigger();
         QCOMPARE(f.dialogs.messages().size(), 1);
         QVERIFY(f.dialogs.messages().first().startsWith(QStringLiteral("Пример сборника не найден")));
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
         QVERIFY(!QFileInfo::exists(f.root() + QStringLiteral("/DataA/Пример")));
     }
 };

@@ -31,7 +31,7 @@ const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Текст|1|\r\nP|1|Дру
 
 QString dataFileOf(const StoreFixture &f, const QString &rows)
 {
-    return QDir(collectionState().current_collection_path)
+    return QDir(collectionDocument().folder())
         .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
 }
 
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@"));
         QVERIFY(f.window->bars().findt->isVisible());
         type(QStringLiteral("Покупки"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/1"));
         const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
         QVERIFY(ref.startsWith(QLatin1String("MS@MS")));
@@ -96,7 +96,7 @@ private slots:
         const QByteArray data = f.read(dataFileOf(f, QStringLiteral("0/0")));
         QVERIFY(data.startsWith("@&|"));
         QVERIFY(data.endsWith("\r\nПокупки\r\n"));
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
 
         // Edited again and the window closed: saved without a question, into the same file.
         f.select(QStringLiteral("0/0"));
@@ -262,9 +262,9 @@ private slots:
         setKind(f, QStringLiteral("0/2"), 2);
         QVERIFY(workspace().imagePane()->addPicture(picture(40, 20, Qt::blue)));
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
         workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/0"));
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 1);
@@ -498,56 +498,17 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(!workspace().nodeData().saveSelectedNodeData());
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(!f.dialogs.messages().isEmpty());
 
         // Leaving the node fails too; once the disk is right again the closing save writes it.
         f.select(QStringLiteral("0/1"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(QFile::remove(res));
         QVERIFY(QDir().mkpath(res));
         f.window->close();
         QVERIFY(f.read(dataFileOf(f, QStringLiteral("0/0"))).endsWith("\r\nважное\r\n"));
-        QVERIFY(!collectionState().data_changed);
-    }
-
-    // PRAMO_SHOTS=DIR saves what a user sees on the way through a small notebook.
-    void screenshots()
-    {
-        const QString dir = qEnvironmentVariable("PRAMO_SHOTS");
-        if (dir.isEmpty())
-            QSKIP("PRAMO_SHOTS is not set");
-        StoreFixture f;
-        openFixture(f);
-        collectionTree()->expandAll();
-        setKind(f, QStringLiteral("0/0"), 0);
-        type(QStringLiteral("Купить хлеб, молоко и яблоки.\nПозвонить маме в субботу.\n\tС отступом."));
-        f.window->grab().save(dir + QStringLiteral("/plain.png"));
-        setKind(f, QStringLiteral("0/1"), 1);
-        QTextCursor c(workspace().richViewer()->document());
-        QTextCharFormat big;
-        big.setFontPointSize(16);
-        big.setFontWeight(QFont::Bold);
-        c.insertText(QStringLiteral("Заголовок\n"), big);
-        QTextCharFormat red;
-        red.setForeground(Qt::red);
-        red.setFontItalic(true);
-        c.insertText(QStringLiteral("Обычный текст и "), QTextCharFormat());
-        c.insertText(QStringLiteral("красный курсив"), red);
-        f.window->grab().save(dir + QStringLiteral("/rich.png"));
-        setKind(f, QStringLiteral("0/2"), 2);
-        QImage a(200, 120, QImage::Format_RGB32);
-        a.fill(QColor(90, 140, 200));
-        QImage b(160, 100, QImage::Format_RGB32);
-        b.fill(QColor(120, 190, 90));
-        workspace().imagePane()->addPicture(a);
-        workspace().imagePane()->addPicture(b);
-        workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 12, FontSpec::Bold, 0xFFFFFF}, 0,
-                                          QStringLiteral("Подпись"));
-        workspace().imagePane()->selectPicture(workspace().imagePane()->pictureControl(1));
-        f.window->grab().save(dir + QStringLiteral("/pictures.png"));
-        f.open(f.root());
-        (&mainWindow()->notice())->grab().save(dir + QStringLiteral("/notice.png"));
+        QVERIFY(!collectionDocument().hasPendingData());
     }
 };
 
