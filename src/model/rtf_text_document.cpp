@@ -245,6 +245,25 @@ public:
     void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
 };
 
+// Kept groups take no room in whatever layout the document has or gets; none is made here, so
+// that a document filled without a view is never laid out.
+void registerKeptObjects(QTextDocument *document)
+{
+    auto *layout = document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
+    if (layout && !layout->handlerForObject(rtfprops::KeptObject))
+        layout->registerHandler(rtfprops::KeptObject, new KeptObjectHandler(layout));
+}
+
+void watchForLayout(QTextDocument *document)
+{
+    registerKeptObjects(document);
+    if (!document->property("pramo_rtf_watched").toBool()) {
+        document->setProperty("pramo_rtf_watched", true);
+        QObject::connect(document, &QTextDocument::documentLayoutChanged, document,
+                         [document] { registerKeptObjects(document); });
+    }
+}
+
 // Pictures are decoded when first drawn: the layout needs only their sizes.
 using PictureTable = QHash<QUrl, std::shared_ptr<const RtfObject>>;
 
@@ -345,8 +364,6 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
     document->clear();
     document->setProperty(kHead, QVariant::fromValue(rtf.head));
     document->setProperty(kFlattened, rtf.head.tables);
-    if (!document->findChild<KeptObjectHandler *>())
-        document->documentLayout()->registerHandler(rtfprops::KeptObject, new KeptObjectHandler(document));
     auto pictures = std::make_shared<PictureTable>();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -367,6 +384,7 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
         }
     }
     cursor.endEditBlock();
+    watchForLayout(document);
     document->setResourceProvider([pictures](const QUrl &name) -> QVariant {
         const auto it = pictures->constFind(name);
         if (it == pictures->cend())
