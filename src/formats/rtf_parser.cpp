@@ -407,7 +407,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::Field:
         if (g.destination == Destination::Text) {
             m_bodyStarted = true;
-            if (g.openEnvelope < 0 && g.outputsAtStart == m_outputs && m_stack.size() >= 3 && !(g.format.flags & Hidden))
+            if (g.openEnvelope < 0 && g.outputsAtStart == m_outputs && mayStartEnvelope() && !(g.format.flags & Hidden))
                 startEnvelope();
         }
         break;
@@ -428,7 +428,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::TextEnvelope:
         // A list's number or bullet: its text stays text, written back in its group.
         if (g.destination == Destination::Text && g.openEnvelope < 0 && g.outputsAtStart == m_outputs
-            && m_stack.size() >= 3 && !(g.format.flags & Hidden)) {
+            && mayStartEnvelope() && !(g.format.flags & Hidden)) {
             startEnvelope();
             startResult();
         }
@@ -457,7 +457,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::Object:
     case Kind::UnicodePair:
         if (word.kind == Kind::Object && g.destination == Destination::Text && g.openEnvelope < 0
-            && g.outputsAtStart == m_outputs && m_stack.size() >= 3 && !(g.format.flags & Hidden))
+            && g.outputsAtStart == m_outputs && mayStartEnvelope() && !(g.format.flags & Hidden))
             startEnvelope();
         g.resume = g.destination;  // inside a skipped group, \result and \ud stay skipped
         g.destination = word.kind == Kind::Object ? Destination::Object : Destination::UnicodePair;
@@ -1143,6 +1143,12 @@ void RtfParser::finishCapture(const char *endAt, int missing)
     m_lastObjectEnd = missing ? nullptr : endAt;
 }
 
+// Not in the root group, nor in a group that holds a result already: it would stand in itself.
+bool RtfParser::mayStartEnvelope() const
+{
+    return m_stack.size() >= 3 && m_stack.back().format.envelope == m_stack[m_stack.size() - 2].format.envelope;
+}
+
 void RtfParser::startEnvelope()
 {
     EnvelopeState e;
@@ -1163,6 +1169,7 @@ void RtfParser::startResult()
     if (e.inResult)
         return;  // a second result is read as text after the first
     e.inResult = true;
+    e.outputsAtResult = m_outputs;
     if (formatted())
         e.prefix = QByteArray(e.start, m_wordEnd - e.start);
     e.closing = int(m_stack.size() - e.root);
@@ -1184,6 +1191,9 @@ void RtfParser::finishEnvelope(EnvelopeState &envelope, const char *endAt, int m
     flushRun();
     // Hidden text is not read, and a group kept whole would show it elsewhere.
     if (envelope.abandoned || envelope.committed || (top().format.flags & Hidden))
+        return;
+    // Bytes that came to no text (a lead byte alone) might come to some elsewhere.
+    if (envelope.inResult && m_outputs != envelope.outputsAtResult)
         return;
     // Nothing of it reached the text: all of it is kept as one group.
     envelope.abandoned = true;

@@ -90,6 +90,7 @@ private:
         bool abandoned = false;  // it could not be kept apart from the text: read as text
         bool committed = false;  // a run stands in it
         int unicodeSkip = 1;     // \uc where it starts
+        int outputsAtResult = 0;
         int sinkId = -1;
         int closing = 0;
         QByteArray prefix;
@@ -140,6 +141,7 @@ private:
     void startCapture(bool alternative);
     void pictureWord(const RtfControlWords::Word &word, int param);
     void finishCapture(const char *endAt, int missing);
+    bool mayStartEnvelope() const;
     void startEnvelope();
     void startResult();
     void abandonEnvelope();
