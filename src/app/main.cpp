@@ -1,5 +1,6 @@
 #include "app/example_notebook.h"
 #include "app/main_window.h"
+#include "app/program_loop.h"
 #include "formats/settings_file.h"
 #include "model/language_files.h"
 #include "model/settings_store.h"
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
     // A new user sees a notebook at once.
     if (firstStart)
         window.exampleNotebook().openOnFirstStart();
-    const int rc = app.exec();
+    const int rc = runProgramLoop(window);
     setDialogs(nullptr);
     return rc;
 }
