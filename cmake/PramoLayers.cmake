@@ -44,17 +44,53 @@ function(pramo_layer_library name)
   pramo_own_headers(${name} PUBLIC ${ARG_DIRS})
 endfunction()
 
-# Gives target an include folder that shows only the given source folders, under their paths
-# below src/.
+# Gives target an include folder that shows only the given headers, under their paths below src/:
+# each ITEM is a source folder (its own headers, not those of its subfolders, which are libraries
+# of their own) or one header.
 function(pramo_own_headers target scope)
   set(include_root ${CMAKE_BINARY_DIR}/layer_include/${target})
-  foreach(dir IN LISTS ARGN)
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${dir})
-    get_filename_component(parent ${include_root}/${rel} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    if(NOT EXISTS ${include_root}/${rel})
-      file(CREATE_LINK ${dir} ${include_root}/${rel} SYMBOLIC)
+  foreach(item IN LISTS ARGN)
+    if(IS_DIRECTORY ${item})
+      # Earlier builds linked the whole folder, subfolders and all.
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${item})
+      if(IS_SYMLINK ${include_root}/${rel})
+        file(REMOVE ${include_root}/${rel})
+      endif()
+      file(GLOB headers CONFIGURE_DEPENDS ${item}/*.h ${item}/*.def)
+    else()
+      set(headers ${item})
     endif()
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${header})
+      get_filename_component(parent ${include_root}/${rel} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      if(NOT EXISTS ${include_root}/${rel})
+        file(CREATE_LINK ${header} ${include_root}/${rel} SYMBOLIC)
+      endif()
+    endforeach()
   endforeach()
   target_include_directories(${target} ${scope} ${include_root})
+endfunction()
+
+# Qt's include root holds every module, so a library that links Qt Core alone could still include
+# <QtGui/QImage>. Each module instead gets a root of its own that shows its folder only.
+function(pramo_separate_qt_includes)
+  set(qt_root ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS})
+  foreach(module IN LISTS ARGN)
+    set(module_root ${CMAKE_BINARY_DIR}/qt_include/${module})
+    file(MAKE_DIRECTORY ${module_root})
+    if(NOT EXISTS ${module_root}/Qt${module})
+      file(CREATE_LINK ${qt_root}/Qt${module} ${module_root}/Qt${module} SYMBOLIC)
+    endif()
+    pramo_replace_qt_root(Qt6::${module} ${qt_root} ${module_root})
+  endforeach()
+  # Every module links Qt6::Platform, which names the whole root too.
+  pramo_replace_qt_root(Qt6::Platform ${qt_root} "")
+endfunction()
+
+function(pramo_replace_qt_root target qt_root replacement)
+  get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  list(TRANSFORM dirs REPLACE "^${qt_root}/?$" "${replacement}")
+  list(REMOVE_ITEM dirs "")
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
 endfunction()

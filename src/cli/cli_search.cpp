@@ -1,8 +1,10 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 
 #include "cli/escaped_text.h"
 #include "model/collection_folder.h"
 #include "model/collection_state.h"
+#include "platform/file_error.h"
 #include "search/search_worker.h"
 
 #include <QDir>
@@ -12,8 +14,7 @@
 
 namespace {
 
-constexpr int kUsage = 64;
-constexpr const char *kSearchUsage = "Usage: pramo-cli search [--titles] [--data] [-j N] [--] TEXT FOLDER...\n";
+constexpr int kUsage = kUsageExit;
 
 bool looksLikeCollection(const QString &folder)
 {
@@ -65,6 +66,50 @@ std::vector<SearchCollection> collectionsOf(const QString &folder, QString *reas
     return collections;
 }
 
+// The file error codes in the words of a script's reader; the program's own message table is
+// for the user of the window.
+QString fileErrorWords(int code, qint64 sizeLimit)
+{
+    // The system's cause that a code may carry is for the window's message.
+    code = fileErrorTableCode(code);
+    switch (code) {
+    case 2: return QStringLiteral("no such file");
+    case 3: return QStringLiteral("no such folder");
+    case 4: return QStringLiteral("too many open files");
+    case 5: return QStringLiteral("permission denied");
+    case 100: return QStringLiteral("read error");
+    case kFileErrorNotRegular: return QStringLiteral("not a regular file");
+    case kFileErrorTooLarge: {
+        constexpr qint64 kMiB = qint64(1) << 20;
+        const qint64 mib = sizeLimit / kMiB;
+        return mib >= 1024 && mib % 1024 == 0 ? QStringLiteral("larger than %1 GiB").arg(mib / 1024)
+                                              : QStringLiteral("larger than %1 MiB").arg(mib);
+    }
+    default: return QStringLiteral("file error %1").arg(code);
+    }
+}
+
+// One line for what the search could not read whole, after "pramo-cli search: ".
+QString skipLine(const SearchSkip &skip)
+{
+    const QString path = escapeControls(skip.path);
+    if (skip.what == SearchSkip::What::TreeFile && !skip.fileError)
+        return path + QStringLiteral(": ") + escapeControls(skip.problem.english())
+            + QStringLiteral("; the titles from there on were not searched");
+    const QString reason = fileErrorWords(skip.fileError, skip.sizeLimit);
+    switch (skip.what) {
+    case SearchSkip::What::DataFolder:
+        return path + QStringLiteral(": ")
+            + (skip.fileError == kFileErrorNotRegular ? QStringLiteral("not a folder") : reason)
+            + QStringLiteral("; its data files were not searched");
+    case SearchSkip::What::TreeFile:
+        return path + QStringLiteral(": ") + reason + QStringLiteral("; the titles were not searched");
+    case SearchSkip::What::DataFile:
+        break;
+    }
+    return path + QStringLiteral(": ") + reason + QStringLiteral("; not searched");
+}
+
 } // namespace
 
 int runSearchCommand(CliContext &ctx)
@@ -99,14 +144,11 @@ int runSearchCommand(CliContext &ctx)
                 return kUsage;
             }
         } else {
-            ctx.err << "pramo-cli search: unexpected argument \"" << escapeControls(a) << "\"\n" << kSearchUsage;
-            return kUsage;
+            return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(a));
         }
     }
-    if (!haveText || folders.isEmpty()) {
-        ctx.err << kSearchUsage;
-        return kUsage;
-    }
+    if (!haveText || folders.isEmpty())
+        return usageError(ctx, haveText ? QStringLiteral("a FOLDER is needed") : QStringLiteral("TEXT and a FOLDER are needed"));
     if (request.text.isEmpty()) {
         ctx.err << "pramo-cli search: the text to search for is empty\n";
         return kUsage;
@@ -133,6 +175,12 @@ int runSearchCommand(CliContext &ctx)
                     << escapeControls(hit.text) << '\t' << escapeControls(hit.path) << '\n';
         }
         hitCount += qint64(hits.size());
+    });
+    // Said as met, and no change to the exit code: a hit elsewhere is still a hit.
+    QObject::connect(&worker, &SearchWorker::skipped, &loop, [&](const std::vector<SearchSkip> &skips) {
+        for (const SearchSkip &skip : skips)
+            ctx.err << "pramo-cli search: " << skipLine(skip) << '\n';
+        ctx.err.flush();
     });
     QObject::connect(&worker, &SearchWorker::finished, &loop, &QEventLoop::quit);
     worker.start(std::move(request));

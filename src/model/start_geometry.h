@@ -16,8 +16,8 @@ struct StartGeometryInput {
 };
 
 struct StartGeometry {
-    // The sizes the program keeps (and writes back only after a layout change): the stored ones,
-    // or the scaled ones.
+    // The size the window is meant to have: the stored one, or the scaled one. The stored sizes
+    // stay as they are; only a layout change replaces them.
     quint16 form_width = 0;
     quint16 h_form = 0;
     // The size the window is shown with: the kept one, bounded to the work area and to what the

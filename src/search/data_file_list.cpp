@@ -1,10 +1,12 @@
 #include "search/data_file_list.h"
 
 #include "model/collection_folder.h"
+#include "platform/file_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -19,13 +21,23 @@ bool nameBefore(const QString &a, const QString &b)
 
 // The names of the regular files in folder (and of links to them), hidden ones too. The kind the
 // folder listing gives spares a look at each file; only a link or an unknown kind is looked up.
-QStringList regularFileNames(const QString &folder)
+// error is the file error code when the folder exists and can't be listed, else 0.
+QStringList regularFileNames(const QString &folder, int *error)
 {
     QStringList names;
+    *error = 0;
     const QByteArray path = QFile::encodeName(folder);
     DIR *dir = ::opendir(path.constData());
-    if (!dir)
+    if (!dir) {
+        // A collection may have no Res at all; one that is a file holds nothing we can search.
+        if (errno == ENOTDIR) {
+            *error = kFileErrorNotRegular;
+        } else if (errno != ENOENT) {
+            const int code = fileErrorCodeFromErrno(errno);
+            *error = code ? code : 100;
+        }
         return names;
+    }
     const int dirFd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
         bool regular = entry->d_type == DT_REG;
@@ -42,14 +54,18 @@ QStringList regularFileNames(const QString &folder)
 
 } // namespace
 
-std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections)
+std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections,
+                                             std::vector<SearchSkip> *skips)
 {
     std::vector<DataFileEntry> list;
     for (size_t i = 0; i < collections.size(); ++i) {
         if (collections[i].folder.isEmpty())
             continue; // it would name the current folder
         const QString res = CollectionFolder::resPath(collections[i].folder);
-        QStringList names = regularFileNames(res);
+        int error = 0;
+        QStringList names = regularFileNames(res, &error);
+        if (error && skips)
+            skips->push_back(SearchSkip{SearchSkip::What::DataFolder, res, error, 0, {}});
         std::sort(names.begin(), names.end(), nameBefore);
         const QString prefix = res + QLatin1Char('/');
         for (const QString &name : names)

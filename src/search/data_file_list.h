@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/search_request.h"
+#include "search/search_skip.h"
 
 #include <QString>
 #include <vector>
@@ -12,5 +13,6 @@ struct DataFileEntry {
 
 // The data files of the collections' Res folders, regular files only, each folder's files in name
 // order compared without case (so the order does not depend on the file system); collections in
-// the order given.
-std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections);
+// the order given. A Res folder that exists and can't be listed goes to skips, when given.
+std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections,
+                                             std::vector<SearchSkip> *skips = nullptr);

@@ -116,9 +116,9 @@ std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const QSt
 
 } // namespace
 
-std::optional<QString> searchDataFile(const QString &path, const QString &text)
+std::optional<QString> searchDataFile(const QString &path, const QString &text, std::optional<SearchSkip> *skipped)
 {
-    return DataFileMatcher(text).search(path);
+    return DataFileMatcher(text).search(path, skipped);
 }
 
 DataFileMatcher::DataFileMatcher(QString text)
@@ -127,8 +127,10 @@ DataFileMatcher::DataFileMatcher(QString text)
 {
 }
 
-std::optional<QString> DataFileMatcher::search(const QString &path) const
+std::optional<QString> DataFileMatcher::search(const QString &path, std::optional<SearchSkip> *skipped) const
 {
+    if (skipped)
+        skipped->reset();
     const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
     const DataKind kind = dataKindFromCode(name.left(2));
     if (kind != DataKind::PlainText && kind != DataKind::FormattedText)
@@ -136,8 +138,13 @@ std::optional<QString> DataFileMatcher::search(const QString &path) const
     if (m_lineBreak)
         return std::nullopt;
     QByteArray bytes;
-    if (readFileWhole(path, &bytes, dataFileSizeLimit(kind)) != 0)
+    const qint64 limit = dataFileSizeLimit(kind);
+    if (const int code = readFileWhole(path, &bytes, limit)) {
+        // A file gone since the folder was listed held nothing to miss.
+        if (skipped && code != 2)
+            *skipped = SearchSkip{SearchSkip::What::DataFile, path, code, limit, {}};
         return std::nullopt;
+    }
     if (kind == DataKind::FormattedText)
         return firstFormattedTextLine(bytes, m_text);
     // Most files hold no hit: a byte search, far cheaper than decoding, rules them out.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/search_skip.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -7,14 +9,15 @@
 // The first non-empty line of a node data file that contains text, or nothing. MS: the lines after
 // the format line, which never matches. MR: the plain text, split by paragraph, as `pramo-cli text`
 // prints it. IM and any other kind never match. A file that can't be read, is too big or is not a
-// regular file gives nothing.
-std::optional<QString> searchDataFile(const QString &path, const QString &text);
+// regular file gives nothing, and says so in skipped when given (a missing file does not).
+std::optional<QString> searchDataFile(const QString &path, const QString &text,
+                                      std::optional<SearchSkip> *skipped = nullptr);
 
 // The same search, with the text prepared once for many files.
 class DataFileMatcher {
 public:
     explicit DataFileMatcher(QString text);
-    std::optional<QString> search(const QString &path) const;
+    std::optional<QString> search(const QString &path, std::optional<SearchSkip> *skipped = nullptr) const;
 
 private:
     QString m_text;

@@ -18,6 +18,6 @@ struct SearchRequest {
     QString text;                              // matched exactly, case-sensitive
     std::vector<SearchCollection> collections; // the range, in order
     bool data = true;                          // search the data files
-    bool titles = false;                       // search the node titles, after the data
+    bool titles = false;                       // search the node titles, before the data
     int threads = 0;                           // reading threads; 0 = QThread::idealThreadCount()
 };

@@ -6,17 +6,24 @@
 #include "model/collection_state.h"
 #include "platform/safe_file.h"
 
-QStringList collectionTitles(const SearchCollection &collection)
+QStringList collectionTitles(const SearchCollection &collection, std::optional<SearchSkip> *skipped)
 {
+    if (skipped)
+        skipped->reset();
     if (collection.shownTitles)
         return *collection.shownTitles;
     if (collection.folder.isEmpty())
         return {};
     const QString path = CollectionFolder::treeFilePath(collection.folder, CollectionState().tree_file_name);
     QByteArray bytes;
-    if (readFileWhole(path, &bytes) != 0)
+    if (const int code = readFileWhole(path, &bytes)) {
+        if (skipped && code != 2)
+            *skipped = SearchSkip{SearchSkip::What::TreeFile, path, code, kReadWholeLimit, {}};
         return {};
+    }
     TreeFile::Content content = TreeFile::read(bytes, CollectionModel::kDepthLimit);
+    if (skipped && !content.complete())
+        *skipped = SearchSkip{SearchSkip::What::TreeFile, path, 0, 0, content.problem};
     QStringList titles;
     titles.reserve(qsizetype(content.lines.size()));
     for (TreeFile::Line &line : content.lines)

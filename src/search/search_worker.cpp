@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -34,10 +35,12 @@ struct SearchWorker::Run {
 
     std::mutex mutex;                      // guards everything below
     std::vector<std::optional<QString>> found; // per file, set when it was searched
+    std::vector<std::unique_ptr<SearchSkip>> fileSkips; // per file, when it could not be read (rare)
     std::vector<bool> searched;
     qsizetype passedOn = 0;                // files handed on in list order
     std::optional<qint64> steps;           // to be said by started()
     std::vector<SearchHit> hits;           // not yet handed to the owner
+    std::vector<SearchSkip> skips;         // not yet handed to the owner
     qint64 done = 0;
     qint64 doneSaid = 0;
     bool ended = false;
@@ -110,9 +113,12 @@ void SearchWorker::start(SearchRequest request)
             const qsizetype k = r.nextFile.fetch_add(1);
             if (k >= count)
                 break;
-            std::optional<QString> line = matcher.search(r.files[size_t(k)].path);
+            std::optional<SearchSkip> skip;
+            std::optional<QString> line = matcher.search(r.files[size_t(k)].path, &skip);
             const std::lock_guard lock(r.mutex);
             r.found[size_t(k)] = std::move(line);
+            if (skip)
+                r.fileSkips[size_t(k)] = std::make_unique<SearchSkip>(std::move(*skip));
             r.searched[size_t(k)] = true;
             // A file found early waits for those before it, so the order is that of the list.
             const qsizetype before = r.passedOn;
@@ -123,6 +129,10 @@ void SearchWorker::start(SearchRequest request)
                     const DataFileEntry &file = r.files[size_t(r.passedOn)];
                     r.hits.push_back(SearchHit{false, file.collection, std::move(*hit), file.path});
                     hit.reset();
+                }
+                if (std::unique_ptr<SearchSkip> &skip = r.fileSkips[size_t(r.passedOn)]) {
+                    r.skips.push_back(std::move(*skip));
+                    skip.reset();
                 }
                 ++r.passedOn;
             }
@@ -138,22 +148,41 @@ void SearchWorker::start(SearchRequest request)
     run->coordinator = std::thread([run, postHandOver, searchFiles] {
         Run &r = *run;
         const SearchRequest &q = r.request;
-        if (q.data)
-            r.files = buildDataFileList(q.collections);
+        std::vector<SearchSkip> skips;
         std::vector<QStringList> titles;
         if (q.titles) {
-            for (const SearchCollection &c : q.collections)
-                titles.push_back(r.stopRequested ? QStringList() : collectionTitles(c));
+            for (const SearchCollection &c : q.collections) {
+                std::optional<SearchSkip> skip;
+                titles.push_back(r.stopRequested ? QStringList() : collectionTitles(c, &skip));
+                if (skip)
+                    skips.push_back(std::move(*skip));
+            }
         }
+        if (q.data)
+            r.files = buildDataFileList(q.collections, &skips);
         qint64 steps = qint64(r.files.size());
         for (const QStringList &t : titles)
             steps += t.size();
         {
             const std::lock_guard lock(r.mutex);
             r.found.resize(r.files.size());
+            r.fileSkips.resize(r.files.size());
             r.searched.resize(r.files.size());
             r.steps = steps;
+            r.skips = std::move(skips);
             postHandOver(r, true);
+        }
+
+        // The titles come first, as they are already read; the data files after them.
+        for (size_t c = 0; c < titles.size() && !r.stopRequested; ++c) {
+            const QStringList matching = matchingTitles(titles[c], q.text);
+            const std::lock_guard lock(r.mutex);
+            for (const QString &title : matching)
+                r.hits.push_back(SearchHit{true, qsizetype(c), title, q.collections[c].folder});
+            r.done += titles[c].size();
+            const bool firstHit = !r.anyHit && !matching.isEmpty();
+            r.anyHit = r.anyHit || firstHit;
+            postHandOver(r, firstHit);
         }
 
         const int wanted = q.threads > 0 ? q.threads : QThread::idealThreadCount();
@@ -166,17 +195,6 @@ void SearchWorker::start(SearchRequest request)
         searchFiles();
         for (std::thread &t : readers)
             t.join();
-
-        for (size_t c = 0; c < titles.size() && !r.stopRequested; ++c) {
-            const QStringList matching = matchingTitles(titles[c], q.text);
-            const std::lock_guard lock(r.mutex);
-            for (const QString &title : matching)
-                r.hits.push_back(SearchHit{true, qsizetype(c), title, q.collections[c].folder});
-            r.done += titles[c].size();
-            const bool firstHit = !r.anyHit && !matching.isEmpty();
-            r.anyHit = r.anyHit || firstHit;
-            postHandOver(r, firstHit);
-        }
 
         {
             const std::lock_guard lock(r.mutex);
@@ -197,6 +215,7 @@ void SearchWorker::handOver(const std::shared_ptr<Run> &run, bool stopNow)
     Run &r = *run;
     std::optional<qint64> steps;
     std::vector<SearchHit> hits;
+    std::vector<SearchSkip> skips;
     qint64 done = 0;
     bool doneChanged = false;
     bool ended = false;
@@ -206,6 +225,7 @@ void SearchWorker::handOver(const std::shared_ptr<Run> &run, bool stopNow)
         r.handOverPosted = false;
         steps = std::exchange(r.steps, std::nullopt);
         hits.swap(r.hits);
+        skips.swap(r.skips);
         done = r.done;
         doneChanged = done != r.doneSaid;
         r.doneSaid = done;
@@ -218,6 +238,8 @@ void SearchWorker::handOver(const std::shared_ptr<Run> &run, bool stopNow)
         emit started(*steps);
     if (!hits.empty())
         emit hitsFound(hits);
+    if (!skips.empty())
+        emit skipped(skips);
     if (doneChanged)
         emit progressed(done);
     if (!ended || m_run != run)

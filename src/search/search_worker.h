@@ -2,14 +2,15 @@
 
 #include "search/search_hit.h"
 #include "search/search_request.h"
+#include "search/search_skip.h"
 
 #include <QObject>
 #include <memory>
 #include <vector>
 
-// Runs one search at a time off the owner's thread: the data files are read and matched on reading
-// threads, then the titles. Everything it says reaches the thread that owns it, in the order of
-// the data file list, so a search gives the same rows on every run.
+// Runs one search at a time off the owner's thread: the titles first, then the data files, read and
+// matched on reading threads. Everything it says reaches the thread that owns it, in the order of
+// the collections and of the data file list, so a search gives the same rows on every run.
 class SearchWorker : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,9 @@ public:
 
 signals:
     void started(qint64 steps);                          // data files + title nodes to visit
-    void hitsFound(const std::vector<SearchHit> &hits);  // in data-file-list order, then titles
+    void hitsFound(const std::vector<SearchHit> &hits);  // titles in tree order, then data-file-list order
+    // What could not be read whole: tree files, then Res folders, then data files in list order.
+    void skipped(const std::vector<SearchSkip> &skips);
     void progressed(qint64 done);                        // at most once per file; steps done so far
     void finished(bool stopped);                         // once per start; after the last hitsFound
 

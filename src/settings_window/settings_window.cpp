@@ -72,7 +72,11 @@ QCheckBox *addBox(QWidget *page, const QString &text, int left, int top, bool ch
 
 QLineEdit *addField(QWidget *page, int top, const QString &text)
 {
-    auto *field = new QLineEdit(text, page);
+    auto *field = new QLineEdit(page);
+    // The field is written back on save: a stored text longer than a line edit takes by default
+    // must not come back cut.
+    field->setMaxLength(qMax(field->maxLength(), int(text.size())));
+    field->setText(text);
     field->setGeometry(kFieldLeft, top, kFieldWidth, kFieldHeight);
     return field;
 }
@@ -189,10 +193,11 @@ void SettingsWindow::buildLook(QWidget *page)
     m_c.scaling = addBox(page, tx(Txt::settings_scale_on), kLabelLeft, 92, s.yes_mash);
     QLabel *scaleLabel = addLabel(page, tx(Txt::settings_scale), kLabelLeft, 119);
     m_c.scale = new QSpinBox(page);
-    // A negative percentage means nothing to the file, which keeps 0 to 255.
-    m_c.scale->setRange(0, kScaleMax);
+    // A negative percentage means nothing to the file, which keeps 0 to 255. A stored value above
+    // what the field offers is shown and saved as it is, not cut to the field's top.
+    m_c.scale->setRange(0, qMax(kScaleMax, int(s.edit_up)));
     m_c.scale->setSingleStep(1);
-    m_c.scale->setValue(qMin(int(s.edit_up), kScaleMax));
+    m_c.scale->setValue(int(s.edit_up));
     m_c.scale->setGeometry(scaleLabel->x() + scaleLabel->width() + 4, 116, 27 + 18, 20);
     m_c.scale->setEnabled(s.yes_mash);
 }

@@ -133,11 +133,11 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
 
 bool NodeDataStore::loadRichText(TreeNode *node)
 {
-    return loadTextViewer<QTextEdit>(node, [this](QTextEdit *viewer, const QByteArray &bytes) {
+    return loadTextViewer<QTextEdit>(node, [this, node](QTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer->document());
         const RtfReadStatus status = loadRtfIntoDocument(bytes, viewer->document());
         if (status.damaged)
-            m_workspace.dialogs().message(damageText(status.problem));
+            m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
     });
 }
 
@@ -268,10 +268,17 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         const QString name = CollectionFolder::newDataFileName(s.current_collection_path, dataKindCode(kind));
         const QString fresh = QDir(res).filePath(name);
         if (!m_workspace.mayChange(fresh)) {
-            m_workspace.showNotChanged(fresh);
+            // Res lies elsewhere: the user knows the node's file, or else its folder, never the
+            // name just drawn, which exists nowhere.
+            const QString own = m_workspace.dataFilePath(node);
+            m_workspace.showNotChanged(own.isEmpty() ? res : own);
             return false;
         }
-        m_workspace.model().setDataFileName(node, name);
+        // The name goes into the tree file, which may be one not read whole.
+        if (!m_workspace.model().setDataFileName(node, name)) {
+            m_workspace.dialogs().message(tx(Txt::tree_read_only_new_data));
+            return false;
+        }
         path = fresh;
     }
 

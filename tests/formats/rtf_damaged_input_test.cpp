@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct DamagedCase {
@@ -61,6 +63,30 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RtfDamagedInputTest, ::testing::Values(
     DamagedCase{"MillionUnclosedGroups", "{\\rtf1 " + repeated("{\\b x", 1000000), true,
                 repeated("x", 1000000).toStdString() + '\n'},
     DamagedCase{"MillionStrayBraces", "{\\rtf1 a" + repeated("}", 1000000) + "b", false, "ab\n"}));
+
+// A file cut anywhere, as a half-synced one is, or with its tail never written (zeros), counts as
+// damaged; what the program writes, whole, never does.
+TEST(RtfTruncatedInputTest, EveryCutOfAWrittenFileIsDamaged)
+{
+    RtfCharFormat bold;
+    bold.face = QStringLiteral("Times New Roman");
+    bold.bold = true;
+    bold.color = RtfColor(200, 0, 0);
+    RtfDocument document;
+    document.paragraphs = {{{{QStringLiteral("Первый абзац, "), RtfCharFormat{}}, {QStringLiteral("жирный 😀"), bold}},
+                            RtfDocument::Alignment::Center},
+                           {{{QStringLiteral("второй\u2028строка"), RtfCharFormat{}}}, RtfDocument::Alignment::Left}};
+    const QByteArray whole = writeRtf(document);
+    ASSERT_FALSE(readRtf(whole).status.damaged);
+    std::string undetected;
+    for (qsizetype cut = 0; cut <= whole.lastIndexOf('}'); ++cut) {
+        const QByteArray part = whole.left(cut);
+        if (!readRtf(part).status.damaged || !rtfToPlainText(part).status.damaged
+            || !readRtf(part + QByteArray(whole.size() - cut, '\0')).status.damaged)
+            undetected += ' ' + std::to_string(cut);
+    }
+    EXPECT_EQ(undetected, "") << "of " << whole.size() << " bytes";
+}
 
 // Inputs the fuzzer once found troublesome stay in the tree and are read again here, held to
 // what the fuzz target asks: both paths read the same, and the writer gives it back whole.

@@ -1,3 +1,4 @@
+#include "platform/file_error.h"
 #include "search/data_file_list.h"
 #include "search/search_data_file.h"
 #include "search/search_titles.h"
@@ -57,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"plain_first_of_two_lines", "MSab12", "@&|Arial|10|0|clBlack\r\nхлеб\r\nкупить молоко\r\nмолоко снова\r\n",
                   "молоко", "купить молоко"},
         MatchCase{"plain_case_sensitive", "MSab12", "@&|Arial|10|0|clBlack\r\nМолоко\r\n", "молоко", nullptr},
+        // The file holds the text, so the byte search lets it through: the lines still decide.
+        MatchCase{"plain_case_sensitive_by_line", "MSab12", "@&|Arial|10|0|clBlack\r\nМолоко\r\nкупить молоко\r\n",
+                  "молоко", "купить молоко"},
         MatchCase{"plain_bare_line_ends", "MSab12", "@&|Arial|10|0|clBlack\nодин\rдва молоко\n", "молоко", "два молоко"},
         MatchCase{"plain_byte_order_mark", "MSab12", "\xEF\xBB\xBF@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", "молоко"},
         // A byte that is not UTF-8 reads as U+FFFD, and a text holding one finds it.
@@ -90,14 +94,35 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"empty_file", "MSab12", "", "молоко", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// What it won't read it says, but for a file that is gone: there was nothing to miss.
 TEST(SearchDataFileTest, ReadsOnlyRegularFiles)
 {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("MSfifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MSdir")));
-    for (const QString &path : {fifo, dir.filePath(QStringLiteral("MSdir")), dir.filePath(QStringLiteral("MSnone"))})
-        EXPECT_FALSE(searchDataFile(path, QStringLiteral("x"))) << path.toStdString();
+    const QString big = dir.filePath(QStringLiteral("MRbig"));
+    {
+        QFile file(big); // sparse: no disk spent
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((qint64(512) << 20) + 1));
+    }
+    const std::pair<QString, int> cases[] = {{fifo, kFileErrorNotRegular},
+                                             {dir.filePath(QStringLiteral("MSdir")), kFileErrorNotRegular},
+                                             {dir.filePath(QStringLiteral("MSnone")), 0},
+                                             {big, kFileErrorTooLarge}};
+    for (const auto &[path, code] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        std::optional<SearchSkip> skipped;
+        EXPECT_FALSE(searchDataFile(path, QStringLiteral("x"), &skipped));
+        ASSERT_EQ(skipped.has_value(), code != 0);
+        if (skipped) {
+            EXPECT_EQ(skipped->what, SearchSkip::What::DataFile);
+            EXPECT_EQ(skipped->path, path);
+            EXPECT_EQ(skipped->fileError, code);
+            EXPECT_EQ(skipped->sizeLimit, qint64(512) << 20);
+        }
+    }
 }
 
 TEST(DataFileListTest, ListsRegularFilesInNameOrderWithoutCase)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name; }
 
 class SearchWorkerOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
-// Hits come in the order of the list whatever the number of threads: data first, then titles.
+// Hits come in the order of the list whatever the number of threads: titles first, then data.
 TEST_P(SearchWorkerOrderTest, SaysHitsInListOrder)
 {
     const OrderCase &c = GetParam();
@@ -139,17 +140,17 @@ const std::vector<std::string> kTitleHits{"0|title|Раздел цель 0|c0", 
                                           "1|title|Раздел цель 1|c1", "1|title|ещё цель|c1",
                                           "2|title|Раздел цель 2|c2", "2|title|ещё цель|c2"};
 
-std::vector<std::string> dataThenTitles()
+std::vector<std::string> titlesThenData()
 {
-    std::vector<std::string> all = kDataHits;
-    all.insert(all.end(), kTitleHits.begin(), kTitleHits.end());
+    std::vector<std::string> all = kTitleHits;
+    all.insert(all.end(), kDataHits.begin(), kDataHits.end());
     return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SearchWorkerOrderTest,
                          ::testing::Values(OrderCase{"data", true, false, 120, kDataHits},
                                            OrderCase{"titles", false, true, 9, kTitleHits},
-                                           OrderCase{"data_and_titles", true, true, 129, dataThenTitles()}),
+                                           OrderCase{"titles_and_data", true, true, 129, titlesThenData()}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SearchWorkerTest, ShownTitlesStandForTheTreeFile)
@@ -209,7 +210,10 @@ TEST(SearchWorkerTest, StopKeepsTheHitsSoFarAndEndsEarly)
     OpenCounter opens(fixture.collections()[0].folder + QStringLiteral("/Res"));
     ASSERT_TRUE(opens.ready());
     auto worker = std::make_unique<SearchWorker>();
-    const SearchRun run = runSearch(*worker, request(fixture, true, true, 4), fixture.path(),
+    // Titles searched too, before the data, but none of them matches.
+    SearchRequest both = request(fixture, true, true, 4);
+    both.collections[0].shownTitles = QStringList{"другое"};
+    const SearchRun run = runSearch(*worker, std::move(both), fixture.path(),
                                     [](SearchWorker &w, const SearchRun &) { w.stop(); });
     EXPECT_EQ(run.finished, std::vector<bool>{true});
     EXPECT_EQ(run.hits, std::vector<std::string>{"0|data|вот цель номер 0|c0/Res/MS0000"});
@@ -248,6 +252,56 @@ TEST(SearchWorkerTest, StartWhileRunningIsIgnored)
     EXPECT_EQ(ignored.started.size(), 1u);
     EXPECT_EQ(ignored.hits, run.hits);
     EXPECT_EQ(ignored.finished, std::vector<bool>{false});
+}
+
+// Whatever could not be read whole is said once, in a fixed order, and the rest is still searched:
+// a tree file that is a FIFO, one deeper than the program opens, a Res that is a file, a data file
+// over the bound (sparse, so it costs no disk).
+TEST(SearchWorkerTest, SaysWhatItCouldNotSearch)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("fifo/Res")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("fifo/SpisTree.txt"))).constData(), 0600), 0);
+    writeFile(root.filePath(QStringLiteral("fifo/Res/MS1")), "@&|Arial|10|0|clBlack\r\nцель\r\n");
+    {
+        QFile big(root.filePath(QStringLiteral("fifo/Res/MS2")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize((qint64(512) << 20) + 1));
+    }
+    ASSERT_TRUE(root.mkpath(QStringLiteral("deep")));
+    QByteArray deep = "R|0|цель сверху|0|\r\n";
+    for (int depth = 1; depth <= 1001; ++depth)
+        deep += "P|" + QByteArray::number(depth) + "|цель|0|\r\n";
+    writeFile(root.filePath(QStringLiteral("deep/SpisTree.txt")), deep);
+    writeFile(root.filePath(QStringLiteral("deep/Res")), "not a folder");
+
+    SearchRequest r;
+    r.text = QStringLiteral("цель");
+    r.collections = {{QStringLiteral("fifo"), root.filePath(QStringLiteral("fifo")), std::nullopt},
+                     {QStringLiteral("deep"), root.filePath(QStringLiteral("deep")), std::nullopt}};
+    r.titles = true;
+    r.threads = 2;
+    SearchWorker worker;
+    std::vector<std::string> skips;
+    QObject::connect(&worker, &SearchWorker::skipped, &worker, [&](const std::vector<SearchSkip> &said) {
+        for (const SearchSkip &s : said) {
+            skips.push_back(std::to_string(int(s.what)) + "|" + root.relativeFilePath(s.path).toStdString() + "|"
+                            + std::to_string(s.fileError) + "|" + std::to_string(s.sizeLimit) + "|"
+                            + s.problem.english().toStdString());
+        }
+    });
+    const SearchRun run = runSearch(worker, std::move(r), dir.path());
+    EXPECT_EQ(run.finished, std::vector<bool>{false});
+    EXPECT_EQ(run.hits.size(), 1001u + 1u); // the titles above the cut, then MS1
+    EXPECT_EQ(run.hits.back(), "0|data|цель|fifo/Res/MS1");
+    const std::vector<std::string> expected{
+        "2|fifo/SpisTree.txt|160|1073741824|",
+        "2|deep/SpisTree.txt|0|0|line 1002: deeper than 1000 levels",
+        "0|deep/Res|160|0|",
+        "1|fifo/Res/MS2|161|536870912|",
+    };
+    EXPECT_EQ(skips, expected);
 }
 
 TEST(SearchWorkerTest, DestroyedWhileRunningWaitsForItsThreads)

@@ -94,19 +94,29 @@ private slots:
     void aResFolderElsewhereIsNeverChanged()
     {
         StoreFixture f;
-        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree + "P|1|Новый|2|MS@\r\n");
         const QString elsewhere = f.root() + QStringLiteral("/Чужое");
         QVERIFY(QDir().mkpath(elsewhere));
         write(elsewhere + QStringLiteral("/MSab12"), kOutside);
-        QVERIFY(QDir(folder + QStringLiteral("/Res")).removeRecursively());
-        QVERIFY(QFile::link(elsewhere, folder + QStringLiteral("/Res")));
+        const QString res = folder + QStringLiteral("/Res");
+        QVERIFY(QDir(res).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, res));
         f.open(folder);
+
+        // The message names the file the user knows, never a name just drawn for the save.
+        f.select(QStringLiteral("0/2"));
+        editShownText(QStringLiteral("новое"));
+        QVERIFY(!workspace().nodeData().saveSelectedNodeData());
+        QCOMPARE(lastMessage(f), kNotChanged + QDir::toNativeSeparators(res));
+        QCOMPARE(f.node(QStringLiteral("0/2"))->data()->data_ref, QStringLiteral("MS@"));
+        collectionState().data_changed = false;
+        workspace().viewers().setUnsaved(f.node(QStringLiteral("0/2")), false);
+
         f.select(QStringLiteral("0/0"));
         QCOMPARE(workspace().plainViewer()->toPlainText(), QStringLiteral("чужой текст"));
-
         editShownText(QStringLiteral("правка"));
         QVERIFY(!workspace().nodeData().saveSelectedNodeData());
-        QVERIFY(lastMessage(f).startsWith(kNotChanged));
+        QCOMPARE(lastMessage(f), kNotChanged + QDir::toNativeSeparators(res + QStringLiteral("/MSab12")));
         QCOMPARE(f.read(elsewhere + QStringLiteral("/MSab12")), kOutside);
         QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList{QStringLiteral("MSab12")});
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@MSab12"));
@@ -114,7 +124,7 @@ private slots:
         collectionState().data_changed = false;
         f.dialogs.answer(true);
         editTree(TreeCommand::Delete);
-        QCOMPARE(collectionModel().nodeCount(), 2);
+        QCOMPARE(collectionModel().nodeCount(), 3);
         QCOMPARE(f.read(elsewhere + QStringLiteral("/MSab12")), kOutside);
     }
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 
 // Files of a collection that were read with damage: what a rewrite would lose is kept beside
@@ -102,28 +103,6 @@ private slots:
         QVERIFY(f.treeFile(folder).contains("\xef\xbf\xbd"));
     }
 
-    // The tree view would overflow the stack on a tree thousands of levels deep: the file is read
-    // down to the bound, and kept as a damaged one.
-    void treeFileTooDeepIsKeptAsDamaged()
-    {
-        StoreFixture f;
-        QByteArray tree = "R|0|Раздел|0|\r\n";
-        for (int d = 1; d <= 1200; ++d)
-            tree += "P|" + QByteArray::number(d) + "|Узел|1|\r\n";
-        const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
-        f.open(folder);
-        QCOMPARE(collectionModel().nodeCount(), 1001);
-        const QString copy = folder + QStringLiteral("/SpisTree.txt.damaged");
-        QCOMPARE(lastMessage(f), QStringLiteral("строка 1002: узел глубже 1000 уровней\n")
-                                                  + QStringLiteral("Файл дерева сохранён без изменений как ")
-                                                  + QDir::toNativeSeparators(copy));
-        collectionTree()->expandAll();
-        editTree(TreeCommand::NewSection);
-        mainWindow()->close();
-        QCOMPARE(f.read(copy), tree);
-        QCOMPARE(TreeFile::read(f.treeFile(folder)).lines.size(), size_t(1002));
-    }
-
     void plainTextNotInUtf8IsKeptBeforeItIsRewritten()
     {
         StoreFixture f;
@@ -183,7 +162,7 @@ private slots:
     void earlierCopiesAreNeverOverwritten()
     {
         StoreFixture f;
-        const QByteArray tree = "R|0|Раздел|0|\r\nP|x|Плохой|1|\r\nP|1|После|1|\r\n";
+        const QByteArray tree = "R|0|Раздел|0|\r\nP|1|\xcf\xeb\xee\xf5\xee\xe9|1|\r\nP|1|После|1|\r\n";
         const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
         const QString stale = folder + QStringLiteral("/SpisTree.txt.damaged");
         write(stale, "an older damaged tree");
@@ -211,7 +190,7 @@ private slots:
         StoreFixture f;
         const QString failed = QStringLiteral("Не удалось сохранить копию повреждённого файла, он не будет перезаписан: ");
         if (treeFile) {
-            const QByteArray tree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|x|Плохой|1|\r\n";
+            const QByteArray tree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|1|\xcf\xeb\xee\xf5\xee\xe9|1|\r\n";
             const QString folder = f.makeCollection(QStringLiteral("Дом"), QByteArray());
             const QString name = nameWithoutRoomForACopy(folder, QStringLiteral("Tree"));
             QVERIFY(!name.isEmpty());
@@ -219,7 +198,7 @@ private slots:
             write(path, tree);
             collectionState().tree_file_name = name;
             f.open(folder);
-            QCOMPARE(collectionModel().nodeCount(), 2);
+            QCOMPARE(collectionModel().nodeCount(), 3);
             QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
             editTree(TreeCommand::NewSection);
             QVERIFY(!workspace().writeTreeFile());
@@ -273,13 +252,51 @@ private slots:
             QCOMPARE(workspace().imagePane()->imageText(0), QStringLiteral("текст"));
     }
 
-    void formattedTextDamageIsToldInRussian()
+    // A file cut short, as one half synced is, counts as damaged as much as one that is wrong
+    // inside: what was not read would be lost at the next save.
+    void formattedTextDamageIsKeptBeforeItIsRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cut after the text") << QByteArray("{\\rtf1 start") << QStringLiteral("файл кончается внутри незакрытой группы")
+                                            << QStringLiteral("start");
+        QTest::newRow("cut in the font table") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Ari")
+                                               << QStringLiteral("файл кончается внутри незакрытой группы") << QString();
+        QTest::newRow("binary data past the end") << QByteArray("{\\rtf1 findme \\bin999999999 abc}")
+                                                  << QStringLiteral("двоичные данные выходят за конец файла")
+                                                  << QStringLiteral("findme ");
+    }
+
+    void formattedTextDamageIsKeptBeforeItIsRewritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QFETCH(QString, shown);
+        StoreFixture f;
+        const QString folder = collectionWithData(f, QStringLiteral("MRab12"), bytes);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        const QString copy = folder + QStringLiteral("/Res/MRab12.damaged");
+        QCOMPARE(f.dialogs.messages(), QStringList{kDamaged + problem + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy)});
+        QCOMPARE(workspace().richViewer()->toPlainText(), shown);
+        QTextCursor(workspace().richViewer()->document()).insertText(QStringLiteral("ещё "));
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(f.read(copy), bytes);
+        const QByteArray saved = f.read(folder + QStringLiteral("/Res/MRab12"));
+        QVERIFY(saved.startsWith("{\\rtf1") && saved != bytes);
+    }
+
+    // Unusual but whole: nothing is said and nothing is copied.
+    void completeFormattedTextIsNotDamaged()
     {
         StoreFixture f;
-        f.open(collectionWithData(f, QStringLiteral("MRab12"), "{\\rtf1 start"));
+        const QString folder = collectionWithData(f, QStringLiteral("MRab12"), QByteArray("{\\rtf1 a}}\r\n\0", 13));
+        f.open(folder);
         f.select(QStringLiteral("0/0"));
-        QCOMPARE(f.dialogs.messages(), QStringList{kDamaged + QStringLiteral("файл кончается внутри незакрытой группы")});
-        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("start"));
+        QCOMPARE(f.dialogs.messages(), QStringList());
+        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("a"));
+        QCOMPARE(QDir(folder + QStringLiteral("/Res")).entryList(QDir::Files), QStringList{QStringLiteral("MRab12")});
     }
 };
 

@@ -218,6 +218,37 @@ private slots:
         QCOMPARE(m_f->dialogs.messages(), QStringList());
     }
 
+    void untouchedValuesAreSavedAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        // Every setting the window shows, each beyond what the window would offer or show of it
+        // where it can be: a scale above the field's top, sizes the scaling replaces on screen,
+        // colours by name and by number.
+        QTest::newRow("every setting")
+            << QByteArray("save_win|600`1000`300`|\r\r\nyes_spis|true|\r\r\nyes_group|true|\r\r\n"
+                          "yes_font_tree|DejaVu Sans`9`5`$00123456|\r\r\nyes_font_simple|Arial`10`0`clNavy|\r\r\n"
+                          "yes_font_format|Liberation Serif`14`2`clWindowText|\r\r\n"
+                          "yes_mash|true|\r\r\nedit_up|150|\r\r\npath_data|/data/Сборники|\r\r\n"
+                          "path_pdf|/usr/bin/evince|\r\r\nname_pdf|Описание.pdf|\r\r\nname_lang|Other.lang|\r\r\n");
+        QTest::newRow("the highest scale") << QByteArray("yes_mash|true|\r\r\nedit_up|255|\r\r\npath_data|/d|\r\r\n"
+                                                          "name_pdf|Описание.pdf|\r\r\n");
+        QTest::newRow("a text longer than a line edit takes")
+            << QByteArray("path_data|/d|\r\r\nname_pdf|" + QByteArray(40000, 'x') + ".pdf|\r\r\n");
+    }
+
+    // Opened and saved at once, the window writes back the file it was started with.
+    void untouchedValuesAreSavedAsRead()
+    {
+        QFETCH(QByteArray, file);
+        writeFile(settingsFilePath(), file);
+        start({});
+        settings() = SettingsFile();
+        m_f->restart();
+        openWindow();
+        press(controls().saveGeneral);
+        QCOMPARE(m_f->read(settingsFilePath()), file);
+    }
+
     // BUTT puts the chosen program's full path in the field; a cancel leaves it.
     void choosesThePdfProgram()
     {

@@ -65,6 +65,10 @@ private slots:
                 << QStringList{"T:word", "C", "C", "C"} << QList<int>{0, 3, 5, 5} << "word";
             row("up reaches line 0, then stops")
                 << QStringList{"T:word", "C", "C", "U", "U", "U"} << QList<int>{0, 3, 5, 3, 0, 0} << "word";
+            row("up from line 1 to a match in line 0")
+                << QStringList{"T:o", "C", "U"} << QList<int>{0, 1, 0} << "o";
+            row("down from the second-last line to the last")
+                << QStringList{"T:s", "C", "C"} << QList<int>{4, 5, 5} << "s";
             row("capitals do not find small letters") << QStringList{"T:WORD", "C"} << QList<int>{-1, -1} << "";
             row("exactly the text, not the letter after it") << QStringList{"T:wor"} << QList<int>{0} << "wor";
             row("a later line only") << QStringList{"T:last"} << QList<int>{5} << "last";
