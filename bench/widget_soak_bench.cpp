@@ -213,6 +213,13 @@ void Soak::click(ImageButton *button)
 
 void Soak::clickListButton(CollectionListPanel::Button which) { click(m_window->bars().listPanel->button(which)); }
 
+// The panel's boxes, as the user sees them; no group box without grouping.
+QComboBox *groupBoxOf(CollectionListPanel *panel) { return panel->findChild<QComboBox *>(QStringLiteral("group_box")); }
+QComboBox *collectionBoxOf(CollectionListPanel *panel)
+{
+    return panel->findChild<QComboBox *>(QStringLiteral("collection_box"));
+}
+
 bool Soak::listCreate()
 {
     CollectionListPanel *panel = m_window->bars().listPanel;
@@ -221,9 +228,9 @@ bool Soak::listCreate()
     // Three at a time, as fast as the buttons take them.
     const int times = chance(50) ? 3 : 1;
     for (int i = 0; i < times; ++i) {
-        if (QComboBox *groups = panel->groupBox(); groups && chance(60))
+        if (QComboBox *groups = groupBoxOf(panel); groups && chance(60))
             groups->setEditText(chance(50) ? QStringLiteral("Группа") : randomName());
-        panel->collectionBox()->setEditText(randomName());
+        collectionBoxOf(panel)->setEditText(randomName());
         clickListButton(CollectionListPanel::Button::Create);
         if (!m_window || !panel->isVisible())
             break;
@@ -236,7 +243,7 @@ bool Soak::listChoose()
     CollectionListPanel *panel = m_window->bars().listPanel;
     if (!panel->isVisible() || !panel->isBuilt())
         return false;
-    QComboBox *box = panel->groupBox() && chance(40) ? panel->groupBox() : panel->collectionBox();
+    QComboBox *box = groupBoxOf(panel) && chance(40) ? groupBoxOf(panel) : collectionBoxOf(panel);
     if (box->count() == 0)
         return false;
     const int i = pick(box->count());
