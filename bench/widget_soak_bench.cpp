@@ -22,6 +22,7 @@
 #include "controls/notice_window.h"
 #include "formats/settings_file.h"
 #include "model/collection_model.h"
+#include "model/document/collection_document.h"
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
@@ -449,7 +450,7 @@ bool Soak::menuCommand()
 
 bool Soak::blockWrites()
 {
-    const CollectionState &s = m_window->workspace().state();
+    const CollectionDocument &doc = m_window->workspace().document();
     if (!m_blocked.isEmpty() && chance(50)) {
         // Back as it was: the tree file or Res in its place again.
         const QString path = m_blocked.takeLast();
@@ -458,10 +459,10 @@ bool Soak::blockWrites()
         QFile::rename(path + QStringLiteral(".soak"), path);
         return true;
     }
-    if (s.current_collection_path.isEmpty())
+    if (doc.folder().isEmpty())
         return false;
     // A folder where the tree file was, or a file where Res was: every write there fails.
-    const QString path = chance(50) ? s.treeFilePath() : s.current_collection_path + QStringLiteral("/Res");
+    const QString path = chance(50) ? doc.treeFilePath() : doc.folder() + QStringLiteral("/Res");
     if (m_blocked.contains(path) || !QFile::rename(path, path + QStringLiteral(".soak")))
         return false;
     if (path.endsWith(QStringLiteral("/Res"))) {

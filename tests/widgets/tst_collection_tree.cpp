@@ -4,7 +4,6 @@
 #include "helpers/store_fixture.h"
 
 #include "model/collection_model.h"
-#include "model/collection_state.h"
 #include "model/tree_node.h"
 #include "platform/qt/qt_dialogs.h"
 #include "store/collection_tree.h"
@@ -128,8 +127,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(kTree);
         file.close();
-        CollectionState state;
-        CollectionModel model(state);
+        CollectionModel model;
         model.loadFile(path);
         QtDialogs dialogs;
         QWidget window;
