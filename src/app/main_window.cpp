@@ -253,6 +253,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     std::optional<SettingsWindowFields> typed;
     if (m_settingsWindow)
         typed = m_settingsWindow->fields();
+    // A close event comes accepted: a step that throws must leave the window, and what it could
+    // not save, on screen.
+    event->ignore();
     ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
     if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();

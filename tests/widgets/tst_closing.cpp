@@ -5,6 +5,7 @@
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "views/about_window.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <functional>
 
 namespace {
@@ -177,6 +179,23 @@ private slots:
         QVERIFY(!secondWentThrough);
         QVERIFY(shownUnderTheBox);
         QCOMPARE(asked(m_said), 1);
+    }
+
+    // A closing step that fails with an exception keeps the window with what it couldn't save.
+    void aFailingCloseKeepsTheWindow()
+    {
+        struct FailingDialogs : ScriptedDialogs {
+            bool confirm(const QString &) override { throw std::runtime_error("сбой"); }
+        } failing;
+        m_window = makeMainWindow(failing);
+        m_window->show();
+        openUnsavable();
+        QCloseEvent close;
+        try {
+            QApplication::sendEvent(m_window.get(), &close);
+        } catch (const std::runtime_error &) {
+        }
+        QVERIFY(!close.isAccepted());
     }
 };
 
