@@ -58,6 +58,16 @@ constexpr std::array kCommands{
             "      hits; 1: none (whatever was not searched); 2: a FOLDER that is missing or holds no\n"
             "      collection (the reason on stderr).",
             runSearchCommand},
+    Command{"export", "export html|markdown FOLDER OUTDIR [--tree-file NAME]",
+            "Writes the collection in FOLDER out to OUTDIR, which must be missing or empty. html:\n"
+            "      index.html with the tree as nested lists of links and one page per node in nodes/,\n"
+            "      its text with its fonts and its pictures as PNG; any browser opens it without a\n"
+            "      server. markdown: a folder per section and node with children, a .md per node\n"
+            "      with data (bold, italic, strike-out and line breaks kept), its pictures as PNG\n"
+            "      beside it, and the order and captions in .pramo-order. Nothing is written outside\n"
+            "      OUTDIR. Exit 0: all written; 1: written, what was not carried over whole (a missing\n"
+            "      or damaged data file) on stderr; 2: stopped (the reason on stderr).",
+            runExportCommand},
 };
 
 void printHelp(QTextStream &out)

@@ -1,0 +1,197 @@
+#include "exchange/picture_files.h"
+
+#include <QtEndian>
+#include <array>
+#include <cstring>
+
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_GIF
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+const std::array<quint32, 256> &crcTable()
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+void putBigEndian(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToBigEndian(v, b);
+    out.append(b, 4);
+}
+
+void putChunk(QByteArray &out, const char type[4], QByteArrayView data)
+{
+    putBigEndian(out, quint32(data.size()));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data.data(), data.size());
+    quint32 crc = 0xffffffffu;
+    const auto &table = crcTable();
+    for (qsizetype i = start; i < out.size(); ++i)
+        crc = table[(crc ^ quint8(out[i])) & 0xff] ^ (crc >> 8);
+    putBigEndian(out, crc ^ 0xffffffffu);
+}
+
+bool hasTransparency(const RawImage &image)
+{
+    if (!image.alpha)
+        return false;
+    const qint64 n = qint64(image.size.width()) * image.size.height();
+    for (qint64 i = 0; i < n; ++i) {
+        if ((image.pixels[i] >> 24) != 0xff)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray writePng(const RawImage &image)
+{
+    if (image.isNull() || image.size.isEmpty())
+        return {};
+    const bool alpha = hasTransparency(image);
+    const int w = image.size.width();
+    const int h = image.size.height();
+    const int channels = alpha ? 4 : 3;
+    // Each row with filter 0 (none): deflate does well enough on notebook pictures, and the
+    // export stays a fair match for copying the files.
+    QByteArray raw(qsizetype(h) * (1 + qsizetype(w) * channels), Qt::Uninitialized);
+    char *p = raw.data();
+    for (int y = 0; y < h; ++y) {
+        *p++ = 0;
+        const quint32 *row = image.pixels.get() + qsizetype(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const quint32 px = row[x];
+            *p++ = char((px >> 16) & 0xff);
+            *p++ = char((px >> 8) & 0xff);
+            *p++ = char(px & 0xff);
+            if (alpha)
+                *p++ = char(px >> 24);
+        }
+    }
+    // qCompress gives a zlib stream after four bytes of length, which PNG does not want.
+    const QByteArray compressed = qCompress(raw, 6).mid(4);
+
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(w), header.data());
+    qToBigEndian(quint32(h), header.data() + 4);
+    header[8] = 8;
+    header[9] = alpha ? 6 : 2;
+    putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", compressed);
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+QByteArray writeBmp(const RawImage &image)
+{
+    if (image.isNull() || image.size.isEmpty())
+        return {};
+    const bool alpha = hasTransparency(image);
+    const qint64 w = image.size.width();
+    const qint64 h = image.size.height();
+    const int bits = alpha ? 32 : 24;
+    const qint64 infoSize = alpha ? 108 : 40;
+    const qint64 stride = (w * bits + 31) / 32 * 4;
+    const qint64 offBits = 14 + infoSize;
+    const qint64 total = offBits + stride * h;
+    QByteArray out(total, '\0');
+    char *d = out.data();
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian(quint32(total), d + 2);
+    qToLittleEndian(quint32(offBits), d + 10);
+    qToLittleEndian(quint32(infoSize), d + 14);
+    qToLittleEndian(quint32(w), d + 18);
+    qToLittleEndian(quint32(h), d + 22);
+    qToLittleEndian(quint16(1), d + 26);
+    qToLittleEndian(quint16(bits), d + 28);
+    qToLittleEndian(quint32(alpha ? 3 : 0), d + 30);
+    qToLittleEndian(quint32(stride * h), d + 34);
+    if (alpha) {
+        qToLittleEndian(0x00FF0000u, d + 54);
+        qToLittleEndian(0x0000FF00u, d + 58);
+        qToLittleEndian(0x000000FFu, d + 62);
+        qToLittleEndian(0xFF000000u, d + 66);
+        qToLittleEndian(0x73524742u, d + 70); // "sRGB"
+    }
+    for (qint64 y = 0; y < h; ++y) {
+        char *row = d + offBits + (h - 1 - y) * stride; // bottom-up
+        const quint32 *src = image.pixels.get() + y * w;
+        for (qint64 x = 0; x < w; ++x) {
+            const quint32 px = src[x];
+            *row++ = char(px & 0xff);
+            *row++ = char((px >> 8) & 0xff);
+            *row++ = char((px >> 16) & 0xff);
+            if (alpha)
+                *row++ = char(px >> 24);
+        }
+    }
+    return out;
+}
+
+DecodedPicture decodePicture(const QByteArray &bytes, qint64 maxPixels)
+{
+    DecodedPicture out;
+    const auto *data = reinterpret_cast<const stbi_uc *>(bytes.constData());
+    if (bytes.size() > INT_MAX) {
+        out.problem = QStringLiteral("the file is too large");
+        return out;
+    }
+    const int length = int(bytes.size());
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        out.problem = QStringLiteral("not a PNG, JPEG, GIF or BMP picture");
+        return out;
+    }
+    if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || qint64(w) * h > maxPixels) {
+        out.problem = QStringLiteral("a picture of %1x%2 is larger than a node takes").arg(w).arg(h);
+        return out;
+    }
+    stbi_uc *pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!pixels) {
+        out.problem = QStringLiteral("damaged picture (%1)").arg(QString::fromLatin1(stbi_failure_reason()));
+        return out;
+    }
+    const qint64 n = qint64(w) * h;
+    std::shared_ptr<quint32[]> argb(new quint32[size_t(n)]);
+    bool alpha = false;
+    for (qint64 i = 0; i < n; ++i) {
+        const stbi_uc *px = pixels + i * 4;
+        argb[i] = quint32(px[3]) << 24 | quint32(px[0]) << 16 | quint32(px[1]) << 8 | px[2];
+        alpha = alpha || px[3] != 0xff;
+    }
+    stbi_image_free(pixels);
+    out.image.size = QSize(w, h);
+    out.image.alpha = alpha;
+    out.image.pixels = std::move(argb);
+    return out;
+}
