@@ -4,7 +4,12 @@
 
 #include "exchange/export_source.h"
 #include "exchange/html_export.h"
+#include "exchange/markdown_export.h"
+#include "exchange/markdown_import.h"
+#include "model/collection_list_store.h"
 #include "model/collection_state.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -20,6 +25,20 @@ int finish(CliContext &ctx, const char *command, const ExchangeError &error, con
         return 2;
     }
     return notes.isEmpty() ? 0 : 1;
+}
+
+// The collection list of the program folder, as the window's import fills it: no group, the
+// folder's own name. Returns why it could not be written, or nothing.
+QString addCollectionToList(const QString &folder)
+{
+    CollectionListStore store(CollectionListStore::defaultPath());
+    if (store.load() == CollectionListStore::LoadResult::Unreadable)
+        return store.path() + QStringLiteral(": the collection list cannot be read");
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    store.list().add(QString(), QFileInfo(absolute).fileName(), absolute);
+    if (store.save() != 0)
+        return store.path() + QStringLiteral(": the collection list cannot be written");
+    return {};
 }
 
 } // namespace
@@ -48,8 +67,39 @@ int runExportCommand(CliContext &ctx)
     const ExportSource source = readExportSource(plain[1], treeFileName, &error, &damage);
     if (error.isSet())
         return finish(ctx, "export", error, {});
-    ExportResult result = exportHtml(source, plain[2]);
+    ExportResult result = plain[0] == QLatin1String("html") ? exportHtml(source, plain[2])
+                                                              : exportMarkdown(source, plain[2]);
     if (!damage.isEmpty())
         result.notes.prepend({{}, ExchangeNote::Kind::DataDamaged, damage});
     return finish(ctx, "export", result.error, result.notes);
+}
+
+int runImportCommand(CliContext &ctx)
+{
+    QStringList plain;
+    bool addToList = false;
+    for (const QString &a : ctx.args) {
+        if (a == QLatin1String("--add-to-list")) {
+            addToList = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            ctx.err << "pramo-cli import: unexpected argument \"" << escapeControls(a) << "\"\n";
+            return kUsage;
+        } else {
+            plain.append(a);
+        }
+    }
+    if (plain.size() != 3 || (plain[0] != QLatin1String("markdown") && plain[0] != QLatin1String("cherrytree"))) {
+        ctx.err << "Usage: pramo-cli import markdown|cherrytree SOURCE NEWFOLDER [--add-to-list]\n";
+        return kUsage;
+    }
+    const ImportResult result = importMarkdownFolder(plain[1], plain[2]);
+    if (!result.error.isSet() && addToList) {
+        const QString error = addCollectionToList(plain[2]);
+        if (!error.isEmpty()) {
+            finish(ctx, "import", {}, result.notes);
+            ctx.err << "pramo-cli import: " << escapeControls(error) << "\n";
+            return 2;
+        }
+    }
+    return finish(ctx, "import", result.error, result.notes);
 }

@@ -68,6 +68,16 @@ constexpr std::array kCommands{
             "      OUTDIR. Exit 0: all written; 1: written, what was not carried over whole (a missing\n"
             "      or damaged data file) on stderr; 2: stopped (the reason on stderr).",
             runExportCommand},
+    Command{"import", "import markdown|cherrytree SOURCE NEWFOLDER [--add-to-list]",
+            "Makes a new collection in NEWFOLDER, which must not exist, from another notebook;\n"
+            "      SOURCE is only read. markdown: a folder of .md and .txt files; folders become\n"
+            "      sections, notes nodes (Markdown as formatted text, .txt as plain text), the\n"
+            "      pictures they show image nodes. cherrytree: a .ctd (XML) or .ctb (SQLite) document;\n"
+            "      what a node cannot hold (tables, code boxes, links) is kept as text. With\n"
+            "      --add-to-list the collection is added to the collection list. Exit 0: all carried\n"
+            "      over; 1: made, what was not carried over whole on stderr; 2: nothing made (the\n"
+            "      reason on stderr; a protected document is refused).",
+            runImportCommand},
 };
 
 void printHelp(QTextStream &out)

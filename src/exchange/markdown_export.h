@@ -1,0 +1,12 @@
+#pragma once
+
+#include "exchange/html_export.h"
+
+// The file in each folder of a Markdown export (and read by the Markdown import) that keeps
+// the order of the nodes, their captions as they were and their kinds: "name|caption|MS" a line.
+inline constexpr QLatin1StringView kOrderFileName(".pramo-order");
+
+// A folder that any Markdown editor reads: a folder per section and per node with children
+// (and per subsection without data), a .md per node with data, its pictures as PNG beside it.
+// outDir must be missing or empty; nothing is written outside it.
+ExportResult exportMarkdown(const ExportSource &source, const QString &outDir, const ExchangeProgress &progress = {});
