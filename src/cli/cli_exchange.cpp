@@ -2,6 +2,7 @@
 #include "cli/cli_commands.h"
 #include "cli/escaped_text.h"
 
+#include "exchange/cherry_import.h"
 #include "exchange/export_source.h"
 #include "exchange/html_export.h"
 #include "exchange/markdown_export.h"
@@ -92,7 +93,8 @@ int runImportCommand(CliContext &ctx)
         ctx.err << "Usage: pramo-cli import markdown|cherrytree SOURCE NEWFOLDER [--add-to-list]\n";
         return kUsage;
     }
-    const ImportResult result = importMarkdownFolder(plain[1], plain[2]);
+    const ImportResult result = plain[0] == QLatin1String("markdown") ? importMarkdownFolder(plain[1], plain[2])
+                                                                     : importCherryTree(plain[1], plain[2]);
     if (!result.error.isSet() && addToList) {
         const QString error = addCollectionToList(plain[2]);
         if (!error.isEmpty()) {

@@ -18,48 +18,6 @@
 
 namespace {
 
-// A node as a reader of the collection sees it: where it is, what it is called, its kind, its
-// text line by line with each character's bold and italic, its pictures with their texts.
-QStringList describe(const QString &folder)
-{
-    ExchangeError error;
-    QString damage;
-    const ExportSource source = readExportSource(folder, QStringLiteral("SpisTree.txt"), &error, &damage);
-    EXPECT_FALSE(error.isSet());
-    QStringList out;
-    ExchangeNotes notes;
-    for (const TreeFile::Line &line : source.lines) {
-        QString d = QString(line.depth * 2, QLatin1Char(' ')) + line.caption + QLatin1Char('|')
-                    + line.dataRef.section(QLatin1Char('@'), 0, 0);
-        const NodeContent c = readNodeContent(folder, line.dataRef, line.caption, notes);
-        if (c.kind == DataKind::PlainText)
-            d += QLatin1Char('|') + c.plainLines.join(QLatin1Char('\n'));
-        if (c.kind == DataKind::FormattedText) {
-            QString text = c.formatted.plainText();
-            while (text.endsWith(QLatin1Char('\n')))
-                text.chop(1);
-            d += QLatin1Char('|') + text + QLatin1Char('|');
-            for (const RtfDocument::Paragraph &p : c.formatted.paragraphs) {
-                for (const RtfDocument::Run &r : p.runs) {
-                    for (const QChar ch : r.text) {
-                        if (!ch.isSpace())
-                            d += QChar(u'0' + (r.format.bold ? 1 : 0) + (r.format.italic ? 2 : 0)
-                                       + (r.format.strikeOut ? 4 : 0));
-                    }
-                }
-            }
-        }
-        for (const auto &p : c.pictures.records) {
-            d += QStringLiteral("|%1x%2 %3 ").arg(p.picture.size.width()).arg(p.picture.size.height()).arg(p.text);
-            for (int i = 0; i < p.picture.size.width() * p.picture.size.height(); ++i)
-                d += QString::number(p.picture.pixels[size_t(i)], 16) + QLatin1Char(',');
-        }
-        out.append(d);
-    }
-    EXPECT_TRUE(notes.isEmpty());
-    return out;
-}
-
 RtfDocument awkwardDocument()
 {
     using sample::run;
@@ -108,7 +66,7 @@ TEST(MarkdownRoundTrip, GivesBackTheTreeTheTextsAndThePictures)
     const CliRun imported = runCli({QStringLiteral("import"), QStringLiteral("markdown"), md, back});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
 
-    EXPECT_EQ(describe(back), describe(folder));
+    EXPECT_EQ(sample::describe(back), sample::describe(folder));
 }
 
 TEST(MarkdownExport, WritesAFolderASectionAndANoteANodeThatReadsAsMarkdown)
@@ -187,8 +145,8 @@ TEST(MarkdownImport, ReadsAFolderOfOtherNotes)
                          QStringLiteral("Проект/далёкая: a picture could not be read: ../../outside.png"),
                          QStringLiteral("Проект/далёкая: a picture could not be read: https://example.org/a.png"),
                          QStringLiteral("the file Проект/unused.pdf left out: neither a note nor a linked picture")}));
-    EXPECT_EQ(describe(out).mid(0, 1), QStringList{QStringLiteral("Заметки|")});
-    const QStringList tree = describe(out);
+    EXPECT_EQ(sample::describe(out).mid(0, 1), QStringList{QStringLiteral("Заметки|")});
+    const QStringList tree = sample::describe(out);
     QStringList shape;
     for (const QString &d : tree)
         shape.append(d.section(QLatin1Char('|'), 0, 2));

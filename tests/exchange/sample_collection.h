@@ -40,4 +40,9 @@ RtfDocument::Run run(const QString &text, bool bold = false, bool italic = false
 // A tree of sections, subsections, every kind of data and awkward captions and texts.
 QList<Node> mixedCollection();
 
+// Each node of the collection in folder as a reader sees it, one string a node: its depth and
+// caption, its kind, its text (with each character's bold, italic and strike-out for a
+// formatted text), its pictures with their texts and pixels.
+QStringList describe(const QString &folder);
+
 } // namespace sample

@@ -35,5 +35,6 @@ for f in usr/bin/pramo usr/lib/pramo/pramo-cups.so usr/share/pramo/Кратко�
          usr/share/metainfo/org.pramo.Pramo.metainfo.xml; do
   [ -f "$work/root/$f" ] || fail "$f is not in the package"
 done
-(cd / && "$work/root/usr/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "pramo-cli --help from the unpacked package"
+# grep reads the help whole: with -q it could leave early and pramo-cli end on SIGPIPE.
+(cd / && "$work/root/usr/bin/pramo-cli" --help | grep "pramo-cli" >/dev/null) || fail "pramo-cli --help from the unpacked package"
 echo "$(basename "$deb"): Depends: $depends"

@@ -47,7 +47,8 @@ done
 desktop-file-validate "$share/applications/org.pramo.Pramo.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$share/metainfo/org.pramo.Pramo.metainfo.xml" || fail "appstreamcli validate"
 
-(cd / && "$prefix/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "the installed pramo-cli --help"
+# grep reads the help whole: with -q it could leave early and pramo-cli end on SIGPIPE.
+(cd / && "$prefix/bin/pramo-cli" --help | grep "pramo-cli" >/dev/null) || fail "the installed pramo-cli --help"
 
 # A first start of the installed program with an empty program folder, from the root folder:
 # the example comes from the prefix. Once the list file names the copy, the program is ended.

@@ -1,0 +1,154 @@
+#include "exchange/sample_collection.h"
+
+#include "common/test_env.h"
+#include "exchange/cherry_import.h"
+#include "exchange/export_source.h"
+#include "exchange/node_content.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const RtfDocument::Run *runWith(const RtfDocument &doc, const QString &text)
+{
+    for (const RtfDocument::Paragraph &p : doc.paragraphs) {
+        for (const RtfDocument::Run &r : p.runs) {
+            if (r.text == text)
+                return &r;
+        }
+    }
+    return nullptr;
+}
+
+class CherryImportTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(CherryImportTest, CarriesTheTreeTextsFormatsAndPicturesAndSaysWhatItCouldNot)
+{
+    const QString source = testenv::dataPath(QStringLiteral("cherrytree/") + QString::fromLatin1(GetParam()));
+    const QByteArray before = bytesOf(source);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("new"));
+    const ImportResult result = importCherryTree(source, out);
+    ASSERT_FALSE(result.error.isSet()) << result.error.english().toStdString();
+
+    QStringList shape;
+    for (const QString &d : sample::describe(out))
+        shape.append(d.section(QLatin1Char('|'), 0, 2));
+    EXPECT_EQ(shape, (QStringList{
+                         QStringLiteral("Богатый|"),
+                         QStringLiteral("  Богатый|MR|Обычный жирный курсив\nподчёркнутый зачёркнутый\nкрасный Большой"),
+                         QStringLiteral("  Богатый — картинки|IM|2x1  ffff0000,ff0000ff,"),
+                         QStringLiteral("  Простой|MS|строка 1\nстрока 2"),
+                         QStringLiteral("  Код|MS|def f():\n    return 1"),
+                         QStringLiteral("Объекты|"),
+                         QStringLiteral("  Объекты|MR|До таблицы\nA\tB\n1\t2\nПосле таблицы сайт (https://example.org) и "
+                                        "узел\nКонец\nprint(1)"),
+                         QStringLiteral("Только дети|"),
+                         QStringLiteral("  Глубже|"),
+                         QStringLiteral("    Глубже|MR|текст с детьми"),
+                         QStringLiteral("    a¦b|MS|лист"),
+                         QStringLiteral("Лист наверху|"),
+                         QStringLiteral("  Лист наверху|MR|один"),
+                     }));
+
+    QStringList notes;
+    for (const ExchangeNote &n : result.notes)
+        notes.append(n.english());
+    EXPECT_EQ(notes, (QStringList{
+                         QStringLiteral("Объекты: the anchor \"якорь\" left out"),
+                         QStringLiteral("Объекты: a table kept as plain text"),
+                         QStringLiteral("Объекты: a link kept as its text, it led to https://example.org"),
+                         QStringLiteral("Объекты: a link kept as its text, it led to node 2"),
+                         QStringLiteral("Объекты: a code box kept as plain text"),
+                         QStringLiteral("Объекты: the embedded file \"report.pdf\" left out"),
+                         QStringLiteral("Только дети/Глубже/a¦b: the caption \"a|b\" held characters a tree file cannot carry"),
+                     }));
+
+    // The formats of the rich text, read back from the node's RTF.
+    ExchangeError error;
+    QString damage;
+    const ExportSource tree = readExportSource(out, QStringLiteral("SpisTree.txt"), &error, &damage);
+    ExchangeNotes none;
+    const RtfDocument doc = readNodeContent(out, tree.lines[1].dataRef, {}, none).formatted;
+    ASSERT_TRUE(runWith(doc, QStringLiteral("жирный")) && runWith(doc, QStringLiteral("курсив"))
+                && runWith(doc, QStringLiteral("подчёркнутый")) && runWith(doc, QStringLiteral("зачёркнутый"))
+                && runWith(doc, QStringLiteral("красный")) && runWith(doc, QStringLiteral("Большой")));
+    EXPECT_TRUE(runWith(doc, QStringLiteral("жирный"))->format.bold);
+    EXPECT_TRUE(runWith(doc, QStringLiteral("курсив"))->format.italic);
+    EXPECT_TRUE(runWith(doc, QStringLiteral("подчёркнутый"))->format.underline);
+    EXPECT_TRUE(runWith(doc, QStringLiteral("зачёркнутый"))->format.strikeOut);
+    EXPECT_EQ(runWith(doc, QStringLiteral("красный"))->format.color, RtfColor(255, 0, 0));
+    EXPECT_EQ(runWith(doc, QStringLiteral("Большой"))->format.pointSize, 24);
+    EXPECT_EQ(doc.paragraphs[2].alignment, RtfDocument::Alignment::Center);
+    EXPECT_FALSE(runWith(doc, QStringLiteral("Обычный "))->format.bold);
+
+    EXPECT_EQ(bytesOf(source), before);
+    // Nothing but the new collection, and nothing beside the document.
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("Res"), QStringLiteral("SpisTree.txt")}));
+    EXPECT_EQ(QDir(testenv::dataPath(QStringLiteral("cherrytree"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("protected.ctz"), QStringLiteral("sample.ctb"), QStringLiteral("sample.ctd"),
+                           QStringLiteral("sample.sql")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CherryImportTest, ::testing::Values("sample.ctd", "sample.ctb"),
+                         [](const auto &info) { return std::string(info.index == 0 ? "xml" : "sqlite"); });
+
+struct RefusedCase {
+    const char *name;
+    const char *file;        // in tests/data/cherrytree, or nullptr for the bytes below
+    const char *bytes;
+    bool folderExists;
+    ExchangeError::Kind kind;
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
+
+class CherryRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CherryRefusedTest, MakesNoCollection)
+{
+    const RefusedCase &c = GetParam();
+    QTemporaryDir dir;
+    QString source;
+    if (c.file) {
+        source = testenv::dataPath(QStringLiteral("cherrytree/") + QString::fromLatin1(c.file));
+    } else {
+        source = dir.filePath(QStringLiteral("doc.ctd"));
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+    }
+    const QString out = dir.filePath(QStringLiteral("new"));
+    if (c.folderExists) {
+        ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/mine")));
+    }
+    const ImportResult result = importCherryTree(source, out);
+    EXPECT_EQ(result.error.kind, c.kind) << result.error.english().toStdString();
+    if (c.folderExists)
+        EXPECT_TRUE(QFileInfo(out + QStringLiteral("/mine")).isDir());
+    else
+        EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CherryRefusedTest,
+    ::testing::Values(
+        RefusedCase{"Protected", "protected.ctz", nullptr, false, ExchangeError::Kind::PasswordProtected},
+        RefusedCase{"CutShort", nullptr, "<?xml version=\"1.0\"?><cherrytree><node name=\"a\"><rich_text>x", false,
+                    ExchangeError::Kind::NotCherryTree},
+        RefusedCase{"OtherXml", nullptr, "<html></html>", false, ExchangeError::Kind::NotCherryTree},
+        RefusedCase{"NotSqliteTables", nullptr, "SQLite format 3\0garbage", false, ExchangeError::Kind::NotCherryTree},
+        RefusedCase{"FolderExists", "sample.ctd", nullptr, true, ExchangeError::Kind::NewFolderExists}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
