@@ -24,7 +24,8 @@ public:
         if ((m_result.error = prepareOutputFolder(m_out)).isSet())
             return m_result;
         m_total = qint64(m_source.exported().size());
-        writeFolder(m_out, m_source.tops());
+        if (writeFolder(m_out, {}, m_source.tops()))
+            write(m_out + QLatin1Char('/') + kOrderFileName, m_order.toUtf8());
         if (m_progress && !m_result.error.isSet())
             m_progress(m_total, m_total);
         return m_result;
@@ -38,11 +39,11 @@ private:
     }
 
     // The nodes of one folder; the recursion goes as deep as the tree, which the program bounds.
-    bool writeFolder(const QString &dir, const std::vector<int> &lines)
+    // rel: the folder's path below the output folder, "" for the output folder itself.
+    bool writeFolder(const QString &dir, const QString &rel, const std::vector<int> &lines)
     {
         ExportNames names;
         names.reserve(kOrderFileName);
-        QString order;
         for (const int i : lines) {
             if (m_progress && !m_progress(m_result.nodes, m_total)) {
                 m_result.error = {ExchangeError::Kind::Cancelled, {}, {}};
@@ -51,7 +52,9 @@ private:
             const TreeFile::Line &line = m_source.lines[size_t(i)];
             const std::vector<int> &kids = m_children[size_t(i)];
             const bool hasData = !line.dataRef.isEmpty() && !line.topLevel;
-            const bool folder = !kids.empty() || !hasData;
+            // A section is a folder, and so is a node with children; a subsection without data
+            // is an empty note, which costs far less than a folder.
+            const bool folder = !kids.empty() || line.topLevel;
             QString name;
             // A folder and a note of one stem are read back as one node, so each stem is given once.
             if (folder) {
@@ -62,21 +65,24 @@ private:
                 names.reserve(name.chopped(3));
             }
             // The kind lets our own import give a plain text and a picture's text back as they were.
-            order += name + QLatin1Char('|') + line.caption + QLatin1Char('|')
+            const QString relName = rel.isEmpty() ? name : rel + QLatin1Char('/') + name;
+            m_order += relName + QLatin1Char('|') + line.caption + QLatin1Char('|')
                      + (hasData ? NodeDataRef{line.dataRef}.kindCode() : QString()) + QLatin1Char('\n');
             ++m_result.nodes;
             // Data beside children (the tree file allows it) goes next to the folder.
             if (hasData && !writeNote(dir, folder ? name + QStringLiteral(".md") : name, i, names))
                 return false;
+            if (!hasData && !folder && !write(dir + QLatin1Char('/') + name, {}))
+                return false;
             if (folder) {
                 const QString sub = dir + QLatin1Char('/') + name;
                 if ((m_result.error = makeNewFolder(sub)).isSet())
                     return false;
-                if (!kids.empty() && !writeFolder(sub, kids))
+                if (!kids.empty() && !writeFolder(sub, relName, kids))
                     return false;
             }
         }
-        return write(dir + QLatin1Char('/') + kOrderFileName, order.toUtf8());
+        return true;
     }
 
     bool writeNote(const QString &dir, const QString &name, int i, ExportNames &names)
@@ -112,6 +118,7 @@ private:
     const ExchangeProgress &m_progress;
     const std::vector<std::vector<int>> m_children;
     qint64 m_total = 0;
+    QString m_order; // one file for the whole export: a file a folder cost as much as the notes
     ExportResult m_result;
 };
 

@@ -2,8 +2,9 @@
 
 #include "exchange/html_export.h"
 
-// The file in each folder of a Markdown export (and read by the Markdown import) that keeps
-// the order of the nodes, their captions as they were and their kinds: "name|caption|MS" a line.
+// The file at the top of a Markdown export (read by the Markdown import) that keeps the order
+// of the nodes, their captions as they were and their kinds: "path|caption|MS" a line, the path
+// below the top, "/" between its names.
 inline constexpr QLatin1StringView kOrderFileName(".pramo-order");
 
 // A folder that any Markdown editor reads: a folder per section and per node with children

@@ -69,6 +69,7 @@ struct Entry {
     QString folder; // a subfolder, or empty
     QString note;   // a note file, or empty
     QString kind;   // the kind code an export of ours wrote for it
+    QString order;  // "listed" when an export of ours listed it
 };
 
 class MarkdownImport {
@@ -88,6 +89,7 @@ public:
         }
         if ((result.error = m_builder.create(m_newFolder)).isSet())
             return result;
+        readOrder();
         for (QDirIterator it(m_root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();) {
             it.next();
             ++m_total;
@@ -129,6 +131,23 @@ private:
         return !m_stopped;
     }
 
+    // The order, captions and kinds an export of ours left, by folder.
+    void readOrder()
+    {
+        QByteArray bytes;
+        const QString file = QDir(m_root).filePath(kOrderFileName);
+        if (!QFileInfo(file).isFile() || readFileWhole(file, &bytes, qint64(256) << 20) != 0)
+            return;
+        for (const QString &line : QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString path = line.section(QLatin1Char('|'), 0, 0);
+            if (path.isEmpty())
+                continue;
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+            m_order[slash < 0 ? QString() : path.left(slash)].append(
+                {path.mid(slash + 1), line.section(QLatin1Char('|'), 1, 1), line.section(QLatin1Char('|'), 2, 2)});
+        }
+    }
+
     std::vector<Entry> entriesOf(const QString &dir)
     {
         QHash<QString, Entry> byStem;
@@ -150,7 +169,7 @@ private:
             }
             if (!byStem.contains(stem)) {
                 stems.append(stem);
-                byStem.insert(stem, Entry{stem, {}, {}, {}});
+                byStem.insert(stem, Entry{stem, {}, {}, {}, {}});
             }
             Entry &e = byStem[stem];
             if (info.isDir())
@@ -160,25 +179,22 @@ private:
         }
         // The order an export wrote, then the rest by name.
         std::vector<Entry> out;
-        QByteArray orderBytes;
-        const QString orderFile = QDir(dir).filePath(kOrderFileName);
-        if (QFileInfo(orderFile).isFile() && readFileWhole(orderFile, &orderBytes, 16 << 20) == 0) {
-            for (const QString &line : QString::fromUtf8(orderBytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                const qsizetype bar = line.indexOf(QLatin1Char('|'));
-                if (bar <= 0)
-                    continue;
-                QString name = line.left(bar);
-                if (name.endsWith(QLatin1String(".md")))
-                    name.chop(3);
-                auto it = byStem.find(name);
-                if (it == byStem.end())
-                    continue;
-                it->caption = line.mid(bar + 1).section(QLatin1Char('|'), 0, 0);
-                it->kind = line.mid(bar + 1).section(QLatin1Char('|'), 1, 1);
-                out.push_back(*it);
-                byStem.erase(it);
-                stems.removeOne(name);
-            }
+        QString rel = QDir(m_root).relativeFilePath(dir);
+        if (rel == QLatin1String("."))
+            rel.clear();
+        for (const OrderEntry &o : m_order.value(rel)) {
+            QString name = o.name;
+            if (name.endsWith(QLatin1String(".md")))
+                name.chop(3);
+            auto it = byStem.find(name);
+            if (it == byStem.end())
+                continue;
+            it->caption = o.caption;
+            it->kind = o.kind;
+            it->order = QStringLiteral("listed");
+            out.push_back(*it);
+            byStem.erase(it);
+            stems.removeOne(name);
         }
         std::sort(stems.begin(), stems.end(), namedBefore);
         for (const QString &stem : stems)
@@ -191,7 +207,9 @@ private:
         if (!step())
             return;
         ImportedData data;
-        if (!e.note.isEmpty())
+        // Our export writes a subsection without data as an empty note of no kind.
+        const bool withoutData = !e.order.isEmpty() && e.kind.isEmpty();
+        if (!e.note.isEmpty() && !withoutData)
             data = readNote(e.note, parent, e.caption, e.kind);
         const std::vector<Entry> children = e.folder.isEmpty() ? std::vector<Entry>{} : entriesOf(e.folder);
         const int node = m_builder.addNodeWithData(parent, e.caption, data, !e.folder.isEmpty() && !children.empty());
@@ -276,6 +294,12 @@ private:
     QString m_newFolder;
     const ExchangeProgress &m_progress;
     CollectionBuilder m_builder;
+    struct OrderEntry {
+        QString name;
+        QString caption;
+        QString kind;
+    };
+    QHash<QString, QList<OrderEntry>> m_order;
     QStringList m_others;
     QSet<QString> m_linked;
     qint64 m_total = 0;

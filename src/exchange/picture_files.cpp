@@ -2,7 +2,9 @@
 
 #include <QtEndian>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -78,21 +80,74 @@ QByteArray writePng(const RawImage &image)
     const int w = image.size.width();
     const int h = image.size.height();
     const int channels = alpha ? 4 : 3;
-    // Each row with filter 0 (none): deflate does well enough on notebook pictures, and the
-    // export stays a fair match for copying the files.
-    QByteArray raw(qsizetype(h) * (1 + qsizetype(w) * channels), Qt::Uninitialized);
+    // Each row takes the filter whose bytes come out smallest in absolute value, the usual
+    // choice of PNG writers: deflate then has less to do and the file is smaller.
+    const qsizetype rowBytes = qsizetype(w) * channels;
+    QByteArray raw(qsizetype(h) * (1 + rowBytes), Qt::Uninitialized);
+    std::vector<quint8> previous(static_cast<size_t>(rowBytes), 0);
+    std::vector<quint8> current(static_cast<size_t>(rowBytes));
+    std::array<std::vector<quint8>, 5> candidates;
+    for (auto &c : candidates)
+        c.resize(size_t(rowBytes));
     char *p = raw.data();
     for (int y = 0; y < h; ++y) {
-        *p++ = 0;
         const quint32 *row = image.pixels.get() + qsizetype(y) * w;
+        quint8 *c = current.data();
         for (int x = 0; x < w; ++x) {
             const quint32 px = row[x];
-            *p++ = char((px >> 16) & 0xff);
-            *p++ = char((px >> 8) & 0xff);
-            *p++ = char(px & 0xff);
+            *c++ = quint8(px >> 16);
+            *c++ = quint8(px >> 8);
+            *c++ = quint8(px);
             if (alpha)
-                *p++ = char(px >> 24);
+                *c++ = quint8(px >> 24);
         }
+        const quint8 *cur = current.data();
+        const quint8 *up = previous.data();
+        const qsizetype n = rowBytes;
+        const qsizetype ch = channels;
+        // Each filter in a loop of its own, which the compiler can make fast.
+        // A row holds at most 65535 x 4 bytes, so 32 bits hold the sum (and vectorise well).
+        const auto score = [n](const quint8 *out) {
+            quint32 sum = 0;
+            for (qsizetype i = 0; i < n; ++i) {
+                const qint8 v = qint8(out[i]);
+                sum += quint32(v < 0 ? -v : v);
+            }
+            return sum;
+        };
+        quint8 *f0 = candidates[0].data();
+        quint8 *f1 = candidates[1].data();
+        quint8 *f2 = candidates[2].data();
+        quint8 *f3 = candidates[3].data();
+        quint8 *f4 = candidates[4].data();
+        std::memcpy(f0, cur, size_t(n));
+        for (qsizetype i = 0; i < ch; ++i) {
+            f1[i] = cur[i];
+            f2[i] = quint8(cur[i] - up[i]);
+            f3[i] = quint8(cur[i] - up[i] / 2);
+            f4[i] = quint8(cur[i] - up[i]);
+        }
+        for (qsizetype i = ch; i < n; ++i) {
+            f1[i] = quint8(cur[i] - cur[i - ch]);
+            f2[i] = quint8(cur[i] - up[i]);
+            f3[i] = quint8(cur[i] - (cur[i - ch] + up[i]) / 2);
+            const int a = cur[i - ch], b = up[i], c = up[i - ch];
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            f4[i] = quint8(cur[i] - (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        quint32 best = ~quint32(0);
+        int chosen = 0;
+        for (int f = 0; f < 5; ++f) {
+            const quint32 sum = score(candidates[size_t(f)].data());
+            if (sum < best) {
+                best = sum;
+                chosen = f;
+            }
+        }
+        *p++ = char(chosen);
+        std::memcpy(p, candidates[size_t(chosen)].data(), size_t(rowBytes));
+        p += rowBytes;
+        previous.swap(current);
     }
     // qCompress gives a zlib stream after four bytes of length, which PNG does not want.
     const QByteArray compressed = qCompress(raw, 6).mid(4);

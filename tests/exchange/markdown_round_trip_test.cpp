@@ -85,10 +85,11 @@ TEST(MarkdownExport, WritesAFolderASectionAndANoteANodeThatReadsAsMarkdown)
     EXPECT_EQ(QDir(md + QStringLiteral("/Раздел/Папка")).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("Картинки 1.png"), QStringLiteral("Картинки 2.png"),
                            QStringLiteral("Картинки.md"), QStringLiteral("Пустой.md")}));
-    // A caption that looks like a note's name keeps its folder from pairing with the note.
+    // A subsection without data is an empty note; a caption that looks like a note's name stays
+    // apart from that note.
     EXPECT_EQ(QDir(md + QStringLiteral("/Трудное")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{QStringLiteral("Простая разметка.md"), QStringLiteral("Разметка.md"),
-                           QStringLiteral("Разметка.md (2)")}));
+                           QStringLiteral("Разметка.md.md")}));
 
     QFile formatted(md + QStringLiteral("/Раздел/Формат.md"));
     ASSERT_TRUE(formatted.open(QIODevice::ReadOnly));
