@@ -1,5 +1,6 @@
 #include "exchange/sample_collection.h"
 
+#include "cli/cli_run.h"
 #include "common/test_env.h"
 #include "exchange/cherry_import.h"
 #include "exchange/export_source.h"
@@ -150,5 +151,37 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NotSqliteTables", nullptr, "SQLite format 3\0garbage", false, ExchangeError::Kind::NotCherryTree},
         RefusedCase{"FolderExists", "sample.ctd", nullptr, true, ExchangeError::Kind::NewFolderExists}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The list is the window's to fill; the command line fills it only when asked.
+TEST(CliImport, AddsToTheCollectionListOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PRAMO_HOME"), dir.filePath(QStringLiteral("home")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("home"))));
+    const QString source = testenv::dataPath(QStringLiteral("cherrytree/sample.ctb"));
+    const QString list = dir.filePath(QStringLiteral("home/SpisS.txt"));
+
+    const CliRun quiet = runCli({QStringLiteral("import"), QStringLiteral("cherrytree"), source, dir.filePath(QStringLiteral("a"))}, env);
+    EXPECT_EQ(quiet.exitCode, 1) << quiet.err; // made, with what could not come along on stderr
+    EXPECT_NE(quiet.err.find("pramo-cli import: Объекты: a table kept as plain text"), std::string::npos) << quiet.err;
+    EXPECT_FALSE(QFileInfo::exists(list));
+
+    const QString b = dir.filePath(QStringLiteral("b"));
+    const CliRun listed = runCli({QStringLiteral("import"), QStringLiteral("cherrytree"), source, b, QStringLiteral("--add-to-list")}, env);
+    EXPECT_EQ(listed.exitCode, 1) << listed.err;
+    EXPECT_EQ(bytesOf(list), ("|b|" + QFileInfo(b).absoluteFilePath() + "\r\n").toUtf8());
+
+    const CliRun protectedDoc = runCli({QStringLiteral("import"), QStringLiteral("cherrytree"),
+                                        testenv::dataPath(QStringLiteral("cherrytree/protected.ctz")),
+                                        dir.filePath(QStringLiteral("c")), QStringLiteral("--add-to-list")}, env);
+    EXPECT_EQ(protectedDoc.exitCode, 2);
+    EXPECT_NE(protectedDoc.err.find("password-protected"), std::string::npos) << protectedDoc.err;
+    EXPECT_EQ(bytesOf(list), ("|b|" + QFileInfo(b).absoluteFilePath() + "\r\n").toUtf8());
+}
 
 } // namespace
