@@ -53,6 +53,7 @@ QString noteText(const ExchangeNote &n)
     case K::FileDropped: what = tx(Txt::note_file).arg(n.detail); break;
     case K::FileSkipped: what = tx(Txt::note_skipped).arg(n.detail); break;
     case K::TooDeep: what = tx(Txt::note_too_deep); break;
+    case K::DeepNodesDropped: what = tx(Txt::note_deep_nodes_dropped).arg(n.detail); break;
     case K::NotUtf8: what = tx(Txt::note_not_utf8); break;
     }
     return n.where.isEmpty() ? what : n.where + QStringLiteral(": ") + what;

@@ -39,7 +39,13 @@ struct CherryNode {
 struct CherryDocument {
     std::vector<CherryNode> nodes; // the top-level nodes
     ExchangeError error;
+    // Nodes below the deepest level the program opens, left out (with their subtrees): they
+    // would be read, and dropped again, by a recursion as deep as they are.
+    qint64 tooDeep = 0;
 };
+
+// The deepest level of a document that is read.
+inline constexpr int kCherryDepthLimit = 1000;
 
 // Which form the file is by its first bytes; a protected document (a 7-Zip archive, .ctz or
 // .ctx) is refused, and so is anything else.

@@ -150,6 +150,8 @@ ImportResult importCherryTree(const QString &file, const QString &newFolder, con
     CollectionBuilder builder;
     if ((result.error = builder.create(newFolder)).isSet())
         return result;
+    if (doc.tooDeep > 0)
+        builder.notes().append({{}, ExchangeNote::Kind::DeepNodesDropped, QString::number(doc.tooDeep)});
 
     qint64 total = 0;
     std::vector<const CherryNode *> count;

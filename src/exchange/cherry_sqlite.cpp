@@ -162,19 +162,28 @@ CherryDocument readCherrySqlite(const QString &path)
     const auto build = [&](qint64 top) {
         // Depth-first with an explicit stack: a node is placed, then its children under it. Each
         // children vector is reserved whole first, so the places held on the stack stay good.
-        std::vector<std::pair<std::vector<CherryNode> *, qint64>> work{{&doc.nodes, top}};
+        struct Work {
+            std::vector<CherryNode> *into;
+            qint64 id;
+            int depth;
+        };
+        std::vector<Work> work{{&doc.nodes, top, 0}};
         while (!work.empty()) {
-            auto [into, id] = work.back();
+            auto [into, id, depth] = work.back();
             work.pop_back();
             if (taken.contains(id))
                 continue;
             taken.insert(id);
+            if (depth >= kCherryDepthLimit) {
+                ++doc.tooDeep;
+                continue;
+            }
             into->push_back(std::move(nodes[id]));
             std::vector<CherryNode> *kids = &into->back().children;
             const auto list = children.value(id);
             kids->reserve(size_t(list.size()));
             for (auto it = list.rbegin(); it != list.rend(); ++it)
-                work.push_back({kids, it->second});
+                work.push_back({kids, it->second, depth + 1});
         }
     };
     QList<std::pair<qint64, qint64>> tops = children.value(0);
@@ -185,5 +194,10 @@ CherryDocument readCherrySqlite(const QString &path)
     std::stable_sort(tops.begin(), tops.end());
     for (const auto &[sequence, id] : tops)
         build(id);
+    // Nodes on a loop of fathers reach no top; they come last rather than not at all.
+    for (const qint64 id : order) {
+        if (!taken.contains(id))
+            build(id);
+    }
     return doc;
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The nesting a reader follows; below it the nodes are still read, one level up.
-constexpr int kNestingLimit = 2000;
-
 // "#rrggbb", or GTK's "#rrrrggggbbbb", of which the high bytes count.
 RtfColor colorOf(QStringView text)
 {
@@ -110,12 +107,11 @@ CherryNode::Kind kindOf(QStringView progLang)
 }
 
 // Reads the node whose start element was just read, and its children, into out.
-void readNode(QXmlStreamReader &xml, std::vector<CherryNode> &out, int nesting)
+void readNode(QXmlStreamReader &xml, std::vector<CherryNode> &out, int nesting, qint64 *tooDeep)
 {
     CherryNode node;
     node.name = xml.attributes().value(QLatin1String("name")).toString();
     node.kind = kindOf(xml.attributes().value(QLatin1String("prog_lang")));
-    std::vector<CherryNode> later; // children beyond the nesting limit come after the node
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
         if (name == QLatin1String("rich_text")) {
@@ -129,7 +125,12 @@ void readNode(QXmlStreamReader &xml, std::vector<CherryNode> &out, int nesting)
                    || name == QLatin1String("codebox")) {
             node.objects.append(objectOf(xml));
         } else if (name == QLatin1String("node")) {
-            readNode(xml, nesting < kNestingLimit ? node.children : later, nesting + 1);
+            if (nesting + 1 < kCherryDepthLimit) {
+                readNode(xml, node.children, nesting + 1, tooDeep);
+            } else {
+                ++*tooDeep;
+                xml.skipCurrentElement();
+            }
         } else {
             xml.skipCurrentElement();
         }
@@ -137,8 +138,6 @@ void readNode(QXmlStreamReader &xml, std::vector<CherryNode> &out, int nesting)
     std::stable_sort(node.objects.begin(), node.objects.end(),
                      [](const CherryNode::Object &a, const CherryNode::Object &b) { return a.offset < b.offset; });
     out.push_back(std::move(node));
-    for (CherryNode &n : later)
-        out.push_back(std::move(n));
 }
 
 } // namespace
@@ -176,7 +175,7 @@ CherryDocument readCherryXml(const QByteArray &bytes, const QString &path)
     }
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("node"))
-            readNode(xml, doc.nodes, 0);
+            readNode(xml, doc.nodes, 0, &doc.tooDeep);
         else
             xml.skipCurrentElement();
     }

@@ -15,6 +15,7 @@ QString ExchangeNote::english() const
     case Kind::FileDropped: what = QStringLiteral("the embedded file \"%1\" left out"); break;
     case Kind::FileSkipped: what = QStringLiteral("the file %1 left out: neither a note nor a linked picture"); break;
     case Kind::TooDeep: what = QStringLiteral("put at the deepest level the program opens"); break;
+    case Kind::DeepNodesDropped: what = QStringLiteral("%1 nodes below the deepest level the program opens left out"); break;
     case Kind::NotUtf8: what = QStringLiteral("bytes that are not UTF-8 were read as U+FFFD"); break;
     }
     if (what.contains(QLatin1String("%1")))

@@ -20,6 +20,7 @@ struct ExchangeNote {
         FileDropped,        // detail: the embedded file's name
         FileSkipped,        // detail: the file left out
         TooDeep,            // the node was put at the deepest level the program opens
+        DeepNodesDropped,   // detail: how many nodes lay below that level, left out with their subtrees
         NotUtf8,            // the text was read with U+FFFD in place of bytes that are not UTF-8
     };
 

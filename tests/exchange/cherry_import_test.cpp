@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,61 @@ TEST(CliImport, AddsToTheCollectionListOnlyWhenAsked)
     EXPECT_EQ(protectedDoc.exitCode, 2);
     EXPECT_NE(protectedDoc.err.find("password-protected"), std::string::npos) << protectedDoc.err;
     EXPECT_EQ(bytesOf(list), ("|b|" + QFileInfo(b).absoluteFilePath() + "\r\n").toUtf8());
+}
+
+} // namespace
+
+namespace {
+
+// A document deeper than the program opens, and one whose fathers go round in a loop: all that
+// can be opened comes in, the rest is named.
+TEST(CherryImport, TakesWhatTheProgramCanOpenOfAnAwkwardTree)
+{
+    QTemporaryDir dir;
+    QByteArray deep = "<?xml version=\"1.0\"?><cherrytree>";
+    for (int i = 0; i < 1005; ++i)
+        deep += "<node name=\"n\" prog_lang=\"plain-text\">";
+    deep += "<rich_text>x</rich_text>";
+    for (int i = 0; i < 1005; ++i)
+        deep += "</node>";
+    deep += "</cherrytree>";
+    const QString deepFile = dir.filePath(QStringLiteral("deep.ctd"));
+    QFile f(deepFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(deep);
+    f.close();
+    const ImportResult result = importCherryTree(deepFile, dir.filePath(QStringLiteral("deep")));
+    ASSERT_FALSE(result.error.isSet()) << result.error.english().toStdString();
+    EXPECT_EQ(result.nodes, 1000);
+    ASSERT_EQ(result.notes.size(), 1);
+    EXPECT_EQ(result.notes.first().english(),
+              QStringLiteral("1 nodes below the deepest level the program opens left out"));
+
+    // a -> b -> a: neither has a top; both still come in.
+    const QString loopFile = dir.filePath(QStringLiteral("loop.ctb"));
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {loopFile});
+    ASSERT_TRUE(sqlite.waitForStarted());
+    QFile schema(testenv::dataPath(QStringLiteral("cherrytree/sample.sql")));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    QByteArray sql;
+    for (const QByteArray &line : schema.readAll().split('\n')) {
+        if (line.startsWith("CREATE"))
+            sql += line + '\n';
+    }
+    sql += "INSERT INTO node VALUES (1, 'a', 'text a', 'plain-text', '', 0, 0, 0, 0, 0, 1, 0, 0);\n"
+           "INSERT INTO node VALUES (2, 'b', 'text b', 'plain-text', '', 0, 0, 0, 0, 0, 2, 0, 0);\n"
+           "INSERT INTO children VALUES (1, 2, 1);\nINSERT INTO children VALUES (2, 1, 1);\n";
+    sqlite.write(sql);
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished());
+    const QString out = dir.filePath(QStringLiteral("loop"));
+    const ImportResult loop = importCherryTree(loopFile, out);
+    ASSERT_FALSE(loop.error.isSet()) << loop.error.english().toStdString();
+    QStringList shape;
+    for (const QString &d : sample::describe(out))
+        shape.append(d.section(QLatin1Char('|'), 0, 2));
+    EXPECT_EQ(shape, (QStringList{QStringLiteral("a|"), QStringLiteral("  a|MS|text a"), QStringLiteral("  b|MS|text b")}));
 }
 
 } // namespace
