@@ -3,6 +3,7 @@
 #include "exchange/export_names.h"
 #include "exchange/html_text.h"
 #include "exchange/node_content.h"
+#include "exchange/ordered_work.h"
 #include "exchange/output_folder.h"
 #include "exchange/picture_files.h"
 #include "texts/texts.h"
@@ -79,12 +80,30 @@ public:
         m_nodesDir = QDir(m_out.filePath(kNodes));
 
         const qint64 total = qint64(lines.size());
-        for (const int i : lines) {
+        // Handed over a few dozen at a time: one at a time, the threads spent their time waking.
+        constexpr size_t kBatch = 32;
+        const size_t batches = (lines.size() + kBatch - 1) / kBatch;
+        OrderedWork<std::vector<Page>> work(qsizetype(batches), [&](qsizetype b) {
+            std::vector<Page> pages;
+            for (size_t k = size_t(b) * kBatch; k < lines.size() && k < size_t(b + 1) * kBatch; ++k)
+                pages.push_back(preparePage(lines[k]));
+            return pages;
+        });
+        std::vector<Page> batch;
+        for (size_t k = 0; k < lines.size(); ++k) {
             if (m_progress && !m_progress(m_result.nodes, total)) {
                 m_result.error = {ExchangeError::Kind::Cancelled, {}, {}};
                 return m_result;
             }
-            if (!writePage(i))
+            if (k % kBatch == 0)
+                batch = work.take(qsizetype(k / kBatch));
+            Page page = std::move(batch[k % kBatch]);
+            m_result.notes.append(page.notes);
+            for (const auto &[name, png] : page.pictures) {
+                if (!write(m_nodesDir.filePath(name), png))
+                    return m_result;
+            }
+            if (!write(m_nodesDir.filePath(m_pages[size_t(lines[k])]), page.html))
                 return m_result;
             ++m_result.nodes;
         }
@@ -134,15 +153,23 @@ private:
         return out;
     }
 
-    bool writePage(int i)
+    // One node's page and pictures, made on a worker thread from what no one changes meanwhile.
+    struct Page {
+        QByteArray html;
+        std::vector<std::pair<QString, QByteArray>> pictures;
+        ExchangeNotes notes;
+    };
+
+    Page preparePage(int i) const
     {
+        Page out;
         const TreeFile::Line &line = m_source.lines[size_t(i)];
         const QString where = m_source.path(i);
-        const NodeContent content = readNodeContent(m_source.folder, line.dataRef, where, m_result.notes);
+        const NodeContent content = readNodeContent(m_source.folder, line.dataRef, where, out.notes);
 
         QString page = pageHead(line.caption, QStringLiteral("../style.css"), QStringLiteral("page"), false);
         page += QStringLiteral("<nav><iframe src=\"../tree.html\" title=\"");
-        appendHtmlEscaped(page, tx(Txt::export_tree_title));
+        appendHtmlEscaped(page, m_treeTitle);
         page += QStringLiteral("\"></iframe></nav>\n<main>\n<p class=\"path\"><a href=\"../index.html\">");
         appendHtmlEscaped(page, m_source.title);
         page += QStringLiteral("</a>");
@@ -161,10 +188,7 @@ private:
         switch (content.kind) {
         case DataKind::PlainText: appendPlainHtml(page, content.plainLines, content.plainFont); break;
         case DataKind::FormattedText: appendFormattedHtml(page, content.formatted); break;
-        case DataKind::Images:
-            if (!appendPictures(page, i, content))
-                return false;
-            break;
+        case DataKind::Images: appendPictures(page, i, content, out); break;
         case DataKind::None: break;
         }
 
@@ -179,20 +203,21 @@ private:
             page += QStringLiteral("</ul>\n");
         }
         page += QStringLiteral("</main>\n</body>\n</html>\n");
-        return write(m_nodesDir.filePath(m_pages[size_t(i)]), page.toUtf8());
+        out.html = page.toUtf8();
+        return out;
     }
 
-    bool appendPictures(QString &page, int i, const NodeContent &content)
+    void appendPictures(QString &page, int i, const NodeContent &content, Page &out) const
     {
-        const QString caption = m_source.lines[size_t(i)].caption;
+        // "<page's name> N.png": page names are unique and end in ".html", so these are too.
+        const QString stem = m_pages[size_t(i)].chopped(5);
         int number = 0;
         for (const auto &record : content.pictures.records) {
             ++number;
             if (record.picture.isNull())
                 continue;
-            const QString name = m_names.take(caption + QStringLiteral(" %1").arg(number), QStringLiteral(".png"));
-            if (!write(m_nodesDir.filePath(name), writePng(record.picture)))
-                return false;
+            const QString name = stem + QStringLiteral(" %1.png").arg(number);
+            out.pictures.emplace_back(name, writePng(record.picture));
             const QSize shown = record.displaySize.value_or(record.picture.size);
             page += QStringLiteral("<figure><img src=\"") + href(name) + QStringLiteral("\" alt=\"");
             appendHtmlEscaped(page, record.text);
@@ -204,7 +229,6 @@ private:
             }
             page += QStringLiteral("</figure>\n");
         }
-        return true;
     }
 
     const ExportSource &m_source;
@@ -215,6 +239,7 @@ private:
     std::vector<QString> m_pages;
     std::vector<bool> m_inExport;
     ExportNames m_names;
+    const QString m_treeTitle = tx(Txt::export_tree_title);
     ExportResult m_result;
 };
 
