@@ -47,7 +47,7 @@ void edit(CollectionListFile &file, std::minstd_rand &rng)
     const QString name = pick(names, rng);
     const qsizetype before = file.lines().size();
     const int position = int(rng() % (before + 2)) - 1;
-    switch (rng() % 8) {
+    switch (rng() % 9) {
     case 0:
         file.add(group, name, QStringLiteral("/f"));
         check(file.lines().size() == before + 1);
@@ -78,6 +78,17 @@ void edit(CollectionListFile &file, std::minstd_rand &rng)
     case 6:
         check(file.deleteAt(position).has_value() == (position >= 0 && position < before));
         break;
+    case 7: {
+        // Every entry of the listing, by what it holds and its order among equal ones, names its line.
+        const QList<CollectionListEntry> all = file.allCollections();
+        if (position >= 0 && position < all.size()) {
+            CollectionListRef ref{all.at(position), 0, CollectionListing::AllLines};
+            for (int i = 0; i < position; ++i)
+                ref.occurrence += all.at(i) == ref.entry ? 1 : 0;
+            check(file.find(ref) == position);
+        }
+        break;
+    }
     default:
         check(file.allCollections().size() == before);
         break;

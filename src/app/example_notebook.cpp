@@ -1,10 +1,11 @@
 #include "app/example_notebook.h"
 
 #include "formats/settings_file.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "model/collection_model.h"
 #include "platform/data_files.h"
 #include "platform/dialogs.h"
+#include "platform/file_error.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
@@ -14,12 +15,65 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
 const QString kExampleName = QStringLiteral("Пример");
+// The copy is made in a hidden folder of the data folder, named with this mark and six random
+// characters, and renamed into place when complete: a start killed midway leaves no half example
+// under the example's name, only a folder that the next copy removes.
+const QLatin1StringView kUnfinishedMark(".pramo-example-");
+constexpr int kRandomLength = 6;
+
+bool isUnfinishedCopy(const QString &name)
+{
+    if (!name.startsWith(kUnfinishedMark) || name.size() != kUnfinishedMark.size() + kRandomLength)
+        return false;
+    for (qsizetype i = kUnfinishedMark.size(); i < name.size(); ++i) {
+        if (name.at(i).unicode() > 127 || !name.at(i).isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
+// Folders of ours only, never a link: what lies below one went there from the example.
+void removeUnfinishedCopies(const QString &dataFolder)
+{
+    const QFileInfoList found =
+        QDir(dataFolder).entryInfoList({kUnfinishedMark + QLatin1Char('*')},
+                                       QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : found) {
+        if (isUnfinishedCopy(info.fileName()) && info.ownerId() == ::getuid())
+            QDir(info.filePath()).removeRecursively();
+    }
+}
+
+// A new hidden folder for the copy, with the mode any new folder gets; empty when none could be
+// made, with the file error code in code.
+QString makeUnfinishedFolder(const QString &dataFolder, int *code)
+{
+    static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = kUnfinishedMark;
+        for (int i = 0; i < kRandomLength; ++i)
+            name += QLatin1Char(chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))]);
+        const QString path = QDir(dataFolder).filePath(name);
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+            return path;
+        if (errno != EEXIST)
+            break;
+    }
+    *code = fileErrorCodeFromErrno(errno, 5);
+    return QString();
+}
+
 } // namespace
 
-ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list)
+ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
     : m_workspace(workspace), m_collections(collections), m_list(list), m_source(installedFolder())
 {
 }
@@ -63,7 +117,37 @@ bool ExampleNotebook::copyInto(const QString &target) const
     return true;
 }
 
-QString ExampleNotebook::openFreshCopy()
+QString ExampleNotebook::copyIntoPlace() const
+{
+    const QString dataFolder = m_workspace.settings().path_data;
+    if (!QDir().mkpath(dataFolder)) {
+        m_workspace.showFileError(3, dataFolder);
+        return QString();
+    }
+    removeUnfinishedCopies(dataFolder);
+    int code = 0;
+    const QString unfinished = makeUnfinishedFolder(dataFolder, &code);
+    if (unfinished.isEmpty()) {
+        m_workspace.showFileError(code, dataFolder);
+        return QString();
+    }
+    if (!copyInto(unfinished)) {
+        QDir(unfinished).removeRecursively();
+        return QString();
+    }
+    const QDir data(dataFolder);
+    QString target = data.filePath(kExampleName);
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = data.filePath(kExampleName + QLatin1Char(' ') + QString::number(n));
+    if ((code = moveIntoPlace(unfinished, target))) {
+        m_workspace.showFileError(code, target);
+        QDir(unfinished).removeRecursively();
+        return QString();
+    }
+    return target;
+}
+
+QString ExampleNotebook::copyAndOpen(bool listed)
 {
     if (m_source.isEmpty() || !QFileInfo(m_source).isDir()) {
         m_workspace.dialogs().message(tx(Txt::example_missing) + dataFolders().join(QStringLiteral(", ")));
@@ -72,11 +156,17 @@ QString ExampleNotebook::openFreshCopy()
     // What is pending stays with the collection it belongs to, before anything is copied.
     if (!m_collections.saveBeforeLeaving())
         return QString();
-    const QDir data(m_workspace.settings().path_data);
-    QString target = data.filePath(kExampleName);
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = data.filePath(kExampleName + QLatin1Char(' ') + QString::number(n));
-    if (!copyInto(target) || !m_collections.openCollection(target))
+    const QString target = copyIntoPlace();
+    if (target.isEmpty())
+        return QString();
+    // Listed at once, before the opening: a start killed after the copy is then no first start
+    // again, which would copy the example a second time.
+    if (listed) {
+        m_list.load();
+        if (m_list.add({QString(), QFileInfo(target).fileName(), target}) == CollectionListModel::Edit::NotWritten)
+            m_workspace.showFileError(m_list.errorCode(), m_list.path());
+    }
+    if (!m_collections.openCollection(target))
         return QString();
     // The whole tree in view and the first note on screen, so the example reads at once.
     if (CollectionTree *tree = m_workspace.tree()) {
@@ -88,17 +178,12 @@ QString ExampleNotebook::openFreshCopy()
     return target;
 }
 
+QString ExampleNotebook::openFreshCopy() { return copyAndOpen(false); }
+
 QString ExampleNotebook::openOnFirstStart()
 {
     // A program without its data files starts empty, as it would without the example.
     if (m_source.isEmpty())
         return QString();
-    const QString folder = openFreshCopy();
-    if (folder.isEmpty())
-        return folder;
-    m_list.load();
-    m_list.list().add(QString(), QFileInfo(folder).fileName(), folder);
-    if (const int code = m_list.save())
-        m_workspace.showFileError(code, m_list.path());
-    return folder;
+    return copyAndOpen(true);
 }

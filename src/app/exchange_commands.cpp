@@ -5,9 +5,10 @@
 #include "exchange/html_export.h"
 #include "exchange/markdown_export.h"
 #include "exchange/markdown_import.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "formats/settings_file.h"
 #include "model/collection_model.h"
+#include "model/file_error_text.h"
 #include "platform/dialogs.h"
 #include "store/collection_commands.h"
 #include "store/workspace.h"
@@ -21,8 +22,10 @@ namespace {
 
 constexpr int kNotesShown = 20;
 
-QString errorText(const ExchangeError &e)
+QString errorText(ExchangeError e)
 {
+    if (e.fileError && e.detail.isEmpty())
+        e.detail = fileErrorText(e.fileError);
     switch (e.kind) {
     case ExchangeError::Kind::None: return {};
     case ExchangeError::Kind::OutputNotEmpty: return tx(Txt::exchange_not_empty).arg(e.path);
@@ -44,6 +47,7 @@ QString noteText(const ExchangeNote &n)
     switch (n.kind) {
     case K::DataMissing: what = tx(Txt::note_data_missing).arg(n.detail); break;
     case K::DataDamaged: what = tx(Txt::note_data_damaged).arg(n.detail); break;
+    case K::DataUnreadable: what = tx(Txt::note_data_unreadable).arg(n.detail, fileErrorText(n.fileError)); break;
     case K::PictureUnreadable: what = tx(Txt::note_picture).arg(n.detail); break;
     case K::CaptionChanged: what = tx(Txt::note_caption).arg(n.detail); break;
     case K::TableAsText: what = tx(Txt::note_table); break;
@@ -119,7 +123,7 @@ int lineOf(const CollectionModel &model, const TreeNode *node)
 
 } // namespace
 
-ExchangeCommands::ExchangeCommands(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list,
+ExchangeCommands::ExchangeCommands(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
                                    QWidget *window)
     : m_workspace(workspace), m_collections(collections), m_list(list), m_window(window)
 {
@@ -193,8 +197,7 @@ void ExchangeCommands::importCommand()
     if (result.error.isSet())
         return;
     m_list.load();
-    m_list.list().add(QString(), QFileInfo(target).fileName(), target);
-    if (const int code = m_list.save())
-        m_workspace.showFileError(code, m_list.path());
+    if (m_list.add({QString(), QFileInfo(target).fileName(), target}) == CollectionListModel::Edit::NotWritten)
+        m_workspace.showFileError(m_list.errorCode(), m_list.path());
     m_collections.openCollection(target);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 class CollectionCommands;
-class CollectionListStore;
+class CollectionListModel;
 class QWidget;
 class Workspace;
 
@@ -12,7 +12,7 @@ class Workspace;
 // end, a word on what could not be carried over.
 class ExchangeCommands {
 public:
-    ExchangeCommands(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list,
+    ExchangeCommands(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
                      QWidget *window);
 
     void exportCommand();
@@ -21,6 +21,6 @@ public:
 private:
     Workspace &m_workspace;
     CollectionCommands &m_collections;
-    CollectionListStore &m_list;
+    CollectionListModel &m_list;
     QWidget *m_window;
 };

@@ -10,7 +10,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
@@ -97,7 +97,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
-    m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
+    m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
     m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
@@ -120,6 +120,8 @@ void MainWindow::connectWorkspace()
     connect(w, &Workspace::dataKindShown, this, &MainWindow::showDataKind);
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, m_bars.findt, &QWidget::setVisible);
+    // A tree file not read whole is never written over; "save as" stays offered.
+    connect(w, &Workspace::treeReadOnlyChanged, m_saveAction, [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
     connect(m_collections.get(), &CollectionCommands::titleChanged, this, &MainWindow::setCollectionTitle);
     // The flags of unsaved work are plain fields of the collection's state; a glance four times a
     // second keeps the title's mark of unsaved changes current without a signal on every edit.
@@ -152,8 +154,8 @@ void MainWindow::buildMenu()
     QMenu *actions = m_actionsMenu;
     connect(actions->addAction(tx(Txt::menu_open), QKeySequence::Open), &QAction::triggered, this,
             [this] { m_collections->openCollectionCommand(); });
-    connect(actions->addAction(tx(Txt::menu_save), QKeySequence::Save), &QAction::triggered, this,
-            [this] { m_collections->saveCollectionCommand(false); });
+    m_saveAction = actions->addAction(tx(Txt::menu_save), QKeySequence::Save);
+    connect(m_saveAction, &QAction::triggered, this, [this] { m_collections->saveCollectionCommand(false); });
     connect(actions->addAction(tx(Txt::menu_save_as), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)), &QAction::triggered, this,
             [this] { m_collections->saveCollectionCommand(true); });
     connect(actions->addAction(tx(Txt::menu_new), QKeySequence::New), &QAction::triggered, this,

@@ -7,7 +7,7 @@
 #include <memory>
 
 class CollectionCommands;
-class CollectionListStore;
+class CollectionListModel;
 class CommandHandler;
 class Dialogs;
 class ExampleNotebook;
@@ -40,7 +40,7 @@ public:
     const MainWindowBars &bars() const { return m_bars; }
     Workspace &workspace() const { return *m_workspace; }
     CollectionCommands &collectionCommands() const { return *m_collections; }
-    CollectionListStore &collectionList() const { return *m_collectionList; }
+    CollectionListModel &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
@@ -77,13 +77,14 @@ private:
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
     QMenu *m_actionsMenu = nullptr;
+    QAction *m_saveAction = nullptr;
     QMenu *m_helpMenu = nullptr;
     NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;
     MainWindowBars m_bars;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<CollectionCommands> m_collections;
-    std::unique_ptr<CollectionListStore> m_collectionList;
+    std::unique_ptr<CollectionListModel> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;

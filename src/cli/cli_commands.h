@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+struct UsageCommand;
+
 // One command of pramo-cli: its arguments (after the command name), standard output and error.
 // Standard output is there twice: as text for short output, and as bytes for output that can be
 // big (a tree, a text). A command uses one of the two.
@@ -13,6 +15,8 @@ struct CliContext {
     QTextStream &out;
     QTextStream &err;
     ByteOutput &bytes;
+    // The command's usage, for its messages.
+    const UsageCommand &usage;
 };
 
 int runTreeCommand(CliContext &ctx);

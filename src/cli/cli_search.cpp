@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 
 #include "cli/escaped_text.h"
 #include "model/collection_folder.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr int kUsage = 64;
-constexpr const char *kSearchUsage = "Usage: pramo-cli search [--titles] [--data] [-j N] [--] TEXT FOLDER...\n";
+constexpr int kUsage = kUsageExit;
 
 bool looksLikeCollection(const QString &folder)
 {
@@ -70,6 +70,8 @@ std::vector<SearchCollection> collectionsOf(const QString &folder, QString *reas
 // for the user of the window.
 QString fileErrorWords(int code, qint64 sizeLimit)
 {
+    // The system's cause that a code may carry is for the window's message.
+    code = fileErrorTableCode(code);
     switch (code) {
     case 2: return QStringLiteral("no such file");
     case 3: return QStringLiteral("no such folder");
@@ -142,14 +144,11 @@ int runSearchCommand(CliContext &ctx)
                 return kUsage;
             }
         } else {
-            ctx.err << "pramo-cli search: unexpected argument \"" << escapeControls(a) << "\"\n" << kSearchUsage;
-            return kUsage;
+            return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(a));
         }
     }
-    if (!haveText || folders.isEmpty()) {
-        ctx.err << kSearchUsage;
-        return kUsage;
-    }
+    if (!haveText || folders.isEmpty())
+        return usageError(ctx, haveText ? QStringLiteral("a FOLDER is needed") : QStringLiteral("TEXT and a FOLDER are needed"));
     if (request.text.isEmpty()) {
         ctx.err << "pramo-cli search: the text to search for is empty\n";
         return kUsage;

@@ -1,48 +1,45 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 #include "cli/escaped_text.h"
 
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
 #include "model/collection_state.h"
-#include "model/file_error_text.h"
 #include "platform/safe_file.h"
-#include "texts/texts.h"
-
-
-namespace {
-
-constexpr int kUsage = 64;
-
-} // namespace
 
 int runTreeCommand(CliContext &ctx)
 {
     QString folder;
     QString treeFileName = CollectionState().tree_file_name;
     const QStringList &args = ctx.args;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--tree-file") && i + 1 < args.size()) {
+        const QString &a = args[i];
+        const bool option = !optionsEnded && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-");
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (option && a == QLatin1String("--tree-file")) {
+            if (i + 1 == args.size())
+                return usageError(ctx, QStringLiteral("--tree-file needs a NAME"));
             treeFileName = args[++i].left(CollectionState::kTreeFileNameLimit);
-        } else if (folder.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            folder = args[i];
+        } else if (!option && folder.isEmpty()) {
+            folder = a;
         } else {
-            ctx.err << "pramo-cli tree: unexpected argument \"" << escapeControls(args[i]) << "\"\n";
-            return kUsage;
+            return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(a));
         }
     }
-    if (folder.isEmpty()) {
-        ctx.err << "Usage: pramo-cli tree FOLDER [--tree-file NAME]\n";
-        return kUsage;
-    }
+    if (folder.isEmpty())
+        return usageError(ctx, QStringLiteral("a FOLDER is needed"));
     if (!CollectionFolder::isCollection(folder, treeFileName)) {
-        ctx.err << tx(Txt::not_collection) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(folder) << ": not a collection (it has no Res folder, or no "
+                << escapeControls(treeFileName) << ")\n";
         return 2;
     }
 
     const QString path = CollectionFolder::treeFilePath(folder, treeFileName);
     QByteArray bytes;
     if (const int code = readFileWhole(path, &bytes)) {
-        ctx.err << escapeControls(path) << ": " << fileErrorText(code) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << englishFileError(code) << "\n";
         return 1;
     }
     // The lines are printed as they are read, from the file's own bytes; only a line that is not
@@ -66,7 +63,7 @@ int runTreeCommand(CliContext &ctx)
     const TreeFile::Content content = TreeFile::scan(bytes, print);
     out.flush();
     if (content.damaged()) {
-        ctx.err << escapeControls(content.errorText()) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << escapeControls(content.errorText()) << "\n";
         return 1;
     }
     return 0;

@@ -3,7 +3,6 @@
 #include "collection_list/collection_list_panel.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
-#include "model/collection_list_store.h"
 #include "model/collection_removal.h"
 #include "platform/dialogs.h"
 #include "store/collection_commands.h"
@@ -11,27 +10,38 @@
 #include "texts/texts.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 
 CollectionListCommands::CollectionListCommands(CollectionListPanel &panel, Workspace &workspace,
-                                               CollectionCommands &collections, CollectionListStore &store)
-    : QObject(&panel), m_panel(panel), m_workspace(workspace), m_collections(collections), m_store(store)
+                                               CollectionCommands &collections, CollectionListModel &list)
+    : QObject(&panel), m_panel(panel), m_workspace(workspace), m_collections(collections), m_list(list)
 {
 }
 
-QString CollectionListCommands::chosenGroup() const
+bool CollectionListCommands::done(CollectionListModel::Edit edit) const
 {
-    const QComboBox *groups = m_panel.groupBox();
-    const int i = CollectionListPanel::chosenIndex(groups);
-    return i < 0 ? QString() : groups->itemText(i);
+    if (edit == CollectionListModel::Edit::NotWritten)
+        m_workspace.showFileError(m_list.errorCode(), m_list.path());
+    return edit == CollectionListModel::Edit::Done;
 }
 
-void CollectionListCommands::save()
+bool CollectionListCommands::listable(const QStringList &fields) const
 {
-    if (const int code = m_store.save())
-        m_workspace.showFileError(code, m_store.path());
+    // A "|" would split the line into other fields, a line break into other lines.
+    for (const QString &field : fields) {
+        if (field.contains(QLatin1Char('|')) || field.contains(QLatin1Char('\n'))
+            || field.contains(QLatin1Char('\r'))) {
+            m_workspace.dialogs().message(tx(Txt::list_name_not_allowed));
+            return false;
+        }
+    }
+    return true;
+}
+
+CollectionListRef CollectionListCommands::refOf(int line) const
+{
+    return m_list.ref(line, m_panel.grouping() ? CollectionListing::NonEmptyLines : CollectionListing::AllLines);
 }
 
 void CollectionListCommands::open()
@@ -52,22 +62,21 @@ void CollectionListCommands::open()
 
 void CollectionListCommands::create()
 {
-    QComboBox *names = m_panel.collectionBox();
-    QComboBox *groups = m_panel.groupBox();
     Dialogs &dialogs = m_workspace.dialogs();
-    if (CollectionListPanel::chosenIndex(names) >= 0)
+    if (m_panel.chosenLine() >= 0)
         return;
 
-    const int prompts = (names->currentText() == tx(Txt::list_collection_name) ? 1 : 0)
-                        + (groups && groups->currentText() == tx(Txt::list_group_name) ? 2 : 0);
+    const std::optional<QString> typedGroup = m_panel.groupText();
+    const int prompts = (m_panel.collectionText() == tx(Txt::list_collection_name) ? 1 : 0)
+                        + (typedGroup && *typedGroup == tx(Txt::list_group_name) ? 2 : 0);
     if (prompts) {
         const Txt refusal[] = {Txt::collection_name_unique, Txt::group_name_unique, Txt::group_and_collection_unique};
         dialogs.message(tx(refusal[prompts - 1]));
         return;
     }
 
-    QString name = names->currentText();
-    const QString group = groups ? groups->currentText() : QString();
+    QString name = m_panel.collectionText();
+    const QString group = typedGroup.value_or(QString());
     if (name.isEmpty()) {
         const auto typed = dialogs.inputQuery(tx(Txt::input_folder_name), tx(Txt::input_name_or_keep), QString());
         if (!typed || typed->isEmpty())
@@ -75,156 +84,162 @@ void CollectionListCommands::create()
         name = *typed;
     }
 
-    if (groups) {
-        int g = groups->findText(group, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (g < 0) {
-            groups->addItem(group);
-            g = groups->count() - 1;
-        }
-        // The new collection shows among those of its group.
-        if (CollectionListPanel::chosenIndex(groups) != g) {
-            groups->setCurrentIndex(g);
-            m_panel.onListSelect(groups);
-        }
-    }
-
     const QString folder = QDir(m_workspace.settings().path_data).filePath(name);
-    names->addItem(name);
-    m_panel.collectionFolders() << folder;
-    names->setCurrentIndex(names->count() - 1);
-    m_panel.setChosen(folder, name);
-
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(CollectionFolder::resPath(folder))) {
+    if (!listable({group, name, folder}))
+        return;
+    const bool made = !QFileInfo(folder).isDir();
+    const auto unmake = [&] {
+        // Only what this command made, and only while it is empty.
+        if (made) {
+            QDir().rmdir(CollectionFolder::resPath(folder));
+            QDir().rmdir(folder);
+        }
+    };
+    if (made && !QDir().mkpath(CollectionFolder::resPath(folder))) {
+        unmake();
         dialogs.message(tx(Txt::list_folder_create_error));
         return;
     }
-    m_store.list().add(group, name, folder);
-    save();
+    // The boxes take the new collection only once its folder and its line exist.
+    if (!done(m_list.add({group, name, folder}))) {
+        unmake();
+        return;
+    }
+    // Shown among the collections of its group, and chosen.
+    if (typedGroup)
+        m_panel.chooseGroup(group);
+    m_panel.chooseLine(m_list.rowCount() - 1);
 }
 
 void CollectionListCommands::renameCollection()
 {
-    QComboBox *names = m_panel.collectionBox();
-    const int i = CollectionListPanel::chosenIndex(names);
-    if (i < 0) {
+    const int line = m_panel.chosenLine();
+    if (line < 0) {
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
-    const QString old = names->itemText(i);
+    const CollectionListRef ref = refOf(line);
     const auto typed = m_workspace.dialogs().inputQuery(
-        tx(Txt::input_name), tx(Txt::input_collection_name) + QStringLiteral("->") + old, QString());
+        tx(Txt::input_name), tx(Txt::input_collection_name) + QStringLiteral("->") + ref.entry.name, QString());
     if (!typed)
         return;
-    // Without grouping the box lists every line, so its position names the line exactly.
-    const bool renamed = m_panel.grouping() ? m_store.list().renameCollection(chosenGroup(), old, *typed)
-                                            : m_store.list().renameAt(i, *typed);
-    if (!renamed)
+    if (!listable({*typed}))
         return;
-    save();
-    names->setItemText(i, *typed);
-    names->setCurrentIndex(i);
-    if (i < m_panel.collectionFolders().size())
-        m_panel.setChosen(m_panel.collectionFolders().at(i), *typed);
+    if (!done(m_list.rename(ref, *typed)))
+        return;
+    m_panel.chooseLine(line);
 }
 
 void CollectionListCommands::renameGroup()
 {
-    QComboBox *groups = m_panel.groupBox();
-    const int i = CollectionListPanel::chosenIndex(groups);
-    if (i < 0) {
+    const std::optional<QString> old = m_panel.chosenGroup();
+    if (!old) {
         m_workspace.dialogs().message(tx(Txt::no_group_given));
         return;
     }
-    const QString old = groups->itemText(i);
     const auto typed = m_workspace.dialogs().inputQuery(
-        tx(Txt::input_name), tx(Txt::input_group_name) + QStringLiteral("->") + old, QString());
+        tx(Txt::input_name), tx(Txt::input_group_name) + QStringLiteral("->") + *old, QString());
     if (!typed)
         return;
-    if (!m_store.list().renameGroup(old, *typed))
+    if (!listable({*typed}))
         return;
-    save();
-    groups->setItemText(i, *typed);
-    groups->setCurrentIndex(i);
+    const int chosen = m_panel.chosenLine();
+    const int shown = m_panel.shownCount();
+    if (!done(m_list.renameGroup(*old, *typed)))
+        return;
+    // The group of the new name is the chosen one; renamed to one that exists, it joins it, and
+    // the collection chosen stays chosen only where the box still shows the same entries.
+    m_panel.chooseGroup(*typed);
+    if (chosen >= 0 && m_panel.shownCount() == shown)
+        m_panel.chooseLine(chosen);
+    else
+        m_panel.forgetChosen();
 }
 
 void CollectionListCommands::moveToGroup()
 {
-    QComboBox *names = m_panel.collectionBox();
-    const int i = CollectionListPanel::chosenIndex(names);
-    if (i < 0) {
+    const int line = m_panel.chosenLine();
+    if (line < 0) {
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
-    const QString name = names->itemText(i);
+    const CollectionListRef ref = refOf(line);
     const QString prompt = tx(Txt::input_group_name) + QStringLiteral("|") + tx(Txt::input_collection_name)
-                           + QStringLiteral("->") + name;
+                           + QStringLiteral("->") + ref.entry.name;
     const auto typed = m_workspace.dialogs().inputQuery(tx(Txt::input_name), prompt, QString());
     if (!typed)
         return;
-    switch (m_store.list().moveCollection(chosenGroup(), name, *typed)) {
-    case CollectionListFile::MoveResult::NoSuchGroup:
+    const CollectionListModel::Edit edit = m_list.move(ref, *typed);
+    if (edit == CollectionListModel::Edit::NoSuchGroup) {
         m_workspace.dialogs().message(tx(Txt::group_not_found));
         return;
-    case CollectionListFile::MoveResult::NoSuchCollection:
-        return;
-    case CollectionListFile::MoveResult::Moved:
-        break;
     }
-    save();
-    removeChosenEntry(i);
-}
-
-void CollectionListCommands::removeChosenEntry(int position)
-{
-    QComboBox *names = m_panel.collectionBox();
-    names->removeItem(position);
-    if (position < m_panel.collectionFolders().size())
-        m_panel.collectionFolders().removeAt(position);
-    // The box would otherwise choose a neighbour the user never chose.
-    names->setCurrentIndex(-1);
-    m_panel.setChosen(QString(), QString());
+    if (!done(edit))
+        return;
+    // Moved into its own group it stays among the group's collections; otherwise it left the box,
+    // which would choose a neighbour the user never chose.
+    if (ref.entry.group != *typed)
+        m_panel.forgetChosen();
 }
 
 void CollectionListCommands::deleteCollection()
 {
-    QComboBox *names = m_panel.collectionBox();
-    const int i = CollectionListPanel::chosenIndex(names);
-    if (i < 0) {
+    const int line = m_panel.chosenLine();
+    if (line < 0) {
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
-    const std::optional<QString> folder = m_panel.grouping()
-                                              ? m_store.list().deleteCollection(chosenGroup(), names->itemText(i))
-                                              : m_store.list().deleteAt(i);
-    if (!folder)
+    const CollectionListRef ref = refOf(line);
+    if (!done(m_list.remove(ref)))
         return;
-    save();
-    if (QComboBox *groups = m_panel.groupBox(); groups && names->count() == 1) {
-        groups->clear();
-        groups->clearEditText();
-    }
-    removeChosenEntry(i);
-    deleteData(*folder);
+    // The entry left the box, and with the last of its group the group left the group box.
+    m_panel.forgetChosen();
+    deleteData(ref.entry.folder);
 }
 
 void CollectionListCommands::deleteData(const QString &folder)
 {
     Dialogs &dialogs = m_workspace.dialogs();
-    // The line can name any folder: only a collection's is offered for deletion.
-    switch (CollectionRemoval::check(folder)) {
-    case CollectionRemoval::Result::SymbolicLink:
-        dialogs.message(tx(Txt::delete_symbolic_link) + QDir::toNativeSeparators(folder));
-        return;
-    case CollectionRemoval::Result::Removable:
-        break;
-    default:
-        dialogs.message(tx(Txt::delete_not_collection) + QDir::toNativeSeparators(folder));
+    const QString shown = QDir::toNativeSeparators(folder);
+    // The collection's tree file may carry the name it was saved under in this run.
+    QStringList trees = CollectionRemoval::defaultTreeFileNames();
+    if (!trees.contains(m_workspace.state().tree_file_name))
+        trees << m_workspace.state().tree_file_name;
+    const auto refusal = [](CollectionRemoval::Result result) {
+        switch (result) {
+        case CollectionRemoval::Result::SymbolicLink: return Txt::delete_symbolic_link;
+        case CollectionRemoval::Result::NoTreeFile: return Txt::delete_no_tree_file;
+        case CollectionRemoval::Result::TreeFileDamaged: return Txt::delete_tree_file_damaged;
+        default: return Txt::delete_not_collection;
+        }
+    };
+    // The line can name any folder: only a collection's data is offered for deletion.
+    if (const CollectionRemoval::Result result = CollectionRemoval::check(folder, trees);
+        result != CollectionRemoval::Result::Removable) {
+        dialogs.message(tx(refusal(result)) + shown);
         return;
     }
     if (!dialogs.confirm(tx(Txt::ask_delete_collection_data)))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CollectionRemoval::Result result = CollectionRemoval::remove(folder);
+    const CollectionRemoval::Outcome outcome =
+        CollectionRemoval::remove(folder, CollectionRemoval::Disposal::TrashWhenPossible, trees);
     QApplication::restoreOverrideCursor();
-    dialogs.message(tx(CollectionRemoval::succeeded(result) ? Txt::data_deleted : Txt::delete_error));
+
+    QString text;
+    switch (outcome.result) {
+    case CollectionRemoval::Result::MovedToTrash: text = tx(Txt::data_moved_to_trash); break;
+    case CollectionRemoval::Result::Deleted: text = tx(Txt::data_deleted); break;
+    case CollectionRemoval::Result::PartlyTrashed: text = tx(Txt::data_deleted_partly_trashed); break;
+    case CollectionRemoval::Result::Failed: text = tx(Txt::delete_error); break;
+    default: text = tx(refusal(outcome.result)) + shown; break; // changed since it was asked
+    }
+    if (!outcome.kept.isEmpty()) {
+        constexpr int kNamesShown = 5;
+        QString names = outcome.kept.mid(0, kNamesShown).join(QStringLiteral(", "));
+        if (outcome.kept.size() > kNamesShown)
+            names += QStringLiteral(", …");
+        text += QLatin1Char('\n') + tx(Txt::delete_others_kept) + shown + QLatin1Char('\n') + names;
+    }
+    dialogs.message(text);
 }

@@ -1,7 +1,6 @@
 #include "exchange/cherry_document.h"
 
 #include "platform/safe_file.h"
-#include "model/file_error_text.h"
 
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -193,7 +192,7 @@ CherryDocument readCherryFile(const QString &path)
     CherryDocument doc;
     QByteArray bytes;
     if (const int code = readFileWhole(path, &bytes)) {
-        doc.error = {ExchangeError::Kind::SourceUnreadable, path, fileErrorText(code)};
+        doc.error = {ExchangeError::Kind::SourceUnreadable, path, {}, code};
         return doc;
     }
     if (bytes.startsWith(QByteArray("7z\xBC\xAF\x27\x1C", 6))) {

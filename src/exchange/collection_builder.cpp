@@ -8,7 +8,6 @@
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
 #include "model/collection_state.h"
-#include "model/file_error_text.h"
 #include "platform/safe_file.h"
 #include "texts/texts.h"
 
@@ -87,7 +86,7 @@ bool CollectionBuilder::writeData(int node, DataKind kind, const QByteArray &byt
     const QString dataRef = code + QLatin1Char('@') + name;
     const QString file = CollectionFolder::dataFilePath(m_folder, dataRef);
     if (const int err = writeFileWhole(file, bytes)) {
-        m_error = {ExchangeError::Kind::CannotWrite, file, fileErrorText(err)};
+        m_error = {ExchangeError::Kind::CannotWrite, file, {}, err};
         return false;
     }
     m_nodes[size_t(node)].dataRef = dataRef;
@@ -170,7 +169,7 @@ ExchangeError CollectionBuilder::finish()
     }
     const QString treeFile = CollectionFolder::treeFilePath(m_folder, CollectionState().tree_file_name);
     if (const int err = writeFileWhole(treeFile, TreeFile::write(lines))) {
-        m_error = {ExchangeError::Kind::CannotWrite, treeFile, fileErrorText(err)};
+        m_error = {ExchangeError::Kind::CannotWrite, treeFile, {}, err};
         abandon();
     }
     return m_error;

@@ -1,7 +1,10 @@
 #include "exchange/exchange_error.h"
 
-QString ExchangeError::english() const
+QString ExchangeError::english(const QString &fileErrorWords) const
 {
+    const QString detail = fileError && this->detail.isEmpty()
+                               ? (fileErrorWords.isEmpty() ? QStringLiteral("file error %1").arg(fileError) : fileErrorWords)
+                               : this->detail;
     switch (kind) {
     case Kind::None: return {};
     case Kind::OutputNotEmpty: return QStringLiteral("%1: the output folder is not empty").arg(path);

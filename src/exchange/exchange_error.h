@@ -19,7 +19,10 @@ struct ExchangeError {
     Kind kind = Kind::None;
     QString path;
     QString detail;
+    // The file error code when the detail is a file error; each reader says it in its language.
+    int fileError = 0;
 
     bool isSet() const { return kind != Kind::None; }
-    QString english() const;
+    // With a file error code, fileErrorWords the code's text in English.
+    QString english(const QString &fileErrorWords = {}) const;
 };

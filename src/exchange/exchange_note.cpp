@@ -1,9 +1,13 @@
 #include "exchange/exchange_note.h"
 
-QString ExchangeNote::english() const
+QString ExchangeNote::english(const QString &fileErrorWords) const
 {
     QString what;
     switch (kind) {
+    case Kind::DataUnreadable:
+        what = QStringLiteral("the data file ") + detail + QStringLiteral(" cannot be read: ")
+               + (fileErrorWords.isEmpty() ? QStringLiteral("file error %1").arg(fileError) : fileErrorWords);
+        return where.isEmpty() ? what : where + QStringLiteral(": ") + what;
     case Kind::DataMissing: what = QStringLiteral("the data file %1 is missing"); break;
     case Kind::DataDamaged: what = QStringLiteral("damaged data, kept what was read: %1"); break;
     case Kind::PictureUnreadable: what = QStringLiteral("a picture could not be read: %1"); break;

@@ -11,6 +11,7 @@ struct ExchangeNote {
     enum class Kind {
         DataMissing,        // detail: the data file
         DataDamaged,        // detail: what the reader found
+        DataUnreadable,     // detail: the data file; fileError: why
         PictureUnreadable,  // detail: the picture file or why
         CaptionChanged,     // detail: the caption as it was
         TableAsText,
@@ -27,8 +28,10 @@ struct ExchangeNote {
     QString where; // the node's path of captions, "/" between them
     Kind kind = Kind::DataMissing;
     QString detail;
+    int fileError = 0;
 
-    QString english() const;
+    // fileErrorWords: the file error's text in English, where there is one.
+    QString english(const QString &fileErrorWords = {}) const;
 };
 
 using ExchangeNotes = QList<ExchangeNote>;

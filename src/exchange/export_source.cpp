@@ -2,7 +2,6 @@
 
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
-#include "model/file_error_text.h"
 #include "platform/safe_file.h"
 
 #include <QDir>
@@ -72,7 +71,7 @@ ExportSource readExportSource(const QString &folder, const QString &treeFileName
     const QString path = CollectionFolder::treeFilePath(folder, treeFileName);
     QByteArray bytes;
     if (const int code = readFileWhole(path, &bytes)) {
-        *error = {ExchangeError::Kind::SourceUnreadable, path, fileErrorText(code)};
+        *error = {ExchangeError::Kind::SourceUnreadable, path, {}, code};
         return source;
     }
     TreeFile::Content content = TreeFile::read(bytes, CollectionModel::kDepthLimit);

@@ -3,7 +3,6 @@
 #include "formats/plain_text_file.h"
 #include "formats/rtf_reader.h"
 #include "model/collection_folder.h"
-#include "model/file_error_text.h"
 #include "model/node_data_ref.h"
 #include "platform/safe_file.h"
 
@@ -25,7 +24,7 @@ NodeContent readNodeContent(const QString &folder, const QString &dataRef, const
         if (code == 2)
             notes.append({where, ExchangeNote::Kind::DataMissing, ref.fileName()});
         else
-            notes.append({where, ExchangeNote::Kind::DataDamaged, ref.fileName() + QStringLiteral(": ") + fileErrorText(code)});
+            notes.append({where, ExchangeNote::Kind::DataUnreadable, ref.fileName(), code});
         return content;
     }
     switch (content.kind) {

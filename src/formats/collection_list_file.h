@@ -15,6 +15,19 @@ struct CollectionListEntry {
     bool operator==(const CollectionListEntry &) const = default;
 };
 
+// Which lines a listing shows: every line, empty ones too (the panel without grouping), or only
+// the non-empty ones (the collections of a group).
+enum class CollectionListing { AllLines, NonEmptyLines };
+
+// An entry of a listing by what it holds: the occurrence-th (from 0) line of the listing whose
+// three fields are those of entry. A stale reference can only fail to match, never reach a line
+// that names another collection.
+struct CollectionListRef {
+    CollectionListEntry entry;
+    int occurrence = 0;
+    CollectionListing listing = CollectionListing::NonEmptyLines;
+};
+
 // The lines of the list file in file order, with every query and edit on them. Empty lines are
 // kept; every command except the listing without grouping skips them. Edits act on the first
 // non-empty line whose group and name match, and rebuild the line they change as
@@ -31,6 +44,18 @@ public:
 
     QStringList lines() const;
     bool isEmpty() const { return m_lines.isEmpty(); }
+    qsizetype size() const { return m_lines.size(); }
+
+    // The fields of a line; an empty entry for an empty line or a position outside the list.
+    CollectionListEntry entryAt(qsizetype line) const;
+    // Field n (1 to 3) of a line alone, without decoding the rest of it.
+    QString fieldAt(qsizetype line, int n) const;
+    bool isEmptyAt(qsizetype line) const;
+    // The reference that find() takes back to line; one that matches no line for a position
+    // outside the list or, in NonEmptyLines, an empty line.
+    CollectionListRef refAt(qsizetype line, CollectionListing listing) const;
+    // The positions of the non-empty lines of a group, in file order.
+    QList<qsizetype> linesOf(const QString &group) const;
 
     // Field 1 of the non-empty lines, each once, in order of first appearance.
     QStringList groups() const;
@@ -51,6 +76,13 @@ public:
     // nullopt for a position outside the list.
     bool renameAt(int position, const QString &name);
     std::optional<QString> deleteAt(int position);
+
+    // The line of ref, or -1 when no line is that entry.
+    qsizetype find(const CollectionListRef &ref) const;
+    // The edits above on the line of ref; false, nullopt or NoSuchCollection when it has none.
+    bool rename(const CollectionListRef &ref, const QString &name);
+    MoveResult move(const CollectionListRef &ref, const QString &toGroup);
+    std::optional<QString> remove(const CollectionListRef &ref);
 
 private:
     // A line read from a file of valid UTF-8 stays its bytes in m_bytes until an edit replaces it:

@@ -48,11 +48,16 @@ CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
 
 int CollectionListStore::save()
 {
+    return write(m_list);
+}
+
+int CollectionListStore::write(const CollectionListFile &list)
+{
     if (m_readErrorCode != 0) {
         m_errorCode = m_readErrorCode;
         return m_errorCode;
     }
-    m_errorCode = writeFileWhole(m_path, m_list.toBytes());
+    m_errorCode = writeFileWhole(m_path, list.toBytes());
     return m_errorCode;
 }
 

@@ -130,7 +130,8 @@ Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return m_state.treeReadOnly() ? flags : flags | Qt::ItemIsEditable;
 }
 
 void CollectionModel::setNodeIcons(const QList<QIcon> &icons)
@@ -268,6 +269,8 @@ void CollectionModel::notifyNodeChanged(TreeNode *node, const QList<int> &roles)
 
 TreeNode *CollectionModel::addSection()
 {
+    if (m_state.treeReadOnly())
+        return nullptr;
     const int row = m_root->childCount();
     beginInsertRows(QModelIndex(), row, row);
     TreeNode *node = m_root->appendChild(tx(Txt::caption_section), IconSection);
@@ -280,7 +283,7 @@ TreeNode *CollectionModel::addSection()
 
 TreeNode *CollectionModel::addSubsection(TreeNode *parent)
 {
-    if (!parent || parent->hasData() || parent->level() >= kDepthLimit)
+    if (!parent || parent->hasData() || parent->level() >= kDepthLimit || m_state.treeReadOnly())
         return nullptr;
     const int row = parent->childCount();
     beginInsertRows(indexFromNode(parent), row, row);
@@ -309,7 +312,7 @@ void CollectionModel::moveNode(TreeNode *node, TreeNode *newParent, int destinat
 
 bool CollectionModel::moveUp(TreeNode *node)
 {
-    if (!node || node->row() == 0)
+    if (!node || node->row() == 0 || m_state.treeReadOnly())
         return false;
     moveNode(node, node->m_parent, node->row() - 1);
     markTreeChanged();
@@ -318,7 +321,7 @@ bool CollectionModel::moveUp(TreeNode *node)
 
 bool CollectionModel::moveDown(TreeNode *node)
 {
-    if (!node || node->row() + 1 >= node->m_parent->childCount())
+    if (!node || node->row() + 1 >= node->m_parent->childCount() || m_state.treeReadOnly())
         return false;
     // Before the sibling after the next one, or last when there is none.
     moveNode(node, node->m_parent, node->row() + 2);
@@ -328,7 +331,7 @@ bool CollectionModel::moveDown(TreeNode *node)
 
 bool CollectionModel::cut(TreeNode *node)
 {
-    if (!node || node->isSection() || m_state.cut_node)
+    if (!node || node->isSection() || m_state.cut_node || m_state.treeReadOnly())
         return false;
     node->m_caption = cutMarker() + node->m_caption;
     m_state.cut_node = node;
@@ -359,7 +362,7 @@ int subtreeHeight(const TreeNode *node)
 CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 {
     TreeNode *node = m_state.cut_node;
-    if (!node || !target)
+    if (!node || !target || m_state.treeReadOnly())
         return PasteResult::NothingToPaste;
     if (target != node && target->isInSubtreeOf(node))
         return PasteResult::IntoOwnSubtree;
@@ -383,7 +386,7 @@ CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 
 bool CollectionModel::removeNode(TreeNode *node)
 {
-    if (!node)
+    if (!node || m_state.treeReadOnly())
         return false;
     detachNode(node).reset();
     return true;
@@ -401,8 +404,11 @@ std::unique_ptr<TreeNode> CollectionModel::detachNode(TreeNode *node)
             pending.push_back(n->child(i));
     }
     emit nodesAboutToBeDeleted(doomed);
-    if (m_state.cut_node && m_state.cut_node->isInSubtreeOf(node))
+    if (TreeNode *cut = m_state.cut_node; cut && cut->isInSubtreeOf(node)) {
+        // The node may come back by undo, and then as it was before the cut.
+        cut->m_caption = getField(cut->m_caption, QLatin1Char('|'), 2);
         endCut();
+    }
 
     TreeNode *parent = node->m_parent;
     const int row = node->row();
@@ -454,7 +460,7 @@ void CollectionModel::restoreNodeData(TreeNode *node, const std::optional<NodeDa
 
 bool CollectionModel::rename(TreeNode *node, const QString &caption)
 {
-    if (!node || !fitsTreeFile(caption))
+    if (!node || !fitsTreeFile(caption) || m_state.treeReadOnly())
         return false;
     const QString full = node == m_state.cut_node ? cutMarker() + caption : caption;
     if (full == node->m_caption)
@@ -467,7 +473,8 @@ bool CollectionModel::rename(TreeNode *node, const QString &caption)
 
 bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 {
-    if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
+    if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None
+        || m_state.treeReadOnly())
         return false;
     const QString code = dataKindCode(kind);
     node->setData(NodeDataRef{code + QLatin1Char('@')});
@@ -480,7 +487,7 @@ bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 
 bool CollectionModel::setDataFileName(TreeNode *node, const QString &fileName)
 {
-    if (!node || !node->hasData())
+    if (!node || !node->hasData() || m_state.treeReadOnly())
         return false;
     node->m_data.data_ref = node->m_data.kindCode() + QLatin1Char('@') + fileName;
     notifyNodeChanged(node, {DataRefRole});

@@ -14,7 +14,7 @@
 //
 // Every edit that changes the tree sets state.tree_changed and emits treeChanged(). Edits take
 // the selected node (nullptr when nothing is selected); a refused precondition changes nothing
-// and is reported by the return value only.
+// and is reported by the return value only. Every edit is refused while state.treeReadOnly().
 class CollectionModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -46,6 +46,8 @@ public:
         ReadProblem problem;
 
         bool ok() const { return !missing && fileError == 0 && !problem.isSet(); }
+        // Every line of an existing file was placed (its bytes may still not all be UTF-8).
+        bool readWhole() const { return !missing && fileError == 0 && errorLine == 0; }
         // "строка N: ..." in the words of the text table; empty when the file was read whole.
         QString errorText() const;
     };
@@ -111,7 +113,8 @@ public:
     // Removes the node with its subtree; a pending cut inside it ends. The data file is the
     // caller's: confirm and delete it first.
     bool removeNode(TreeNode *node);
-    // For undo: takes the node with its subtree out of the tree, announced as a deletion, and
+    // For undo only, so not refused: there is nothing to undo in a tree that is read-only.
+    // Takes the node with its subtree out of the tree, announced as a deletion, and
     // puts such a subtree back at row of parent (nullptr: among the sections). The nodes keep
     // their identity, so pointers held elsewhere stay good while the subtree is kept.
     std::unique_ptr<TreeNode> detachNode(TreeNode *node);

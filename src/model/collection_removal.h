@@ -1,26 +1,45 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Deleting the data of a collection named by a line of the list file. That line can be edited by
-// anyone, so only a real collection folder is ever deleted: an absolute path to a folder that is
-// not itself a symbolic link and holds a Res folder. A link inside is removed as a link, never
-// followed.
+// Deleting the data of a collection named by a line of the list file. That line can name any
+// folder, so only a collection's own files ever go: its tree file, which must read as one, its
+// Res folder, and what the program leaves beside them (copies of damaged files, temporary files
+// of saves killed midway). Anything else stays where it is, and so does the folder then. A path
+// that is itself a symbolic link is never entered; a link inside goes as a link, never followed.
 class CollectionRemoval {
 public:
     enum class Result {
-        Removable,     // what check() says of a folder that may be deleted
-        MovedToTrash,
-        Deleted,
-        NotCollection, // missing, relative, a file, or a folder without Res: nothing touched
-        SymbolicLink,  // the path itself is a link: nothing touched
-        Failed,        // the deletion stopped part way; what it did not reach is still there
+        Removable,       // what check() says of a folder whose data may go
+        MovedToTrash,    // all of it went to the trash
+        Deleted,         // all of it deleted for good
+        PartlyTrashed,   // some went to the trash, the rest (the trash refused it) deleted for good
+        NotCollection,   // missing, relative, a file, or a folder without Res: nothing touched
+        NoTreeFile,      // no tree file, and more than the empty Res of a collection never saved
+        TreeFileDamaged, // the tree file is no regular file or does not read whole: nothing touched
+        SymbolicLink,    // the path itself is a link: nothing touched
+        Failed,          // the deletion stopped part way; what it did not reach is still there
     };
     // The trash where the desktop has one, so that the user can get the data back.
     enum class Disposal { TrashWhenPossible, Permanent };
 
-    // Removable, or why the folder must not be deleted.
-    static Result check(const QString &path);
-    static Result remove(const QString &path, Disposal disposal = Disposal::TrashWhenPossible);
-    static bool succeeded(Result result) { return result == Result::MovedToTrash || result == Result::Deleted; }
+    struct Outcome {
+        Result result = Result::NotCollection;
+        // The names of what stays in the folder because it is not the collection's.
+        QStringList kept;
+    };
+
+    // "SpisTree.txt": the tree file a collection has unless it was saved under another name.
+    static QStringList defaultTreeFileNames();
+
+    // Removable, or why the folder's data must not be deleted. Each of treeFileNames that is
+    // in the folder is one of the collection's tree files.
+    static Result check(const QString &path, const QStringList &treeFileNames = defaultTreeFileNames());
+    static Outcome remove(const QString &path, Disposal disposal = Disposal::TrashWhenPossible,
+                          const QStringList &treeFileNames = defaultTreeFileNames());
+    static bool succeeded(Result result)
+    {
+        return result == Result::MovedToTrash || result == Result::Deleted || result == Result::PartlyTrashed;
+    }
 };

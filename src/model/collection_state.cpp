@@ -19,3 +19,14 @@ QString CollectionState::treeFilePath() const
 {
     return CollectionFolder::treeFilePath(current_collection_path, tree_file_name);
 }
+
+QString CollectionState::resolvedTreeFilePath() const
+{
+    return resolved_collection_path.isEmpty() ? QString()
+                                              : CollectionFolder::treeFilePath(resolved_collection_path, tree_file_name);
+}
+
+bool CollectionState::treeReadOnly() const
+{
+    return !tree_file_not_read_whole.isEmpty() && resolvedTreeFilePath() == tree_file_not_read_whole;
+}

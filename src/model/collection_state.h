@@ -29,6 +29,9 @@ struct CollectionState {
     // Damaged files of the open collection that could not be copied aside: nothing writes over
     // them.
     QSet<QString> unkept_damaged_files;
+    // The tree file of the open collection, resolved, when it was not read whole; empty otherwise.
+    // A rewrite would lose what was not read, so the tree stays as read while this is its file.
+    QString tree_file_not_read_whole;
 
     // The folder of the collection that opens, cleaned, and resolved once.
     void setCollectionPath(const QString &folder);
@@ -36,4 +39,8 @@ struct CollectionState {
     void setTreeFileName(const QString &name);
     // current_collection_path / tree_file_name.
     QString treeFilePath() const;
+    // resolved_collection_path / tree_file_name.
+    QString resolvedTreeFilePath() const;
+    // No tree edit is made and the tree file is not written while it is the one not read whole.
+    bool treeReadOnly() const;
 };

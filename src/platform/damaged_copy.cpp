@@ -1,11 +1,10 @@
 #include "platform/damaged_copy.h"
 
-#include "platform/file_error.h"
 #include "platform/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,22 +16,11 @@ bool holds(const QFileInfo &info, const QByteArray &bytes)
     return readFileWhole(info.filePath(), &earlier) == 0 && earlier == bytes;
 }
 
-// A new file only: an existing one is never truncated, and a failed write leaves nothing behind.
-int writeNewFile(const QString &path, const QByteArray &bytes)
+// The copy may be read by whoever may read the original, and by no one else.
+int permissionsOf(const QString &path)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        const int code = fileErrorCode(file, errno);
-        return code ? code : 5;
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int code = fileErrorCode(file, errno);
-        file.remove();
-        return code ? code : 101;
-    }
-    return 0;
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : 0600;
 }
 
 } // namespace
@@ -45,18 +33,23 @@ DamagedCopy keepDamagedCopy(const QString &path)
         result.fileError = code;
         return result;
     }
+    const int permissions = permissionsOf(path);
     const QString base = path + QStringLiteral(".damaged");
     for (int n = 0;; ++n) {
         const QString name = n == 0 ? base : base + QLatin1Char('.') + QString::number(n);
         const QFileInfo info(name);
         if (info.exists() || info.isSymLink()) {
             if (holds(info, original)) {
+                // A copy kept before may be more open than the original is now.
+                const int kept = permissionsOf(name);
+                if ((kept & permissions) != kept)
+                    ::chmod(QFile::encodeName(name).constData(), mode_t(kept & permissions));
                 result.path = name;
                 return result;
             }
             continue;
         }
-        if (const int code = writeNewFile(name, original)) {
+        if (const int code = writeNewFile(name, original, permissions)) {
             result.fileError = code;
             return result;
         }

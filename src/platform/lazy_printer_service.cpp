@@ -8,7 +8,7 @@
 namespace {
 
 const QString kModuleName = QStringLiteral("pramo-cups.so");
-constexpr char kFactory[] = "pramoMakePrinterService1";
+constexpr char kFactory[] = "pramoMakePrinterService2";
 using Factory = PrinterService *(*)();
 
 bool anyoneMayWrite(const QFileInfo &info) { return info.permissions().testFlag(QFileDevice::WriteOther); }
@@ -118,3 +118,5 @@ bool LazyPrinterService::endJob()
 }
 
 QString LazyPrinterService::errorText() const { return m_service ? m_service->errorText() : m_loadError; }
+
+int LazyPrinterService::errorNumber() const { return m_service ? m_service->errorNumber() : 0; }

@@ -7,7 +7,7 @@
 
 // The print service of the module pramo-cups, loaded on the first call and then asked for every
 // call, so that the program starts without libcups. The module makes its service through the C
-// function pramoMakePrinterService1; its number changes with PrinterService, so a module built
+// function pramoMakePrinterService2; its number changes with PrinterService, so a module built
 // against another interface is not taken. When no module loads, available() is false, every other
 // call fails, and errorText() names each file tried with the loader's reason.
 class LazyPrinterService : public PrinterService {
@@ -31,6 +31,7 @@ public:
     bool writeBlock(const QByteArray &block) override;
     bool endJob() override;
     QString errorText() const override;
+    int errorNumber() const override;
 
 private:
     // The module's service; none when it does not load. The module is loaded once.

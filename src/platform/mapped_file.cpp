@@ -100,8 +100,7 @@ int MappedFile::open(const QString &path, qint64 sizeLimit)
         m_slot = -1;
         const std::lock_guard lock(g_slotsMutex);
         m.taken = false;
-        const int code = fileErrorCodeFromErrno(mapErrno);
-        return code ? code : 100;
+        return fileErrorCodeFromErrno(mapErrno, 100);
     }
     m_data = static_cast<const char *>(data);
     m_size = qsizetype(size);

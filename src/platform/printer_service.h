@@ -22,7 +22,9 @@ struct PrintJobSettings {
 };
 
 // The system's print service: its printers, their paper sizes, and jobs of one document sent in
-// blocks. A call that fails says why in errorText().
+// blocks. A call that fails says why: in the service's own words in errorText(), or, when the
+// service never answered (no connection, or a connection lost), by the system's error number in
+// errorNumber(), which a window says in the interface's language.
 class PrinterService {
 public:
     virtual ~PrinterService() = default;
@@ -48,4 +50,7 @@ public:
     virtual bool endJob() = 0;
 
     virtual QString errorText() const = 0;
+    // The system's error number of the last failure when it was the connection's; 0 when the
+    // service answered, and errorText() holds its words.
+    virtual int errorNumber() const = 0;
 };

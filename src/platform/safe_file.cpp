@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,10 +35,59 @@ QString temporaryPath(const QString &target)
     return name;
 }
 
-int errnoCode(int fallback)
+int errnoCode(int fallback) { return fileErrorCodeFromErrno(errno, fallback); }
+
+// The permission bits of the first regular file in folder, other than our temporary files.
+bool modelFileMode(const QByteArray &folder, mode_t *mode)
 {
-    const int code = fileErrorCodeFromErrno(errno);
-    return code ? code : fallback;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        if (isSaveLeftover(QFile::decodeName(entry->d_name)))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            *mode = st.st_mode & 0777;
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// A new file gets no more than the collection's other files allow: those beside it, or, in a
+// folder that holds none yet (a fresh Res), those in the folder above (the tree file). What the
+// umask allows has been applied at creation already, so the mode only ever narrows.
+void narrowNewFileMode(int fd, const QString &target)
+{
+    const QFileInfo info(target);
+    mode_t model = 0;
+    if (!modelFileMode(QFile::encodeName(info.absolutePath()), &model)
+        && !modelFileMode(QFile::encodeName(QFileInfo(info.absolutePath()).absolutePath()), &model))
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 0777 & model) != (st.st_mode & 0777))
+        ::fchmod(fd, st.st_mode & 0777 & model);
+}
+
+// Makes a rename in the folder last through a power cut, as the file's own sync does its bytes.
+// Only a failure of the disk counts: some file systems can't open or sync a folder, and a save
+// there must not fail every time.
+bool syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = ::fsync(fd) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT);
+    const int syncErrno = errno;
+    ::close(fd);
+    errno = syncErrno;
+    return synced;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -59,7 +109,37 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Writes the bytes to the new file fd named name and closes it, synced. On failure the file goes.
+// A file system that can't sync says so with EINVAL or ENOTSUP; that is no failure.
+int writeSyncedAndClose(int fd, const QByteArray &name, const QByteArray &bytes)
+{
+    const bool written = writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS);
+    const int writeErrno = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(name.constData());
+        errno = written ? errno : writeErrno;
+        return errnoCode(101);
+    }
+    return 0;
+}
+
 } // namespace
+
+int writeNewFile(const QString &path, const QByteArray &bytes, int permissions)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Private until its own bits are set, whatever the umask; a file system that keeps no modes
+    // of its own refuses them, and then the file stays as private as it can be.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errnoCode(5);
+    ::fchmod(fd, mode_t(permissions) & 0777);
+    if (const int code = writeSyncedAndClose(fd, name, bytes))
+        return code;
+    if (!syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
+        return errnoCode(101);
+    return 0;
+}
 
 int writeFileWhole(const QString &path, const QByteArray &bytes)
 {
@@ -71,7 +151,7 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
         if (!resolved.isEmpty())
             target = resolved;
     }
-    // The new file keeps the old one's permissions; a new one gets the usual ones for the umask.
+    // The new file keeps the old one's permissions (narrowNewFileMode says what a new one gets).
     struct stat old {};
     const QByteArray targetName = QFile::encodeName(target);
     const bool existed = ::stat(targetName.constData(), &old) == 0;
@@ -88,23 +168,32 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
         return errnoCode(5);
     if (existed)
         ::fchmod(fd, old.st_mode & 07777);
+    else
+        narrowNewFileMode(fd, target);
 
     // Synced before the rename, so that a crash of the machine cannot leave an empty file under
-    // the good name. A file system that can't sync says so with EINVAL or ENOTSUP; that is no
-    // failure of the save.
-    const bool written = writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS);
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(tempName.constData());
-        errno = written ? errno : writeErrno;
-        return errnoCode(101);
-    }
+    // the good name.
+    if (const int code = writeSyncedAndClose(fd, tempName, bytes))
+        return code;
     if (::rename(tempName.constData(), targetName.constData()) != 0) {
         const int renameErrno = errno;
         ::unlink(tempName.constData());
         errno = renameErrno;
         return errnoCode(101);
     }
+    // The new file is in place; a failed sync of its folder is still said, since the save may
+    // not outlast a power cut, and a save again is harmless.
+    if (!syncFolder(QFile::encodeName(QFileInfo(target).absolutePath())))
+        return errnoCode(101);
+    return 0;
+}
+
+int moveIntoPlace(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return errnoCode(5);
+    if (!syncFolder(QFile::encodeName(QFileInfo(to).absolutePath())))
+        return errnoCode(101);
     return 0;
 }
 
@@ -146,10 +235,8 @@ int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
     // descriptor is, not what the name was a moment ago, decides whether it is read.
     const QByteArray name = QFile::encodeName(path);
     *fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (*fd < 0) {
-        const int code = fileErrorCodeFromErrno(errno);
-        return code ? code : 2;
-    }
+    if (*fd < 0)
+        return fileErrorCodeFromErrno(errno, 2);
     struct stat st {};
     int code = 0;
     if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode))
@@ -191,10 +278,10 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int code = fileErrorCodeFromErrno(errno);
+            const int code = fileErrorCodeFromErrno(errno, 100);
             ::close(fd);
             bytes->clear();
-            return code ? code : 100;
+            return code;
         }
         if (got == 0)
             break;

@@ -4,9 +4,19 @@
 #include <QString>
 
 // Replaces a file whole through a temporary file in the same folder, named after the file with a
-// mark of our own: the old file is touched only when the new content is complete and synced.
+// mark of our own: the old file is touched only when the new content is complete and synced, and
+// the folder is synced after the rename, so that a saved file outlasts a power cut. The new file
+// keeps the old one's permissions; a file that is new gets what the umask allows, narrowed to
+// what the files beside it (or, where none are, those in the folder above) have.
 // Returns 0, or the file error code of the failure.
 int writeFileWhole(const QString &path, const QByteArray &bytes);
+// Writes a file that is not there yet, with the given permission bits (not the umask's), synced
+// together with its folder. Nothing that exists is touched, not even a link; a failed write
+// leaves nothing behind. Returns 0, or the file error code of the failure.
+int writeNewFile(const QString &path, const QByteArray &bytes, int permissions);
+// Renames a file or folder made complete beside its place into it, and syncs the folder, so that
+// the move outlasts a power cut. Returns 0, or the file error code of the failure.
+int moveIntoPlace(const QString &from, const QString &to);
 // Whether a file name is that of a temporary file of writeFileWhole.
 bool isSaveLeftover(const QString &fileName);
 // Removes, in folder (not below it), the temporary files that saves killed midway left behind:

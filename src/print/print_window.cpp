@@ -1,5 +1,6 @@
 #include "print/print_window.h"
 
+#include "model/file_error_text.h"
 #include "model/tree_node.h"
 #include "platform/dialogs.h"
 #include "store/workspace.h"
@@ -165,24 +166,24 @@ void PrintWindow::printPlainText(const PrintJobSettings &settings, const QPlainT
 {
     const QByteArray bytes = viewer.toPlainText().toUtf8();
     if (!m_printers.beginJob(settings, jobTitle(), kPlainTextFormat)) {
-        showRefusal(m_printers.errorText());
+        showServiceFailure();
         return;
     }
     for (qsizetype at = 0; at < bytes.size(); at += kBlockSize) {
         if (!m_printers.writeBlock(bytes.mid(at, kBlockSize))) {
-            showRefusal(m_printers.errorText());
+            showServiceFailure();
             return;
         }
     }
     if (!m_printers.endJob())
-        showRefusal(m_printers.errorText());
+        showServiceFailure();
 }
 
 void PrintWindow::printFormattedText(const PrintJobSettings &settings, const QTextEdit &viewer)
 {
     // Qt's print support does not say when the service refuses the job; the service is asked first.
     if (!m_printers.checkJob(settings, kPdfFormat)) {
-        showRefusal(m_printers.errorText());
+        showServiceFailure();
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -211,4 +212,14 @@ QString PrintWindow::jobTitle() const
 void PrintWindow::showRefusal(const QString &why)
 {
     m_workspace.dialogs().message(tx(Txt::print_refused) + why);
+}
+
+void PrintWindow::showServiceFailure()
+{
+    // The service's own words when it answered; a connection that failed is said in ours, since
+    // the C library's words may be in another language, or mean nothing to the user.
+    if (const int err = m_printers.errorNumber())
+        m_workspace.dialogs().message(tx(Txt::print_connection_lost).arg(systemErrorText(err)));
+    else
+        showRefusal(m_printers.errorText());
 }

@@ -46,6 +46,8 @@ private:
     void printFormattedText(const PrintJobSettings &settings, const QTextEdit &viewer);
     QString jobTitle() const;
     void showRefusal(const QString &why);
+    // Why the print service failed the last call.
+    void showServiceFailure();
 
     Workspace &m_workspace;
     PrinterService &m_printers;

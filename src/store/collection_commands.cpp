@@ -3,6 +3,8 @@
 #include "controls/notice_window.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
+#include "model/file_error_text.h"
+#include "model/tree_node.h"
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
@@ -10,7 +12,9 @@
 #include "store/workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <vector>
 
 namespace {
 QString parentFolder(const QString &folder) { return QFileInfo(folder).absolutePath(); }
@@ -43,6 +47,7 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
     s.current_data_kind = DataKind::None;
     s.data_changed = false;
     s.unkept_damaged_files.clear();
+    s.tree_file_not_read_whole.clear();
 
     CollectionTree *tree = m_workspace.ensureTree();
     // The selection of the old tree goes first, so that no handler sees nodes being replaced.
@@ -54,12 +59,20 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
     const QString path = s.treeFilePath();
     if (QFileInfo::exists(path)) {
         const CollectionModel::LoadResult result = m_workspace.model().loadFile(path);
-        if (result.fileError)
-            m_workspace.showFileError(result.fileError, path);
-        else if (!result.ok())
+        const QString shown = QDir::toNativeSeparators(path);
+        if (!result.readWhole()) {
+            // What was not read would be lost at the first rewrite: the file is never written over.
+            s.tree_file_not_read_whole = s.resolvedTreeFilePath();
+            const QString why = result.fileError
+                ? fileErrorText(result.fileError) + QLatin1Char('\n') + tx(Txt::file_error_file) + shown
+                : result.errorText();
+            m_workspace.dialogs().message(why + QLatin1Char('\n') + tx(Txt::tree_read_only).arg(shown));
+        } else if (!result.ok()) {
             m_workspace.keepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
+        }
     }
     s.tree_changed = false;
+    m_workspace.announceTreeReadOnly();
 
     const bool showPath = m_openedByDialog || !m_workspace.settings().yes_spis || displayName.isEmpty();
     emit titleChanged(showPath ? s.current_collection_path : displayName);
@@ -101,6 +114,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     const QString oldPath = s.current_collection_path;
     const QString oldName = s.tree_file_name;
     const QString oldResolved = s.resolved_collection_path;
+    const bool wasReadOnly = s.treeReadOnly();
     const bool moves = saveAs || s.tree_file_name.isEmpty();
     if (moves) {
         const QString file = m_workspace.dialogs().saveFile(tx(Txt::save_collection_title),
@@ -115,15 +129,78 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         s.setCollectionPath(info.absolutePath());
     }
     QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
-    if (m_workspace.writeTreeFile()) {
+    // A tree that was not read whole goes elsewhere with the data it names, so that what was read
+    // is a whole collection there; onto the file not read whole it goes nowhere (writeTreeFile).
+    const bool saved = (!wasReadOnly || s.treeReadOnly() || copyDataFiles(oldPath)) && m_workspace.writeTreeFile();
+    if (saved) {
         if (moves)
             emit titleChanged(s.current_collection_path);
+        if (wasReadOnly)
+            m_workspace.announceTreeReadOnly();
     } else if (moves) {
         // The collection stays where it is, as the title says.
         s.current_collection_path = oldPath;
         s.resolved_collection_path = oldResolved;
         s.setTreeFileName(oldName);
     }
+}
+
+bool CollectionCommands::copyDataFiles(const QString &fromFolder)
+{
+    struct Copy {
+        QString from, to;
+    };
+    std::vector<Copy> copies;
+    // Every name is checked before anything is written: a refused save leaves nothing behind.
+    std::vector<const TreeNode *> pending;
+    const CollectionModel &model = m_workspace.model();
+    for (int i = model.sectionCount() - 1; i >= 0; --i)
+        pending.push_back(model.section(i));
+    while (!pending.empty()) {
+        const TreeNode *node = pending.back();
+        pending.pop_back();
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.push_back(node->child(i));
+        if (!node->hasData())
+            continue;
+        const QString from = CollectionFolder::dataFilePath(fromFolder, node->data()->data_ref);
+        // A link goes with its node only, as in a delete.
+        if (from.isEmpty() || !QFileInfo(from).isFile() || CollectionFolder::isLink(from))
+            continue;
+        const QString to = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
+        if (to.isEmpty()) {
+            m_workspace.showNotChanged(CollectionFolder::dataFilePath(m_workspace.state().current_collection_path,
+                                                                      node->data()->data_ref));
+            return false;
+        }
+        const QFileInfo there(to);
+        if (there.exists()) {
+            if (there.canonicalFilePath() == QFileInfo(from).canonicalFilePath())
+                continue;
+            QByteArray a, b;
+            if (there.size() == QFileInfo(from).size() && readFileWhole(from, &a) == 0 && readFileWhole(to, &b) == 0
+                && a == b)
+                continue;
+            m_workspace.dialogs().message(tx(Txt::save_as_data_clash) + QDir::toNativeSeparators(to));
+            return false;
+        }
+        copies.push_back({from, to});
+    }
+    for (const Copy &c : copies) {
+        QByteArray bytes;
+        int code = readFileWhole(c.from, &bytes);
+        if (code) {
+            m_workspace.showFileError(code, c.from);
+            return false;
+        }
+        if ((code = writeFileWhole(c.to, bytes))) {
+            m_workspace.showFileError(code, c.to);
+            return false;
+        }
+        // A private file stays private in its new place.
+        QFile::setPermissions(c.to, QFile::permissions(c.from));
+    }
+    return true;
 }
 
 void CollectionCommands::newCollectionCommand()

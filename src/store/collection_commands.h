@@ -42,6 +42,10 @@ signals:
 
 private:
     void loadCollection(const QString &folder, const QString &displayName);
+    // Copies the data files the tree names from fromFolder's Res into the open collection's, where
+    // none of that name is; false, with the user told, when another file of the name is there or a
+    // copy failed.
+    bool copyDataFiles(const QString &fromFolder);
     void showWarning(Txt message);
 
     Workspace &m_workspace;

@@ -73,7 +73,7 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
         addAction(a);
         connect(a, &QAction::triggered, this, [this, redo] { emit undoRequested(redo); });
     }
-    menuItem(TreeCommand::Paste)->setEnabled(false);
+    enableCutAndPaste();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(viewport()->mapToGlobal(pos)); });
@@ -83,10 +83,7 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
         icons << QIcon(loadTablePicture(QStringLiteral("pic%1").arg(i)));
     model.setNodeIcons(icons);
     setModel(&model);
-    connect(&model, &CollectionModel::cutChanged, this, [this](bool pending) {
-        menuItem(TreeCommand::Cut)->setEnabled(!pending);
-        menuItem(TreeCommand::Paste)->setEnabled(pending);
-    });
+    connect(&model, &CollectionModel::cutChanged, this, &CollectionTree::enableCutAndPaste);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 emit currentNodeChanged(m_model.nodeFromIndex(previous), m_model.nodeFromIndex(current));
@@ -95,6 +92,23 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
 }
 
 QAction *CollectionTree::menuItem(TreeCommand command) const { return m_menu->actions().value(int(command)); }
+
+void CollectionTree::enableCutAndPaste()
+{
+    // The paste item is offered exactly while a cut is pending.
+    const bool pending = m_model.cutNode();
+    menuItem(TreeCommand::Cut)->setEnabled(!m_readOnly && !pending);
+    menuItem(TreeCommand::Paste)->setEnabled(!m_readOnly && pending);
+}
+
+void CollectionTree::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    // The menu items and the undo keys are all actions of the view.
+    for (QAction *a : actions())
+        a->setEnabled(!readOnly);
+    enableCutAndPaste();
+}
 
 TreeNode *CollectionTree::selectedNode() const
 {

@@ -22,6 +22,8 @@ public:
     void selectNode(const TreeNode *node);
     // Ends a rename in progress as if the user had pressed Enter.
     void commitEditor();
+    // A read-only tree offers none of its edits, nor undo.
+    void setReadOnly(bool readOnly);
 
 signals:
     // The current node moves from one node to another; none is nullptr.
@@ -38,6 +40,9 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
+    void enableCutAndPaste();
+
     CollectionModel &m_model;
     QMenu *m_menu;
+    bool m_readOnly = false;
 };

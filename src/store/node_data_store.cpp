@@ -274,7 +274,11 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
             m_workspace.showNotChanged(own.isEmpty() ? res : own);
             return false;
         }
-        m_workspace.model().setDataFileName(node, name);
+        // The name goes into the tree file, which may be one not read whole.
+        if (!m_workspace.model().setDataFileName(node, name)) {
+            m_workspace.dialogs().message(tx(Txt::tree_read_only_new_data));
+            return false;
+        }
         path = fresh;
     }
 

@@ -1,6 +1,7 @@
 #include "store/node_viewers.h"
 
 #include "model/collection_model.h"
+#include "model/tree_node.h"
 
 namespace {
 const char *const kUnsaved = "pramo_unsaved";
@@ -29,6 +30,31 @@ void NodeViewers::release(const TreeNode *node)
         emit viewerReleased(v);
         v->hide();
         v->deleteLater();
+    }
+}
+
+NodeViewers::Kept NodeViewers::takeSubtree(const TreeNode *top)
+{
+    Kept kept;
+    for (auto it = m_viewers.begin(); it != m_viewers.end();) {
+        if (it.key()->isInSubtreeOf(top) && it.value()) {
+            QWidget *v = it.value();
+            kept.insert(it.key(), v);
+            it = m_viewers.erase(it);
+            emit viewerReleased(v);
+            v->hide();
+        } else {
+            ++it;
+        }
+    }
+    return kept;
+}
+
+void NodeViewers::putBack(const Kept &kept)
+{
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (it.value())
+            attach(it.key(), it.value());
     }
 }
 

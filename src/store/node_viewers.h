@@ -21,6 +21,12 @@ public:
     // Deletes the viewer of the node, if any.
     void release(const TreeNode *node);
     void releaseAll();
+
+    // The viewers of a subtree about to be deleted, kept whole (text, pictures, unsaved mark) so
+    // that an undo can give them back: taken out and hidden, as a release would, but not deleted.
+    using Kept = QHash<const TreeNode *, QPointer<QWidget>>;
+    Kept takeSubtree(const TreeNode *top);
+    void putBack(const Kept &kept);
     int count() const { return int(m_viewers.size()); }
 
     // Viewers edited since their last successful save; a failed save leaves its viewer here so

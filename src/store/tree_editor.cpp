@@ -44,29 +44,23 @@ void TreeEditor::deleteNode(TreeNode *node)
     std::optional<QByteArray> bytes;
     if (!confirmDelete(node, &removed, &bytes))
         return;
-    CollectionState &s = m_workspace.state();
-    // The node's own viewer goes with it: nothing of it may be saved on the way out.
-    CollectionTree *tree = m_workspace.tree();
-    const TreeNode *selected = tree->selectedNode();
-    if (selected && selected->isInSubtreeOf(node)) {
-        s.data_changed = false;
-        tree->setCurrentIndex(QModelIndex());
-    }
     m_workspace.treeUndo().deleteNode(node, removed, bytes);
-    s.tree_changed = true;
+    m_workspace.state().tree_changed = true;
 }
 
 void TreeEditor::run(TreeCommand command)
 {
     CollectionTree *tree = m_workspace.tree();
-    if (!tree)
+    // A delete would remove the data file before the model refused the edit.
+    if (!tree || m_workspace.state().treeReadOnly())
         return;
     CollectionModel &model = m_workspace.model();
     TreeUndo &undo = m_workspace.treeUndo();
     TreeNode *node = tree->selectedNode();
     switch (command) {
     case TreeCommand::NewSection:
-        undo.recordAdd(model.addSection());
+        if (TreeNode *added = model.addSection())
+            undo.recordAdd(added);
         break;
     case TreeCommand::NewSubsection:
         if (TreeNode *added = node ? model.addSubsection(node) : nullptr) {

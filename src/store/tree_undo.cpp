@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -52,17 +53,24 @@ TreeUndo::TreeUndo(Workspace &workspace, QObject *parent) : QObject(parent), m_w
     connect(&workspace.model(), &CollectionModel::captionEdited, this, &TreeUndo::recordRename);
 }
 
-void TreeUndo::push(std::function<TreeNode *()> redo, std::function<TreeNode *()> undo)
+TreeUndoCommand *TreeUndo::push(std::function<TreeNode *()> redo, std::function<TreeNode *()> undo)
 {
-    m_stack.push(new TreeUndoCommand(QString(), std::move(redo), std::move(undo),
-                                     [this](TreeNode *node) { highlight(node); }));
+    auto *command = new TreeUndoCommand(QString(), std::move(redo), std::move(undo),
+                                        [this](TreeNode *node) { highlight(node); });
+    m_stack.push(command);
+    return command;
 }
 
-void TreeUndo::leaveNode()
+void TreeUndo::leaveNode(const TreeNode *removed)
 {
     m_workspace.commitTreeEditor();
-    if (CollectionTree *tree = m_workspace.tree())
-        tree->setCurrentIndex(QModelIndex());
+    CollectionTree *tree = m_workspace.tree();
+    if (!tree)
+        return;
+    // A save on the way out would give the node a data file that outlives it.
+    if (const TreeNode *selected = tree->selectedNode(); removed && selected && selected->isInSubtreeOf(removed))
+        m_workspace.state().data_changed = false;
+    tree->setCurrentIndex(QModelIndex());
 }
 
 void TreeUndo::highlight(TreeNode *node)
@@ -84,7 +92,7 @@ void TreeUndo::redo()
 {
     if (!m_stack.canRedo())
         return;
-    leaveNode();
+    leaveNode(static_cast<const TreeUndoCommand *>(m_stack.command(m_stack.index()))->removedByRedo());
     m_stack.redo();
 }
 
@@ -133,24 +141,49 @@ void TreeUndo::recordRename(TreeNode *node, const QString &before, const QString
 
 void TreeUndo::deleteNode(TreeNode *node, const QString &dataFile, const std::optional<QByteArray> &bytes)
 {
-    auto kept = std::make_shared<std::unique_ptr<TreeNode>>();
-    auto file = std::make_shared<std::optional<QByteArray>>(bytes);
+    // What goes with the node and comes back with it.
+    struct Removed {
+        std::unique_ptr<TreeNode> subtree;
+        NodeViewers::Kept viewers;
+        QString file;
+        std::optional<QByteArray> bytes;
+        ~Removed()
+        {
+            for (const QPointer<QWidget> &v : std::as_const(viewers)) {
+                if (v)
+                    v->deleteLater();
+            }
+        }
+    };
+    auto removed = std::make_shared<Removed>();
+    removed->file = dataFile;
+    removed->bytes = bytes;
     const Place at = placeOf(node);
     Workspace &w = m_workspace;
-    const auto remove = [&w, kept, file, node, at, dataFile](bool first) {
-        if (!first)
-            *file = takeFile(dataFile);
-        *kept = w.model().detachNode(node);
+    const auto remove = [&w, removed, node, at] {
+        removed->viewers = w.viewers().takeSubtree(node);
+        removed->subtree = w.model().detachNode(node);
+        w.state().data_changed = !w.viewers().unsavedNodes().isEmpty();
         return at.parent;
     };
-    remove(true);
-    push([remove] { return remove(false); },
-         [&w, kept, file, at, dataFile] {
-             TreeNode *n = kept->get();
-             w.model().insertNode(at.parent, at.row, std::move(*kept));
-             putFileBack(dataFile, *file);
-             return n;
-         });
+    leaveNode(node);
+    remove();
+    TreeUndoCommand *command = push(
+        [&w, removed, node, remove] {
+            // The node's own data file goes again; one saved since the undo is the node's too.
+            removed->file = node->hasData() ? w.dataFilePath(node, Workspace::FileUse::Change) : QString();
+            removed->bytes = takeFile(removed->file);
+            return remove();
+        },
+        [&w, removed, at] {
+            TreeNode *n = removed->subtree.get();
+            w.model().insertNode(at.parent, at.row, std::move(removed->subtree));
+            w.viewers().putBack(std::exchange(removed->viewers, {}));
+            putFileBack(removed->file, removed->bytes);
+            w.state().data_changed = !w.viewers().unsavedNodes().isEmpty();
+            return n;
+        });
+    command->setRemovedByRedo(node);
 }
 
 void TreeUndo::recordSetData(TreeNode *node, int oldIcon)

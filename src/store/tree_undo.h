@@ -9,6 +9,7 @@
 #include <optional>
 
 class TreeNode;
+class TreeUndoCommand;
 class Workspace;
 
 // Undo and redo of the tree edits of the open collection. A deleted node, and the data file that
@@ -30,15 +31,18 @@ public:
     // has been made.
     void recordMove(TreeNode *node, TreeNode *oldParent, int oldRow);
     void recordRename(TreeNode *node, const QString &before, const QString &after);
-    // Deletes the node, keeping it and the data file that went with it (removed by the caller,
-    // its bytes given here) for undo.
+    // Deletes the node, keeping for undo its subtree, the viewers of its nodes as they are on
+    // screen (nothing of them is saved on the way out) and the data file that went with it
+    // (removed by the caller, its bytes given here).
     void deleteNode(TreeNode *node, const QString &dataFile, const std::optional<QByteArray> &bytes);
     // After SET_DATA: the icon the node had before it.
     void recordSetData(TreeNode *node, int oldIcon);
 
 private:
-    void push(std::function<TreeNode *()> redo, std::function<TreeNode *()> undo);
-    void leaveNode();
+    TreeUndoCommand *push(std::function<TreeNode *()> redo, std::function<TreeNode *()> undo);
+    // Leaves the highlighted node; when it lies in removed's subtree, which is about to go with
+    // its viewers, its data is not saved first.
+    void leaveNode(const TreeNode *removed = nullptr);
     void highlight(TreeNode *node);
 
     Workspace &m_workspace;

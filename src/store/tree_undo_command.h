@@ -15,9 +15,14 @@ public:
     void redo() override;
     void undo() override;
 
+    // The node whose subtree the redo deletes, none for other edits.
+    const TreeNode *removedByRedo() const { return m_removedByRedo; }
+    void setRemovedByRedo(const TreeNode *node) { m_removedByRedo = node; }
+
 private:
     Step m_redo;
     Step m_undo;
     std::function<void(TreeNode *)> m_highlight;
+    const TreeNode *m_removedByRedo = nullptr;
     bool m_done = true;
 };

@@ -72,8 +72,17 @@ CollectionTree *Workspace::ensureTree()
             });
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
     connect(tree, &CollectionTree::undoRequested, this, [this](bool redo) { redo ? m_treeUndo->redo() : m_treeUndo->undo(); });
+    tree->setReadOnly(m_state.treeReadOnly());
     tree->show();
     return tree;
+}
+
+void Workspace::announceTreeReadOnly()
+{
+    const bool readOnly = m_state.treeReadOnly();
+    if (m_tree)
+        m_tree->setReadOnly(readOnly);
+    emit treeReadOnlyChanged(readOnly);
 }
 
 void Workspace::applyTreeFont()
@@ -220,6 +229,10 @@ bool Workspace::writeTreeFile()
     if (m_state.current_collection_path.isEmpty())
         return true;
     const QString path = m_state.treeFilePath();
+    if (m_state.treeReadOnly()) {
+        m_dialogs.message(tx(Txt::tree_read_only).arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     if (!mayWriteOver(path)) {
         m_dialogs.message(tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path));
         return false;

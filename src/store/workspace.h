@@ -82,7 +82,10 @@ public:
     // What the window offers now: the data commands and the text search for the data on screen,
     // and a kind for the selected node.
     void announceShown(const QWidget *viewer);
-    void offerKindChoice(bool offered) { emit kindChoiceOffered(offered); }
+    // Never in a tree that is read-only: the kind is a tree edit.
+    void offerKindChoice(bool offered) { emit kindChoiceOffered(offered && !m_state.treeReadOnly()); }
+    // Tells the tree view and the window whether the tree may be edited and saved now.
+    void announceTreeReadOnly();
 
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);
@@ -103,7 +106,8 @@ public:
 
     // Writes the tree file of the open collection when the tree has nodes. A failed write is
     // shown with its file error and leaves tree_changed set; a success clears it. False on
-    // failure, also for a damaged tree file that could not be copied aside.
+    // failure, also for a damaged tree file that could not be copied aside, and for a tree file
+    // that was not read whole.
     bool writeTreeFile();
     bool writeTreeFileIfChanged();
 
@@ -126,6 +130,8 @@ signals:
     void imagePaneCreated(ImagePane *pane);
     // The tree's selection is about to move from one node to another.
     void selectedNodeChanging();
+    // Whether the open tree is read-only: its file was not read whole.
+    void treeReadOnlyChanged(bool readOnly);
 
 private:
     void forgetViewer(QWidget *viewer);

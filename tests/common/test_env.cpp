@@ -20,9 +20,9 @@ void prepareProcess()
             f.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920, "height": 1080}]})");
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
     }
+    // Never the caller's program folder: runs at once would share its settings and list.
     static QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("PRAMO_HOME"))
-        qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
+    qputenv("PRAMO_HOME", QFile::encodeName(home.path()));
 }
 
 QString dataPath(const QString &relative)

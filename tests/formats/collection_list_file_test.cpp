@@ -323,4 +323,121 @@ TEST(CollectionListFile, LoneSurrogateNamesOnlyItsOwnLine)
     EXPECT_EQ(file.deleteCollection(q("?"), q("?")), q("1"));
 }
 
+// --- Edits of an entry by what it holds ----------------------------------------------------------
+
+// The reference of every line leads back to that line, whatever lines read alike before it; a
+// field read alone is the field of the whole line.
+TEST(CollectionListFile, RefOfEachLineFindsThatLine)
+{
+    CollectionListFile file = CollectionListFile::fromBytes(QByteArray(
+        "|x|p\r\n\r\nA|x|p\r\n|x|p\r\n\r\n||\r\nabc\r\nA|x|p\r\nДом|Сад|/д|+\r\n\xEF\xBB\xBF" "B|\xEF\xBB\xBF" "y|q\r\n"));
+    file.add(q("A"), q("x"), q("p")); // a line edited beside the ones read
+    for (qsizetype line = 0; line < file.size(); ++line) {
+        const CollectionListEntry entry = file.entryAt(line);
+        EXPECT_EQ((QStringList{file.fieldAt(line, 1), file.fieldAt(line, 2), file.fieldAt(line, 3)}),
+                  (QStringList{entry.group, entry.name, entry.folder}))
+            << "line " << line;
+    }
+    for (const CollectionListing listing : {CollectionListing::AllLines, CollectionListing::NonEmptyLines}) {
+        for (qsizetype line = 0; line < file.size(); ++line) {
+            const bool skipped = listing == CollectionListing::NonEmptyLines && file.isEmptyAt(line);
+            EXPECT_EQ(file.find(file.refAt(line, listing)), skipped ? -1 : line)
+                << "line " << line << (skipped ? ", skipped" : "");
+        }
+        EXPECT_EQ(file.find(file.refAt(file.size(), listing)), -1);
+    }
+    EXPECT_EQ(file.refAt(7, CollectionListing::NonEmptyLines).occurrence, 1);
+    EXPECT_EQ(file.entryAt(8), (CollectionListEntry{q("Дом"), q("Сад"), q("/д")}));
+    EXPECT_EQ(file.linesOf(q("A")), (QList<qsizetype>{2, 7, 10}));
+    EXPECT_EQ(file.linesOf(QString()), (QList<qsizetype>{0, 3, 5})) << "empty lines are in no group";
+}
+
+enum class RefEdit { Rename, Move, Remove };
+
+struct RefCase {
+    const char *name;
+    const char *bytes;
+    const char *group;
+    const char *entry; // name of the entry
+    const char *folder;
+    int occurrence;
+    CollectionListing listing;
+    RefEdit edit;
+    const char *arg; // new name or group
+    const char *result;
+    const char *written;
+};
+
+void PrintTo(const RefCase &c, std::ostream *os) { *os << c.name; }
+
+class CollectionListRefTest : public ::testing::TestWithParam<RefCase> {};
+
+TEST_P(CollectionListRefTest, EditsOnlyTheLineOfTheEntry)
+{
+    const RefCase &c = GetParam();
+    CollectionListFile file = CollectionListFile::fromBytes(QByteArray(c.bytes));
+    const CollectionListRef ref{{q(c.group), q(c.entry), q(c.folder)}, c.occurrence, c.listing};
+    std::string result;
+    switch (c.edit) {
+    case RefEdit::Rename: result = file.rename(ref, q(c.arg)) ? "changed" : "unchanged"; break;
+    case RefEdit::Move:
+        switch (file.move(ref, q(c.arg))) {
+        case CollectionListFile::MoveResult::Moved: result = "moved"; break;
+        case CollectionListFile::MoveResult::NoSuchGroup: result = "no such group"; break;
+        case CollectionListFile::MoveResult::NoSuchCollection: result = "no such collection"; break;
+        }
+        break;
+    case RefEdit::Remove: {
+        const std::optional<QString> folder = file.remove(ref);
+        result = folder ? "folder " + folder->toStdString() : "none";
+        break;
+    }
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(file.toBytes().toStdString(), c.written);
+}
+
+constexpr auto kAll = CollectionListing::AllLines;
+constexpr auto kNonEmpty = CollectionListing::NonEmptyLines;
+constexpr const char *kAbd = "|a|/data/a\r\n|b|/data/b\r\n|d|/data/d\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refs, CollectionListRefTest,
+    ::testing::Values(
+        // An entry the list never took matches no line, wherever it stood in a box.
+        RefCase{"entry_never_listed", kAbd, "", "long", "/data/long", 0, kAll, RefEdit::Remove, "", "none", kAbd},
+        RefCase{"entry_never_listed_renamed", kAbd, "", "long", "/data/long", 0, kAll, RefEdit::Rename, "w",
+                "unchanged", kAbd},
+        RefCase{"remove_by_all_three_fields", kAbd, "", "d", "/data/d", 0, kAll, RefEdit::Remove, "",
+                "folder /data/d", "|a|/data/a\r\n|b|/data/b\r\n"},
+        RefCase{"same_name_other_folder", "A|x|p1\r\nA|x|p2\r\n", "A", "x", "p2", 0, kNonEmpty, RefEdit::Remove, "",
+                "folder p2", "A|x|p1\r\n"},
+        RefCase{"same_name_other_group", "A|x|p\r\nB|x|p\r\n", "B", "x", "p", 0, kAll, RefEdit::Rename, "w",
+                "changed", "A|x|p\r\nB|w|p\r\n"},
+        RefCase{"second_of_equal_lines", "|x|p\r\nA|y|q\r\n|x|p\r\n", "", "x", "p", 1, kAll, RefEdit::Rename, "w",
+                "changed", "|x|p\r\nA|y|q\r\n|w|p\r\n"},
+        RefCase{"occurrence_past_the_last", "|x|p\r\n", "", "x", "p", 1, kAll, RefEdit::Remove, "", "none",
+                "|x|p\r\n"},
+        RefCase{"negative_occurrence", "|x|p\r\n", "", "x", "p", -1, kAll, RefEdit::Remove, "", "none", "|x|p\r\n"},
+        // Without grouping an empty line is an entry of its own; within a group it is none.
+        RefCase{"empty_line_in_all_lines", "\r\n||\r\n|x|p\r\n", "", "", "", 0, kAll, RefEdit::Remove, "",
+                "folder ", "||\r\n|x|p\r\n"},
+        RefCase{"empty_line_skipped_in_a_group", "\r\n||\r\n|x|p\r\n", "", "", "", 0, kNonEmpty, RefEdit::Remove,
+                "", "folder ", "\r\n|x|p\r\n"},
+        RefCase{"fields_after_the_third", "A|x|p|extra\r\n", "A", "x", "p", 0, kNonEmpty, RefEdit::Rename, "w",
+                "changed", "A|w|p\r\n"},
+        RefCase{"line_without_separator", "abc\r\n", "abc", "abc", "abc", 0, kAll, RefEdit::Rename, "w", "changed",
+                "abc|w|abc\r\n"},
+        RefCase{"cyrillic_read_line", "Дом|Сад|/д/с\r\nДом|Сад|/д/л\r\n", "Дом", "Сад", "/д/л", 0, kNonEmpty,
+                RefEdit::Remove, "", "folder /д/л", "Дом|Сад|/д/с\r\n"},
+        RefCase{"file_not_utf8", "\xFF|x|1\r\n\xFF|x|2\r\n", "\xEF\xBF\xBD", "x", "2", 0, kNonEmpty,
+                RefEdit::Remove, "", "folder 2", "\xEF\xBF\xBD|x|1\r\n"},
+        RefCase{"move_the_entry", "A|x|p1\r\nA|x|p2\r\nB|y|q\r\n", "A", "x", "p2", 0, kNonEmpty, RefEdit::Move, "B",
+                "moved", "A|x|p1\r\nB|x|p2\r\nB|y|q\r\n"},
+        RefCase{"move_to_unknown_group", "A|x|p\r\n", "A", "x", "p", 0, kNonEmpty, RefEdit::Move, "Q",
+                "no such group", "A|x|p\r\n"},
+        RefCase{"move_entry_never_listed", "A|x|p\r\nB|y|q\r\n", "A", "x", "other", 0, kNonEmpty, RefEdit::Move,
+                "B", "no such collection", "A|x|p\r\nB|y|q\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

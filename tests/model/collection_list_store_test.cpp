@@ -1,15 +1,17 @@
 #include "model/collection_list_store.h"
 
+#include "common/test_user.h"
+#include "platform/file_error.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -116,8 +118,8 @@ TEST_P(CollectionListUnreadableTest, IsReportedAndNeverWrittenOver)
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("SpisS.txt")));
         write(path() + QStringLiteral("/inside"), "kept");
     } else if (name == "no_read_permission") {
-        if (geteuid() == 0)
-            GTEST_SKIP() << "permissions do not stop root";
+        if (testenv::rerunAsTestUser())
+            return;
         before = "A|x|p\r\n";
         write(path(), before);
         QFile::setPermissions(path(), QFileDevice::WriteOwner);
@@ -145,8 +147,9 @@ TEST_P(CollectionListUnreadableTest, IsReportedAndNeverWrittenOver)
         EXPECT_TRUE(QFileInfo(path()).isSymLink());
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), name == "dangling_link" ? 1 : 0)
-        << "no temporary left";
+    // Only the file itself, kept as it was; the folder case is no file.
+    const QStringList kept = name == "folder_named_like_the_file" ? QStringList() : QStringList{QFileInfo(path()).fileName()};
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), kept) << "no temporary left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CollectionListUnreadableTest,
@@ -164,8 +167,10 @@ TEST_F(CollectionListStoreTest, FailedWriteReturnsTheCodeAndKeepsTheList)
 
     int code = 0;
     withSmallFileLimit([&] { code = store.save(); });
-    EXPECT_EQ(code, 101);
-    EXPECT_EQ(store.errorCode(), 101);
+    // A write error, and the file-size limit as its cause.
+    EXPECT_EQ(fileErrorTableCode(code), 101);
+    EXPECT_EQ(fileErrorReason(code), EFBIG);
+    EXPECT_EQ(store.errorCode(), code);
     EXPECT_EQ(contents(path()), old) << "the old file stays";
     EXPECT_EQ(store.list().lines().size(), 2) << "the list stays in memory";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SpisS.txt")}) << "no temporary left";

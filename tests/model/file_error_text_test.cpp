@@ -1,5 +1,8 @@
 #include "model/file_error_text.h"
 
+#include "platform/file_error.h"
+#include "texts/texts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,5 +26,35 @@ INSTANTIATE_TEST_SUITE_P(Codes, FileErrorTextTest,
                                            Case{160, "Это не обычный файл: данные читаются только из обычных файлов."},
                                            Case{0, "Не распознанная файловая ошибка"},
                                            Case{107, "Не распознанная файловая ошибка"}));
+
+// A code that carries the system's cause says it in the interface's language, never in the C
+// library's words; the causes the table's text already says are not said twice.
+TEST(FileErrorText, SaysTheCauseTheSystemGives)
+{
+    texts::loadDefaultTexts();
+    const struct {
+        int err;
+        int fallback;
+        const char *text;
+    } cases[] = {
+        {ENOSPC, 101, "Ошибка при записи на диск! Причина: нет места на диске."},
+        {EFBIG, 101, "Ошибка при записи на диск! Причина: файл больше, чем позволяет система."},
+        {EIO, 101, "Ошибка при записи на диск! Причина: сбой ввода-вывода на устройстве."},
+        {EIO, 100, "Ошибка при чтении диска! Причина: сбой ввода-вывода на устройстве."},
+        {EROFS, 101, "Диск защищён от записи. Причина: файловая система доступна только для чтения."},
+        {ENAMETOOLONG, 5, "Путь не найден! Причина: слишком длинное имя."},
+        {EISDIR, 101, "Отказано в доступе. Причина: это папка, а не файл."},
+        {EACCES, 101, "Отказано в доступе."},
+        {ENOENT, 5, "Файл не найден!"},
+        {ESTALE, 100, "Ошибка при чтении диска! Причина: файл на сетевом диске больше недоступен."},
+        {EHWPOISON, 101, "Ошибка при записи на диск! Причина: системная ошибка 133."},
+        {EHWPOISON, 0, "Не распознанная файловая ошибка"},
+    };
+    for (const auto &c : cases) {
+        const int code = fileErrorCodeFromErrno(c.err, c.fallback);
+        EXPECT_EQ(fileErrorText(code), QString::fromUtf8(c.text)) << c.err;
+    }
+    EXPECT_EQ(fileErrorCodeFromErrno(EHWPOISON, 0), 0) << "no error without a code of the table";
+}
 
 } // namespace

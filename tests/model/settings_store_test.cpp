@@ -1,14 +1,16 @@
 #include "model/settings_store.h"
 
+#include "common/test_user.h"
+#include "platform/file_error.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -78,6 +80,7 @@ TEST_F(SettingsStoreTest, UnreadableFileReportsItsCode)
 struct FailedSave {
     const char *name;
     int code;
+    int reason; // the system's cause the code carries
 };
 
 void PrintTo(const FailedSave &c, std::ostream *os) { *os << c.name; }
@@ -97,8 +100,8 @@ TEST_P(SettingsFailedSaveTest, KeepsTheOldFileAndReportsTheCode)
         target = path() + QStringLiteral("/Sett");
         code = saveSettingsFile(values, target, nullptr);
     } else if (name == "read_only_folder") {
-        if (geteuid() == 0)
-            GTEST_SKIP() << "permissions do not stop root";
+        if (testenv::rerunAsTestUser())
+            return;
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         code = saveSettingsFile(values, target, nullptr);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -114,14 +117,15 @@ TEST_P(SettingsFailedSaveTest, KeepsTheOldFileAndReportsTheCode)
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
     }
-    EXPECT_EQ(code, GetParam().code);
+    EXPECT_EQ(fileErrorTableCode(code), GetParam().code);
+    EXPECT_EQ(fileErrorReason(code), GetParam().reason);
     EXPECT_EQ(contents(path()), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Sett")}) << "no temporary left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, SettingsFailedSaveTest,
-                         ::testing::Values(FailedSave{"folder_is_a_file", 3}, FailedSave{"read_only_folder", 5},
-                                           FailedSave{"disk_write_fails", 101}),
+                         ::testing::Values(FailedSave{"folder_is_a_file", 3, 0}, FailedSave{"read_only_folder", 5, 0},
+                                           FailedSave{"disk_write_fails", 101, EFBIG}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

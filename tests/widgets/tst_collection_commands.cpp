@@ -170,16 +170,14 @@ private slots:
         const QString folder = f.makeCollection(QStringLiteral("Дом"), damaged);
         f.open(folder);
         QCOMPARE(collectionModel().nodeCount(), 2);
-        QCOMPARE(f.dialogs.messages(),
-                 QStringList{QStringLiteral("строка 3: глубина \"x\" не является десятичным числом\n")
-                             + QStringLiteral("Файл дерева сохранён без изменений как ")
-                             + QDir::toNativeSeparators(folder + QStringLiteral("/SpisTree.txt.damaged"))});
+        QVERIFY(f.dialogs.messages().value(0).startsWith(
+            QStringLiteral("строка 3: глубина \"x\" не является десятичным числом\nФайл дерева ")));
         QVERIFY(collectionTree()->isVisible());
-        // The next write keeps only what was read; the file as it was stays beside it.
+        // A rewrite would lose what was not read: the tree is read-only and the file stays.
         editTree(TreeCommand::NewSection);
         mainWindow()->close();
-        QCOMPARE(f.read(folder + QStringLiteral("/SpisTree.txt.damaged")), damaged);
-        QVERIFY(!f.treeFile(folder).contains("После"));
+        QCOMPARE(collectionModel().nodeCount(), 2);
+        QCOMPARE(f.treeFile(folder), damaged);
     }
 
     void newCollection_data()

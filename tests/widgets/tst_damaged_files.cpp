@@ -103,28 +103,6 @@ private slots:
         QVERIFY(f.treeFile(folder).contains("\xef\xbf\xbd"));
     }
 
-    // The tree view would overflow the stack on a tree thousands of levels deep: the file is read
-    // down to the bound, and kept as a damaged one.
-    void treeFileTooDeepIsKeptAsDamaged()
-    {
-        StoreFixture f;
-        QByteArray tree = "R|0|Раздел|0|\r\n";
-        for (int d = 1; d <= 1200; ++d)
-            tree += "P|" + QByteArray::number(d) + "|Узел|1|\r\n";
-        const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
-        f.open(folder);
-        QCOMPARE(collectionModel().nodeCount(), 1001);
-        const QString copy = folder + QStringLiteral("/SpisTree.txt.damaged");
-        QCOMPARE(lastMessage(f), QStringLiteral("строка 1002: узел глубже 1000 уровней\n")
-                                                  + QStringLiteral("Файл дерева сохранён без изменений как ")
-                                                  + QDir::toNativeSeparators(copy));
-        collectionTree()->expandAll();
-        editTree(TreeCommand::NewSection);
-        mainWindow()->close();
-        QCOMPARE(f.read(copy), tree);
-        QCOMPARE(TreeFile::read(f.treeFile(folder)).lines.size(), size_t(1002));
-    }
-
     void plainTextNotInUtf8IsKeptBeforeItIsRewritten()
     {
         StoreFixture f;
@@ -184,7 +162,7 @@ private slots:
     void earlierCopiesAreNeverOverwritten()
     {
         StoreFixture f;
-        const QByteArray tree = "R|0|Раздел|0|\r\nP|x|Плохой|1|\r\nP|1|После|1|\r\n";
+        const QByteArray tree = "R|0|Раздел|0|\r\nP|1|\xcf\xeb\xee\xf5\xee\xe9|1|\r\nP|1|После|1|\r\n";
         const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
         const QString stale = folder + QStringLiteral("/SpisTree.txt.damaged");
         write(stale, "an older damaged tree");
@@ -212,7 +190,7 @@ private slots:
         StoreFixture f;
         const QString failed = QStringLiteral("Не удалось сохранить копию повреждённого файла, он не будет перезаписан: ");
         if (treeFile) {
-            const QByteArray tree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|x|Плохой|1|\r\n";
+            const QByteArray tree = "R|0|Раздел|0|\r\nP|1|Первый|1|\r\nP|1|\xcf\xeb\xee\xf5\xee\xe9|1|\r\n";
             const QString folder = f.makeCollection(QStringLiteral("Дом"), QByteArray());
             const QString name = nameWithoutRoomForACopy(folder, QStringLiteral("Tree"));
             QVERIFY(!name.isEmpty());
@@ -220,7 +198,7 @@ private slots:
             write(path, tree);
             collectionState().tree_file_name = name;
             f.open(folder);
-            QCOMPARE(collectionModel().nodeCount(), 2);
+            QCOMPARE(collectionModel().nodeCount(), 3);
             QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
             editTree(TreeCommand::NewSection);
             QVERIFY(!workspace().writeTreeFile());

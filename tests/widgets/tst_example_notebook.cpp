@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -96,6 +98,44 @@ private slots:
         QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
                  QFileInfo(second).canonicalFilePath());
         QVERIFY(!QFileInfo::exists(first + QStringLiteral("/Res/MSa001")));
+        QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    // A copy that fails midway (here at the picture file, beyond a file-size limit) leaves nothing
+    // under the example's name, so that the next copy is "Пример" again, and whole; the hidden
+    // folder that a copy killed midway leaves is removed by the next one.
+    void aCopyCutShortLeavesNoHalfExample()
+    {
+        StoreFixture f;
+        ExampleNotebook &example = f.window->exampleNotebook();
+        example.setSourceFolder(kSource);
+        const QString data = f.root() + QStringLiteral("/DataA");
+        {
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+            const QString copy = example.openFreshCopy();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+            QVERIFY(copy.isEmpty());
+        }
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY2(f.dialogs.messages().first().startsWith(QStringLiteral("Ошибка при записи на диск!")),
+                 qPrintable(f.dialogs.messages().first()));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(collectionState().current_collection_path.isEmpty());
+
+        const QString killed = data + QStringLiteral("/.pramo-example-Ab12Cd");
+        QVERIFY(QDir().mkpath(killed + QStringLiteral("/Res")));
+        f.dialogs.clear();
+        QCOMPARE(example.openFreshCopy(), data + QStringLiteral("/Пример"));
+        expectSameFiles(data + QStringLiteral("/Пример"));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Пример")});
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 

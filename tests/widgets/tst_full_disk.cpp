@@ -13,13 +13,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// A full disk under the open collection: every save says so and names its file, the old file
-// stays whole, and the edit stays in memory.
+// A full disk under the open collection: every save says so, with the cause, and names its file;
+// the old file stays whole, and the edit stays in memory.
 namespace {
 
 const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Узел|2|MS@MSab12\r\nP|1|Другой|1|\r\n";
 const QByteArray kText = "@&|Arial|10|0|clBlack\r\nстарый текст\r\n";
-const QString kWriteFailed = QStringLiteral("Ошибка при записи на диск!\nФайл: ");
+const QString kWriteFailed = QStringLiteral("Ошибка при записи на диск! Причина: нет места на диске.\nФайл: ");
 
 // A small tmpfs of the test's own, when the test may mount one.
 class SmallDisk {

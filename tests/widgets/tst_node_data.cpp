@@ -410,45 +410,6 @@ private slots:
         QVERIFY(f.read(dataFileOf(f, QStringLiteral("0/0"))).endsWith("\r\nважное\r\n"));
         QVERIFY(!collectionState().data_changed);
     }
-
-    // PRAMO_SHOTS=DIR saves what a user sees on the way through a small notebook.
-    void screenshots()
-    {
-        const QString dir = qEnvironmentVariable("PRAMO_SHOTS");
-        if (dir.isEmpty())
-            QSKIP("PRAMO_SHOTS is not set");
-        StoreFixture f;
-        openFixture(f);
-        collectionTree()->expandAll();
-        setKind(f, QStringLiteral("0/0"), 0);
-        type(QStringLiteral("Купить хлеб, молоко и яблоки.\nПозвонить маме в субботу.\n\tС отступом."));
-        f.window->grab().save(dir + QStringLiteral("/plain.png"));
-        setKind(f, QStringLiteral("0/1"), 1);
-        QTextCursor c(workspace().richViewer()->document());
-        QTextCharFormat big;
-        big.setFontPointSize(16);
-        big.setFontWeight(QFont::Bold);
-        c.insertText(QStringLiteral("Заголовок\n"), big);
-        QTextCharFormat red;
-        red.setForeground(Qt::red);
-        red.setFontItalic(true);
-        c.insertText(QStringLiteral("Обычный текст и "), QTextCharFormat());
-        c.insertText(QStringLiteral("красный курсив"), red);
-        f.window->grab().save(dir + QStringLiteral("/rich.png"));
-        setKind(f, QStringLiteral("0/2"), 2);
-        QImage a(200, 120, QImage::Format_RGB32);
-        a.fill(QColor(90, 140, 200));
-        QImage b(160, 100, QImage::Format_RGB32);
-        b.fill(QColor(120, 190, 90));
-        workspace().imagePane()->addPicture(a);
-        workspace().imagePane()->addPicture(b);
-        workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 12, FontSpec::Bold, 0xFFFFFF}, 0,
-                                          QStringLiteral("Подпись"));
-        workspace().imagePane()->selectPicture(workspace().imagePane()->pictureControl(1));
-        f.window->grab().save(dir + QStringLiteral("/pictures.png"));
-        f.open(f.root());
-        (&mainWindow()->notice())->grab().save(dir + QStringLiteral("/notice.png"));
-    }
 };
 
 PRAMO_QTEST_MAIN(NodeDataTest)

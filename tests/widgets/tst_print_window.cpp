@@ -6,6 +6,7 @@
 #include "helpers/test_window.h"
 
 #include "controls/image_button.h"
+#include "model/file_error_text.h"
 #include "platform/cups/cups_printer_service.h"
 #include "platform/lazy_printer_service.h"
 #include "print/print_window.h"
@@ -21,8 +22,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +69,7 @@ public:
         return m_real.endJob();
     }
     QString errorText() const override { return m_real.errorText(); }
+    int errorNumber() const override { return m_real.errorNumber(); }
 
     int begins = 0;
     int ends = 0;
@@ -69,6 +77,56 @@ public:
 
 private:
     CupsPrinterService m_real;
+};
+
+// A print service on a local socket that takes every connection, reads the request and hangs up:
+// a service lost in the middle of a job. It names one printer with one paper size itself.
+class HangingUpService : public CupsPrinterService {
+public:
+    explicit HangingUpService(const QString &socketPath) : CupsPrinterService(socketPath), m_path(socketPath)
+    {
+        m_listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        if (::bind(m_listening, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_listening, 8) != 0)
+            qFatal("no socket for the test's print service");
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int client = ::accept(m_listening, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                // Until the first bytes of a request, or the client's own hang-up.
+                char buffer[256];
+                while (::recv(client, buffer, sizeof buffer, MSG_DONTWAIT) < 0 && errno == EAGAIN && !m_stop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ::close(client);
+            }
+        });
+    }
+    ~HangingUpService() override
+    {
+        m_stop = true;
+        ::shutdown(m_listening, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listening);
+        QFile::remove(m_path);
+    }
+    QStringList printerNames() override { return {kDefaultQueue}; }
+    QString defaultPrinter() override { return kDefaultQueue; }
+    std::vector<PaperSize> paperSizes(const QString &) override
+    {
+        return {{QStringLiteral("iso_a4_210x297mm"), QStringLiteral("A4"), QSizeF(210, 297)}};
+    }
+    QString defaultPaper(const QString &) override { return QStringLiteral("iso_a4_210x297mm"); }
+
+private:
+    QString m_path;
+    int m_listening = -1;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
 };
 
 // A collection with one node of each kind, the given node shown.
@@ -315,6 +373,35 @@ private slots:
         QVERIFY2(shown[0].contains(serviceWords), qPrintable(shown[0]));
         QVERIFY(service.blocks.isEmpty());
         QCOMPARE(m_server->lastJobId(), before);
+    }
+
+    // A connection to the service lost during the job is said in the interface's language, with
+    // the cause; the C library's words ("Bad file descriptor") never reach the user.
+    void lostConnectionIsSaidInOurWords_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("MS") << kPlain;
+        QTest::newRow("MR") << kRich;
+    }
+    void lostConnectionIsSaidInOurWords()
+    {
+        QFETCH(QString, rows);
+        StoreFixture f;
+        const bool rich = rows == kRich;
+        showNode(f, rows, rich ? DataKind::FormattedText : DataKind::PlainText);
+        if (rich)
+            workspace().richViewer()->setPlainText(QStringLiteral("текст"));
+        else
+            workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
+        HangingUpService service(f.root() + QStringLiteral("/hangs-up.sock"));
+        PrintWindow w(workspace(), service, mainWindow());
+        QVERIFY(w.serviceLine()->isHidden());
+        QTest::mouseClick(w.startButton(), Qt::LeftButton);
+        const QStringList shown = f.dialogs.messages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(service.errorNumber() != 0);
+        QCOMPARE(shown[0], tx(Txt::print_connection_lost).arg(systemErrorText(service.errorNumber())));
+        QVERIFY2(!shown[0].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(shown[0]));
     }
 
     // Without a print service the window says so in its one line, and "Старт" says that no

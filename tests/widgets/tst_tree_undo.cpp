@@ -7,6 +7,8 @@
 #include "controls/image_button.h"
 #include "model/collection_model.h"
 #include "model/tree_node.h"
+#include "pictures/picture_records.h"
+#include "store/image_pane.h"
 #include "store/tree_undo.h"
 #include "texts/texts.h"
 
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <functional>
 
 // Every tree edit can be undone and redone, and the tree file comes back byte for byte; the keys
@@ -28,6 +31,8 @@ const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Первый|2|MS@MSab12\r\
 const QByteArray kData = "@&|Arial|10|0|clBlack\r\nтекст узла\r\n";
 
 using Edit = std::function<void(StoreFixture &)>;
+// Whether a data file holds what the user put on screen.
+using FileCheck = std::function<bool(const QByteArray &)>;
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -39,6 +44,28 @@ void write(const QString &path, const QByteArray &bytes)
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(FileCheck)
+
+namespace {
+
+// SET_DATA on the highlighted node as the user gives it: a kind in the box, then the button.
+void setKindByButton(DataKind kind)
+{
+    bars().dataKindBox->setCurrentIndex(int(kind));
+    QTest::mouseClick(bars().setData->visiblePicture(), Qt::LeftButton);
+}
+
+void typeAtEnd(QWidget *viewer, const QString &text)
+{
+    viewer->setFocus();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(viewer))
+        plain->moveCursor(QTextCursor::End);
+    else if (auto *rich = qobject_cast<QTextEdit *>(viewer))
+        rich->moveCursor(QTextCursor::End);
+    QTest::keyClicks(viewer, text);
+}
+
+} // namespace
 
 class TreeUndoTest : public QObject {
     Q_OBJECT
@@ -66,6 +93,12 @@ private slots:
             f.dialogs.answer(true);
             editTree(TreeCommand::Delete);
         }) << true;
+        // The cut ends with the delete; undo brings the node back without the cut marker.
+        QTest::newRow("delete of the cut node") << "0/1" << Edit([](StoreFixture &f) {
+            editTree(TreeCommand::Cut);
+            f.dialogs.answer(true);
+            editTree(TreeCommand::Delete);
+        }) << false;
         QTest::newRow("data kind, saved") << "0/1" << Edit([](StoreFixture &) {
             bars().dataKindBox->setCurrentIndex(int(DataKind::PlainText));
             setNodeData();
@@ -108,6 +141,86 @@ private slots:
         undo.undo();
         QVERIFY(workspace().writeTreeFileIfChanged());
         QCOMPARE(f.treeFile(folder), before);
+    }
+
+    // A deleted node comes back by undo with its data as it was on screen, saved or not, and the
+    // closing save writes it; a redo takes it away again without writing anything of it.
+    void undoneDeleteBringsBackTheDataOnScreen_data()
+    {
+        QTest::addColumn<QString>("withData"); // the node whose data the user makes
+        QTest::addColumn<Edit>("make");        // leaves the node to delete highlighted
+        QTest::addColumn<FileCheck>("onDisk");
+        const auto endsWith = [](const char *end) { return FileCheck([end](const QByteArray &b) { return b.endsWith(end); }); };
+        QTest::newRow("new plain text") << "0/1" << Edit([](StoreFixture &) {
+            setKindByButton(DataKind::PlainText);
+            typeAtEnd(workspace().plainViewer(), QStringLiteral("note"));
+        }) << endsWith("\r\nnote\r\n");
+        QTest::newRow("new formatted text") << "0/1" << Edit([](StoreFixture &) {
+            setKindByButton(DataKind::FormattedText);
+            typeAtEnd(workspace().richViewer(), QStringLiteral("rich note"));
+        }) << FileCheck([](const QByteArray &b) { return b.startsWith("{\\rtf1") && b.contains("rich note"); });
+        QTest::newRow("new pictures") << "0/1" << Edit([](StoreFixture &f) {
+            setKindByButton(DataKind::Images);
+            const QString png = f.root() + QStringLiteral("/red.png");
+            QImage red(12, 8, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            QVERIFY(red.save(png, "PNG"));
+            f.dialogs.answer(png);
+            QTest::mouseClick(bars().loadIm->visiblePicture(), Qt::LeftButton);
+            QCOMPARE(workspace().imagePane()->count(), 1);
+        }) << FileCheck([](const QByteArray &b) { return readPictureRecords(b).records.size() == 1; });
+        QTest::newRow("saved text, edited") << "0/0" << Edit([](StoreFixture &f) {
+            typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
+            f.dialogs.answer(true); // the node has data: delete anyway
+        }) << endsWith("\r\nтекст узла more\r\n");
+        // A child's edit that could not be saved when the user left it goes with its section.
+        QTest::newRow("child left unsaved") << "0/0" << Edit([](StoreFixture &f) {
+            typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
+            StoreFixture::blockWrites(f.root() + QStringLiteral("/Дом/Res/MSab12"));
+            f.select(QStringLiteral("0"));
+            f.dialogs.answer(true); // delete the section
+        }) << endsWith("\r\nтекст узла more\r\n");
+    }
+
+    void undoneDeleteBringsBackTheDataOnScreen()
+    {
+        QFETCH(QString, withData);
+        QFETCH(Edit, make);
+        QFETCH(FileCheck, onDisk);
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString res = folder + QStringLiteral("/Res");
+        write(res + QStringLiteral("/MSab12"), kData);
+        f.open(folder);
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        f.select(withData);
+        make(f);
+        const QString deleted = collectionTree()->selectedNode()->caption();
+        const qsizetype nodes = collectionModel().nodeCount();
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+            collectionTree()->setFocus();
+            QTest::keyClick(collectionTree(), k, m);
+        };
+
+        key(Qt::Key_Delete, Qt::NoModifier);
+        QVERIFY(collectionModel().nodeCount() < nodes);
+        const QStringList resDeleted = QDir(res).entryList(QDir::Files);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(collectionModel().nodeCount() < nodes);
+        QCOMPARE(QDir(res).entryList(QDir::Files), resDeleted);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(collectionModel().nodeCount(), nodes);
+        QCOMPARE(collectionTree()->selectedNode()->caption(), deleted);
+
+        if (QFileInfo(res + QStringLiteral("/MSab12")).isDir())
+            StoreFixture::unblockWrites(res + QStringLiteral("/MSab12"));
+        mainWindow()->close();
+        const TreeNode *node = f.node(withData);
+        QVERIFY(node && node->hasData() && !node->data()->fileName().isEmpty());
+        QVERIFY(onDisk(f.read(res + QLatin1Char('/') + node->data()->fileName())));
+        QVERIFY(f.treeFile(folder).contains(node->data()->data_ref.toUtf8()));
     }
 
     void theHistoryGoesWithTheCollection()

@@ -2,7 +2,7 @@
 // in only when printing is first used (LazyPrinterService).
 #include "platform/cups/cups_printer_service.h"
 
-extern "C" PrinterService *pramoMakePrinterService1()
+extern "C" PrinterService *pramoMakePrinterService2()
 {
     return new CupsPrinterService();
 }

@@ -76,17 +76,34 @@ http_t *CupsPrinterService::connect()
     const int port = ippPort();
     http_t *http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMsec, nullptr);
     if (!http) {
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        failWithConnectionError(errno);
         return nullptr;
     }
     httpSetTimeout(http, kAnswerSeconds, nullptr, nullptr);
     return http;
 }
 
-void CupsPrinterService::fail(const QString &text) { m_error = text; }
-
-void CupsPrinterService::failWithServiceError()
+void CupsPrinterService::fail(const QString &text)
 {
+    m_error = text;
+    m_errorNumber = 0;
+}
+
+void CupsPrinterService::failWithConnectionError(int err)
+{
+    // Kept in the library's words for a look from outside; a window says the number.
+    m_error = QString::fromLocal8Bit(std::strerror(err));
+    m_errorNumber = err ? err : ECONNABORTED;
+}
+
+void CupsPrinterService::failWithServiceError(http_t *http)
+{
+    // The client library reports a connection that failed as an internal error in the C
+    // library's words ("Bad file descriptor"); the connection keeps the error number.
+    if (cupsLastError() == IPP_STATUS_ERROR_INTERNAL && http && httpError(http) != 0) {
+        failWithConnectionError(httpError(http));
+        return;
+    }
     QString text = QString::fromUtf8(cupsLastErrorString());
     if (text.isEmpty())
         text = QString::fromUtf8(ippErrorString(cupsLastError()));
@@ -126,7 +143,7 @@ std::vector<PaperSize> CupsPrinterService::paperSizes(const QString &printer)
         return {};
     Destination d(http.get(), printer);
     if (!d.info) {
-        failWithServiceError();
+        failWithServiceError(http.get());
         return {};
     }
     std::vector<PaperSize> sizes;
@@ -191,7 +208,7 @@ bool CupsPrinterService::checkJob(const PrintJobSettings &settings, const QStrin
     ipp_t *answer = cupsDoRequest(http.get(), request, "/");
     if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
         ippDelete(answer);
-        failWithServiceError();
+        failWithServiceError(http.get());
         return false;
     }
     ipp_attribute_t *accepting = ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
@@ -213,7 +230,7 @@ bool CupsPrinterService::checkJob(const PrintJobSettings &settings, const QStrin
     cupsFreeOptions(count, options);
     ippDelete(cupsDoRequest(http.get(), request, "/"));
     if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        failWithServiceError();
+        failWithServiceError(http.get());
         return false;
     }
     return true;
@@ -232,7 +249,7 @@ bool CupsPrinterService::beginJob(const PrintJobSettings &settings, const QStrin
     m_jobId = cupsCreateJob(m_job, m_jobPrinter.constData(), name.constData(), count, options);
     cupsFreeOptions(count, options);
     if (m_jobId == 0) {
-        failWithServiceError();
+        failWithServiceError(m_job);
         closeJob(false);
         return false;
     }
@@ -251,14 +268,14 @@ bool CupsPrinterService::writeBlock(const QByteArray &block)
         if (cupsStartDocument(m_job, m_jobPrinter.constData(), m_jobId, m_jobTitle.constData(),
                               m_jobFormat.constData(), 1)
             != HTTP_STATUS_CONTINUE) {
-            failWithServiceError();
+            failWithServiceError(m_job);
             closeJob(true);
             return false;
         }
         m_documentStarted = true;
     }
     if (cupsWriteRequestData(m_job, block.constData(), size_t(block.size())) != HTTP_STATUS_CONTINUE) {
-        failWithServiceError();
+        failWithServiceError(m_job);
         closeJob(true);
         return false;
     }
@@ -273,7 +290,7 @@ bool CupsPrinterService::endJob()
                         ? cupsFinishDocument(m_job, m_jobPrinter.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE
                         : closeEmptyJob();
     if (!ok)
-        failWithServiceError();
+        failWithServiceError(m_job);
     closeJob(!ok);
     return ok;
 }
@@ -296,11 +313,14 @@ void CupsPrinterService::closeJob(bool cancel)
     m_job = nullptr;
     // A job left half-sent would wait in the queue for the rest.
     if (cancel && m_jobId != 0) {
-        const QString why = m_error; // the refusal, not what the cancel meets
+        // The refusal, not what the cancel meets.
+        const QString why = m_error;
+        const int whyNumber = m_errorNumber;
         Connection http(connect());
         if (http)
             cupsCancelJob2(http.get(), m_jobPrinter.constData(), m_jobId, 0);
         m_error = why;
+        m_errorNumber = whyNumber;
     }
     m_jobId = 0;
 }

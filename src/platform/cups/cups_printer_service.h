@@ -27,19 +27,25 @@ public:
     bool endJob() override;
 
     QString errorText() const override { return m_error; }
+    int errorNumber() const override { return m_errorNumber; }
 
 private:
     http_t *connect();
     // The request's printer-uri and requesting-user-name for the printer.
     void addPrinterTarget(ipp_t *request, const QByteArray &printer) const;
     void fail(const QString &text);
-    void failWithServiceError();
+    // The connection failed with the system's error number err.
+    void failWithConnectionError(int err);
+    // The last call of the client library on http failed: the service's answer, or the
+    // connection's failure when no answer came.
+    void failWithServiceError(http_t *http);
     // A job to which no bytes were written.
     bool closeEmptyJob();
     void closeJob(bool cancel);
 
     QString m_server;
     QString m_error;
+    int m_errorNumber = 0;
     // The job being sent: its connection, printer and number.
     http_t *m_job = nullptr;
     QByteArray m_jobPrinter;
