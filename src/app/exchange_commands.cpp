@@ -80,9 +80,10 @@ QString report(const QString &done, const ExchangeError &error, const ExchangeNo
 // A progress bar that shows itself only when the work takes a while, and stops it when asked.
 class Progress {
 public:
-    explicit Progress(QWidget *window)
+    Progress(QWidget *window, const QString &title)
         : m_dialog(tx(Txt::exchange_progress), tx(Txt::exchange_cancel), 0, 100, window)
     {
+        m_dialog.setWindowTitle(title);
         m_dialog.setWindowModality(Qt::WindowModal);
         m_dialog.setMinimumDuration(400);
         m_dialog.setAutoClose(false);
@@ -160,7 +161,7 @@ void ExchangeCommands::exportCommand()
         out = chosen.dir().filePath(chosen.completeBaseName());
     ExportResult result;
     {
-        Progress progress(m_window);
+        Progress progress(m_window, tx(Txt::export_title));
         result = markdown ? exportMarkdown(source, out, progress.callback()) : exportHtml(source, out, progress.callback());
     }
     dialogs.message(report(tx(Txt::export_done).arg(result.nodes).arg(QDir::toNativeSeparators(out)), result.error,
@@ -188,7 +189,7 @@ void ExchangeCommands::importCommand()
     const QString target = QDir(parent).filePath(name->trimmed());
     ImportResult result;
     {
-        Progress progress(m_window);
+        Progress progress(m_window, tx(Txt::import_title));
         result = markdown ? importMarkdownFolder(source, target, progress.callback())
                           : importCherryTree(source, target, progress.callback());
     }
