@@ -8,6 +8,7 @@
 #include "model/collection_list_model.h"
 #include "formats/settings_file.h"
 #include "model/collection_model.h"
+#include "model/document/collection_document.h"
 #include "model/file_error_text.h"
 #include "platform/dialogs.h"
 #include "store/collection_commands.h"
@@ -133,7 +134,7 @@ ExchangeCommands::ExchangeCommands(Workspace &workspace, CollectionCommands &col
 void ExchangeCommands::exportCommand()
 {
     Dialogs &dialogs = m_workspace.dialogs();
-    const QString folder = m_workspace.state().current_collection_path;
+    const QString folder = m_workspace.document().folder();
     if (folder.isEmpty()) {
         dialogs.message(tx(Txt::create_or_open_collection));
         return;

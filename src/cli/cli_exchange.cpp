@@ -9,7 +9,7 @@
 #include "exchange/markdown_export.h"
 #include "exchange/markdown_import.h"
 #include "model/collection_list_store.h"
-#include "model/collection_state.h"
+#include "model/collection_folder.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -101,7 +101,8 @@ int runExportCommand(CliContext &ctx)
         || !formOf(ctx, operands, "html", "markdown"))
         return kUsageExit;
     const QString treeFileName =
-        options.value(QStringLiteral("--tree-file"), CollectionState().tree_file_name).left(CollectionState::kTreeFileNameLimit);
+        options.value(QStringLiteral("--tree-file"), CollectionFolder::defaultTreeFileName())
+            .left(CollectionFolder::kTreeFileNameLimit);
     ExchangeError error;
     QString damage;
     const ExportSource source = readExportSource(operands[1], treeFileName, &error, &damage);

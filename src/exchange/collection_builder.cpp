@@ -7,7 +7,6 @@
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
-#include "model/collection_state.h"
 #include "platform/safe_file.h"
 #include "texts/texts.h"
 
@@ -167,7 +166,7 @@ ExchangeError CollectionBuilder::finish()
         lines.push_back(line);
         stack.insert(stack.end(), n.children.rbegin(), n.children.rend());
     }
-    const QString treeFile = CollectionFolder::treeFilePath(m_folder, CollectionState().tree_file_name);
+    const QString treeFile = CollectionFolder::treeFilePath(m_folder, CollectionFolder::defaultTreeFileName());
     if (const int err = writeFileWhole(treeFile, TreeFile::write(lines))) {
         m_error = {ExchangeError::Kind::CannotWrite, treeFile, {}, err};
         abandon();

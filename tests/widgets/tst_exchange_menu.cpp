@@ -94,7 +94,7 @@ private slots:
         item->trigger();
         const QString made = f.root() + QStringLiteral("/Из дерева");
         QCOMPARE(namesIn(made), (QStringList{QStringLiteral("Res"), QStringLiteral("SpisTree.txt")}));
-        QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
+        QCOMPARE(QFileInfo(collectionDocument().folder()).canonicalFilePath(),
                  QFileInfo(made).canonicalFilePath());
         QCOMPARE(collectionModel().rowCount(), 4);
         QVERIFY(f.read(programFilePath(QStringLiteral("SpisS.txt"))).contains(("|Из дерева|" + made).toUtf8()));
