@@ -12,7 +12,11 @@ struct StyledChar {
 };
 using Line = std::vector<StyledChar>;
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+// What a reader strips from either end of a line: blanks, tabs, vertical tabs and form feeds.
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\v') || c == QLatin1Char('\f');
+}
 
 bool isEmptyLine(const Line &line) { return line.empty(); }
 
@@ -28,11 +32,16 @@ void appendChar(QString &out, const Line &line, size_t i, size_t firstText, size
     const QChar c = line[i].c;
     // Blanks at either end of a line would be dropped by a reader, or indent it into code.
     if (isBlank(c) && (i < firstText || i >= endText)) {
-        out += c == QLatin1Char('\t') ? QStringLiteral("&#9;") : QStringLiteral("&#32;");
+        out += QStringLiteral("&#%1;").arg(c.unicode());
         return;
     }
     if (c.unicode() == 0) {
         out += QChar::ReplacementCharacter;
+        return;
+    }
+    // A reader takes a byte-order mark at the start of the file for no text.
+    if (c.unicode() == 0xfeff) {
+        out += QStringLiteral("&#65279;");
         return;
     }
     if (alwaysEscaped(c)) {
