@@ -2,12 +2,14 @@
 
 #include <QtEndian>
 #include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_GIF
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
@@ -211,9 +213,97 @@ QByteArray writeBmp(const RawImage &image)
     return out;
 }
 
-DecodedPicture decodePicture(const QByteArray &bytes, qint64 maxPixels)
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info)
+{
+    auto *error = reinterpret_cast<JpegError *>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->back, 1);
+}
+
+void jpegWarning(j_common_ptr, int) {}
+
+bool isJpeg(const QByteArray &bytes) { return bytes.startsWith("\xff\xd8\xff"); }
+
+// Whether every chunk of a PNG lies within the bytes: the decoder would otherwise make room for
+// whatever length a chunk claims before it finds the file too short.
+bool pngChunksFit(const QByteArray &bytes)
+{
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint32(bytes.size() - at - 12))
+            return false;
+        if (bytes.mid(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
+// JPEG through libjpeg, which every picture program of the system trusts with what it is given.
+DecodedPicture decodeJpeg(const QByteArray &bytes, qint64 maxPixels)
 {
     DecodedPicture out;
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFailed;
+    error.manager.emit_message = jpegWarning;
+    // Everything the jump may skip lives outside this frame's locals that change after it.
+    std::shared_ptr<quint32[]> *pixels = new std::shared_ptr<quint32[]>();
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        delete pixels;
+        out.problem = QStringLiteral("damaged picture (%1)").arg(QString::fromLocal8Bit(error.message));
+        return out;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const qint64 w = info.image_width;
+    const qint64 h = info.image_height;
+    if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || w * h > maxPixels) {
+        jpeg_destroy_decompress(&info);
+        delete pixels;
+        out.problem = QStringLiteral("a picture of %1x%2 is larger than a node takes").arg(w).arg(h);
+        return out;
+    }
+    // Little-endian B, G, R, A bytes are the 0xAARRGGBB of a RawImage.
+    info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    jpeg_start_decompress(&info);
+    pixels->reset(new quint32[size_t(w * h)]);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels->get() + qint64(info.output_scanline) * w);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    out.image.size = QSize(int(w), int(h));
+    out.image.alpha = false;
+    out.image.pixels = std::move(*pixels);
+    delete pixels;
+    return out;
+}
+
+} // namespace
+
+DecodedPicture decodePicture(const QByteArray &bytes, qint64 maxPixels)
+{
+    if (isJpeg(bytes))
+        return decodeJpeg(bytes, maxPixels);
+    DecodedPicture out;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n") && !pngChunksFit(bytes)) {
+        out.problem = QStringLiteral("damaged picture (a part of it runs past its end)");
+        return out;
+    }
     const auto *data = reinterpret_cast<const stbi_uc *>(bytes.constData());
     if (bytes.size() > INT_MAX) {
         out.problem = QStringLiteral("the file is too large");
