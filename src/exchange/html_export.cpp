@@ -6,6 +6,7 @@
 #include "exchange/ordered_work.h"
 #include "exchange/output_folder.h"
 #include "exchange/picture_files.h"
+#include "exchange/text_pictures.h"
 #include "texts/texts.h"
 
 #include <QDir>
@@ -187,7 +188,12 @@ private:
 
         switch (content.kind) {
         case DataKind::PlainText: appendPlainHtml(page, content.plainLines, content.plainFont); break;
-        case DataKind::FormattedText: appendFormattedHtml(page, content.formatted); break;
+        case DataKind::FormattedText: {
+            TextPictures pictures(m_pages[size_t(i)].chopped(5), where, out.notes);
+            appendFormattedHtml(page, content.formatted, &pictures);
+            out.pictures = std::move(pictures.files());
+            break;
+        }
         case DataKind::Images: appendPictures(page, i, content, out); break;
         case DataKind::None: break;
         }

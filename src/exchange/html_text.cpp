@@ -1,5 +1,9 @@
 #include "exchange/html_text.h"
 
+#include "exchange/text_pictures.h"
+
+#include <QUrl>
+
 namespace {
 
 bool allowedInHtml(char32_t c)
@@ -131,7 +135,7 @@ QString fontCss(const FontSpec &font)
     return css;
 }
 
-void appendFormattedHtml(QString &out, const RtfDocument &document)
+void appendFormattedHtml(QString &out, const RtfDocument &document, TextPictures *pictures)
 {
     out += QLatin1String("<div class=\"formatted\">\n");
     for (const RtfDocument::Paragraph &p : document.paragraphs) {
@@ -141,6 +145,14 @@ void appendFormattedHtml(QString &out, const RtfDocument &document)
         out += QLatin1Char('>');
         bool any = false;
         for (const RtfDocument::Run &run : p.runs) {
+            if (run.object && pictures) {
+                const QString name = pictures->take(run);
+                if (!name.isEmpty()) {
+                    any = true;
+                    out += QLatin1String("<img src=\"")
+                           + QString::fromLatin1(QUrl::toPercentEncoding(name)) + QLatin1String("\" alt=\"\">");
+                }
+            }
             if (run.text.isEmpty())
                 continue;
             any = true;

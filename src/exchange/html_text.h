@@ -13,6 +13,8 @@ QString htmlEscaped(QStringView text);
 // The CSS of a font of the files: family, size, weight, style, decoration and colour.
 QString fontCss(const FontSpec &font);
 // A formatted text: a <p> a paragraph, a <span> with its style a run.
-void appendFormattedHtml(QString &out, const RtfDocument &document);
+// Its pictures go out through pictures, each an <img> where it stands; without, they are left out.
+class TextPictures;
+void appendFormattedHtml(QString &out, const RtfDocument &document, TextPictures *pictures = nullptr);
 // A plain text in its font, its lines and blanks as they were.
 void appendPlainHtml(QString &out, const QStringList &lines, const FontSpec &font);

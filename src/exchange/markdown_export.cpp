@@ -6,6 +6,7 @@
 #include "exchange/ordered_work.h"
 #include "exchange/output_folder.h"
 #include "exchange/picture_files.h"
+#include "exchange/text_pictures.h"
 #include "model/node_data_ref.h"
 
 #include <QDir>
@@ -127,7 +128,12 @@ private:
         QString text;
         switch (content.kind) {
         case DataKind::PlainText: text = markdownOfPlain(content.plainLines); break;
-        case DataKind::FormattedText: text = markdownOfFormatted(content.formatted); break;
+        case DataKind::FormattedText: {
+            TextPictures pictures(step.note.chopped(3), m_source.path(step.line), out.notes);
+            text = markdownOfFormatted(content.formatted, &pictures);
+            out.pictures = std::move(pictures.files());
+            break;
+        }
         case DataKind::Images: {
             const QString stem = step.note.chopped(3);
             int number = 0;

@@ -1,5 +1,7 @@
 #include "exchange/markdown_text.h"
 
+#include "exchange/text_pictures.h"
+
 #include <vector>
 
 namespace {
@@ -9,6 +11,7 @@ enum Style : quint8 { Bold = 1, Italic = 2, Strike = 4 };
 struct StyledChar {
     QChar c;
     quint8 style;
+    QString markup = {}; // written as it stands instead of c: a picture's link
 };
 using Line = std::vector<StyledChar>;
 
@@ -29,6 +32,10 @@ bool alwaysEscaped(QChar c)
 
 void appendChar(QString &out, const Line &line, size_t i, size_t firstText, size_t endText)
 {
+    if (!line[i].markup.isEmpty()) {
+        out += line[i].markup;
+        return;
+    }
     const QChar c = line[i].c;
     // Blanks at either end of a line would be dropped by a reader, or indent it into code.
     if (isBlank(c) && (i < firstText || i >= endText)) {
@@ -150,12 +157,20 @@ QString markdownOfLines(std::vector<Line> lines)
 
 } // namespace
 
-QString markdownOfFormatted(const RtfDocument &document)
+QString markdownOfFormatted(const RtfDocument &document, TextPictures *pictures)
 {
     std::vector<Line> lines;
     for (const RtfDocument::Paragraph &p : document.paragraphs) {
+        // A paragraph the file ends inside with only kept groups in it ends no line.
+        if (!p.ended && p.runs.isEmpty())
+            continue;
         lines.emplace_back();
         for (const RtfDocument::Run &run : p.runs) {
+            if (run.object && pictures) {
+                const QString name = pictures->take(run);
+                if (!name.isEmpty())
+                    lines.back().push_back({QLatin1Char('!'), 0, QStringLiteral("![](<") + name + QStringLiteral(">)")});
+            }
             const quint8 style = (run.format.bold ? Bold : 0) | (run.format.italic ? Italic : 0)
                                  | (run.format.strikeOut ? Strike : 0);
             for (const QChar c : run.text) {

@@ -174,3 +174,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include "exchange/markdown_export.h"
+#include "exchange/picture_files.h"
+#include "formats/rtf_picture.h"
+
+namespace {
+
+// A picture inside a formatted text goes out beside the page or the note, where it stood.
+TEST(FormattedTextPictures, GoOutBesideThePageAndTheNote)
+{
+    QTemporaryDir dir;
+    const QByteArray png = writePng(sample::gradient(3, 2));
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 before "
+                           + rtfPngPictureGroup(png, QSize(3, 2), QSize(45, 30)) + " after\\par}";
+    const QString folder = dir.filePath(QStringLiteral("c"));
+    sample::writeCollection(folder, {{0, QStringLiteral("Раздел"), DataKind::None, {}},
+                                     {1, QStringLiteral("Снимок"), DataKind::FormattedText, rtf}});
+    ASSERT_FALSE(exportHtml(sourceOf(folder), dir.filePath(QStringLiteral("html"))).error.isSet());
+    QFile page(dir.filePath(QStringLiteral("html/nodes/Снимок.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("before </span><img src=\"%D0%A1%D0%BD%D0%B8%D0%BC%D0%BE%D0%BA%201.png\"")))
+        << html.toStdString();
+    QFile picture(dir.filePath(QStringLiteral("html/nodes/Снимок 1.png")));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), png);
+    EXPECT_EQ(errorsOf(checkHtmlFolder(dir.filePath(QStringLiteral("html")))), QStringList());
+
+    ASSERT_FALSE(exportMarkdown(sourceOf(folder), dir.filePath(QStringLiteral("md"))).error.isSet());
+    QFile note(dir.filePath(QStringLiteral("md/Раздел/Снимок.md")));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(note.readAll()), QStringLiteral("before ![](<Снимок 1.png>) after\n"));
+    QFile beside(dir.filePath(QStringLiteral("md/Раздел/Снимок 1.png")));
+    ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beside.readAll(), png);
+}
+
+} // namespace
