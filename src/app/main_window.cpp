@@ -28,6 +28,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QWindow>
 
 namespace {
 // The bars are laid out for the toolkit's default size of a new window, then carried by their
@@ -240,13 +242,36 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While the closing steps wait for an answer, a second close (the close button clicked
+    // again gets past the question box) would take the window away under the question and end
+    // the program unanswered: the window refuses it until this close is over.
+    QWindow *handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
+    m_closing = true;
+    const auto over = qScopeGuard([this, handle = QPointer<QWindow>(handle)] {
+        m_closing = false;
+        if (handle)
+            handle->removeEventFilter(this);
+    });
     // The settings writer takes the fields of an open settings window.
     std::optional<SettingsWindowFields> typed;
     if (m_settingsWindow)
         typed = m_settingsWindow->fields();
     ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
-    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width()))
+    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();
-    else
+        emit closed();
+    } else {
         event->ignore();
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_closing && watched == windowHandle() && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

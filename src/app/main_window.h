@@ -66,9 +66,14 @@ public:
     QMenu *editMenu() const { return m_editMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
 
+signals:
+    // The window's close went through: everything was saved, or the user chose to drop it.
+    void closed();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setCollectionTitle(const QString &title);
@@ -101,4 +106,6 @@ private:
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
     bool m_layoutChanged = false;
+    // A close is in progress and may be waiting for the user's answer.
+    bool m_closing = false;
 };
