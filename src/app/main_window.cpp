@@ -2,6 +2,7 @@
 
 #include "app/closing_steps.h"
 #include "app/command_handler.h"
+#include "app/exchange_commands.h"
 #include "app/example_notebook.h"
 #include "app/pane_splitter.h"
 #include "collection_list/collection_list_panel.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
         m_bars.opSp->show();
@@ -163,6 +165,9 @@ void MainWindow::buildMenu()
             [this] { m_collections->newCollectionCommand(); });
     actions->addSeparator();
     connect(actions->addAction(tx(Txt::menu_settings)), &QAction::triggered, this, &MainWindow::openSettingsWindow);
+    actions->addSeparator();
+    connect(actions->addAction(tx(Txt::menu_export)), &QAction::triggered, this, [this] { m_exchange->exportCommand(); });
+    connect(actions->addAction(tx(Txt::menu_import)), &QAction::triggered, this, [this] { m_exchange->importCommand(); });
     actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
     connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);

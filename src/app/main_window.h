@@ -12,6 +12,7 @@ class CollectionListModel;
 class CommandHandler;
 class Dialogs;
 class ExampleNotebook;
+class ExchangeCommands;
 class NodeDataCommands;
 class PaneSplitter;
 class SettingsWindow;
@@ -47,6 +48,7 @@ public:
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
     ExampleNotebook &exampleNotebook() const { return *m_example; }
+    ExchangeCommands &exchangeCommands() const { return *m_exchange; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;
     std::unique_ptr<ExampleNotebook> m_example;
+    std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;
