@@ -14,6 +14,7 @@ class CollectionListModel;
 class CommandHandler;
 class Dialogs;
 class ExampleNotebook;
+class ExchangeCommands;
 class NodeDataCommands;
 class PaneSplitter;
 class SettingsWindow;
@@ -49,6 +50,7 @@ public:
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
     ExampleNotebook &exampleNotebook() const { return *m_example; }
+    ExchangeCommands &exchangeCommands() const { return *m_exchange; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -71,10 +73,15 @@ public:
     QMenu *editMenu() const { return m_editMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
 
+signals:
+    // The window's close went through: everything was saved, or the user chose to drop it.
+    void closed();
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setCollectionTitle(const QString &title);
@@ -103,9 +110,12 @@ private:
     std::unique_ptr<ExampleNotebook> m_example;
     std::unique_ptr<ConflictTracker> m_conflicts;
     QPointer<ConflictsWindow> m_conflictsWindow;
+    std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
     bool m_layoutChanged = false;
+    // A close is in progress and may be waiting for the user's answer.
+    bool m_closing = false;
 };

@@ -24,3 +24,5 @@ int runTextCommand(CliContext &ctx);
 int runListCommand(CliContext &ctx);
 int runSearchCommand(CliContext &ctx);
 int runConflictsCommand(CliContext &ctx);
+int runExportCommand(CliContext &ctx);
+int runImportCommand(CliContext &ctx);

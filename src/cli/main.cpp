@@ -22,6 +22,8 @@ constexpr std::array kCommands{
     Command{"list", runListCommand},
     Command{"search", runSearchCommand},
     Command{"conflicts", runConflictsCommand},
+    Command{"export", runExportCommand},
+    Command{"import", runImportCommand},
 };
 
 void print(std::FILE *stream, const std::string &text)
