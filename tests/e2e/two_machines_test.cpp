@@ -90,7 +90,10 @@ protected:
         writeFile(path(0, "SpisTree.txt"), kTree);
         writeFile(path(0, "Res/MSab12"), plainText("молоко"));
         ASSERT_TRUE(m_sync.scan(0));
-        ASSERT_TRUE(m_sync.waitUntilInSync([this] { return readFile(path(1, "Res/MSab12")) == plainText("молоко"); }));
+        // The files arrive one by one: the program on the other side starts once both are there.
+        ASSERT_TRUE(m_sync.waitUntilInSync([this] {
+            return readFile(path(1, "SpisTree.txt")) == kTree && readFile(path(1, "Res/MSab12")) == plainText("молоко");
+        }));
         for (int side = 0; side < 2; ++side)
             m_programs[side] = std::make_unique<ProgramOnMachine>(folder(side));
     }
