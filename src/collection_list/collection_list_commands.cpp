@@ -84,6 +84,12 @@ void CollectionListCommands::create()
         name = *typed;
     }
 
+    // The name becomes a folder of the data folder, never a path that leads elsewhere.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(".") || name == QLatin1String("..")) {
+        dialogs.message(tx(Txt::collection_name_not_a_folder));
+        return;
+    }
     const QString folder = QDir(m_workspace.settings().path_data).filePath(name);
     if (!listable({group, name, folder}))
         return;
