@@ -9,6 +9,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
+#include "help/help_documents.h"
 #include "model/collection_list_model.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
@@ -98,6 +99,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
         m_bars.opSp->show();
@@ -166,9 +168,9 @@ void MainWindow::buildMenu()
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
     connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
+            [this] { m_help->openShortHelp(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(m_settings.name_pdf); });
+            [this] { m_help->openDescription(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_about)), &QAction::triggered, this, [this] { new AboutWindow(*this); });
     connect(m_helpMenu->addAction(tx(Txt::menu_example)), &QAction::triggered, this,
             [this] { m_example->openFreshCopy(); });

@@ -9,6 +9,7 @@
 class CollectionCommands;
 class CollectionListModel;
 class CommandHandler;
+class HelpDocuments;
 class Dialogs;
 class ExampleNotebook;
 class NodeDataCommands;
@@ -44,6 +45,7 @@ public:
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
     ExampleNotebook &exampleNotebook() const { return *m_example; }
+    HelpDocuments &helpDocuments() const { return *m_help; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;
     std::unique_ptr<ExampleNotebook> m_example;
+    std::unique_ptr<HelpDocuments> m_help;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;

@@ -1,10 +1,8 @@
 #include "platform/outside_program.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 #include <cerrno>
 
 namespace {
@@ -41,7 +39,3 @@ int runProgramAndWait(const QString &program, const QStringList &arguments)
     return 0;
 }
 
-void openWithAssociatedProgram(const QString &path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-}

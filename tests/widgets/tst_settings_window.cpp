@@ -355,7 +355,7 @@ private slots:
         QComboBox *box = controls().language;
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), QStringLiteral("Русский"));
-        QCOMPARE(box->itemText(1), QStringLiteral("English.lang"));
+        QCOMPARE(box->itemText(1), QStringLiteral("English"));
         QCOMPARE(box->currentIndex(), 0);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down);
