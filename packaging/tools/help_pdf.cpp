@@ -233,11 +233,11 @@ public:
     {
         return {m_pages.pageOf(y), QPointF(m_left + x * kScale, m_height - (m_top + m_pages.onPage(y) * kScale))};
     }
+    // On the page of the area's top, even where a line's leading reaches past the page's foot.
     QRectF area(const QRectF &r) const
     {
-        const PdfPlace a = place(r.left(), r.top());
-        const PdfPlace b = place(r.right(), r.top() + r.height() - 0.01);
-        return QRectF(a.point, b.point);
+        const QPointF top = place(r.left(), r.top()).point;
+        return QRectF(top.x(), top.y() - r.height() * kScale, r.width() * kScale, r.height() * kScale);
     }
 
 private:

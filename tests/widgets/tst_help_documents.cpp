@@ -159,6 +159,8 @@ struct PdfSeen {
     QList<QList<Text>> pages;
     QList<Link> links;
     QList<Bookmark> bookmarks;
+    // A link placed beside its words makes poppler's XML cross its text's tags.
+    bool wellFormed = false;
 
     // The first page that shows text as one line, or 0.
     int pageShowing(const QString &text) const
@@ -210,6 +212,7 @@ PdfSeen readPdf(const QString &path)
             seen.pages.last().append({top, text.trimmed()});
         }
     }
+    seen.wellFormed = !xml.hasError();
     return seen;
 }
 
@@ -261,6 +264,8 @@ private slots:
         QTest::addColumn<int>("maxPages");
         QTest::newRow("short guide") << QStringLiteral("Краткое.pdf") << 2;
         QTest::newRow("description") << QStringLiteral("Описание.pdf") << 20;
+        QTest::newRow("English guide") << QStringLiteral("Guide.pdf") << 2;
+        QTest::newRow("English description") << QStringLiteral("Description.pdf") << 20;
     }
 
     void builtAndValid()
@@ -280,6 +285,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("short guide") << QStringLiteral("Краткое");
         QTest::newRow("description") << QStringLiteral("Описание");
+        QTest::newRow("English guide") << QStringLiteral("Guide");
+        QTest::newRow("English description") << QStringLiteral("Description");
     }
     void documentsNavigate()
     {
@@ -288,6 +295,7 @@ private slots:
         QVERIFY(!source.headings.isEmpty());
         const PdfSeen pdf = readPdf(builtDocument(name + QStringLiteral(".pdf")));
         QVERIFY(!pdf.pages.isEmpty());
+        QVERIFY(pdf.wellFormed);
 
         QCOMPARE(pdf.bookmarks.size(), source.headings.size());
         for (int i = 0; i < pdf.bookmarks.size(); ++i) {
@@ -346,6 +354,46 @@ private slots:
         for (const QString &path : opened)
             QVERIFY(pdfPages(path) >= 1);
         QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    // In English the menu opens the English documents, the Russian ones where those are not
+    // there; a description the user named is opened as named.
+    void documentsOfTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("placed");
+        QTest::addColumn<QString>("namePdf");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("opened");
+        const QStringList all{QStringLiteral("Краткое.pdf"), QStringLiteral("Описание.pdf"), QStringLiteral("Guide.pdf"),
+                              QStringLiteral("Description.pdf")};
+        const QString builtIn = SettingsFile().name_pdf;
+        QTest::newRow("guide") << all << builtIn << 0 << QStringLiteral("Guide.pdf");
+        QTest::newRow("description") << all << builtIn << 1 << QStringLiteral("Description.pdf");
+        QTest::newRow("no English guide") << QStringList{QStringLiteral("Краткое.pdf")} << builtIn << 0
+                                          << QStringLiteral("Краткое.pdf");
+        QTest::newRow("no English description") << QStringList{QStringLiteral("Описание.pdf")} << builtIn << 1
+                                                << QStringLiteral("Описание.pdf");
+        QTest::newRow("the user's description") << all << QStringLiteral("Описание.pdf ") << 1 << QString();
+        QTest::newRow("named by the user") << all << QStringLiteral("Guide.pdf") << 1 << QStringLiteral("Guide.pdf");
+    }
+    void documentsOfTheLanguage()
+    {
+        QFETCH(QStringList, placed);
+        QFETCH(QString, namePdf);
+        QFETCH(int, item);
+        QFETCH(QString, opened);
+        QFile english(builtDocument(QStringLiteral("English.lang")));
+        QVERIFY(english.open(QIODevice::ReadOnly));
+        texts::applyLanguageFile(english.readAll());
+        StoreFixture f;
+        const PlacedDocuments documents(placed);
+        const QString out = f.root() + QStringLiteral("/args");
+        settings().path_pdf = argumentRecorder(f.root(), out);
+        settings().name_pdf = namePdf;
+        helpItem(item)->trigger();
+        // A name that no folder holds is handed over as the program folder's.
+        const QString expected = programFilePath(opened.isEmpty() ? namePdf : opened);
+        QCOMPARE(QString::fromUtf8(f.read(out)), expected + QLatin1Char('\n'));
     }
 
     // Without a reader of its own the desktop's default PDF program gets the document, through
