@@ -66,7 +66,7 @@ QString makeUnfinishedFolder(const QString &dataFolder, int *code)
         if (errno != EEXIST)
             break;
     }
-    *code = fileErrorCodeFromErrno(errno, 5);
+    *code = fileErrorCodeFromErrno(errno, FileError::AccessDenied);
     return QString();
 }
 
@@ -118,7 +118,7 @@ bool ExampleNotebook::copyInto(const QString &target) const
             return false;
         }
         if (!QDir().mkpath(QFileInfo(to).path()) || (code = writeFileWhole(to, bytes))) {
-            m_workspace.showFileError(code ? code : 3, to);
+            m_workspace.showFileError(code ? code : FileError::PathNotFound, to);
             return false;
         }
     }
@@ -129,7 +129,7 @@ QString ExampleNotebook::copyIntoPlace() const
 {
     const QString dataFolder = m_workspace.settings().path_data;
     if (!QDir().mkpath(dataFolder)) {
-        m_workspace.showFileError(3, dataFolder);
+        m_workspace.showFileError(FileError::PathNotFound, dataFolder);
         return QString();
     }
     removeUnfinishedCopies(dataFolder);

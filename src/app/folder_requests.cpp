@@ -33,7 +33,7 @@ void FolderRequests::openPending()
     const QString folder = m_pending;
     m_pending.clear();
     // Checked again here: the folder may have changed since the start that named it.
-    if (!CollectionFolder::isCollection(folder, m_window.workspace().state().tree_file_name)) {
+    if (!CollectionFolder::isCollection(folder, m_window.document().treeFileName())) {
         const QString lineEnd = QStringLiteral("\n");
         m_window.notice().showNotice(tx(Txt::not_collection) + lineEnd + folder, tx(Txt::warning_title), true, lineEnd,
                                      false);

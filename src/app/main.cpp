@@ -4,7 +4,6 @@
 #include "app/start_arguments.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
 #include "model/language_files.h"
 #include "model/settings_store.h"
 #include "platform/qt/bring_to_front.h"
@@ -63,9 +62,9 @@ int main(int argc, char **argv)
     }
     // Made absolute here: a running program has a current folder of its own.
     const QString folder = start.folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(start.folder).absoluteFilePath());
-    if (!folder.isEmpty() && !CollectionFolder::isCollection(folder, CollectionState().tree_file_name)) {
+    if (!folder.isEmpty() && !CollectionFolder::isCollection(folder, CollectionFolder::defaultTreeFileName())) {
         printError(start.folder + QStringLiteral(": not a collection (it has no Res folder, or no ")
-                   + CollectionState().tree_file_name + QStringLiteral(")"));
+                   + CollectionFolder::defaultTreeFileName() + QStringLiteral(")"));
         return 1;
     }
 

@@ -11,6 +11,7 @@
 #include "controls/notice_window.h"
 #include "help/help_documents.h"
 #include "model/collection_list_model.h"
+#include "model/document/collection_document.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,7 @@
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
 #include "store/node_data_commands.h"
+#include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 #include "views/about_window.h"
@@ -26,7 +28,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace {
 // The bars are laid out for the toolkit's default size of a new window, then carried by their
@@ -87,11 +88,14 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connect(m_splitter, &PaneSplitter::boundaryMoved, this, [this] { m_layoutChanged = true; });
     connect(m_bars.dataKindBox, &QComboBox::currentIndexChanged, this, &MainWindow::onDataKindChanged);
 
-    m_workspace = std::make_unique<Workspace>(m_settings, m_dialogs, *m_notice);
+    m_document = std::make_unique<CollectionDocument>();
+    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_notice);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_collections = std::make_unique<CollectionCommands>(*m_workspace);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
     connectWorkspace();
+    // The tree's own keys: the menu shows them and offers the steps while there is one to take.
+    m_editMenu->addActions({m_workspace->treeUndo().undoAction(), m_workspace->treeUndo().redoAction()});
     showDataKind(DataKind::None); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
@@ -121,13 +125,10 @@ void MainWindow::connectWorkspace()
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, m_bars.findt, &QWidget::setVisible);
     // A tree file not read whole is never written over; "save as" stays offered.
-    connect(w, &Workspace::treeReadOnlyChanged, m_saveAction, [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
-    connect(m_collections.get(), &CollectionCommands::titleChanged, this, &MainWindow::setCollectionTitle);
-    // The flags of unsaved work are plain fields of the collection's state; a glance four times a
-    // second keeps the title's mark of unsaved changes current without a signal on every edit.
-    auto *modified = new QTimer(this);
-    connect(modified, &QTimer::timeout, this, [this] { setWindowModified(m_workspace->hasUnsavedChanges()); });
-    modified->start(250);
+    connect(m_document.get(), &CollectionDocument::treeReadOnlyChanged, m_saveAction,
+            [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
+    connect(m_document.get(), &CollectionDocument::titleChanged, this, &MainWindow::setCollectionTitle);
+    connect(m_document.get(), &CollectionDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_collections.get(), &CollectionCommands::treeShown, m_bars.listPanel, &QWidget::hide);
     connect(m_collections.get(), &CollectionCommands::collectionListRequested, this, [this] {
         m_bars.listPanel->clearChoice();
@@ -135,7 +136,7 @@ void MainWindow::connectWorkspace()
     });
     connect(m_bars.listPanel, &CollectionListPanel::surfaceClicked, this, [this] {
         // A collection chosen in the list counts as one to open.
-        if (m_workspace->state().current_collection_path.isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
+        if (m_document->folder().isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
             m_dialogs.message(tx(Txt::create_or_open_collection));
     });
 }
@@ -165,6 +166,9 @@ void MainWindow::buildMenu()
     actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
     connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
+
+    // Filled with the undo stack's actions once the workspace is made.
+    m_editMenu = menuBar()->addMenu(tx(Txt::menu_edit));
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
     connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,

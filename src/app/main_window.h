@@ -7,6 +7,7 @@
 #include <memory>
 
 class CollectionCommands;
+class CollectionDocument;
 class CollectionListModel;
 class CommandHandler;
 class HelpDocuments;
@@ -24,7 +25,8 @@ struct SettingsFile;
 
 // The main window: menu, the bar of image buttons across the top, the left pane (collection list
 // or tree), the right pane (the data of the selected node) and the drag bar between the panes.
-// It owns the open collection's workspace and shows what the workspace says by its signals.
+// It owns the open collection's document and the workspace that shows it, and follows what they
+// say by their signals.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ public:
     // The client area all bars are placed in.
     QWidget *client() const { return m_client; }
     const MainWindowBars &bars() const { return m_bars; }
+    CollectionDocument &document() const { return *m_document; }
     Workspace &workspace() const { return *m_workspace; }
     CollectionCommands &collectionCommands() const { return *m_collections; }
     CollectionListModel &collectionList() const { return *m_collectionList; }
@@ -58,8 +61,9 @@ public:
     // The open settings window; none once it was closed.
     SettingsWindow *settingsWindow() const;
 
-    // "Действия" and "Помощь".
+    // "Действия", "Правка" and "Помощь".
     QMenu *actionsMenu() const { return m_actionsMenu; }
+    QMenu *editMenu() const { return m_editMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
 
 protected:
@@ -78,10 +82,12 @@ private:
     Dialogs &m_dialogs;
     QMenu *m_actionsMenu = nullptr;
     QAction *m_saveAction = nullptr;
+    QMenu *m_editMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;
     MainWindowBars m_bars;
+    std::unique_ptr<CollectionDocument> m_document;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<CollectionCommands> m_collections;
     std::unique_ptr<CollectionListModel> m_collectionList;

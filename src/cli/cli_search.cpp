@@ -3,7 +3,6 @@
 
 #include "cli/escaped_text.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
 #include "platform/file_error.h"
 #include "search/search_worker.h"
 
@@ -20,7 +19,7 @@ bool looksLikeCollection(const QString &folder)
 {
     const QDir dir(folder);
     return QFileInfo(dir.filePath(CollectionFolder::resFolderName())).isDir()
-        || QFileInfo(dir.filePath(CollectionState().tree_file_name)).isFile();
+        || QFileInfo(dir.filePath(CollectionFolder::defaultTreeFileName())).isFile();
 }
 
 QString ownName(const QString &folder)
@@ -73,13 +72,13 @@ QString fileErrorWords(int code, qint64 sizeLimit)
     // The system's cause that a code may carry is for the window's message.
     code = fileErrorTableCode(code);
     switch (code) {
-    case 2: return QStringLiteral("no such file");
-    case 3: return QStringLiteral("no such folder");
-    case 4: return QStringLiteral("too many open files");
-    case 5: return QStringLiteral("permission denied");
-    case 100: return QStringLiteral("read error");
-    case kFileErrorNotRegular: return QStringLiteral("not a regular file");
-    case kFileErrorTooLarge: {
+    case FileError::NotFound: return QStringLiteral("no such file");
+    case FileError::PathNotFound: return QStringLiteral("no such folder");
+    case FileError::TooManyOpen: return QStringLiteral("too many open files");
+    case FileError::AccessDenied: return QStringLiteral("permission denied");
+    case FileError::ReadFailed: return QStringLiteral("read error");
+    case FileError::NotRegular: return QStringLiteral("not a regular file");
+    case FileError::TooLarge: {
         constexpr qint64 kMiB = qint64(1) << 20;
         const qint64 mib = sizeLimit / kMiB;
         return mib >= 1024 && mib % 1024 == 0 ? QStringLiteral("larger than %1 GiB").arg(mib / 1024)
@@ -100,7 +99,7 @@ QString skipLine(const SearchSkip &skip)
     switch (skip.what) {
     case SearchSkip::What::DataFolder:
         return path + QStringLiteral(": ")
-            + (skip.fileError == kFileErrorNotRegular ? QStringLiteral("not a folder") : reason)
+            + (skip.fileError == FileError::NotRegular ? QStringLiteral("not a folder") : reason)
             + QStringLiteral("; its data files were not searched");
     case SearchSkip::What::TreeFile:
         return path + QStringLiteral(": ") + reason + QStringLiteral("; the titles were not searched");

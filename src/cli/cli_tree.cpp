@@ -4,13 +4,12 @@
 
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
 #include "platform/safe_file.h"
 
 int runTreeCommand(CliContext &ctx)
 {
     QString folder;
-    QString treeFileName = CollectionState().tree_file_name;
+    QString treeFileName = CollectionFolder::defaultTreeFileName();
     const QStringList &args = ctx.args;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -21,7 +20,7 @@ int runTreeCommand(CliContext &ctx)
         } else if (option && a == QLatin1String("--tree-file")) {
             if (i + 1 == args.size())
                 return usageError(ctx, QStringLiteral("--tree-file needs a NAME"));
-            treeFileName = args[++i].left(CollectionState::kTreeFileNameLimit);
+            treeFileName = args[++i].left(CollectionFolder::kTreeFileNameLimit);
         } else if (!option && folder.isEmpty()) {
             folder = a;
         } else {

@@ -84,6 +84,12 @@ void CollectionListCommands::create()
         name = *typed;
     }
 
+    // The name becomes a folder of the data folder, never a path that leads elsewhere.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(".") || name == QLatin1String("..")) {
+        dialogs.message(tx(Txt::collection_name_not_a_folder));
+        return;
+    }
     const QString folder = QDir(m_workspace.settings().path_data).filePath(name);
     if (!listable({group, name, folder}))
         return;
@@ -203,8 +209,8 @@ void CollectionListCommands::deleteData(const QString &folder)
     const QString shown = QDir::toNativeSeparators(folder);
     // The collection's tree file may carry the name it was saved under in this run.
     QStringList trees = CollectionRemoval::defaultTreeFileNames();
-    if (!trees.contains(m_workspace.state().tree_file_name))
-        trees << m_workspace.state().tree_file_name;
+    if (!trees.contains(m_workspace.document().treeFileName()))
+        trees << m_workspace.document().treeFileName();
     const auto refusal = [](CollectionRemoval::Result result) {
         switch (result) {
         case CollectionRemoval::Result::SymbolicLink: return Txt::delete_symbolic_link;

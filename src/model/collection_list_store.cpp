@@ -1,5 +1,6 @@
 #include "model/collection_list_store.h"
 
+#include "platform/file_error.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 
@@ -33,7 +34,7 @@ CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
     // A dangling link counts as present: writing would replace the link, not create its target.
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink()) {
-        m_errorCode = createMissing ? writeFileWhole(m_path, QByteArray()) : 2;
+        m_errorCode = createMissing ? writeFileWhole(m_path, QByteArray()) : FileError::NotFound;
         return LoadResult::Missing;
     }
     QByteArray bytes;

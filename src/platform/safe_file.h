@@ -22,9 +22,9 @@ bool isSaveLeftover(const QString &fileName);
 // Removes, in folder (not below it), the temporary files that saves killed midway left behind:
 // regular files of ours with that name only. Returns how many went.
 int removeSaveLeftovers(const QString &folder);
-// Reads a whole regular file of at most sizeLimit bytes. Returns 0, or the file error code (2 for
-// a missing file, kFileErrorNotRegular for a FIFO, device or folder, checked on the opened file,
-// kFileErrorTooLarge beyond the bound).
+// Reads a whole regular file of at most sizeLimit bytes. Returns 0, or the file error code
+// (FileError::NotFound for a missing file, FileError::NotRegular for a FIFO, device or folder,
+// checked on the opened file, FileError::TooLarge beyond the bound).
 inline constexpr qint64 kReadWholeLimit = qint64(1) << 30;
 int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit = kReadWholeLimit);
 // Opens a regular file of at most sizeLimit bytes for reading, with readFileWhole's checks.

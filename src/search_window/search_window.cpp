@@ -273,7 +273,7 @@ std::vector<SearchCollection> SearchWindow::searchRange() const
         first = picked;
         last = picked;
     }
-    const CollectionState &open = m_workspace.state();
+    const CollectionDocument &open = m_workspace.document();
     std::vector<SearchCollection> range;
     for (int i = first; i <= last; ++i) {
         SearchCollection c;
@@ -282,7 +282,7 @@ std::vector<SearchCollection> SearchWindow::searchRange() const
         c.displayName = m_layout == Layout::GroupFolder ? QFileInfo(item).fileName() : item;
         c.folder = QDir::cleanPath(m_collectionChoice->itemData(i, CollectionListModel::FolderRole).toString());
         // The tree on screen with edits not yet written is searched as the user sees it.
-        if (open.tree_changed && m_workspace.tree() && c.folder == open.current_collection_path) {
+        if (open.isTreeModified() && m_workspace.tree() && c.folder == open.folder()) {
             QStringList titles;
             appendTitles(m_workspace.model(), QModelIndex(), titles);
             c.shownTitles = titles;
@@ -393,7 +393,7 @@ bool SearchWindow::loadCollectionForSearch(const QString &folder, const QString 
 {
     const QString path = QDir::cleanPath(folder);
     if (m_workspace.tree() && !m_lastLoadedPath.isEmpty() && m_lastLoadedPath == path &&
-        m_workspace.state().current_collection_path == path)
+        m_workspace.document().folder() == path)
         return true;
     // Through the collection commands: what is pending in the open collection is saved first.
     if (!m_collections.openCollection(path, m_layout == Layout::GroupFolder ? QString() : displayName))

@@ -62,17 +62,6 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
         addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { emit commandRequested(TreeCommand(i)); });
     }
-    for (const bool redo : {false, true}) {
-        auto *a = new QAction(this);
-        QList<QKeySequence> keys = QKeySequence::keyBindings(redo ? QKeySequence::Redo : QKeySequence::Undo);
-        const QKeySequence named = redo ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) : QKeySequence(Qt::CTRL | Qt::Key_Z);
-        if (!keys.contains(named))
-            keys.prepend(named);
-        a->setShortcuts(keys);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, redo] { emit undoRequested(redo); });
-    }
     enableCutAndPaste();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -104,8 +93,7 @@ void CollectionTree::enableCutAndPaste()
 void CollectionTree::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    // The menu items and the undo keys are all actions of the view.
-    for (QAction *a : actions())
+    for (QAction *a : m_menu->actions())
         a->setEnabled(!readOnly);
     enableCutAndPaste();
 }

@@ -22,7 +22,7 @@ public:
 
     // Saves the data of a node; names the data file at the first save, and writes the tree when
     // it changed unless the caller writes it right after. False when a write failed: the user was
-    // told and data_changed stays set.
+    // told and the data stays pending.
     bool saveNodeData(TreeNode *node, bool writeTree = true);
     // The current node's data and every node left while its save failed.
     bool saveSelectedNodeData(bool writeTree = true);

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(viewer->textCursor().position(), 0);
         // The text read is neither an edit nor something to undo.
         QVERIFY(!viewer->document()->isUndoAvailable());
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
         QVERIFY(!workspace().hasUnsavedChanges());
     }
 

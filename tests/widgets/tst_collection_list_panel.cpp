@@ -302,6 +302,12 @@ private slots:
         QTest::newRow("create, a bar in the group") << true << "A|B" << "new" << "CREATE_B" << QString()
                                                     << kNameNotAllowed;
         QTest::newRow("create, asked, a line break") << false << "" << "" << "CREATE_B" << "a\nb" << kNameNotAllowed;
+        // The name is the new folder's: it may not lead out of the data folder or into a subfolder.
+        const QString notAFolder = QStringLiteral(
+            "Имя сборника станет именем папки: в нём не может быть знаков / и \\, и оно не может быть . или ..");
+        QTest::newRow("create, a slash") << false << "" << "a/b" << "CREATE_B" << QString() << notAFolder;
+        QTest::newRow("create, asked, up a folder") << false << "" << "" << "CREATE_B" << ".." << notAFolder;
+        QTest::newRow("create, a backslash, grouping") << true << "new" << "a\\b" << "CREATE_B" << QString() << notAFolder;
         QTest::newRow("rename, a bar") << false << "" << "#1" << "RENAME_B" << "w|/tmp" << kNameNotAllowed;
         QTest::newRow("rename group, a bar") << true << "#0" << "" << "RENAME_G" << "A|x" << kNameNotAllowed;
     }
@@ -393,7 +399,7 @@ private slots:
 
         // The new collection opens from the list.
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, folder);
+        QCOMPARE(collectionDocument().folder(), folder);
     }
 
     void createKeepsAnExistingFolder()
@@ -823,7 +829,7 @@ private slots:
         const QString y = QDir(dataFolder()).filePath(QStringLiteral("y"));
         chooseEntry(grouping, 1);
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, y);
+        QCOMPARE(collectionDocument().folder(), y);
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
         QCOMPARE(shownTitle(), QStringLiteral("y"));

@@ -23,7 +23,7 @@ private slots:
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
         FolderRequests requests(*f.window);
         requests.open(folder);
-        QCOMPARE(collectionState().current_collection_path, folder);
+        QCOMPARE(collectionDocument().folder(), folder);
         QCOMPARE(collectionModel().rowCount(), 1);
         QCOMPARE(shownTitle(), folder);
     }
@@ -35,7 +35,7 @@ private slots:
         FolderRequests requests(*f.window);
         const QString folder = f.root() + QStringLiteral("/нет");
         requests.open(folder);
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
         QVERIFY(f.window->notice().isVisible());
         const QList<QLabel *> &lines = f.window->notice().noticeLines();
         QCOMPARE(lines.size(), 2);
@@ -58,10 +58,10 @@ private slots:
         requests.open(first);
         requests.open(second);
         QTest::qWait(2 * FolderRequests::kRetryMs);
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
         QCOMPARE(requests.pending(), second);
         dialog.close();
-        QTRY_COMPARE(collectionState().current_collection_path, second);
+        QTRY_COMPARE(collectionDocument().folder(), second);
         QVERIFY(requests.pending().isEmpty());
     }
 };

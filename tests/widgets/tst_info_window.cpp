@@ -63,8 +63,7 @@ const Line kNoFont{QStringLiteral("Шрифт не установлен"), kRed}
 
 // The window over a model built straight from a tree file, with no collection on disk.
 struct ModelFixture {
-    CollectionState state;
-    CollectionModel model{state};
+    CollectionModel model;
     QWidget owner;
 };
 

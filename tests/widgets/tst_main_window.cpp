@@ -70,14 +70,20 @@ private slots:
         auto w = makeWindow();
         QCOMPARE(shownTitle(w.get()), QStringLiteral("Данные"));
         QCOMPARE(w->size(), QSize(880, 550));
-        QCOMPARE(w->menuBar()->actions().size(), 2);
+        QCOMPARE(w->menuBar()->actions().size(), 3);
+        QCOMPARE(w->menuBar()->actions().at(1)->menu(), w->editMenu());
         QCOMPARE(w->actionsMenu()->title(), QStringLiteral("Действия"));
+        QCOMPARE(w->editMenu()->title(), QStringLiteral("Правка"));
         QCOMPARE(w->helpMenu()->title(), QStringLiteral("Помощь"));
         QStringList items;
         for (QAction *a : w->actionsMenu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)",
                                      "Новый сборник", "-", "Настройка", "-", "Выйти"}));
+        QStringList edit;
+        for (QAction *a : w->editMenu()->actions())
+            edit << a->text();
+        QCOMPARE(edit, (QStringList{"Отменить", "Повторить"}));
         QStringList help;
         for (QAction *a : w->helpMenu()->actions())
             help << a->text();

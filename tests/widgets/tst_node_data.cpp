@@ -27,7 +27,7 @@ const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Текст|1|\r\nP|1|Дру
 
 QString dataFileOf(const StoreFixture &f, const QString &rows)
 {
-    return QDir(collectionState().current_collection_path)
+    return QDir(collectionDocument().folder())
         .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
 }
 
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@"));
         QVERIFY(f.window->bars().findt->isVisible());
         type(QStringLiteral("Покупки"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/1"));
         const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
         QVERIFY(ref.startsWith(QLatin1String("MS@MS")));
@@ -83,7 +83,7 @@ private slots:
         const QByteArray data = f.read(dataFileOf(f, QStringLiteral("0/0")));
         QVERIFY(data.startsWith("@&|"));
         QVERIFY(data.endsWith("\r\nПокупки\r\n"));
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
 
         // Edited again and the window closed: saved without a question, into the same file.
         f.select(QStringLiteral("0/0"));
@@ -162,9 +162,9 @@ private slots:
         setKind(f, QStringLiteral("0/2"), 2);
         QVERIFY(workspace().imagePane()->addPicture(picture(40, 20, Qt::blue)));
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
         workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/0"));
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 1);
@@ -398,17 +398,17 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(!workspace().nodeData().saveSelectedNodeData());
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(!f.dialogs.messages().isEmpty());
 
         // Leaving the node fails too; once the disk is right again the closing save writes it.
         f.select(QStringLiteral("0/1"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(QFile::remove(res));
         QVERIFY(QDir().mkpath(res));
         f.window->close();
         QVERIFY(f.read(dataFileOf(f, QStringLiteral("0/0"))).endsWith("\r\nважное\r\n"));
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
     }
 };
 

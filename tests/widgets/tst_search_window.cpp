@@ -452,10 +452,10 @@ private slots:
         QTableView *grid = w->resultView();
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, grid->viewport()->height() - 5));
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
         QVERIFY(!w->currentListCheck()->isEnabled());
         openRow(w, 0);
-        QVERIFY(!collectionState().current_collection_path.isEmpty());
+        QVERIFY(!collectionDocument().folder().isEmpty());
     }
 
     void dataHitOfSeveralNodesSelectsTheLastAndExpandsAll()
@@ -509,8 +509,8 @@ private slots:
         const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Дом|0|\r\n", {{"MS1", kFormatLine + "x\r\n"}});
         SearchWindow *w = groupFolderWindow();
         m_f->open(a);
-        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Новый дом"));
-        QVERIFY(collectionState().tree_changed);
+        collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Новый дом"));
+        QVERIFY(collectionDocument().isTreeModified());
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("Новый")));
         QCOMPARE(rowCount(w->resultView()), 1);
@@ -559,9 +559,9 @@ private slots:
         SearchWindow *w = groupFolderWindow();
         QVERIFY(search(w, QStringLiteral("слово")));
         m_f->open(other);
-        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Изменён"));
+        collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Изменён"));
         openRow(w, 0);
-        QCOMPARE(collectionState().current_collection_path, a);
+        QCOMPARE(collectionDocument().folder(), a);
         QVERIFY(m_f->treeFile(other).contains("Изменён"));
     }
 
