@@ -1,8 +1,10 @@
 #include "platform/outside_program.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <cerrno>
 
 namespace {
@@ -39,3 +41,9 @@ int runProgramAndWait(const QString &program, const QStringList &arguments)
     return 0;
 }
 
+void openLinkTarget(const QString &target)
+{
+    const QUrl url = QUrl::fromUserInput(target);
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
+}

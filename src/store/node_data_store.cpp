@@ -245,6 +245,17 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
     m_workspace.writeTreeFileIfChanged();
 }
 
+// A note's tables are lines of text in the editor: before the first save writes them so, the file
+// as it was is kept beside it, as a damaged file is (and when that fails, the save goes elsewhere).
+void NodeDataStore::keepFlattenedTables(QTextDocument *document, const QString &path)
+{
+    if (!flattensTables(document))
+        return;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        m_workspace.keepDamagedFile(path, tx(Txt::rtf_tables_as_text), Txt::data_file_kept);
+    forgetFlattenedTables(document);
+}
+
 bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
 {
     if (!node || !node->hasData())
@@ -263,6 +274,8 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     const QString res = CollectionFolder::resPath(document.folder());
     QDir().mkpath(res);
     QString path = document.dataFilePath(node, CollectionDocument::FileUse::Change);
+    if (kind == DataKind::FormattedText)
+        keepFlattenedTables(static_cast<QTextEdit *>(viewer)->document(), path);
     if (path.isEmpty() || !document.mayWriteOver(path)) {
         const QString name = CollectionFolder::newDataFileName(document.folder(), dataKindCode(kind));
         const QString fresh = QDir(res).filePath(name);

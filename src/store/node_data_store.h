@@ -5,6 +5,7 @@
 
 class QByteArray;
 class QPlainTextEdit;
+class QTextDocument;
 class QWidget;
 class TreeNode;
 class Workspace;
@@ -45,6 +46,7 @@ private:
     // A data file that is a link is shown read-only, and the user is told so.
     bool showsALink(const TreeNode *node) const;
     QString damageText(const ReadProblem &problem) const;
+    void keepFlattenedTables(QTextDocument *document, const QString &path);
     template <typename Viewer, typename Fill>
     bool loadTextViewer(TreeNode *node, Fill fill);
 
