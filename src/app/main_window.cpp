@@ -2,6 +2,7 @@
 
 #include "app/closing_steps.h"
 #include "app/command_handler.h"
+#include "app/exchange_commands.h"
 #include "app/example_notebook.h"
 #include "app/pane_splitter.h"
 #include "collection_list/collection_list_panel.h"
@@ -28,6 +29,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QWindow>
 
 namespace {
 // The bars are laid out for the toolkit's default size of a new window, then carried by their
@@ -104,6 +107,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
     m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
+    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
         m_bars.opSp->show();
@@ -163,6 +167,9 @@ void MainWindow::buildMenu()
             [this] { m_collections->newCollectionCommand(); });
     actions->addSeparator();
     connect(actions->addAction(tx(Txt::menu_settings)), &QAction::triggered, this, &MainWindow::openSettingsWindow);
+    actions->addSeparator();
+    connect(actions->addAction(tx(Txt::menu_export)), &QAction::triggered, this, [this] { m_exchange->exportCommand(); });
+    connect(actions->addAction(tx(Txt::menu_import)), &QAction::triggered, this, [this] { m_exchange->importCommand(); });
     actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
     connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
@@ -237,13 +244,39 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While the closing steps wait for an answer, a second close (the close button clicked
+    // again gets past the question box) would take the window away under the question and end
+    // the program unanswered: the window refuses it until this close is over.
+    QWindow *handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
+    m_closing = true;
+    const auto over = qScopeGuard([this, handle = QPointer<QWindow>(handle)] {
+        m_closing = false;
+        if (handle)
+            handle->removeEventFilter(this);
+    });
     // The settings writer takes the fields of an open settings window.
     std::optional<SettingsWindowFields> typed;
     if (m_settingsWindow)
         typed = m_settingsWindow->fields();
+    // A close event comes accepted: a step that throws must leave the window, and what it could
+    // not save, on screen.
+    event->ignore();
     ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
-    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width()))
+    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();
-    else
+        emit closed();
+    } else {
         event->ignore();
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_closing && watched == windowHandle() && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

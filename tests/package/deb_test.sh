@@ -80,5 +80,6 @@ state=$(dpkg-query --root="$root" -W -f='${db:Status-Abbrev}' pramo 2>/dev/null 
 [ -z "$state" ] || [ "$state" = "un " ] || fail "after a remove pramo is in state \"$state\""
 left=$(find "$root" -path "$root/var" -prune -o ! -type d -print)
 [ -z "$left" ] || fail "the remove left $left"
-(cd / && "$work/root/usr/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "pramo-cli --help from the unpacked package"
+# grep reads the help whole: with -q it could leave early and pramo-cli end on SIGPIPE.
+(cd / && "$work/root/usr/bin/pramo-cli" --help | grep "pramo-cli" >/dev/null) || fail "pramo-cli --help from the unpacked package"
 echo "$(basename "$deb"): Depends: $depends"

@@ -59,7 +59,8 @@ for element in '<project_license>GPL-3.0-or-later</project_license>' '<developer
   grep -Eq "$element" "$metainfo" || fail "the AppStream data lacks $element"
 done
 
-(cd / && "$prefix/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "the installed pramo-cli --help"
+# grep reads the help whole: with -q it could leave early and pramo-cli end on SIGPIPE.
+(cd / && "$prefix/bin/pramo-cli" --help | grep "pramo-cli" >/dev/null) || fail "the installed pramo-cli --help"
 
 # A first start of the installed program with an empty program folder, from the root folder:
 # the example comes from the prefix. Once the list file names the copy, the program is ended.
