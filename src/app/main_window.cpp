@@ -72,6 +72,15 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
+    in.screen_left = metrics.screen_left;
+    in.work_area_left = metrics.work_area_left;
+    in.work_area_top = metrics.work_area_top;
+    // The frame counts: a window whose title bar or menu lies above the work area cannot be reached.
+    const QMargins frame = windowFrameMargins(*this);
+    in.frame_left = frame.left();
+    in.frame_top = frame.top();
+    in.frame_right = frame.right();
+    in.frame_bottom = frame.bottom();
     // The scaled size is only shown: a save keeps the stored one until the user resizes.
     const StartGeometry g = computeStartGeometry(in);
 
