@@ -10,6 +10,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
+#include "help/help_documents.h"
 #include "model/collection_list_model.h"
 #include "model/document/collection_document.h"
 #include "model/settings_store.h"
@@ -71,6 +72,15 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
+    in.screen_left = metrics.screen_left;
+    in.work_area_left = metrics.work_area_left;
+    in.work_area_top = metrics.work_area_top;
+    // The frame counts: a window whose title bar or menu lies above the work area cannot be reached.
+    const QMargins frame = windowFrameMargins(*this);
+    in.frame_left = frame.left();
+    in.frame_top = frame.top();
+    in.frame_right = frame.right();
+    in.frame_bottom = frame.bottom();
     // The scaled size is only shown: a save keeps the stored one until the user resizes.
     const StartGeometry g = computeStartGeometry(in);
 
@@ -105,6 +115,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
     m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
@@ -177,9 +188,9 @@ void MainWindow::buildMenu()
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
     connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
+            [this] { m_help->openShortHelp(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(m_settings.name_pdf); });
+            [this] { m_help->openDescription(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_about)), &QAction::triggered, this, [this] { new AboutWindow(*this); });
     connect(m_helpMenu->addAction(tx(Txt::menu_example)), &QAction::triggered, this,
             [this] { m_example->openFreshCopy(); });
