@@ -203,6 +203,23 @@ private slots:
         QCOMPARE(f.read(other), kOutside);
     }
 
+    // Where the file system tells nothing, the program looks again when it becomes active.
+    void aChangeThatSentNoEventIsSeenWhenTheProgramBecomesActive()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString text = folder + QStringLiteral("/Res/MSab12");
+        write(text, kText);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        workspace().outsideChanges().stopWatching();
+        writeOutside(text, kOutside);
+        QTest::qWait(100);
+        QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("текст узла")));
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
+    }
+
     void aPendingEditAsksWhichVersionStays_data()
     {
         QTest::addColumn<QList<int>>("answers");
