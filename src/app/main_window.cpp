@@ -6,6 +6,8 @@
 #include "app/example_notebook.h"
 #include "app/pane_splitter.h"
 #include "collection_list/collection_list_panel.h"
+#include "conflicts_window/conflict_tracker.h"
+#include "conflicts_window/conflicts_window.h"
 #include "controls/image_button.h"
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
@@ -29,7 +31,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -105,6 +109,16 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_collections = std::make_unique<CollectionCommands>(*m_workspace);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
+    m_conflicts = std::make_unique<ConflictTracker>(*m_workspace);
+    // Said without taking the focus; its button opens the list.
+    connect(m_conflicts.get(), &ConflictTracker::copiesFound, this, [this](int count) {
+        m_notice->showNotice(tx(Txt::conflicts_found).arg(count), tx(Txt::warning_title), true, QString(), false);
+        const QMetaObject::Connection yes = connect(m_notice->yesButton(), &QPushButton::clicked, this,
+                                                    &MainWindow::openConflictsWindow, Qt::SingleShotConnection);
+        // Only this notice's button opens it; the click is handled before the notice is gone.
+        connect(m_notice, &QDialog::finished, this,
+                [yes] { QTimer::singleShot(0, [yes] { QObject::disconnect(yes); }); }, Qt::SingleShotConnection);
+    });
     connectWorkspace();
     // The tree's own keys: the menu shows them and offers the steps while there is one to take.
     m_editMenu->addActions({m_workspace->treeUndo().undoAction(), m_workspace->treeUndo().redoAction()});
@@ -176,6 +190,7 @@ void MainWindow::buildMenu()
             [this] { m_collections->newCollectionCommand(); });
     actions->addSeparator();
     connect(actions->addAction(tx(Txt::menu_settings)), &QAction::triggered, this, &MainWindow::openSettingsWindow);
+    connect(actions->addAction(tx(Txt::menu_conflicts)), &QAction::triggered, this, &MainWindow::openConflictsWindow);
     actions->addSeparator();
     connect(actions->addAction(tx(Txt::menu_export)), &QAction::triggered, this, [this] { m_exchange->exportCommand(); });
     connect(actions->addAction(tx(Txt::menu_import)), &QAction::triggered, this, [this] { m_exchange->importCommand(); });
@@ -197,6 +212,24 @@ void MainWindow::buildMenu()
 }
 
 SettingsWindow *MainWindow::settingsWindow() const { return m_settingsWindow; }
+
+void MainWindow::openConflictsWindow()
+{
+    if (!m_conflictsWindow)
+        m_conflictsWindow = new ConflictsWindow(*m_workspace, *m_collections, *m_conflicts, this);
+    m_conflictsWindow->show();
+    m_conflictsWindow->raise();
+}
+
+ConflictsWindow *MainWindow::conflictsWindow() const { return m_conflictsWindow; }
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    // File systems that send no change events are looked at again when the user comes back.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_conflicts->refresh();
+    QMainWindow::changeEvent(event);
+}
 
 void MainWindow::openSettingsWindow()
 {

@@ -7,6 +7,8 @@
 #include <memory>
 
 class CollectionCommands;
+class ConflictTracker;
+class ConflictsWindow;
 class CollectionDocument;
 class CollectionListModel;
 class CommandHandler;
@@ -63,6 +65,11 @@ public:
     // The open settings window; none once it was closed.
     SettingsWindow *settingsWindow() const;
 
+    // The window of the files with two versions: raised when open, otherwise made.
+    void openConflictsWindow();
+    ConflictsWindow *conflictsWindow() const;
+    ConflictTracker &conflicts() const { return *m_conflicts; }
+
     // "Действия", "Правка" and "Помощь".
     QMenu *actionsMenu() const { return m_actionsMenu; }
     QMenu *editMenu() const { return m_editMenu; }
@@ -73,6 +80,7 @@ signals:
     void closed();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,6 +110,8 @@ private:
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;
     std::unique_ptr<ExampleNotebook> m_example;
+    std::unique_ptr<ConflictTracker> m_conflicts;
+    QPointer<ConflictsWindow> m_conflictsWindow;
     std::unique_ptr<HelpDocuments> m_help;
     std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;

@@ -23,5 +23,6 @@ int runTreeCommand(CliContext &ctx);
 int runTextCommand(CliContext &ctx);
 int runListCommand(CliContext &ctx);
 int runSearchCommand(CliContext &ctx);
+int runConflictsCommand(CliContext &ctx);
 int runExportCommand(CliContext &ctx);
 int runImportCommand(CliContext &ctx);

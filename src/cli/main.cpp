@@ -21,6 +21,7 @@ constexpr std::array kCommands{
     Command{"text", runTextCommand},
     Command{"list", runListCommand},
     Command{"search", runSearchCommand},
+    Command{"conflicts", runConflictsCommand},
     Command{"export", runExportCommand},
     Command{"import", runImportCommand},
 };

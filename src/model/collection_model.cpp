@@ -1,7 +1,10 @@
 #include "model/collection_model.h"
 
+#include <QColor>
+
 #include "formats/field.h"
 #include "formats/tree_file.h"
+#include "texts/texts.h"
 #include "model/read_problem_text.h"
 #include "platform/file_error.h"
 #include "texts/texts.h"
@@ -91,6 +94,31 @@ bool CollectionModel::hasChildren(const QModelIndex &parent) const
     return rowCount(parent) > 0;
 }
 
+bool CollectionModel::hasConflict(const TreeNode *node) const
+{
+    return node->hasData() && !m_conflictFiles.isEmpty() && m_conflictFiles.contains(node->data()->fileName());
+}
+
+void CollectionModel::setConflictFiles(const QSet<QString> &fileNames)
+{
+    if (fileNames == m_conflictFiles)
+        return;
+    QSet<QString> changed = fileNames;
+    changed.unite(m_conflictFiles).subtract(fileNames & m_conflictFiles);
+    m_conflictFiles = fileNames;
+    const QList<int> roles{ConflictRole, Qt::ForegroundRole, Qt::ToolTipRole};
+    const std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int row = 0, rows = rowCount(parent); row < rows; ++row) {
+            const QModelIndex at = index(row, 0, parent);
+            const TreeNode *node = nodeFromIndex(at);
+            if (node->hasData() && changed.contains(node->data()->fileName()))
+                emit dataChanged(at, at, roles);
+            walk(at);
+        }
+    };
+    walk(QModelIndex());
+}
+
 QVariant CollectionModel::data(const QModelIndex &index, int role) const
 {
     const TreeNode *node = nodeFromIndex(index);
@@ -109,6 +137,12 @@ QVariant CollectionModel::data(const QModelIndex &index, int role) const
         return node->icon();
     case DataRefRole:
         return node->hasData() ? QVariant(node->data()->data_ref) : QVariant();
+    case ConflictRole:
+        return hasConflict(node);
+    case Qt::ForegroundRole:
+        return hasConflict(node) ? QVariant(QColor(Qt::red)) : QVariant();
+    case Qt::ToolTipRole:
+        return hasConflict(node) ? QVariant(tx(Txt::conflict_node_tip)) : QVariant();
     default:
         return QVariant();
     }

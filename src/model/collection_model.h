@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <functional>
 
 // The tree of the open collection, one column, for the tree view of the main window; also the
@@ -23,6 +24,7 @@ public:
     enum Role {
         IconIndexRole = Qt::UserRole + 1, // int, the node's icon index
         DataRefRole,                      // QString data_ref, or an invalid QVariant without data
+        ConflictRole,                     // bool: a second version of the node's data file lies beside it
     };
 
     enum class PasteResult {
@@ -83,6 +85,8 @@ public:
 
     // The pictures "pic0".."pic4", in that order.
     void setNodeIcons(const QList<QIcon> &icons);
+    // The data file names (in Res) that have a conflict copy; their nodes are marked.
+    void setConflictFiles(const QSet<QString> &fileNames);
 
     TreeNode *nodeFromIndex(const QModelIndex &index) const;
     QModelIndex indexFromNode(const TreeNode *node) const;
@@ -158,6 +162,7 @@ signals:
     void nodesAboutToBeDeleted(const QList<const TreeNode *> &nodes);
 
 private:
+    bool hasConflict(const TreeNode *node) const;
     friend class CollectionDocument;
     void setReadOnly(bool readOnly);
     void markTreeChanged();
@@ -171,6 +176,7 @@ private:
     TreeNode *m_cutNode = nullptr;
     bool m_readOnly = false;
     QList<QIcon> m_icons;
+    QSet<QString> m_conflictFiles;
     CaptionEditor m_captionEditor;
     qsizetype m_nodeCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
 #include "model/sync_tool_files.h"
+#include "model/trash_can.h"
 #include "platform/safe_file.h"
 
 #include <QDir>
@@ -54,29 +55,6 @@ bool isBeingReceivedAsTree(const QString &name, const QStringList &trees)
     return std::any_of(trees.begin(), trees.end(), [&](const QString &tree) {
         return name == QStringLiteral(".syncthing.%1.tmp").arg(tree) || name == QStringLiteral("~syncthing~%1.tmp").arg(tree);
     });
-}
-
-// Whether QFile::moveToTrash has a trash to move into. Where it can make none it takes the current
-// folder for one and "trashes" into ./files, so a trash is only taken when the home trash is there
-// or can be made, in a data folder that is made private to the user where it is missing.
-bool trashUsable()
-{
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
-        return false;
-    const QString trash = QDir(dataHome).filePath(QStringLiteral("Trash"));
-    if (QFileInfo(trash).isDir())
-        return true;
-    constexpr QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    QStringList missing;
-    for (QString level = trash; !QFileInfo::exists(level) && !QFileInfo(level).isSymLink();
-         level = QFileInfo(level).absolutePath())
-        missing.prepend(level);
-    for (const QString &level : missing) {
-        if (!QDir().mkdir(level, kPrivate))
-            return false;
-    }
-    return QFileInfo(trash).isDir();
 }
 
 // What of a folder is the collection's and what is not, or why nothing of it may go.

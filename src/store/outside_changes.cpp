@@ -110,6 +110,8 @@ void OutsideChanges::stopWatching()
 
 void OutsideChanges::fileChanged(const QString &folder, const QString &fileName)
 {
+    if (isConflictCopy(fileName))
+        emit conflictCopyChanged();
     // A sync tool's files, our own temporary files and second versions change nothing shown.
     if (isSyncToolFile(fileName) || isConflictCopy(fileName) || isSaveLeftover(fileName))
         return;

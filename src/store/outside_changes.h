@@ -27,6 +27,10 @@ public:
     // started again.
     void check();
 
+signals:
+    // A second version of a file came or went.
+    void conflictCopyChanged();
+
 private:
     void fileChanged(const QString &folder, const QString &fileName);
     void checkTree();

@@ -110,6 +110,28 @@ const ProgramUsage &pramoCliUsage()
                                    kUsageError},
                 },
                 {
+                    .name = "conflicts",
+                    .arguments = "[--] FOLDER...",
+                    .summary = "Lists the conflict copies in collections.",
+                    .description =
+                        {"Lists the copies that a sync tool (NAME.sync-conflict-YYYYMMDD-HHMMSS-DEVICE.EXT) or the "
+                         "program (NAME.pramo-conflict-YYYYMMDD-HHMMSS.EXT) kept beside a file of a collection "
+                         "when two versions of it met. A FOLDER is a collection or a folder whose subfolders are "
+                         "collections, as for search.",
+                         "Prints one line a copy: the collection, a tab, the title of the node whose data file it "
+                         "is a copy of (empty for a copy of the tree file), a tab, the file, a tab, the copy (both "
+                         "relative to the collection folder), a tab, the date of the copy (YYYY-MM-DD HH:MM:SS, "
+                         "as its name gives it), a tab and the machine that made it (empty for the program's own "
+                         "copies). Control characters are shown as \\xNN."},
+                    .options = {},
+                    .operands = {"FOLDER..."},
+                    .exitStatus = {{"0", "Some conflict copy was found."},
+                                   {"1", "None was found."},
+                                   {"2", "A FOLDER is missing or holds no collection (the reason on standard "
+                                         "error)."},
+                                   kUsageError},
+                },
+                {
                     .name = "export",
                     .arguments = "[--tree-file NAME] html|markdown FOLDER OUTDIR",
                     .summary = "Writes a collection out as HTML pages or Markdown notes.",
@@ -163,8 +185,8 @@ const ProgramUsage &pramoCliUsage()
                 },
             },
         .exitStatus =
-            {{"0", "The command did what it was asked; search found something."},
-             {"1", "A file was damaged (what could be read is printed), or search found nothing."},
+            {{"0", "The command did what it was asked; search or conflicts found something."},
+             {"1", "A file was damaged (what could be read is printed), or search or conflicts found nothing."},
              {"2", "A file or folder can't be read, or is not what the command reads."},
              kUsageError},
         .environment =
@@ -180,6 +202,7 @@ const ProgramUsage &pramoCliUsage()
                      {"pramo-cli list --groups", "The groups of the collection list."},
                      {"pramo-cli search --titles --data milk ~/Notes",
                       "Node titles and data files that hold \"milk\" in every collection under ~/Notes."},
+                     {"pramo-cli conflicts ~/Notes", "The conflict copies of every collection under ~/Notes."},
                      {"pramo-cli export html ~/Notes/Home ~/Home-pages", "The collection as pages for a browser."},
                      {"pramo-cli import --add-to-list cherrytree notes.ctb ~/Notes/Notes",
                       "A CherryTree document as a new, listed collection."}},

@@ -79,8 +79,8 @@ private slots:
         for (QAction *a : w->actionsMenu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)",
-                                     "Новый сборник", "-", "Настройка", "-", "Экспорт сборника…", "Импорт…", "-",
-                                     "Выйти"}));
+                                     "Новый сборник", "-", "Настройка", "Две версии файлов", "-", "Экспорт сборника…",
+                                     "Импорт…", "-", "Выйти"}));
         QStringList edit;
         for (QAction *a : w->editMenu()->actions())
             edit << a->text();
