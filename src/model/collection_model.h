@@ -8,6 +8,9 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QList>
+#include <functional>
+
+class TreeFileScanner;
 
 // The tree of the open collection, one column, for the tree view of the main window; also the
 // tree edits of the popup menu and the data button, usable without a window.
@@ -143,6 +146,8 @@ signals:
     void captionEdited(TreeNode *node, const QString &before, const QString &after);
 
 private:
+    // read hands the scanner the file and returns 0, or a file error code, which keeps the tree.
+    LoadResult loadFrom(const std::function<int(TreeFileScanner &)> &read);
     void markTreeChanged();
     void endCut();
     void resetRoot();
