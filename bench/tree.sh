@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A collection of a million nodes (and of NODES when given): opening its tree in process against
 # reading and splitting its tree file, with the memory the model keeps a node; the start of the
-# program to an idle window with that tree open, against the model load in process. Each pair is
-# run in turn RUNS times and its ratio taken pair by pair: min / median / max. Needs a Release build:
+# program to an idle window with that tree open, against the model load in process; pramo-cli tree
+# against mawk printing the same outline, and its peak memory there and on a tree four times the
+# size. Each pair is run in turn RUNS times and its ratio taken pair by pair: min / median / max.
+# Needs a Release build:
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMO_BENCH=ON && cmake --build build-release
 # Usage: bench/tree.sh [BUILD_DIR] [RUNS] [NODES]
 set -euo pipefail
@@ -45,3 +47,25 @@ for _ in $(seq "$runs"); do
 done
 echo "start to an idle window: $(printf '%s' "$whole" | stats) ms; model load in process $(printf '%s' "$inside" | stats) ms"
 echo "  ratio (target <= 1.5):       $(printf '%s' "$ratios" | stats)"
+
+# pramo-cli tree against mawk printing the same outline; the peak memory of both.
+cli=$build/src/cli/pramo-cli
+if command -v mawk >/dev/null; then
+  outline='{ d = $1 == "R" ? 0 : $2; printf "%*s%s", 2 * d, "", $3; if ($1 != "R" && $5 != "") printf "\t%s", $5; print "" }'
+  ratios="" times="" peaks=""
+  for _ in $(seq "$runs"); do
+    a=$("$files" run "$cli" tree "$work/c")
+    b=$("$files" run mawk -F'|' "$outline" "$work/c/SpisTree.txt")
+    times+="$(echo "$a" | awk '{print $1 / 1000}')"$'\n'
+    peaks+="$(echo "$a" | awk '{print $3 / 1024}')"$'\n'
+    ratios+=$(awk -v a="${a%% *}" -v b="${b%% *}" 'BEGIN {print a / b}')$'\n'
+  done
+  echo "pramo-cli tree:      $(printf '%s' "$times" | stats) ms; peak $(printf '%s' "$peaks" | stats) MiB (target <= 16)"
+  echo "  ratio to mawk printing the outline: $(printf '%s' "$ratios" | stats)"
+fi
+"$files" tree "$work/big" $((nodes * 4))
+peaks=""
+for _ in $(seq "$runs"); do
+  peaks+="$("$files" run "$cli" tree "$work/big" | awk '{print $3 / 1024}')"$'\n'
+done
+echo "pramo-cli tree, $((nodes * 4)) nodes ($(($(stat -c %s "$work/big/SpisTree.txt") / 1024 / 1024)) MiB): peak $(printf '%s' "$peaks" | stats) MiB"
