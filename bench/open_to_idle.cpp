@@ -1,8 +1,11 @@
 // Starts as pramo starts, opens the collection in FOLDER as opening it from the list does, and
-// ends the moment the window is idle with the tree painted: the whole process, timed from
-// outside (bench/tree.sh), is what a user waits for from the start to a tree to work in.
-// With EXPAND it expands the whole tree first, as the example notebook opens.
-// Usage: open_to_idle FOLDER [EXPAND]   (stderr: ms to the window, to the open, to idle)
+// says "idle" on its standard output the moment the window is idle with the tree painted, then
+// ends: from the start of the process to that line, timed from outside (bench/tree.sh), is what
+// a user waits for from the start to a tree to work in.
+// With EXAMPLE it starts as a first start does, FOLDER taking the place of the example notebook:
+// copied into the data folder, listed, and opened with its tree in view and its first note shown.
+// Usage: open_to_idle FOLDER [EXAMPLE]   (stderr: ms to the window, the open, to idle)
+#include "app/example_notebook.h"
 #include "app/main_window.h"
 #include "formats/settings_file.h"
 #include "platform/qt/pramo_application.h"
@@ -25,7 +28,7 @@ namespace {
 class IdleWatch : public QObject {
 public:
     explicit IdleWatch(QElapsedTimer &clock) : m_clock(clock) {}
-    qint64 shownMs = 0, openedMs = 0;
+    qint64 shownMs = 0, openStartMs = 0, openedMs = 0;
 
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -33,9 +36,11 @@ public:
             m_painted = true;
             // A zero timer runs once the events already queued are handled.
             QTimer::singleShot(0, this, [this] {
-                std::fprintf(stderr, "window %lld ms, opened %lld ms, idle %lld ms\n", (long long)shownMs,
-                             (long long)openedMs, (long long)m_clock.elapsed());
+                std::fprintf(stderr, "window %lld ms, open from %lld to %lld ms, idle %lld ms\n", (long long)shownMs,
+                             (long long)openStartMs, (long long)openedMs, (long long)m_clock.elapsed());
                 std::fflush(stderr);
+                std::printf("idle\n");
+                std::fflush(stdout);
                 _exit(0);
             });
         }
@@ -54,10 +59,10 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: open_to_idle FOLDER [EXPAND]\n");
+        std::fprintf(stderr, "usage: open_to_idle FOLDER [EXAMPLE]\n");
         return 2;
     }
-    const bool expand = argc > 2;
+    const bool example = argc > 2;
     texts::loadDefaultTexts();
     PramoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("pramo"));
@@ -73,13 +78,17 @@ int main(int argc, char **argv)
     watch.shownMs = clock.elapsed();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QTimer::singleShot(0, &window, [&] {
-        if (!window.collectionCommands().openCollection(folder))
+        watch.openStartMs = clock.elapsed();
+        if (example) {
+            window.exampleNotebook().setSourceFolder(folder);
+            if (window.exampleNotebook().openOnFirstStart().isEmpty())
+                _exit(4);
+        } else if (!window.collectionCommands().openCollection(folder)) {
             _exit(4);
+        }
         CollectionTree *tree = window.workspace().tree();
         if (!tree)
             _exit(4);
-        if (expand)
-            tree->expandAll();
         watch.openedMs = clock.elapsed();
         tree->viewport()->installEventFilter(&watch);
     });

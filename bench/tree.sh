@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A collection of a million nodes (and of NODES when given): opening its tree in process against
 # reading and splitting its tree file, with the memory the model keeps a node; the start of the
-# program to an idle window with that tree open, against the model load in process; pramo-cli tree
+# program to an idle window with that tree open (as the example at a first start, and as opened
+# from the list), against the model load in process; pramo-cli tree
 # against mawk printing the same outline, and its peak memory there and on a tree four times the
 # size. Each pair is run in turn RUNS times and its ratio taken pair by pair: min / median / max.
 # Needs a Release build:
@@ -36,17 +37,28 @@ echo "model load:          $(printf '%s\n' "$loads" | stats) ms; read and split 
 echo "  ratio (target <= 1.5):       $(printf '%s\n' "$ratios" | stats)"
 printf '%s\n' "$out" | awk '$1 == "resident_bytes_per_node" {printf "  resident a node (target <= 150): %.0f bytes (heap %.0f)\n", $2, $4}'
 
-# The whole start to an idle window with the tree open, then the model load in a process of its own.
-ratios="" whole="" inside=""
-for _ in $(seq "$runs"); do
-  w=$(PRAMO_HOME=$work XDG_RUNTIME_DIR=$runtime "$files" run "$build/bench/open_to_idle" "$work/c" | cut -d' ' -f1)
-  i=$("$build/bench/model_load" "$work/c" 1 | awk 'NF == 2 {print $2}')
-  whole+="$((w / 1000))"$'\n'
-  inside+="$((i / 1000))"$'\n'
-  ratios+=$(awk -v w="$w" -v i="$i" 'BEGIN {print w / i}')$'\n'
+# The whole start to an idle window with the tree open, then the model load in a process of its
+# own: a first start with the collection in the example's place (copied into the data folder, its
+# tree in view, its first note shown), and a start that opens it as the list does.
+mkdir -p "$work/home"
+chmod 700 "$work/home"
+for way in first-start open; do
+  ratios="" whole="" inside=""
+  for _ in $(seq "$runs"); do
+    if [ "$way" = first-start ]; then
+      rm -rf "$work/home"/*
+      w=$(PRAMO_HOME=$work/home XDG_RUNTIME_DIR=$runtime "$files" line "$build/bench/open_to_idle" "$work/c" EXAMPLE)
+    else
+      w=$(PRAMO_HOME=$work/home XDG_RUNTIME_DIR=$runtime "$files" line "$build/bench/open_to_idle" "$work/c")
+    fi
+    i=$("$build/bench/model_load" "$work/c" 1 | awk 'NF == 2 {print $2}')
+    whole+="$((w / 1000))"$'\n'
+    inside+="$((i / 1000))"$'\n'
+    ratios+=$(awk -v w="$w" -v i="$i" 'BEGIN {print w / i}')$'\n'
+  done
+  echo "start to an idle window ($way): $(printf '%s' "$whole" | stats) ms; model load in process $(printf '%s' "$inside" | stats) ms"
+  echo "  ratio (target <= 1.5):       $(printf '%s' "$ratios" | stats)"
 done
-echo "start to an idle window: $(printf '%s' "$whole" | stats) ms; model load in process $(printf '%s' "$inside" | stats) ms"
-echo "  ratio (target <= 1.5):       $(printf '%s' "$ratios" | stats)"
 
 # pramo-cli tree against mawk printing the same outline; the peak memory of both.
 cli=$build/src/cli/pramo-cli

@@ -3,6 +3,7 @@
 #include "formats/field.h"
 #include "formats/tree_file.h"
 #include "formats/tree_file_scanner.h"
+#include "model/node_slabs.h"
 #include "model/read_problem_text.h"
 #include "platform/file_error.h"
 #include "texts/texts.h"
@@ -190,6 +191,7 @@ CollectionModel::LoadResult CollectionModel::loadFrom(const std::function<int(Tr
     // it in one block of the right size once it can have no more, when another node takes its
     // depth or at the end: growing the list of every parent child by child took a sixth of the time.
     std::vector<std::vector<TreeNode *>> gathered;
+    NodeSlabs slabs;
     const auto settle = [&root, &latest, &gathered](size_t depth) {
         TreeNode *parent = depth == 0 ? root.get() : latest[depth - 1];
         parent->m_children.assign(gathered[depth].data(), int(gathered[depth].size()));
@@ -205,14 +207,14 @@ CollectionModel::LoadResult CollectionModel::loadFrom(const std::function<int(Tr
                 dataRef = line.dataRef;
             TreeNode *node = nullptr;
             if (line.utf8) {
-                node = TreeNode::make(parent, line.caption, line.icon, dataRef);
+                node = TreeNode::make(parent, line.caption, line.icon, dataRef, &slabs);
             } else {
                 // Kept as shown: each sequence that is not UTF-8 as U+FFFD.
                 const QByteArray caption = TreeFile::decodeField(line.caption).toUtf8();
                 const QByteArray ref = TreeFile::decodeField(line.dataRef).toUtf8();
                 if (dataRef)
                     dataRef = std::string_view(ref.constData(), size_t(ref.size()));
-                node = TreeNode::make(parent, {caption.constData(), size_t(caption.size())}, line.icon, dataRef);
+                node = TreeNode::make(parent, {caption.constData(), size_t(caption.size())}, line.icon, dataRef, &slabs);
             }
             if (depth == latest.size()) {
                 latest.push_back(node);

@@ -1,17 +1,25 @@
 #include "model/tree_node.h"
 
+#include "model/node_slabs.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>
 
-// With a caption of 30 bytes a node takes a 96-byte heap block (glibc: 16-byte steps, 8 its own).
-static_assert(sizeof(void *) != 8 || sizeof(TreeNode) <= 56, "a tree node outgrows 56 bytes");
+// With a caption of 30 bytes a node takes 96 bytes of a slab.
+static_assert(sizeof(void *) != 8 || sizeof(TreeNode) <= 64, "a tree node outgrows 64 bytes");
 
-TreeNode *TreeNode::make(TreeNode *parent, std::string_view caption, int icon, std::optional<std::string_view> dataRef)
+TreeNode *TreeNode::make(TreeNode *parent, std::string_view caption, int icon, std::optional<std::string_view> dataRef,
+                         NodeSlabs *slabs)
 {
     const std::string_view ref = dataRef.value_or(std::string_view());
-    void *block = ::operator new(sizeof(TreeNode) + caption.size() + ref.size());
+    const size_t size = sizeof(TreeNode) + caption.size() + ref.size();
+    NodeSlab *slab = nullptr;
+    void *block = slabs ? slabs->take(size, &slab) : nullptr;
+    if (!block)
+        block = ::operator new(size);
     auto *node = new (block) TreeNode(parent, icon);
+    node->m_slab = slab;
     char *text = static_cast<char *>(block) + sizeof(TreeNode);
     std::copy(ref.begin(), ref.end(), std::copy(caption.begin(), caption.end(), text));
     node->m_text = text;
@@ -19,6 +27,16 @@ TreeNode *TreeNode::make(TreeNode *parent, std::string_view caption, int icon, s
     node->m_dataRefSize = std::uint32_t(ref.size());
     node->m_hasData = dataRef.has_value();
     return node;
+}
+
+void TreeNode::operator delete(TreeNode *node, std::destroying_delete_t)
+{
+    NodeSlab *slab = node->m_slab;
+    node->~TreeNode();
+    if (slab)
+        NodeSlabs::release(slab);
+    else
+        ::operator delete(static_cast<void *>(node));
 }
 
 // A tree read from a file may be a chain hundreds of thousands deep; destroying it by

@@ -6,8 +6,12 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
+
+class NodeSlabs;
+struct NodeSlab;
 
 // One node of the open collection's tree. Nodes are made, changed and destroyed only by the
 // CollectionModel; a TreeNode* stays valid and keeps pointing at the same node from its creation
@@ -19,8 +23,9 @@ public:
     ~TreeNode();
     TreeNode(const TreeNode &) = delete;
     TreeNode &operator=(const TreeNode &) = delete;
-    // A node and the texts it was made with are one heap block, of whatever size.
-    static void operator delete(void *node) { ::operator delete(node); }
+    // A node and the texts it was made with are one block, of whatever size, in the heap or in
+    // the slab of the load that read it.
+    static void operator delete(TreeNode *node, std::destroying_delete_t);
 
     // As shown in the tree: the cut node's caption starts with the cut marker.
     QString caption() const { return QString::fromUtf8(m_text, m_captionSize); }
@@ -52,9 +57,10 @@ private:
 
     TreeNode(TreeNode *parent, int icon) : m_parent(parent), m_level(parent ? parent->m_level + 1 : -1), m_icon(icon) {}
     // A node below parent, not yet among its children, with its texts (UTF-8) right after it in
-    // the same heap block: a million nodes are a million allocations, not two or three million.
+    // the same block: a million nodes are a million blocks, not two or three million, made in
+    // the slabs given, or one by one in the heap.
     static TreeNode *make(TreeNode *parent, std::string_view caption, int icon,
-                          std::optional<std::string_view> dataRef = {});
+                          std::optional<std::string_view> dataRef = {}, NodeSlabs *slabs = nullptr);
     TreeNode *appendChild(std::string_view caption, int icon, std::optional<std::string_view> dataRef = {});
     std::unique_ptr<TreeNode> takeChild(int row);
     void insertChild(int row, std::unique_ptr<TreeNode> node);
@@ -64,10 +70,11 @@ private:
     void setCaption(const QString &caption);
     void setText(std::string_view caption, std::string_view dataRef);
 
-    // A million-node collection holds a million of these: the fields are kept to 56 bytes (see
+    // A million-node collection holds a million of these: the fields are kept to 64 bytes (see
     // the check in tree_node.cpp), and the texts stay in the file's UTF-8, half the room of a
     // string's UTF-16 for Cyrillic and no decoding to open.
     TreeNode *m_parent = nullptr; // the model's hidden root for sections
+    NodeSlab *m_slab = nullptr;   // the slab the node is in; none for a node of its own in the heap
     NodeChildren m_children;
     const char *m_text = nullptr; // the caption, then the data reference
     std::uint32_t m_captionSize = 0;
