@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "collection_list/collection_list_panel.h"
 #include "formats/settings_file.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "platform/scripted_dialogs.h"
 #include "store/collection_commands.h"
 #include "store/workspace.h"
@@ -53,13 +53,13 @@ struct Setup {
         QApplication::processEvents();
     }
 
-    // A panel as the main window builds it, in the left pane, with its own store.
-    std::unique_ptr<CollectionListPanel> panel(bool grouping, CollectionListStore &store)
+    // A panel as the main window builds it, in the left pane, with its own list.
+    std::unique_ptr<CollectionListPanel> panel(bool grouping, CollectionListModel &list)
     {
         settings.yes_group = grouping;
         auto p = std::make_unique<CollectionListPanel>(window->bars().leftPane);
         p->setupBar(window->bars().leftPane, 1, 1, 275, 480, QString());
-        p->build(window->workspace(), window->collectionCommands(), store);
+        p->build(window->workspace(), window->collectionCommands(), list);
         return p;
     }
 };
@@ -75,9 +75,9 @@ void BuildPanel(benchmark::State &state)
     const bool grouping = state.range(0) != 0;
     Setup &s = setup();
     for (auto _ : state) {
-        CollectionListStore store(s.listPath);
-        auto p = s.panel(grouping, store);
-        benchmark::DoNotOptimize(p->collectionBox()->count());
+        CollectionListModel list(s.listPath);
+        auto p = s.panel(grouping, list);
+        benchmark::DoNotOptimize(p->shownCount());
         state.PauseTiming();
         p.reset();
         state.ResumeTiming();
@@ -89,14 +89,16 @@ BENCHMARK(BuildPanel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 void ChooseGroup(benchmark::State &state)
 {
     Setup &s = setup();
-    CollectionListStore store(s.listPath);
-    auto p = s.panel(true, store);
-    QComboBox *groups = p->groupBox();
+    CollectionListModel list(s.listPath);
+    auto p = s.panel(true, list);
+    auto *groups = p->findChild<QComboBox *>(QStringLiteral("group_box"));
     int i = 0;
     for (auto _ : state) {
-        groups->setCurrentIndex(i++ % kGroups);
-        p->onListSelect(groups);
-        benchmark::DoNotOptimize(p->collectionBox()->count());
+        // As the user chooses: the box's entry, then its report.
+        const int g = i++ % kGroups;
+        groups->setCurrentIndex(g);
+        emit groups->activated(g);
+        benchmark::DoNotOptimize(p->shownCount());
     }
     state.SetLabel("collection_box refilled with 100 of 10 000 entries");
 }

@@ -46,7 +46,6 @@ int main(int argc, char **argv)
     }
     const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("SpisTree.txt"));
     const int runs = std::max(1, std::atoi(argv[2]));
-    CollectionState state;
     qsizetype nodes = 0;
     for (int i = 0; i < runs; ++i) {
         const long long split = microsecondsOf([&] {
@@ -60,7 +59,7 @@ int main(int argc, char **argv)
         malloc_trim(0);
         std::unique_ptr<CollectionModel> model;
         const long long load = microsecondsOf([&] {
-            model = std::make_unique<CollectionModel>(state);
+            model = std::make_unique<CollectionModel>();
             if (!model->loadFile(path).ok())
                 std::exit(1);
         });
@@ -73,7 +72,7 @@ int main(int argc, char **argv)
     malloc_trim(0);
     const long rssBefore = rssKb();
     const size_t heapBefore = mallinfo2().uordblks;
-    auto model = std::make_unique<CollectionModel>(state);
+    auto model = std::make_unique<CollectionModel>();
     model->loadFile(path);
     malloc_trim(0);
     const double resident = double(rssKb() - rssBefore) * 1024 / double(nodes);

@@ -6,7 +6,10 @@
 #include "formats/rtf_reader.h"
 #include "model/rtf_text_document.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QTextCursor>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -93,6 +96,56 @@ void BM_LoadIntoTextDocument(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * note.size());
 }
 BENCHMARK(BM_LoadIntoTextDocument)->Unit(benchmark::kMillisecond);
+
+// A note of 50 pictures (about 20 MB) opening in the editor and saved, against the same note
+// without its pictures: kept groups are copied, never decoded, so both take about as long.
+struct PictureNotes {
+    QByteArray plain;
+    QByteArray pictures;
+};
+
+const PictureNotes &pictureNotes()
+{
+    static const PictureNotes notes = [] {
+        // A photograph-like picture: noise compresses hardly at all, some 200 KB of PNG.
+        QImage image(256, 256, QImage::Format_RGB32);
+        std::uint32_t state = 7;
+        for (int y = 0; y < image.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                row[x] = 0xFF000000u | (state >> 8);
+            }
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        PictureNotes n;
+        n.plain = benchgen::RtfNoteGenerator().note(kMegabyte);
+        n.pictures = benchgen::RtfNoteGenerator::withPictures(n.plain, 50, png, image.width(), image.height());
+        return n;
+    }();
+    return notes;
+}
+
+void openAndSave(benchmark::State &state, const QByteArray &note)
+{
+    for (auto _ : state) {
+        QTextDocument document;
+        loadRtfIntoDocument(note, &document);
+        QTextCursor(&document).insertText(QStringLiteral("слово "));
+        benchmark::DoNotOptimize(documentToRtf(&document));
+    }
+    state.SetBytesProcessed(state.iterations() * note.size());
+    state.counters["megabytes"] = double(note.size()) / kMegabyte;
+}
+
+void BM_OpenAndSaveWithoutPictures(benchmark::State &state) { openAndSave(state, pictureNotes().plain); }
+BENCHMARK(BM_OpenAndSaveWithoutPictures)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndSaveWithFiftyPictures(benchmark::State &state) { openAndSave(state, pictureNotes().pictures); }
+BENCHMARK(BM_OpenAndSaveWithFiftyPictures)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

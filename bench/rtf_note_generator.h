@@ -4,6 +4,7 @@
 // words. Deterministic, so that every run reads the same bytes.
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -40,6 +41,36 @@ public:
         rtf += "\\par\r\n}\r\n";
         rtf += '\0';
         return rtf;
+    }
+
+    // The same note with a picture group after every few paragraphs, count of them spread
+    // evenly, each the given PNG bytes as hex at 15 twips a pixel.
+    static QByteArray withPictures(const QByteArray &note, int count, const QByteArray &png, int width, int height)
+    {
+        QByteArray group = "{\\pict\\pngblip\\picw" + QByteArray::number(width) + "\\pich" + QByteArray::number(height)
+                           + "\\picwgoal" + QByteArray::number(width * 15) + "\\pichgoal" + QByteArray::number(height * 15)
+                           + "\r\n" + png.toHex() + "}";
+        qsizetype ends = note.count("\\par\r\n");
+        const qsizetype step = std::max<qsizetype>(1, ends / (count + 1));
+        QByteArray out;
+        out.reserve(note.size() + count * group.size());
+        qsizetype from = 0;
+        int added = 0;
+        for (qsizetype i = 1; added < count; ++i) {
+            const qsizetype at = note.indexOf("\\par\r\n", from);
+            if (at < 0)
+                break;
+            out += note.mid(from, at - from);
+            if (i % step == 0) {
+                out += group;
+                ++added;
+            }
+            from = at;
+            out += "\\par\r\n";
+            from += 6;
+        }
+        out += note.mid(from);
+        return out;
     }
 
 private:

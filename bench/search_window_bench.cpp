@@ -24,7 +24,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <ctime>
 #include <memory>
@@ -140,12 +140,12 @@ void BM_SearchToLastRow(benchmark::State &state)
         });
         const Blocks blocks = runToEnd(b.search);
         // The last row on screen.
-        b.search->resultGrid()->repaint();
+        b.search->resultView()->repaint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         worstBlockMs = qMax(worstBlockMs, double(blocks.wallNs) / 1e6);
         worstBlockCpuMs = qMax(worstBlockCpuMs, double(blocks.cpuNs) / 1e6);
     }
-    state.counters["rows"] = b.search->resultGrid()->rowCount();
+    state.counters["rows"] = b.search->results().rowCount();
     state.counters["corpus_mb"] = double(corpusSummary().bytes) / 1e6;
     state.counters["hit_files"] = corpusSummary().hitFiles;
     state.counters["max_block_ms"] = worstBlockMs;
@@ -179,7 +179,7 @@ void BM_BreakToEnd(benchmark::State &state)
         for (const auto &c : {started, progress, hits})
             QObject::disconnect(c);
         state.SetIterationTime(timer.isValid() ? double(timer.nsecsElapsed()) / 1e9 : 0);
-        rows = b.search->resultGrid()->rowCount();
+        rows = b.search->results().rowCount();
         doneShare = steps ? double(done) / double(steps) : 0;
     }
     state.counters["rows_kept"] = rows;

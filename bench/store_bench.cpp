@@ -9,6 +9,7 @@
 #include "pictures/picture_records.h"
 #include "formats/plain_text_file.h"
 #include "model/collection_model.h"
+#include "model/document/file_record.h"
 #include "model/settings_store.h"
 #include "platform/safe_file.h"
 #include "platform/scripted_dialogs.h"
@@ -21,6 +22,7 @@
 #include "texts/texts.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -113,8 +115,7 @@ void BM_LoadModelOnly(benchmark::State &state)
     const QByteArray bytes = fileBytes(generatedCollection(dir, int(state.range(0))) + QStringLiteral("/SpisTree.txt"));
     for (auto _ : state) {
         state.PauseTiming();
-        CollectionState collection;
-        auto model = std::make_unique<CollectionModel>(collection);
+        auto model = std::make_unique<CollectionModel>();
         const size_t before = mallinfo2().uordblks;
         state.ResumeTiming();
         model->load(bytes);
@@ -286,6 +287,25 @@ void BM_ReadImageFileOnly(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(big.pictureFile).size());
 }
 BENCHMARK(BM_ReadImageFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// What the document's record of a file read costs beside the read: the hash it keeps (arg 1) and
+// MD5 for comparison (arg 2), over the tree file of 1 000 000 nodes (arg 0 = 0) and the picture
+// file of 127 pictures (arg 0 = 1).
+void BM_FileRecordHash(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = state.range(0) == 0 ? generatedCollection(dir, 1000000) + QStringLiteral("/SpisTree.txt")
+                                             : bigNodes().pictureFile;
+    const QByteArray bytes = fileBytes(path);
+    for (auto _ : state) {
+        if (state.range(1) == 1)
+            benchmark::DoNotOptimize(FileRecord::of(path, bytes));
+        else
+            benchmark::DoNotOptimize(QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_FileRecordHash)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

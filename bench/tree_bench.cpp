@@ -79,8 +79,7 @@ void BM_LoadModel(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const QString &path = treePath(n);
-    CollectionState collection;
-    CollectionModel model(collection);
+    CollectionModel model;
     for (auto _ : state) {
         const auto result = model.loadFile(path);
         benchmark::DoNotOptimize(result.errorLine);
@@ -109,8 +108,7 @@ void BM_WriteSameBytes(benchmark::State &state)
 void BM_SaveModel(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    CollectionState collection;
-    CollectionModel model(collection);
+    CollectionModel model;
     model.loadFile(treePath(n));
     const QString out = workDir().filePath(QStringLiteral("model%1.txt").arg(n));
     for (auto _ : state)
@@ -124,8 +122,7 @@ void BM_SaveModel(benchmark::State &state)
 void BM_TreeFileBytes(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    CollectionState collection;
-    CollectionModel model(collection);
+    CollectionModel model;
     model.loadFile(treePath(n));
     for (auto _ : state)
         benchmark::DoNotOptimize(model.treeFileBytes().size());
@@ -137,11 +134,10 @@ void BM_ModelMemory(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const QString &path = treePath(n);
-    CollectionState collection;
     for (auto _ : state) {
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
-        auto model = std::make_unique<CollectionModel>(collection);
+        auto model = std::make_unique<CollectionModel>();
         model->loadFile(path);
         const size_t after = mallinfo2().uordblks;
         state.counters["model_MiB"] = double(after - before) / (1024.0 * 1024.0);

@@ -86,8 +86,7 @@ void BM_ShowTree(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const auto setting = Setting(state.range(1));
-    CollectionState collection;
-    CollectionModel model(collection);
+    CollectionModel model;
     model.setNodeIcons(icons());
     model.load(treeBytes(n));
     for (auto _ : state) {
@@ -115,8 +114,7 @@ void BM_ReloadShownTree(benchmark::State &state)
     const int n = int(state.range(0));
     const auto setting = Setting(state.range(1));
     const QByteArray bytes = treeBytes(n);
-    CollectionState collection;
-    CollectionModel model(collection);
+    CollectionModel model;
     model.setNodeIcons(icons());
     model.load(bytes);
     QTreeView view;
@@ -144,8 +142,7 @@ void BM_ReloadShownTree(benchmark::State &state)
 void BM_ScrollToEnd(benchmark::State &state)
 {
     const auto setting = Setting(state.range(1));
-    CollectionState collection;
-    CollectionModel model(collection);
+    CollectionModel model;
     model.setNodeIcons(icons());
     model.load(treeBytes(int(state.range(0))));
     for (auto _ : state) {
@@ -171,8 +168,7 @@ void BM_ScrollToEnd(benchmark::State &state)
 void BM_EditShownTree(benchmark::State &state)
 {
     const auto setting = Setting(state.range(1));
-    CollectionState collection;
-    CollectionModel model(collection);
+    CollectionModel model;
     model.setNodeIcons(icons());
     model.load(treeBytes(int(state.range(0))));
     QTreeView view;

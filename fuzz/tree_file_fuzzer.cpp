@@ -88,14 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(sameLines(inPieces, content.lines) && scanned.errorLine == content.errorLine
           && scanned.problem.reason == content.problem.reason && scanned.problem.line == content.problem.line);
 
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     const auto loaded = model.load(bytes);
     check(loaded.errorLine == content.errorLine);
     check(model.nodeCount() == qsizetype(content.lines.size()));
     const QByteArray fromModel = model.treeFileBytes();
-    CollectionState otherState;
-    CollectionModel other(otherState);
+    CollectionModel other;
     check(other.load(fromModel).ok());
     check(other.treeFileBytes() == fromModel);
 

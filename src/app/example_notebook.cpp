@@ -1,7 +1,7 @@
 #include "app/example_notebook.h"
 
 #include "formats/settings_file.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
 #include "model/collection_model.h"
 #include "platform/data_files.h"
 #include "platform/dialogs.h"
@@ -70,7 +70,7 @@ QString makeUnfinishedFolder(const QString &dataFolder, int *code)
         if (errno != EEXIST)
             break;
     }
-    *code = fileErrorCodeFromErrno(errno, 5);
+    *code = fileErrorCodeFromErrno(errno, FileError::AccessDenied);
     return QString();
 }
 
@@ -97,7 +97,7 @@ void expandWhatIsShown(CollectionTree &tree, const CollectionModel &model)
 
 } // namespace
 
-ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list)
+ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
     : m_workspace(workspace), m_collections(collections), m_list(list), m_source(installedFolder())
 {
 }
@@ -135,12 +135,12 @@ bool ExampleNotebook::copyInto(const QString &target) const
             return false;
         }
         if (!QDir().mkpath(QFileInfo(to).path()) || (code = writeFileWhole(to, mapped.bytes()))) {
-            m_workspace.showFileError(code ? code : 3, to);
+            m_workspace.showFileError(code ? code : FileError::PathNotFound, to);
             return false;
         }
         // Shortened while it was copied: what was written is not the file.
         if (mapped.wasCutShort()) {
-            m_workspace.showFileError(100, from);
+            m_workspace.showFileError(FileError::ReadFailed, from);
             return false;
         }
     }
@@ -151,7 +151,7 @@ QString ExampleNotebook::copyIntoPlace() const
 {
     const QString dataFolder = m_workspace.settings().path_data;
     if (!QDir().mkpath(dataFolder)) {
-        m_workspace.showFileError(3, dataFolder);
+        m_workspace.showFileError(FileError::PathNotFound, dataFolder);
         return QString();
     }
     removeUnfinishedCopies(dataFolder);
@@ -193,9 +193,8 @@ QString ExampleNotebook::copyAndOpen(bool listed)
     // again, which would copy the example a second time.
     if (listed) {
         m_list.load();
-        m_list.list().add(QString(), QFileInfo(target).fileName(), target);
-        if (const int code = m_list.save())
-            m_workspace.showFileError(code, m_list.path());
+        if (m_list.add({QString(), QFileInfo(target).fileName(), target}) == CollectionListModel::Edit::NotWritten)
+            m_workspace.showFileError(m_list.errorCode(), m_list.path());
     }
     if (!m_collections.openCollection(target))
         return QString();

@@ -3,14 +3,14 @@
 #include <QString>
 
 class CollectionCommands;
-class CollectionListStore;
+class CollectionListModel;
 class Workspace;
 
 // The example notebook that comes with the program. It is always opened as a copy in the data
 // folder, so that the user's edits never reach the installed files.
 class ExampleNotebook {
 public:
-    ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListStore &list);
+    ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list);
 
     // The program folder holds neither Sett nor SpisS.txt; asked before the main window is built.
     static bool isFirstStart(const QString &programFolder);
@@ -35,6 +35,6 @@ private:
 
     Workspace &m_workspace;
     CollectionCommands &m_collections;
-    CollectionListStore &m_list;
+    CollectionListModel &m_list;
     QString m_source;
 };

@@ -2,6 +2,7 @@
 
 #include "app/closing_steps.h"
 #include "app/command_handler.h"
+#include "app/exchange_commands.h"
 #include "app/example_notebook.h"
 #include "app/pane_splitter.h"
 #include "collection_list/collection_list_panel.h"
@@ -9,7 +10,8 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
-#include "model/collection_list_store.h"
+#include "model/collection_list_model.h"
+#include "model/document/collection_document.h"
 #include "model/settings_store.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
@@ -17,6 +19,7 @@
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
 #include "store/node_data_commands.h"
+#include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 #include "views/about_window.h"
@@ -25,7 +28,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
-#include <QTimer>
+#include <QScopeGuard>
+#include <QWindow>
 
 namespace {
 // The bars are laid out for the toolkit's default size of a new window, then carried by their
@@ -67,6 +71,15 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
+    in.screen_left = metrics.screen_left;
+    in.work_area_left = metrics.work_area_left;
+    in.work_area_top = metrics.work_area_top;
+    // The frame counts: a window whose title bar or menu lies above the work area cannot be reached.
+    const QMargins frame = windowFrameMargins(*this);
+    in.frame_left = frame.left();
+    in.frame_top = frame.top();
+    in.frame_right = frame.right();
+    in.frame_bottom = frame.bottom();
     // The scaled size is only shown: a save keeps the stored one until the user resizes.
     const StartGeometry g = computeStartGeometry(in);
 
@@ -86,18 +99,22 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connect(m_splitter, &PaneSplitter::boundaryMoved, this, [this] { m_layoutChanged = true; });
     connect(m_bars.dataKindBox, &QComboBox::currentIndexChanged, this, &MainWindow::onDataKindChanged);
 
-    m_workspace = std::make_unique<Workspace>(m_settings, m_dialogs, *m_notice);
+    m_document = std::make_unique<CollectionDocument>();
+    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_notice);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_collections = std::make_unique<CollectionCommands>(*m_workspace);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
     connectWorkspace();
+    // The tree's own keys: the menu shows them and offers the steps while there is one to take.
+    m_editMenu->addActions({m_workspace->treeUndo().undoAction(), m_workspace->treeUndo().redoAction()});
     showDataKind(DataKind::None); // no data is shown before a collection is opened
     m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
-    m_collectionList = std::make_unique<CollectionListStore>(CollectionListStore::defaultPath());
+    m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
         m_bars.opSp->show();
@@ -119,13 +136,10 @@ void MainWindow::connectWorkspace()
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, m_bars.findt, &QWidget::setVisible);
     // A tree file not read whole is never written over; "save as" stays offered.
-    connect(w, &Workspace::treeReadOnlyChanged, m_saveAction, [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
-    connect(m_collections.get(), &CollectionCommands::titleChanged, this, &MainWindow::setCollectionTitle);
-    // The flags of unsaved work are plain fields of the collection's state; a glance four times a
-    // second keeps the title's mark of unsaved changes current without a signal on every edit.
-    auto *modified = new QTimer(this);
-    connect(modified, &QTimer::timeout, this, [this] { setWindowModified(m_workspace->hasUnsavedChanges()); });
-    modified->start(250);
+    connect(m_document.get(), &CollectionDocument::treeReadOnlyChanged, m_saveAction,
+            [this](bool readOnly) { m_saveAction->setEnabled(!readOnly); });
+    connect(m_document.get(), &CollectionDocument::titleChanged, this, &MainWindow::setCollectionTitle);
+    connect(m_document.get(), &CollectionDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_collections.get(), &CollectionCommands::treeShown, m_bars.listPanel, &QWidget::hide);
     connect(m_collections.get(), &CollectionCommands::collectionListRequested, this, [this] {
         m_bars.listPanel->clearChoice();
@@ -133,7 +147,7 @@ void MainWindow::connectWorkspace()
     });
     connect(m_bars.listPanel, &CollectionListPanel::surfaceClicked, this, [this] {
         // A collection chosen in the list counts as one to open.
-        if (m_workspace->state().current_collection_path.isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
+        if (m_document->folder().isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
             m_dialogs.message(tx(Txt::create_or_open_collection));
     });
 }
@@ -161,8 +175,14 @@ void MainWindow::buildMenu()
     actions->addSeparator();
     connect(actions->addAction(tx(Txt::menu_settings)), &QAction::triggered, this, &MainWindow::openSettingsWindow);
     actions->addSeparator();
+    connect(actions->addAction(tx(Txt::menu_export)), &QAction::triggered, this, [this] { m_exchange->exportCommand(); });
+    connect(actions->addAction(tx(Txt::menu_import)), &QAction::triggered, this, [this] { m_exchange->importCommand(); });
+    actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
     connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
+
+    // Filled with the undo stack's actions once the workspace is made.
+    m_editMenu = menuBar()->addMenu(tx(Txt::menu_edit));
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
     connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,
@@ -231,13 +251,39 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While the closing steps wait for an answer, a second close (the close button clicked
+    // again gets past the question box) would take the window away under the question and end
+    // the program unanswered: the window refuses it until this close is over.
+    QWindow *handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
+    m_closing = true;
+    const auto over = qScopeGuard([this, handle = QPointer<QWindow>(handle)] {
+        m_closing = false;
+        if (handle)
+            handle->removeEventFilter(this);
+    });
     // The settings writer takes the fields of an open settings window.
     std::optional<SettingsWindowFields> typed;
     if (m_settingsWindow)
         typed = m_settingsWindow->fields();
+    // A close event comes accepted: a step that throws must leave the window, and what it could
+    // not save, on screen.
+    event->ignore();
     ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
-    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width()))
+    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();
-    else
+        emit closed();
+    } else {
         event->ignore();
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_closing && watched == windowHandle() && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -7,10 +7,12 @@
 #include <memory>
 
 class CollectionCommands;
-class CollectionListStore;
+class CollectionDocument;
+class CollectionListModel;
 class CommandHandler;
 class Dialogs;
 class ExampleNotebook;
+class ExchangeCommands;
 class NodeDataCommands;
 class PaneSplitter;
 class SettingsWindow;
@@ -23,7 +25,8 @@ struct SettingsFile;
 
 // The main window: menu, the bar of image buttons across the top, the left pane (collection list
 // or tree), the right pane (the data of the selected node) and the drag bar between the panes.
-// It owns the open collection's workspace and shows what the workspace says by its signals.
+// It owns the open collection's document and the workspace that shows it, and follows what they
+// say by their signals.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -37,13 +40,15 @@ public:
     // The client area all bars are placed in.
     QWidget *client() const { return m_client; }
     const MainWindowBars &bars() const { return m_bars; }
+    CollectionDocument &document() const { return *m_document; }
     Workspace &workspace() const { return *m_workspace; }
     CollectionCommands &collectionCommands() const { return *m_collections; }
-    CollectionListStore &collectionList() const { return *m_collectionList; }
+    CollectionListModel &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
     ExampleNotebook &exampleNotebook() const { return *m_example; }
+    ExchangeCommands &exchangeCommands() const { return *m_exchange; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -56,13 +61,19 @@ public:
     // The open settings window; none once it was closed.
     SettingsWindow *settingsWindow() const;
 
-    // "Действия" and "Помощь".
+    // "Действия", "Правка" and "Помощь".
     QMenu *actionsMenu() const { return m_actionsMenu; }
+    QMenu *editMenu() const { return m_editMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
+
+signals:
+    // The window's close went through: everything was saved, or the user chose to drop it.
+    void closed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setCollectionTitle(const QString &title);
@@ -76,20 +87,25 @@ private:
     Dialogs &m_dialogs;
     QMenu *m_actionsMenu = nullptr;
     QAction *m_saveAction = nullptr;
+    QMenu *m_editMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;
     MainWindowBars m_bars;
+    std::unique_ptr<CollectionDocument> m_document;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<CollectionCommands> m_collections;
-    std::unique_ptr<CollectionListStore> m_collectionList;
+    std::unique_ptr<CollectionListModel> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;
     std::unique_ptr<ExampleNotebook> m_example;
+    std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
     bool m_layoutChanged = false;
+    // A close is in progress and may be waiting for the user's answer.
+    bool m_closing = false;
 };

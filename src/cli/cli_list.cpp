@@ -1,16 +1,10 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
+#include "cli/escaped_text.h"
 
 #include "formats/collection_list_file.h"
 #include "model/collection_list_store.h"
-#include "model/file_error_text.h"
 #include "platform/file_error.h"
-
-namespace {
-
-constexpr int kUsage = 64;
-constexpr const char *kListUsage = "Usage: pramo-cli list [--groups] [--list-file PATH]\n";
-
-} // namespace
 
 int runListCommand(CliContext &ctx)
 {
@@ -23,8 +17,7 @@ int runListCommand(CliContext &ctx)
         } else if (args[i] == QLatin1String("--list-file") && i + 1 < args.size() && path.isEmpty()) {
             path = args[++i];
         } else {
-            ctx.err << "pramo-cli list: unexpected argument \"" << args[i] << "\"\n" << kListUsage;
-            return kUsage;
+            return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(args[i]));
         }
     }
     if (path.isEmpty())
@@ -34,7 +27,8 @@ int runListCommand(CliContext &ctx)
     CollectionListStore store(path);
     if (store.loadWithoutCreating() != CollectionListStore::LoadResult::Loaded) {
         const int code = store.errorCode();
-        ctx.err << "pramo-cli list: " << path << ": file error " << fileErrorTableCode(code) << ": " << fileErrorText(code) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": file error " << fileErrorTableCode(code) << ": "
+                << englishFileError(code) << "\n";
         return 2;
     }
     const CollectionListFile &list = store.list();

@@ -1,8 +1,8 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 
 #include "cli/escaped_text.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
 #include "platform/file_error.h"
 #include "search/search_worker.h"
 
@@ -13,14 +13,13 @@
 
 namespace {
 
-constexpr int kUsage = 64;
-constexpr const char *kSearchUsage = "Usage: pramo-cli search [--titles] [--data] [-j N] [--] TEXT FOLDER...\n";
+constexpr int kUsage = kUsageExit;
 
 bool looksLikeCollection(const QString &folder)
 {
     const QDir dir(folder);
     return QFileInfo(dir.filePath(CollectionFolder::resFolderName())).isDir()
-        || QFileInfo(dir.filePath(CollectionState().tree_file_name)).isFile();
+        || QFileInfo(dir.filePath(CollectionFolder::defaultTreeFileName())).isFile();
 }
 
 QString ownName(const QString &folder)
@@ -73,13 +72,13 @@ QString fileErrorWords(int code, qint64 sizeLimit)
     // The system's cause that a code may carry is for the window's message.
     code = fileErrorTableCode(code);
     switch (code) {
-    case 2: return QStringLiteral("no such file");
-    case 3: return QStringLiteral("no such folder");
-    case 4: return QStringLiteral("too many open files");
-    case 5: return QStringLiteral("permission denied");
-    case 100: return QStringLiteral("read error");
-    case kFileErrorNotRegular: return QStringLiteral("not a regular file");
-    case kFileErrorTooLarge: {
+    case FileError::NotFound: return QStringLiteral("no such file");
+    case FileError::PathNotFound: return QStringLiteral("no such folder");
+    case FileError::TooManyOpen: return QStringLiteral("too many open files");
+    case FileError::AccessDenied: return QStringLiteral("permission denied");
+    case FileError::ReadFailed: return QStringLiteral("read error");
+    case FileError::NotRegular: return QStringLiteral("not a regular file");
+    case FileError::TooLarge: {
         constexpr qint64 kMiB = qint64(1) << 20;
         const qint64 mib = sizeLimit / kMiB;
         return mib >= 1024 && mib % 1024 == 0 ? QStringLiteral("larger than %1 GiB").arg(mib / 1024)
@@ -100,7 +99,7 @@ QString skipLine(const SearchSkip &skip)
     switch (skip.what) {
     case SearchSkip::What::DataFolder:
         return path + QStringLiteral(": ")
-            + (skip.fileError == kFileErrorNotRegular ? QStringLiteral("not a folder") : reason)
+            + (skip.fileError == FileError::NotRegular ? QStringLiteral("not a folder") : reason)
             + QStringLiteral("; its data files were not searched");
     case SearchSkip::What::TreeFile:
         return path + QStringLiteral(": ") + reason + QStringLiteral("; the titles were not searched");
@@ -144,14 +143,11 @@ int runSearchCommand(CliContext &ctx)
                 return kUsage;
             }
         } else {
-            ctx.err << "pramo-cli search: unexpected argument \"" << escapeControls(a) << "\"\n" << kSearchUsage;
-            return kUsage;
+            return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(a));
         }
     }
-    if (!haveText || folders.isEmpty()) {
-        ctx.err << kSearchUsage;
-        return kUsage;
-    }
+    if (!haveText || folders.isEmpty())
+        return usageError(ctx, haveText ? QStringLiteral("a FOLDER is needed") : QStringLiteral("TEXT and a FOLDER are needed"));
     if (request.text.isEmpty()) {
         ctx.err << "pramo-cli search: the text to search for is empty\n";
         return kUsage;

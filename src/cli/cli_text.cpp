@@ -1,10 +1,10 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 #include "cli/cli_text_data.h"
 
 #include "cli/escaped_text.h"
 #include "formats/rtf_plain_text.h"
 #include "model/data_kind.h"
-#include "model/file_error_text.h"
 #include "platform/mapped_file.h"
 
 #include <QFileInfo>
@@ -20,7 +20,7 @@ int printFormattedText(CliContext &ctx, const QString &path, const QByteArray &b
     out.flush();
     if (!status.damaged)
         return 0;
-    ctx.err << "pramo-cli text: " << escapeControls(path) << ": damaged RTF: "
+    ctx.err << messagePrefix(ctx) << escapeControls(path) << ": damaged RTF: "
             << escapeControls(status.problem.english()) << "\n";
     return 1;
 }
@@ -41,11 +41,16 @@ constexpr std::array kPrinters{
 
 int runTextCommand(CliContext &ctx)
 {
-    if (ctx.args.size() != 1) {
-        ctx.err << "Usage: pramo-cli text FILE\n";
-        return 64;
-    }
-    const QString path = ctx.args.first();
+    QStringList args = ctx.args;
+    if (!args.isEmpty() && args.first() == QLatin1String("--"))
+        args.removeFirst();
+    else if (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')) && args.first() != QLatin1String("-"))
+        return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(args.first()));
+    if (args.isEmpty())
+        return usageError(ctx, QStringLiteral("a FILE is needed"));
+    if (args.size() > 1)
+        return usageError(ctx, QStringLiteral("one FILE only, not \"%1\" too").arg(args[1]));
+    const QString path = args.first();
     const QFileInfo info(path);
     const QString name = info.fileName();
     const Printer *printer = nullptr;
@@ -56,7 +61,7 @@ int runTextCommand(CliContext &ctx)
     if (name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
         printer = &kPrinters[0];
     if (!printer) {
-        ctx.err << "pramo-cli text: " << escapeControls(path)
+        ctx.err << messagePrefix(ctx) << escapeControls(path)
                 << ": not a node data file (its name starts with none of MS, MR, IM)\n";
         return 2;
     }
@@ -64,12 +69,12 @@ int runTextCommand(CliContext &ctx)
     // Mapped, not read: copying a big file into fresh memory took a fifth of the command's time.
     MappedFile file;
     if (const int code = file.open(path, dataFileSizeLimit(printer->kind))) {
-        ctx.err << "pramo-cli text: " << escapeControls(path) << ": " << fileErrorText(code) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << englishFileError(code) << "\n";
         return 2;
     }
     const int result = printer->print(ctx, path, file.bytes());
     if (file.wasCutShort()) {
-        ctx.err << "pramo-cli text: " << escapeControls(path) << ": the file was cut short while it was read\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": the file was cut short while it was read\n";
         return 2;
     }
     return result;

@@ -1,4 +1,5 @@
 #include "cli/cli_text_data.h"
+#include "cli/cli_messages.h"
 #include "cli/escaped_text.h"
 
 #include "formats/picture_records.h"
@@ -13,7 +14,7 @@ int printPlainTextFile(CliContext &ctx, const QString &path, const QByteArray &b
     }
     ctx.bytes.flush();
     if (read.problem.isSet()) {
-        ctx.err << escapeControls(path) << ": " << escapeControls(read.problem.english()) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << escapeControls(read.problem.english()) << "\n";
         return 1;
     }
     return 0;
@@ -31,7 +32,7 @@ int printPictureFile(CliContext &ctx, const QString &path, const QByteArray &byt
     }
     ctx.out.flush();
     if (read.problem.isSet()) {
-        ctx.err << escapeControls(path) << ": " << escapeControls(read.problem.english()) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << escapeControls(read.problem.english()) << "\n";
         return 1;
     }
     return 0;

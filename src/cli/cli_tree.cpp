@@ -1,42 +1,38 @@
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 #include "cli/escaped_text.h"
 
 #include "formats/tree_file.h"
 #include "formats/tree_file_scanner.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
-#include "model/file_error_text.h"
 #include "platform/safe_file.h"
-#include "texts/texts.h"
-
-
-namespace {
-
-constexpr int kUsage = 64;
-
-} // namespace
 
 int runTreeCommand(CliContext &ctx)
 {
     QString folder;
-    QString treeFileName = CollectionState().tree_file_name;
+    QString treeFileName = CollectionFolder::defaultTreeFileName();
     const QStringList &args = ctx.args;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--tree-file") && i + 1 < args.size()) {
-            treeFileName = args[++i].left(CollectionState::kTreeFileNameLimit);
-        } else if (folder.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            folder = args[i];
+        const QString &a = args[i];
+        const bool option = !optionsEnded && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-");
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (option && a == QLatin1String("--tree-file")) {
+            if (i + 1 == args.size())
+                return usageError(ctx, QStringLiteral("--tree-file needs a NAME"));
+            treeFileName = args[++i].left(CollectionFolder::kTreeFileNameLimit);
+        } else if (!option && folder.isEmpty()) {
+            folder = a;
         } else {
-            ctx.err << "pramo-cli tree: unexpected argument \"" << escapeControls(args[i]) << "\"\n";
-            return kUsage;
+            return usageError(ctx, QStringLiteral("unexpected argument \"%1\"").arg(a));
         }
     }
-    if (folder.isEmpty()) {
-        ctx.err << "Usage: pramo-cli tree FOLDER [--tree-file NAME]\n";
-        return kUsage;
-    }
+    if (folder.isEmpty())
+        return usageError(ctx, QStringLiteral("a FOLDER is needed"));
     if (!CollectionFolder::isCollection(folder, treeFileName)) {
-        ctx.err << tx(Txt::not_collection) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(folder) << ": not a collection (it has no Res folder, or no "
+                << escapeControls(treeFileName) << ")\n";
         return 2;
     }
 
@@ -65,11 +61,11 @@ int runTreeCommand(CliContext &ctx)
     const TreeFile::Content content = scanner.finish();
     out.flush();
     if (code) {
-        ctx.err << escapeControls(path) << ": " << fileErrorText(code) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << englishFileError(code) << "\n";
         return 1;
     }
     if (content.damaged()) {
-        ctx.err << escapeControls(content.errorText()) << "\n";
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << escapeControls(content.errorText()) << "\n";
         return 1;
     }
     return 0;

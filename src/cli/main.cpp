@@ -1,6 +1,9 @@
 // pramo-cli: reads collections, node data files and the collection list for scripts, with the program's own readers.
 #include "cli/cli_commands.h"
+#include "cli/cli_messages.h"
 #include "cli/escaped_text.h"
+
+#include "usage/usage_text.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -10,64 +13,42 @@ namespace {
 
 struct Command {
     const char *name;
-    const char *usage;
-    const char *summary;
     int (*run)(CliContext &);
 };
 
 constexpr std::array kCommands{
-    Command{"tree", "tree FOLDER [--tree-file NAME]",
-            "Prints the tree of the collection in FOLDER, one node a line: two spaces per level,\n"
-            "      the caption, and a tab and the data reference when the node carries data.\n"
-            "      Exit 0: read whole; 1: a malformed line or one not in UTF-8 (reported on stderr\n"
-            "      as \"line N: ...\"); 2: FOLDER is not a collection. The tree file defaults to\n"
-            "      SpisTree.txt. Any depth is printed, also one the program does not open.",
-            runTreeCommand},
-    Command{"text", "text FILE",
-            "Prints the text of a node data file, chosen by the first two letters of its name:\n"
-            "      MS plain text (the lines after the format line), MR formatted text (its plain\n"
-            "      text; any .rtf file too), IM pictures (one line a picture: WIDTHxHEIGHT, then a tab\n"
-            "      and its text when it has one). Exit 1 when the file is damaged: what was read is\n"
-            "      printed, the reason goes to stderr. Exit 2 for a file that cannot be read, is not a\n"
-            "      regular file (a FIFO, a device) or is larger than a node's data may be (512 MiB of\n"
-            "      text, 1 GiB of pictures). Control characters of names and reasons on stderr are\n"
-            "      shown as \\xNN.",
-            runTextCommand},
-    Command{"list", "list [--groups] [--list-file PATH]",
-            "Prints the collection list, one entry a line in file order: the group, a tab, the\n"
-            "      name, a tab and the folder (empty lines of the file are left out). With --groups:\n"
-            "      the group names, each once, in order of first appearance. The list file defaults\n"
-            "      to SpisS.txt in the program folder, found as the program finds it (PRAMO_HOME, or\n"
-            "      a portable copy's folder, or the per-user data folder). Exit 2 when the file can't\n"
-            "      be read (a missing file too; it is never created): the file error goes to stderr.",
-            runListCommand},
-    Command{"search", "search TEXT FOLDER... [--titles] [--data] [-j N]",
-            "Finds TEXT (exact, case-sensitive) in collections as the program's search window does.\n"
-            "      A FOLDER is a collection (it has Res or SpisTree.txt) or a folder whose subfolders\n"
-            "      are collections; a collection is named by its folder's own name. Prints one line\n"
-            "      a hit: the collection, a tab, the first matching line of a data file (MS, MR; never\n"
-            "      an image) or the node title, a tab, and the data file or the collection folder.\n"
-            "      Title hits come first, in the order of the collections and in tree order, then\n"
-            "      data hits, in the order of the collections and of the file names compared without\n"
-            "      case. --data (the default) searches the data files, --titles the node titles; both\n"
-            "      may be given. -j N reads on N threads (default: one per core). Options may come\n"
-            "      anywhere; after \"--\" every argument is TEXT or a FOLDER. What is not searched\n"
-            "      whole goes to stderr, one line each: a Res folder that can't be listed, a data file\n"
-            "      that can't be read or is larger than a node's data may be, a tree file that can't\n"
-            "      be read or was read only in part. Control characters are shown as \\xNN. Exit 0:\n"
-            "      hits; 1: none (whatever was not searched); 2: a FOLDER that is missing or holds no\n"
-            "      collection (the reason on stderr).",
-            runSearchCommand},
+    Command{"tree", runTreeCommand},
+    Command{"text", runTextCommand},
+    Command{"list", runListCommand},
+    Command{"search", runSearchCommand},
+    Command{"export", runExportCommand},
+    Command{"import", runImportCommand},
 };
 
-void printHelp(QTextStream &out)
+void print(std::FILE *stream, const std::string &text)
 {
-    out << "Usage: pramo-cli COMMAND [ARGUMENTS]\n\n"
-           "Reads Pramo# collections and node data files. Output is UTF-8 with LF line ends.\n\n"
-           "Commands:\n";
-    for (const Command &c : kCommands)
-        out << "  " << c.usage << "\n      " << c.summary << "\n";
-    out << "  --help\n      Shows this text.\n";
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+// --help among a command's arguments, before "--" and where it is not the value of an option.
+bool asksForHelp(const QStringList &args, const UsageCommand &command)
+{
+    const std::vector<UsageItem> options = commandOptions(command);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return true;
+        for (const UsageItem &option : options) {
+            for (std::string_view name : optionNames(option)) {
+                if (!optionValue(option).empty() && a == QLatin1String(name.data(), qsizetype(name.size())))
+                    ++i;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -80,18 +61,35 @@ int main(int argc, char **argv)
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
 
+    const ProgramUsage &usage = pramoCliUsage();
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        printHelp(out);
-        return args.isEmpty() ? 64 : 0;
+    if (args.isEmpty()) {
+        print(stderr, "pramo-cli: a COMMAND is needed\n\n" + helpText(usage));
+        return kUsageExit;
+    }
+    const QString &first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        print(stdout, helpText(usage));
+        return 0;
+    }
+    if (first == QLatin1String("--version")) {
+        print(stdout, versionText(usage));
+        return 0;
     }
     for (const Command &c : kCommands) {
-        if (args.first() == QLatin1String(c.name)) {
-            ByteOutput bytes(1);
-            CliContext ctx{args.mid(1), out, err, bytes};
-            return c.run(ctx);
+        if (first != QLatin1String(c.name))
+            continue;
+        const UsageCommand &command = *findCommand(usage, c.name);
+        const QStringList commandArgs = args.mid(1);
+        if (asksForHelp(commandArgs, command)) {
+            print(stdout, commandHelpText(usage, command));
+            return 0;
         }
+        ByteOutput bytes(1);
+        CliContext ctx{commandArgs, out, err, bytes, command};
+        return c.run(ctx);
     }
-    err << "pramo-cli: unknown command \"" << escapeControls(args.first()) << "\" (see pramo-cli --help)\n";
-    return 64;
+    const char *what = first.startsWith(QLatin1Char('-')) ? "option" : "command";
+    err << "pramo-cli: unknown " << what << " \"" << escapeControls(first) << "\" (see pramo-cli --help)\n";
+    return kUsageExit;
 }

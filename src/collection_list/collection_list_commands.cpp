@@ -3,7 +3,6 @@
 #include "collection_list/collection_list_panel.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
-#include "model/collection_list_store.h"
 #include "model/collection_removal.h"
 #include "platform/dialogs.h"
 #include "store/collection_commands.h"
@@ -11,25 +10,20 @@
 #include "texts/texts.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 
 CollectionListCommands::CollectionListCommands(CollectionListPanel &panel, Workspace &workspace,
-                                               CollectionCommands &collections, CollectionListStore &store)
-    : QObject(&panel), m_panel(panel), m_workspace(workspace), m_collections(collections), m_store(store)
+                                               CollectionCommands &collections, CollectionListModel &list)
+    : QObject(&panel), m_panel(panel), m_workspace(workspace), m_collections(collections), m_list(list)
 {
 }
 
-bool CollectionListCommands::commit(const CollectionListFile &before)
+bool CollectionListCommands::done(CollectionListModel::Edit edit) const
 {
-    if (const int code = m_store.save()) {
-        // What the file does not hold, the list and the boxes must not show either.
-        m_store.list() = before;
-        m_workspace.showFileError(code, m_store.path());
-        return false;
-    }
-    return true;
+    if (edit == CollectionListModel::Edit::NotWritten)
+        m_workspace.showFileError(m_list.errorCode(), m_list.path());
+    return edit == CollectionListModel::Edit::Done;
 }
 
 bool CollectionListCommands::listable(const QStringList &fields) const
@@ -43,6 +37,11 @@ bool CollectionListCommands::listable(const QStringList &fields) const
         }
     }
     return true;
+}
+
+CollectionListRef CollectionListCommands::refOf(int line) const
+{
+    return m_list.ref(line, m_panel.grouping() ? CollectionListing::NonEmptyLines : CollectionListing::AllLines);
 }
 
 void CollectionListCommands::open()
@@ -63,22 +62,21 @@ void CollectionListCommands::open()
 
 void CollectionListCommands::create()
 {
-    QComboBox *names = m_panel.collectionBox();
-    QComboBox *groups = m_panel.groupBox();
     Dialogs &dialogs = m_workspace.dialogs();
-    if (CollectionListPanel::chosenIndex(names) >= 0)
+    if (m_panel.chosenLine() >= 0)
         return;
 
-    const int prompts = (names->currentText() == tx(Txt::list_collection_name) ? 1 : 0)
-                        + (groups && groups->currentText() == tx(Txt::list_group_name) ? 2 : 0);
+    const std::optional<QString> typedGroup = m_panel.groupText();
+    const int prompts = (m_panel.collectionText() == tx(Txt::list_collection_name) ? 1 : 0)
+                        + (typedGroup && *typedGroup == tx(Txt::list_group_name) ? 2 : 0);
     if (prompts) {
         const Txt refusal[] = {Txt::collection_name_unique, Txt::group_name_unique, Txt::group_and_collection_unique};
         dialogs.message(tx(refusal[prompts - 1]));
         return;
     }
 
-    QString name = names->currentText();
-    const QString group = groups ? groups->currentText() : QString();
+    QString name = m_panel.collectionText();
+    const QString group = typedGroup.value_or(QString());
     if (name.isEmpty()) {
         const auto typed = dialogs.inputQuery(tx(Txt::input_folder_name), tx(Txt::input_name_or_keep), QString());
         if (!typed || typed->isEmpty())
@@ -86,6 +84,12 @@ void CollectionListCommands::create()
         name = *typed;
     }
 
+    // The name becomes a folder of the data folder, never a path that leads elsewhere.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(".") || name == QLatin1String("..")) {
+        dialogs.message(tx(Txt::collection_name_not_a_folder));
+        return;
+    }
     const QString folder = QDir(m_workspace.settings().path_data).filePath(name);
     if (!listable({group, name, folder}))
         return;
@@ -102,148 +106,101 @@ void CollectionListCommands::create()
         dialogs.message(tx(Txt::list_folder_create_error));
         return;
     }
-    const CollectionListFile before = m_store.list();
-    m_store.list().add(group, name, folder);
-    if (!commit(before)) {
+    // The boxes take the new collection only once its folder and its line exist.
+    if (!done(m_list.add({group, name, folder}))) {
         unmake();
         return;
     }
-
-    // The boxes take the new collection only now that its folder and its line exist.
-    if (groups) {
-        int g = groups->findText(group, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (g < 0) {
-            groups->addItem(group);
-            g = groups->count() - 1;
-        }
-        // The new collection shows among those of its group, read from the list that now holds it.
-        groups->setCurrentIndex(g);
-        m_panel.onListSelect(groups);
-    } else {
-        m_panel.appendEntry({group, name, folder});
-    }
-    names->setCurrentIndex(names->count() - 1);
-    m_panel.setChosen(folder, name);
+    // Shown among the collections of its group, and chosen.
+    if (typedGroup)
+        m_panel.chooseGroup(group);
+    m_panel.chooseLine(m_list.rowCount() - 1);
 }
 
 void CollectionListCommands::renameCollection()
 {
-    QComboBox *names = m_panel.collectionBox();
-    const int i = CollectionListPanel::chosenIndex(names);
-    if (i < 0) {
+    const int line = m_panel.chosenLine();
+    if (line < 0) {
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
-    const QString old = names->itemText(i);
+    const CollectionListRef ref = refOf(line);
     const auto typed = m_workspace.dialogs().inputQuery(
-        tx(Txt::input_name), tx(Txt::input_collection_name) + QStringLiteral("->") + old, QString());
+        tx(Txt::input_name), tx(Txt::input_collection_name) + QStringLiteral("->") + ref.entry.name, QString());
     if (!typed)
         return;
     if (!listable({*typed}))
         return;
-    const CollectionListRef ref = m_panel.entryRef(i);
-    const CollectionListFile before = m_store.list();
-    if (!m_store.list().rename(ref, *typed) || !commit(before))
+    if (!done(m_list.rename(ref, *typed)))
         return;
-    CollectionListEntry entry = ref.entry;
-    entry.name = *typed;
-    m_panel.replaceEntry(i, entry);
-    names->setCurrentIndex(i);
-    m_panel.setChosen(entry.folder, entry.name);
+    m_panel.chooseLine(line);
 }
 
 void CollectionListCommands::renameGroup()
 {
-    QComboBox *groups = m_panel.groupBox();
-    const int i = CollectionListPanel::chosenIndex(groups);
-    if (i < 0) {
+    const std::optional<QString> old = m_panel.chosenGroup();
+    if (!old) {
         m_workspace.dialogs().message(tx(Txt::no_group_given));
         return;
     }
-    const QString old = groups->itemText(i);
     const auto typed = m_workspace.dialogs().inputQuery(
-        tx(Txt::input_name), tx(Txt::input_group_name) + QStringLiteral("->") + old, QString());
+        tx(Txt::input_name), tx(Txt::input_group_name) + QStringLiteral("->") + *old, QString());
     if (!typed)
         return;
     if (!listable({*typed}))
         return;
-    const CollectionListFile before = m_store.list();
-    if (!m_store.list().renameGroup(old, *typed) || !commit(before))
+    const int chosen = m_panel.chosenLine();
+    const int shown = m_panel.shownCount();
+    if (!done(m_list.renameGroup(*old, *typed)))
         return;
-    // Both boxes are read again from the list: a group renamed to one that exists joins it.
-    QComboBox *names = m_panel.collectionBox();
-    const int chosen = CollectionListPanel::chosenIndex(names);
-    const int shown = names->count();
-    groups->clear();
-    groups->addItems(m_store.list().groups());
-    groups->setCurrentIndex(groups->findText(*typed, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    m_panel.onListSelect(groups);
-    if (chosen >= 0 && names->count() == shown) {
-        names->setCurrentIndex(chosen);
-        m_panel.onListSelect(names);
-    } else {
-        m_panel.setChosen(QString(), QString());
-    }
+    // The group of the new name is the chosen one; renamed to one that exists, it joins it, and
+    // the collection chosen stays chosen only where the box still shows the same entries.
+    m_panel.chooseGroup(*typed);
+    if (chosen >= 0 && m_panel.shownCount() == shown)
+        m_panel.chooseLine(chosen);
+    else
+        m_panel.forgetChosen();
 }
 
 void CollectionListCommands::moveToGroup()
 {
-    QComboBox *names = m_panel.collectionBox();
-    const int i = CollectionListPanel::chosenIndex(names);
-    if (i < 0) {
+    const int line = m_panel.chosenLine();
+    if (line < 0) {
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
-    const QString name = names->itemText(i);
+    const CollectionListRef ref = refOf(line);
     const QString prompt = tx(Txt::input_group_name) + QStringLiteral("|") + tx(Txt::input_collection_name)
-                           + QStringLiteral("->") + name;
+                           + QStringLiteral("->") + ref.entry.name;
     const auto typed = m_workspace.dialogs().inputQuery(tx(Txt::input_name), prompt, QString());
     if (!typed)
         return;
-    const CollectionListRef ref = m_panel.entryRef(i);
-    const CollectionListFile before = m_store.list();
-    switch (m_store.list().move(ref, *typed)) {
-    case CollectionListFile::MoveResult::NoSuchGroup:
+    const CollectionListModel::Edit edit = m_list.move(ref, *typed);
+    if (edit == CollectionListModel::Edit::NoSuchGroup) {
         m_workspace.dialogs().message(tx(Txt::group_not_found));
         return;
-    case CollectionListFile::MoveResult::NoSuchCollection:
-        return;
-    case CollectionListFile::MoveResult::Moved:
-        break;
     }
-    if (!commit(before))
+    if (!done(edit))
         return;
-    // Moved into its own group it stays among the group's collections.
+    // Moved into its own group it stays among the group's collections; otherwise it left the box,
+    // which would choose a neighbour the user never chose.
     if (ref.entry.group != *typed)
-        removeChosenEntry(i);
-}
-
-void CollectionListCommands::removeChosenEntry(int position)
-{
-    m_panel.removeEntry(position);
-    // The box would otherwise choose a neighbour the user never chose.
-    m_panel.collectionBox()->setCurrentIndex(-1);
-    m_panel.setChosen(QString(), QString());
+        m_panel.forgetChosen();
 }
 
 void CollectionListCommands::deleteCollection()
 {
-    QComboBox *names = m_panel.collectionBox();
-    const int i = CollectionListPanel::chosenIndex(names);
-    if (i < 0) {
+    const int line = m_panel.chosenLine();
+    if (line < 0) {
         m_workspace.dialogs().message(tx(Txt::no_collection_given));
         return;
     }
-    const CollectionListFile before = m_store.list();
-    const std::optional<QString> folder = m_store.list().remove(m_panel.entryRef(i));
-    if (!folder || !commit(before))
+    const CollectionListRef ref = refOf(line);
+    if (!done(m_list.remove(ref)))
         return;
-    if (QComboBox *groups = m_panel.groupBox(); groups && names->count() == 1) {
-        groups->clear();
-        groups->clearEditText();
-    }
-    removeChosenEntry(i);
-    deleteData(*folder);
+    // The entry left the box, and with the last of its group the group left the group box.
+    m_panel.forgetChosen();
+    deleteData(ref.entry.folder);
 }
 
 void CollectionListCommands::deleteData(const QString &folder)
@@ -252,8 +209,8 @@ void CollectionListCommands::deleteData(const QString &folder)
     const QString shown = QDir::toNativeSeparators(folder);
     // The collection's tree file may carry the name it was saved under in this run.
     QStringList trees = CollectionRemoval::defaultTreeFileNames();
-    if (!trees.contains(m_workspace.state().tree_file_name))
-        trees << m_workspace.state().tree_file_name;
+    if (!trees.contains(m_workspace.document().treeFileName()))
+        trees << m_workspace.document().treeFileName();
     const auto refusal = [](CollectionRemoval::Result result) {
         switch (result) {
         case CollectionRemoval::Result::SymbolicLink: return Txt::delete_symbolic_link;

@@ -1,25 +1,24 @@
 #pragma once
 
+#include "model/collection_list_model.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class CollectionCommands;
-class CollectionListFile;
 class CollectionListPanel;
-class CollectionListStore;
 class Workspace;
 
-// The six commands of the collection list panel. Each edit of the list is written back whole at
-// once; a refusal says why and leaves the list and the boxes as they were. They follow the panel
-// as it was built: its grouping, not a setting changed since.
+// The six commands of the collection list panel. They change the list only through its model, which
+// writes each edit whole at once and shows it in the boxes once the file holds it; a refusal says
+// why and leaves the list and the boxes as they were. They follow the panel as it was built: its
+// grouping, not a setting changed since.
 class CollectionListCommands : public QObject {
     Q_OBJECT
 public:
     CollectionListCommands(CollectionListPanel &panel, Workspace &workspace, CollectionCommands &collections,
-                           CollectionListStore &store);
-
-    CollectionListStore &store() const { return m_store; }
+                           CollectionListModel &list);
 
     void open();
     void create();
@@ -29,15 +28,16 @@ public:
     void deleteCollection();
 
 private:
-    // Saves the edited list; on failure puts back before, says why and returns false.
-    bool commit(const CollectionListFile &before);
+    // Whether an edit was done; says why a write of it failed.
+    bool done(CollectionListModel::Edit edit) const;
     // Whether the fields can stand in a line of the list file; says why not.
     bool listable(const QStringList &fields) const;
-    void removeChosenEntry(int position);
+    // The chosen collection's line by what it holds, in the listing the panel shows.
+    CollectionListRef refOf(int line) const;
     void deleteData(const QString &folder);
 
     CollectionListPanel &m_panel;
     Workspace &m_workspace;
     CollectionCommands &m_collections;
-    CollectionListStore &m_store;
+    CollectionListModel &m_list;
 };

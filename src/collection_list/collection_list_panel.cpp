@@ -2,7 +2,10 @@
 
 #include "collection_list/collection_list_commands.h"
 #include "controls/image_button.h"
-#include "model/collection_list_store.h"
+#include "controls/user_choice.h"
+#include "model/collection_group_filter.h"
+#include "model/collection_group_model.h"
+#include "model/collection_list_model.h"
 #include "platform/dialogs.h"
 #include "platform/qt/anchors.h"
 #include "store/workspace.h"
@@ -57,12 +60,13 @@ ImageButton *CollectionListPanel::addButton(Button which, const char *name, int 
     return b;
 }
 
-void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collections, CollectionListStore &store)
+void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
 {
     if (isBuilt())
         return;
     m_grouping = workspace.settings().yes_group;
-    loadList(workspace, store);
+    m_list = &list;
+    loadList(workspace);
 
     const int width = this->width();
     int top = m_grouping ? 10 : 32;
@@ -101,23 +105,31 @@ void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collec
                              m_pathLabel->sizeHint().height());
     setAnchors(m_pathLabel, AnchorLeft | AnchorTop | AnchorRight);
 
-    const CollectionListFile &list = store.list();
+    // With grouping the collection box shows the chosen group's collections, none until a group
+    // is chosen; without, every line of the list.
     if (m_grouping) {
-        m_groupBox->addItems(list.groups());
+        m_groups = new CollectionGroupModel(list, this);
+        m_groupCollections = new CollectionGroupFilter(this);
+        m_groupCollections->setSourceModel(&list);
+        m_groupBox->setModel(m_groups);
         m_groupBox->setCurrentIndex(-1);
         m_groupBox->setEditText(tx(Txt::list_group_name));
+        // A group whose last collection went takes its collections' box along.
+        keepTheUsersChoice(m_groupBox, [this] { m_groupCollections->clearGroup(); });
+        m_collectionBox->setModel(m_groupCollections);
     } else {
-        fillCollections(list.allCollections());
+        m_collectionBox->setModel(&list);
     }
     m_collectionBox->setCurrentIndex(-1);
     m_collectionBox->setEditText(tx(Txt::list_collection_name));
+    keepTheUsersChoice(m_collectionBox);
 
     // activated is the user's choice only, never one made by code.
     if (m_groupBox)
-        connect(m_groupBox, &QComboBox::activated, this, [this] { onListSelect(m_groupBox); });
-    connect(m_collectionBox, &QComboBox::activated, this, [this] { onListSelect(m_collectionBox); });
+        connect(m_groupBox, &QComboBox::activated, this, &CollectionListPanel::onGroupChosen);
+    connect(m_collectionBox, &QComboBox::activated, this, &CollectionListPanel::onCollectionChosen);
 
-    m_commands = std::make_unique<CollectionListCommands>(*this, workspace, collections, store);
+    m_commands = std::make_unique<CollectionListCommands>(*this, workspace, collections, list);
     using C = CollectionListCommands;
     const std::pair<Button, void (C::*)()> routes[] = {
         {Button::RenameGroup, &C::renameGroup}, {Button::MoveToGroup, &C::moveToGroup},
@@ -130,84 +142,78 @@ void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collec
     }
 }
 
-void CollectionListPanel::loadList(Workspace &workspace, CollectionListStore &store)
+void CollectionListPanel::loadList(Workspace &workspace)
 {
-    switch (store.load()) {
+    switch (m_list->load()) {
     case CollectionListStore::LoadResult::Loaded:
         break;
     case CollectionListStore::LoadResult::Missing:
         workspace.dialogs().message(tx(Txt::list_file_missing));
-        if (store.errorCode())
-            workspace.showFileError(store.errorCode(), store.path());
+        if (m_list->errorCode())
+            workspace.showFileError(m_list->errorCode(), m_list->path());
         break;
     case CollectionListStore::LoadResult::Unreadable:
-        workspace.showFileError(store.errorCode(), store.path());
+        workspace.showFileError(m_list->errorCode(), m_list->path());
         break;
     }
-}
-
-void CollectionListPanel::fillCollections(const QList<CollectionListEntry> &entries)
-{
-    QStringList names;
-    names.reserve(entries.size());
-    for (const CollectionListEntry &e : entries)
-        names << e.name;
-    m_entries += entries;
-    // One insertion for all: the box's model is told once.
-    m_collectionBox->addItems(names);
-}
-
-QStringList CollectionListPanel::collectionFolders() const
-{
-    QStringList folders;
-    folders.reserve(m_entries.size());
-    for (const CollectionListEntry &e : m_entries)
-        folders << e.folder;
-    return folders;
-}
-
-CollectionListRef CollectionListPanel::entryRef(int position) const
-{
-    CollectionListRef ref;
-    ref.listing = m_grouping ? CollectionListing::NonEmptyLines : CollectionListing::AllLines;
-    if (position < 0 || position >= m_entries.size()) {
-        // Matches no line: a name with no entry behind it has nothing in the list to act on.
-        ref.occurrence = -1;
-        return ref;
-    }
-    ref.entry = m_entries.at(position);
-    // Equal lines are told apart by their order, which the box keeps.
-    for (int i = 0; i < position; ++i)
-        ref.occurrence += m_entries.at(i) == ref.entry ? 1 : 0;
-    return ref;
-}
-
-void CollectionListPanel::replaceEntry(int position, const CollectionListEntry &entry)
-{
-    if (position < 0 || position >= m_entries.size())
-        return;
-    m_entries[position] = entry;
-    m_collectionBox->setItemText(position, entry.name);
-}
-
-void CollectionListPanel::appendEntry(const CollectionListEntry &entry) { fillCollections({entry}); }
-
-void CollectionListPanel::removeEntry(int position)
-{
-    if (position < 0 || position >= m_entries.size())
-        return;
-    m_entries.removeAt(position);
-    m_collectionBox->removeItem(position);
 }
 
 ImageButton *CollectionListPanel::button(Button which) const { return m_buttons[int(which)]; }
 
-int CollectionListPanel::chosenIndex(const QComboBox *box)
+int CollectionListPanel::lineOfRow(int row) const
 {
-    if (!box)
+    if (row < 0 || row >= m_collectionBox->count())
         return -1;
-    const int i = box->currentIndex();
-    return i >= 0 && box->currentText() == box->itemText(i) ? i : -1;
+    return m_groupCollections ? m_groupCollections->mapToSource(m_groupCollections->index(row, 0)).row() : row;
+}
+
+int CollectionListPanel::rowOfLine(int line) const
+{
+    if (line < 0 || line >= m_list->rowCount())
+        return -1;
+    return m_groupCollections ? m_groupCollections->mapFromSource(m_list->index(line)).row() : line;
+}
+
+int CollectionListPanel::chosenLine() const
+{
+    return isBuilt() ? lineOfRow(chosenIndex(m_collectionBox)) : -1;
+}
+
+std::optional<QString> CollectionListPanel::chosenGroup() const
+{
+    const int g = chosenIndex(m_groupBox);
+    return g < 0 ? std::nullopt : std::optional(m_groups->group(g));
+}
+
+QString CollectionListPanel::collectionText() const
+{
+    return m_collectionBox ? m_collectionBox->currentText() : QString();
+}
+
+std::optional<QString> CollectionListPanel::groupText() const
+{
+    return m_groupBox ? std::optional(m_groupBox->currentText()) : std::nullopt;
+}
+
+int CollectionListPanel::shownCount() const { return m_collectionBox ? m_collectionBox->count() : 0; }
+
+void CollectionListPanel::chooseLine(int line)
+{
+    if (!isBuilt())
+        return;
+    const int row = rowOfLine(line);
+    if (row < 0)
+        return;
+    m_collectionBox->setCurrentIndex(row);
+    const CollectionListEntry entry = m_list->entry(line);
+    setChosen(entry.folder, entry.name);
+}
+
+void CollectionListPanel::forgetChosen()
+{
+    if (m_collectionBox)
+        m_collectionBox->setCurrentIndex(-1);
+    setChosen(QString(), QString());
 }
 
 void CollectionListPanel::setChosen(const QString &folder, const QString &name)
@@ -218,24 +224,35 @@ void CollectionListPanel::setChosen(const QString &folder, const QString &name)
         m_pathLabel->setText(folder);
 }
 
-void CollectionListPanel::onListSelect(QComboBox *sender)
+void CollectionListPanel::chooseGroup(const QString &group)
 {
-    if (!isBuilt())
+    if (!isBuilt() || !m_groupBox)
         return;
-    if (sender == m_groupBox) {
-        const int group = chosenIndex(m_groupBox);
-        m_collectionBox->clear();
-        m_collectionBox->clearEditText();
-        m_entries.clear();
-        if (group < 0)
-            return;
-        fillCollections(m_commands->store().list().collectionsOf(m_groupBox->itemText(group)));
-        m_collectionBox->setCurrentIndex(-1);
-    } else if (sender == m_collectionBox) {
-        const int i = chosenIndex(m_collectionBox);
-        if (i >= 0 && i < m_entries.size())
-            setChosen(m_entries.at(i).folder, m_entries.at(i).name);
-    }
+    const int g = m_groups->rowOf(group);
+    if (g < 0)
+        return;
+    m_groupBox->setCurrentIndex(g);
+    onGroupChosen();
+}
+
+void CollectionListPanel::onGroupChosen()
+{
+    const int g = chosenIndex(m_groupBox);
+    if (g < 0)
+        m_groupCollections->clearGroup();
+    else
+        m_groupCollections->setGroup(m_groups->group(g));
+    m_collectionBox->setCurrentIndex(-1);
+    m_collectionBox->clearEditText();
+}
+
+void CollectionListPanel::onCollectionChosen()
+{
+    const int line = lineOfRow(chosenIndex(m_collectionBox));
+    if (line < 0)
+        return;
+    const CollectionListEntry entry = m_list->entry(line);
+    setChosen(entry.folder, entry.name);
 }
 
 void CollectionListPanel::clearChoice()

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "controls/button_bar.h"
-#include "formats/collection_list_file.h"
 
-#include <QStringList>
+#include <QString>
 #include <memory>
+#include <optional>
 
 class CollectionCommands;
+class CollectionGroupFilter;
+class CollectionGroupModel;
 class CollectionListCommands;
-class CollectionListStore;
+class CollectionListModel;
 class ImageButton;
 class QComboBox;
 class QLabel;
@@ -16,7 +18,8 @@ class Workspace;
 
 // The collection list panel in the left pane: the start page that lists the collections of the
 // list file, by group when grouping is on, and carries the buttons of the list commands. Its
-// contents are built once, at start-up, with the grouping then in force.
+// contents are built once, at start-up, with the grouping then in force. Its boxes show the list
+// model and follow every change of it; the commands change the list only through the model.
 class CollectionListPanel : public ButtonBar {
     Q_OBJECT
 public:
@@ -27,41 +30,43 @@ public:
     ~CollectionListPanel() override;
 
     // Loads the list and builds the buttons, labels and boxes; called once.
-    void build(Workspace &workspace, CollectionCommands &collections, CollectionListStore &store);
+    void build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list);
     bool isBuilt() const { return m_commands != nullptr; }
     // Whether the panel was built with the group box.
     bool grouping() const { return m_grouping; }
+    // The list the panel shows; none before build().
+    CollectionListModel *listModel() const { return m_list; }
 
     // Clears the choice of the collection chooser (no item selected).
     void clearChoice();
-
-    // A choice made in groupBox() or collectionBox(): a group fills the collection box with its
-    // collections, a collection becomes the one OPEN_B opens.
-    void onListSelect(QComboBox *sender);
+    // As a choice of group in the group box: the collection box shows its collections, none
+    // chosen. A group no line carries leaves the boxes as they are.
+    void chooseGroup(const QString &group);
 
     // None for the group buttons of a panel built without grouping.
     ImageButton *button(Button which) const;
-    QComboBox *groupBox() const { return m_groupBox; }
-    QComboBox *collectionBox() const { return m_collectionBox; }
     QLabel *pathLabel() const { return m_pathLabel; }
     QFrame *bevel() const { return m_bevel; }
 
-    // The folders of the collection box's entries, position for position.
-    QStringList collectionFolders() const;
-    // The list line of the collection box's entry at position, by what the entry holds.
-    CollectionListRef entryRef(int position) const;
-    // After an edit of the entry's line: the box shows the entry as the list now holds it.
-    void replaceEntry(int position, const CollectionListEntry &entry);
-    void removeEntry(int position);
-    void appendEntry(const CollectionListEntry &entry);
-    // The folder and caption of the collection chosen last.
+    // The folder and caption of the collection chosen last, the one OPEN_B opens.
     QString chosenFolder() const { return m_chosenFolder; }
     QString chosenName() const { return m_chosenName; }
-    void setChosen(const QString &folder, const QString &name);
 
-    // The position of the entry the user chose in box, -1 when none is: a text typed over the
-    // chosen entry counts as no choice.
-    static int chosenIndex(const QComboBox *box);
+    // What the commands read and show.
+    // The list line of the collection box's chosen entry, -1 when none is chosen.
+    int chosenLine() const;
+    // The chosen group; none without a group box or a choice in it.
+    std::optional<QString> chosenGroup() const;
+    // The texts of the boxes as they stand, typed or chosen; none without a group box.
+    QString collectionText() const;
+    std::optional<QString> groupText() const;
+    // How many collections the collection box shows.
+    int shownCount() const;
+    // Chooses the entry of a list line in the collection box (when it shows it) and makes it the
+    // collection to open.
+    void chooseLine(int line);
+    // No entry chosen and nothing to open.
+    void forgetChosen();
 
 signals:
     // A click on the panel's own surface, not on one of its controls.
@@ -72,17 +77,24 @@ protected:
 
 private:
     ImageButton *addButton(Button which, const char *name, int top, const QString &hint, const QString &label);
-    void loadList(Workspace &workspace, CollectionListStore &store);
-    void fillCollections(const QList<CollectionListEntry> &entries);
+    void loadList(Workspace &workspace);
+    void onGroupChosen();
+    void onCollectionChosen();
+    void setChosen(const QString &folder, const QString &name);
+    // The list line of a row of the collection box, and back; -1 for none.
+    int lineOfRow(int row) const;
+    int rowOfLine(int line) const;
 
     bool m_grouping = false;
+    CollectionListModel *m_list = nullptr;
+    // With grouping: the groups of the list, and the collections of the chosen group.
+    CollectionGroupModel *m_groups = nullptr;
+    CollectionGroupFilter *m_groupCollections = nullptr;
     ImageButton *m_buttons[6] = {};
     QFrame *m_bevel = nullptr;
     QComboBox *m_groupBox = nullptr;
     QComboBox *m_collectionBox = nullptr;
     QLabel *m_pathLabel = nullptr;
-    // The lines the collection box shows, position for position.
-    QList<CollectionListEntry> m_entries;
     QString m_chosenFolder;
     QString m_chosenName;
     std::unique_ptr<CollectionListCommands> m_commands;

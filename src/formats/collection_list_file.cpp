@@ -123,6 +123,56 @@ QStringList CollectionListFile::lines() const
     return lines;
 }
 
+CollectionListEntry CollectionListFile::entryAt(qsizetype line) const
+{
+    return line >= 0 && line < m_lines.size() ? entryOf(textOf(m_lines[line])) : CollectionListEntry();
+}
+
+QString CollectionListFile::fieldAt(qsizetype line, int n) const
+{
+    if (line < 0 || line >= m_lines.size())
+        return QString();
+    const Line &l = m_lines[line];
+    return l.isText ? getField(l.text, kSeparator, n) : decode(fieldView(bytesOf(l), n));
+}
+
+bool CollectionListFile::isEmptyAt(qsizetype line) const
+{
+    return line < 0 || line >= m_lines.size() || isEmptyLine(m_lines[line]);
+}
+
+CollectionListRef CollectionListFile::refAt(qsizetype line, CollectionListing listing) const
+{
+    CollectionListRef ref;
+    ref.listing = listing;
+    if (line < 0 || line >= m_lines.size() || (listing == CollectionListing::NonEmptyLines && isEmptyAt(line))) {
+        ref.occurrence = -1;
+        return ref;
+    }
+    ref.entry = entryAt(line);
+    // Counted as find() counts, so that the two agree on every line.
+    const Key keys[] = {Key(ref.entry.group), Key(ref.entry.name), Key(ref.entry.folder)};
+    for (qsizetype i = 0; i < line; ++i) {
+        const Line &other = m_lines[i];
+        if (listing == CollectionListing::NonEmptyLines && isEmptyLine(other))
+            continue;
+        if (hasField(other, 1, keys[0]) && hasField(other, 2, keys[1]) && hasField(other, 3, keys[2]))
+            ++ref.occurrence;
+    }
+    return ref;
+}
+
+QList<qsizetype> CollectionListFile::linesOf(const QString &group) const
+{
+    const Key key(group);
+    QList<qsizetype> lines;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (!isEmptyLine(m_lines[i]) && hasField(m_lines[i], 1, key))
+            lines.append(i);
+    }
+    return lines;
+}
+
 QStringList CollectionListFile::groups() const
 {
     QStringList groups;
@@ -152,12 +202,9 @@ QStringList CollectionListFile::groups() const
 
 QList<CollectionListEntry> CollectionListFile::collectionsOf(const QString &group) const
 {
-    const Key key(group);
     QList<CollectionListEntry> entries;
-    for (const Line &line : m_lines) {
-        if (!isEmptyLine(line) && hasField(line, 1, key))
-            entries.append(entryOf(textOf(line)));
-    }
+    for (const qsizetype line : linesOf(group))
+        entries.append(entryAt(line));
     return entries;
 }
 

@@ -44,6 +44,18 @@ public:
 
     QStringList lines() const;
     bool isEmpty() const { return m_lines.isEmpty(); }
+    qsizetype size() const { return m_lines.size(); }
+
+    // The fields of a line; an empty entry for an empty line or a position outside the list.
+    CollectionListEntry entryAt(qsizetype line) const;
+    // Field n (1 to 3) of a line alone, without decoding the rest of it.
+    QString fieldAt(qsizetype line, int n) const;
+    bool isEmptyAt(qsizetype line) const;
+    // The reference that find() takes back to line; one that matches no line for a position
+    // outside the list or, in NonEmptyLines, an empty line.
+    CollectionListRef refAt(qsizetype line, CollectionListing listing) const;
+    // The positions of the non-empty lines of a group, in file order.
+    QList<qsizetype> linesOf(const QString &group) const;
 
     // Field 1 of the non-empty lines, each once, in order of first appearance.
     QStringList groups() const;

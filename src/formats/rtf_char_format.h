@@ -39,6 +39,10 @@ struct RtfCharFormat {
     bool underline = false;
     bool strikeOut = false;
     RtfColor color;         // invalid: the automatic colour
+    QString link;           // the target of the link the run stands in
+    enum class Vertical : quint8 { Normal, Super, Sub };
+    Vertical vertical = Vertical::Normal;
+    RtfColor background;    // invalid: none (the highlight of the run)
 
     bool operator==(const RtfCharFormat &) const = default;
 

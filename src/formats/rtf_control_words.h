@@ -47,7 +47,25 @@ public:
         Blue,
         FontFamily,
         BodyStart,        // words that only the body holds, to notice an unclosed font table
+        Field,            // a group around a result kept as it is: \field, \shp
+        FieldResult,      // \fldrslt, \shprslt
+        FieldInstruction, // skipped; read for a link's target
+        Picture,          // skipped; kept and shown by the formatted reader
+        PictureAlternative,  // \nonshppict: the same picture for older readers
+        PictureType,      // arg: RtfPicture::Type
+        PictureValue,     // arg: RtfControlWords::PictureField
+        ParagraphValue,   // arg: RtfControlWords::ParagraphField
+        TabKind,          // arg: RtfTab::Kind, for the next \tx
+        Vertical,         // arg: RtfCharFormat::Vertical
+        Background,       // \highlight, \cb, \chcbpat
+        TextEnvelope,     // \pntext, \listtext: text of its own kept in its group
     };
+
+    enum ParagraphField { ParLeft, ParRight, ParFirst, ParBefore, ParAfter, ParLine, ParLineMultiple, ParTab,
+                          ParList, ParListLevel };
+
+    enum PictureField { PicWidth, PicHeight, PicGoalWidth, PicGoalHeight, PicScaleX, PicScaleY,
+                        PicBitsPerPixel, PicPlanes, PicWidthBytes };
 
     struct Word {
         std::string_view name;

@@ -6,7 +6,8 @@ QString RtfDocument::plainText() const
     for (const Paragraph &paragraph : paragraphs) {
         for (const Run &run : paragraph.runs)
             text += run.text;
-        text += QLatin1Char('\n');
+        if (paragraph.ended)
+            text += QLatin1Char('\n');
     }
     return text.replace(QChar(0x2028), QLatin1Char('\n'));
 }

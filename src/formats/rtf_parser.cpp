@@ -1,5 +1,7 @@
 #include "formats/rtf_parser.h"
 
+#include "formats/rtf_hyperlink.h"
+
 #include <algorithm>
 #include <array>
 
@@ -85,6 +87,8 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
 {
     const char *p = rtf.data();
     const char *end = p + rtf.size();
+    m_begin = p;
+    m_end = end;
     m_stack.assign(1, Group{});
 
     const qsizetype header = rtf.indexOf(QByteArrayView("{\\rtf"));
@@ -105,9 +109,11 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
         if (c == '\\') {
             p = controlSequence(p + 1, end);
         } else if (c == '{') {
+            m_at = p;
             openGroup();
             ++p;
         } else if (c == '}') {
+            m_at = p;
             closeGroup();
             ++p;
         } else if (!kSpecial[static_cast<unsigned char>(c)] && m_fallbackLeft == 0 && acceptsText()) {
@@ -130,9 +136,24 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     if (m_stack.size() > 1 || m_excessDepth > 0)
         m_status.report(ReadReason::RtfOpenGroupAtEnd);
     finishFontName();
+    finishKept();
     flushRun();
-    if (m_paragraphHasText)
-        m_sink.paragraphEnd(RtfDocument::Alignment(top().alignment));
+    if (m_paragraphHasText) {
+        handLayout();
+        m_sink.paragraphEnd(RtfDocument::Alignment(top().layout.alignment));
+    } else if (m_paragraphHasObjects) {
+        m_sink.openParagraphEnd(RtfDocument::Alignment(top().layout.alignment));
+    }
+    if (formatted()) {
+        RtfDocument::Head head;
+        head.codePage = m_ansiCodePage;
+        head.defaultFont = m_defaultFont;
+        for (const auto &[index, font] : m_fonts)
+            head.fonts.append({index, font.name, font.charset});
+        head.colors = m_colors;
+        head.tables = m_tables;
+        m_sink.head(std::move(head));
+    }
     return m_status;
 }
 
@@ -222,8 +243,15 @@ const char *RtfParser::controlWord(const char *p, const char *end)
         // The payload is raw bytes: never look into it for braces or words.
         const long long length = std::max(0, param);
         if (length > end - p) {
-            m_status.report(ReadReason::RtfBinaryPastEnd);
+            damage(ReadReason::RtfBinaryPastEnd);
             return end;
+        }
+        if (m_capture && m_capture->picture && m_capture->pictureGroup == m_stack.size() - 1
+            && top().destination == Destination::Picture) {
+            RtfPicture &picture = *m_capture->picture;
+            picture.binary = true;
+            picture.dataBegin = p - m_capture->start;
+            picture.dataEnd = picture.dataBegin + qsizetype(length);
         }
         if (m_fallbackLeft > 0)
             --m_fallbackLeft;
@@ -235,10 +263,18 @@ const char *RtfParser::controlWord(const char *p, const char *end)
         m_ignorable = false;
         return p;
     }
+    m_wordEnd = p;
     if (m_ignorable) {
         m_ignorable = false;
-        if (!word || (word->kind != Kind::UnicodeBranch && word->kind != Kind::ReadableDestination)) {
+        const bool destination = word
+                                 && (word->kind == Kind::UnicodeBranch || word->kind == Kind::ReadableDestination
+                                     || word->kind == Kind::SkipDestination || word->kind == Kind::FieldInstruction
+                                     || word->kind == Kind::Picture || word->kind == Kind::PictureAlternative);
+        if (!destination) {
+            const bool keep = mayCapture();
             top().destination = Destination::Skip;
+            if (keep)
+                startCapture(false);
             return p;
         }
     }
@@ -252,7 +288,41 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     Group &g = top();
     const bool on = !hasParam || param != 0;
     const bool skipping = g.destination == Destination::Skip || g.destination == Destination::Object
-                          || g.destination == Destination::UnicodePair;
+                          || g.destination == Destination::UnicodePair || g.destination == Destination::Picture
+                          || g.destination == Destination::Instruction;
+
+    if (g.openEnvelope >= 0 && !m_envelopes[std::size_t(g.openEnvelope)].abandoned) {
+        // Before its result an envelope keeps its bytes as they are; a word that would act on the
+        // text or the tables there makes it part of the text.
+        switch (word.kind) {
+        case Kind::Paragraph:
+        case Kind::SoftParagraph:
+        case Kind::Row:
+        case Kind::Cell:
+        case Kind::Field:
+            if (g.destination == Destination::Text)
+                abandonEnvelope();
+            break;
+        case Kind::FontTable:
+        case Kind::ColorTable:
+        case Kind::FontFamily:
+            if (!skipping)
+                abandonEnvelope();
+            break;
+        case Kind::Align:  // a paragraph's format belongs to the paragraph, not to the kept start
+        case Kind::ParagraphDefaults:
+        case Kind::ParagraphValue:
+        case Kind::TabKind:
+            abandonEnvelope();
+            break;
+        case Kind::Hidden:  // hidden text would show where the start is written again
+            if (!skipping && on)
+                abandonEnvelope();
+            break;
+        default:
+            break;
+        }
+    }
 
     if (g.destination == Destination::FontTable && m_stack.size() > 1) {
         switch (word.kind) {
@@ -260,6 +330,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             startFont(hasParam ? param : 0);
             return;
         case Kind::FontCharset:
+            if (m_fontEntry >= 0)
+                m_fonts[m_fontEntry].charset = param;
             if (m_fontEntry >= 0 && !m_fonts[m_fontEntry].codePageFixed) {
                 m_fonts[m_fontEntry].codePage = RtfCodePage::forCharset(param);
                 ++m_generation;
@@ -284,7 +356,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         case Kind::Plain:
         case Kind::BodyStart:
             // Body words inside the font table: its closing brace is missing.
-            m_status.report(ReadReason::RtfFontTableOpen);
+            damage(ReadReason::RtfFontTableOpen);
             finishFontName();
             g.destination = Destination::Text;
             break;
@@ -295,11 +367,80 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
 
     switch (word.kind) {
     case Kind::SkipDestination:
+    case Kind::PictureAlternative: {
+        const bool keep = mayCapture();
         g.destination = Destination::Skip;
+        if (keep)
+            startCapture(word.kind == Kind::PictureAlternative);
+        break;
+    }
+    case Kind::FieldInstruction: {
+        const bool keep = mayCapture();
+        const bool instruction = g.openEnvelope >= 0 && !m_envelopes[std::size_t(g.openEnvelope)].abandoned
+                                 && !m_envelopes[std::size_t(g.openEnvelope)].inResult;
+        g.destination = instruction ? Destination::Instruction : Destination::Skip;
+        if (keep && !instruction)
+            startCapture(false);
+        break;
+    }
+    case Kind::Picture:
+        if (m_capture && !m_capture->picture) {
+            g.destination = Destination::Picture;
+            m_capture->picture = RtfPicture{};
+            m_capture->pictureGroup = m_stack.size() - 1;
+            m_capture->header = false;  // a picture is in the text wherever it stands
+        } else if (mayCapture()) {
+            g.destination = Destination::Picture;
+            startCapture(false);
+            m_capture->picture = RtfPicture{};
+            m_capture->pictureGroup = m_stack.size() - 1;
+            m_capture->header = false;
+        } else {
+            g.destination = Destination::Skip;
+        }
+        break;
+    case Kind::PictureType:
+    case Kind::PictureValue:
+        if (g.destination == Destination::Picture)
+            pictureWord(word, param);
+        break;
+    case Kind::Field:
+        if (g.destination == Destination::Text) {
+            m_bodyStarted = true;
+            if (g.openEnvelope < 0 && g.outputsAtStart == m_outputs && mayStartEnvelope() && !(g.format.flags & Hidden))
+                startEnvelope();
+        }
+        break;
+    case Kind::ParagraphValue:
+        layoutWord(g, word.arg, hasParam ? param : 0);
+        break;
+    case Kind::TabKind:
+        g.layout.nextTabKind = std::uint8_t(word.arg);
+        break;
+    case Kind::Vertical:
+        g.format.vertical = std::uint8_t(word.arg);
+        m_formatDirty = true;
+        break;
+    case Kind::Background:
+        g.format.background = hasParam ? param : 0;
+        m_formatDirty = true;
+        break;
+    case Kind::TextEnvelope:
+        // A list's number or bullet: its text stays text, written back in its group.
+        if (g.destination == Destination::Text && g.openEnvelope < 0 && g.outputsAtStart == m_outputs
+            && mayStartEnvelope() && !(g.format.flags & Hidden)) {
+            startEnvelope();
+            startResult();
+        }
+        break;
+    case Kind::FieldResult:
+        if (g.destination == Destination::Text && g.openEnvelope >= 0 && !m_envelopes[std::size_t(g.openEnvelope)].abandoned)
+            startResult();
         break;
     case Kind::FontTable:
         if (!skipping) {
             g.destination = Destination::FontTable;
+            readingTable();
             finishFontName();
             m_fontEntry = -1;
         }
@@ -307,6 +448,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::ColorTable:
         if (!skipping) {
             g.destination = Destination::ColorTable;
+            readingTable();
             m_colors.clear();
             m_colorGiven = false;
             m_red = m_green = m_blue = 0;
@@ -314,12 +456,19 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::Object:
     case Kind::UnicodePair:
+        if (word.kind == Kind::Object && g.destination == Destination::Text && g.openEnvelope < 0
+            && g.outputsAtStart == m_outputs && mayStartEnvelope() && !(g.format.flags & Hidden))
+            startEnvelope();
         g.resume = g.destination;  // inside a skipped group, \result and \ud stay skipped
         g.destination = word.kind == Kind::Object ? Destination::Object : Destination::UnicodePair;
         break;
     case Kind::ObjectResult:
-        if (g.destination == Destination::Object)
+        if (g.destination == Destination::Object) {
             g.destination = g.resume;
+            if (g.openEnvelope >= 0 && !m_envelopes[std::size_t(g.openEnvelope)].abandoned
+                && g.destination == Destination::Text)
+                startResult();
+        }
         break;
     case Kind::UnicodeBranch:
         if (g.destination == Destination::UnicodePair)
@@ -335,12 +484,14 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::Row:
         if (g.destination == Destination::Text) {
+            m_tables = true;
             m_cellPending = false;
             endParagraph();
         }
         break;
     case Kind::Cell:
         if (acceptsText()) {
+            output();  // its tab is text to come
             // A cell's tab waits for the next cell's text, so that a row ends without one.
             if (m_cellPending) {
                 m_cellPending = false;
@@ -403,15 +554,16 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         m_formatDirty = true;
         break;
     case Kind::Plain:
-        g.format = Format{};
+        g.format = Format{.envelope = g.format.envelope};  // \plain resets the format, not where the text stands
         g.format.font = m_defaultFont;
         m_formatDirty = true;
         break;
     case Kind::ParagraphDefaults:
-        g.alignment = std::uint8_t(RtfDocument::Alignment::Left);
+        m_bodyStarted = true;
+        g.layout = Layout{};
         break;
     case Kind::Align:
-        g.alignment = std::uint8_t(word.arg);
+        g.layout.alignment = std::uint8_t(word.arg);
         break;
     case Kind::Charset:
         m_ansiCodePage = word.arg;
@@ -443,15 +595,17 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::FontFamily:
         // A font definition in the body: some writers lose track of the font table.
         if (g.destination == Destination::Text && m_stack.size() > 1) {
-            m_status.report(ReadReason::RtfFontOutsideTable);
+            damage(ReadReason::RtfFontOutsideTable);
             flushRun();
             g.destination = Destination::FontTable;
             startFont(g.format.font);
         }
         break;
+    case Kind::BodyStart:
+        m_bodyStarted = true;
+        break;
     case Kind::FontCharset:
     case Kind::FontCodePage:
-    case Kind::BodyStart:
     case Kind::Binary:
     case Kind::ReadableDestination:
         break;
@@ -466,6 +620,17 @@ bool RtfParser::acceptsText() const
 
 void RtfParser::textBytes(const char *p, const char *end)
 {
+    // A picture's data is where its digits are, whatever \uc said outside the group.
+    if (top().destination == Destination::Picture) {
+        if (m_capture && m_capture->picture && m_capture->pictureGroup == m_stack.size() - 1 && p >= m_begin
+            && end <= m_end && !m_capture->picture->binary) {
+            RtfPicture &picture = *m_capture->picture;
+            if (picture.dataEnd == 0)
+                picture.dataBegin = p - m_capture->start;
+            picture.dataEnd = end - m_capture->start;
+        }
+        return;
+    }
     if (m_fallbackLeft > 0) {
         const std::ptrdiff_t skip = std::min<std::ptrdiff_t>(m_fallbackLeft, end - p);
         m_fallbackLeft -= int(skip);
@@ -483,6 +648,15 @@ void RtfParser::textBytes(const char *p, const char *end)
     case Destination::ColorTable:
         colorTableBytes(p, end);
         return;
+    case Destination::Instruction: {
+        if (top().openEnvelope < 0)
+            return;
+        // Targets are ASCII as writers put them (other characters as \uN); bytes are taken as
+        // Latin-1, which reads the same wherever the start is written again.
+        m_envelopes[std::size_t(top().openEnvelope)].instruction.append(
+            QLatin1StringView(p, qsizetype(end - p)));
+        return;
+    }
     default:
         return;
     }
@@ -642,6 +816,8 @@ void RtfParser::unicodeUnit(int value)
     m_fallbackLeft = top().unicodeSkip;
     if (acceptsText())
         appendUnit(char16_t(value & 0xFFFF));
+    else if (top().destination == Destination::Instruction && top().openEnvelope >= 0)
+        m_envelopes[std::size_t(top().openEnvelope)].instruction.append(QChar(char16_t(value & 0xFFFF)));
 }
 
 void RtfParser::appendUnit(char16_t unit)
@@ -658,6 +834,7 @@ void RtfParser::appendUnit(char16_t unit)
 
 void RtfParser::beforeText()
 {
+    output();
     if (m_formatDirty) {
         m_formatDirty = false;
         // The plain path cuts its text at the same places, so that both read the same text.
@@ -692,8 +869,10 @@ void RtfParser::flushRun()
         repairSurrogates(m_text);
         m_textHasSurrogates = false;
     }
+    // Both paths take the same decisions on what is kept, so that both cut their text alike.
+    const int envelope = sinkEnvelope(m_runFormat.envelope);
     if (m_mode == Mode::Formatted)
-        m_sink.text(m_text, resolve(m_runFormat));
+        m_sink.text(m_text, resolve(m_runFormat), envelope);
     else
         m_sink.text(m_text, RtfCharFormat{});
     m_text.clear();
@@ -701,10 +880,17 @@ void RtfParser::flushRun()
 
 void RtfParser::endParagraph()
 {
+    output();
     m_cellPending = false;
     flushRun();
-    m_sink.paragraphEnd(RtfDocument::Alignment(top().alignment));
+    // An envelope no run stands in yet cannot hold a paragraph's end: its result is read as text.
+    for (int i = top().format.envelope; i >= 0 && !m_envelopes[std::size_t(i)].committed;
+         i = m_envelopes[std::size_t(i)].parent)
+        m_envelopes[std::size_t(i)].abandoned = true;
+    handLayout();
+    m_sink.paragraphEnd(RtfDocument::Alignment(top().layout.alignment));
     m_paragraphHasText = false;
+    m_paragraphHasObjects = false;
 }
 
 void RtfParser::openGroup()
@@ -716,6 +902,8 @@ void RtfParser::openGroup()
         return;
     }
     m_stack.push_back(m_stack.back());
+    top().start = m_at;
+    top().outputsAtStart = m_outputs;
 }
 
 void RtfParser::closeGroup()
@@ -728,6 +916,15 @@ void RtfParser::closeGroup()
     }
     if (m_stack.size() == 1)
         return;  // a closing brace too many: nothing is open, nothing to undo
+    {
+        const std::size_t index = m_stack.size() - 1;
+        if (m_capture && m_capture->root == index)
+            finishCapture(m_at + 1, 0);
+        while (!m_openEnvelopes.empty() && m_envelopes[std::size_t(m_openEnvelopes.back())].root == index) {
+            finishEnvelope(m_envelopes[std::size_t(m_openEnvelopes.back())], m_at + 1, 0);
+            m_openEnvelopes.pop_back();
+        }
+    }
     const Destination leaving = top().destination;
     m_stack.pop_back();
     // A font entry ends with its group, and with the font table, whatever became of it.
@@ -776,5 +973,268 @@ RtfCharFormat RtfParser::resolve(const Format &format) const
     f.strikeOut = format.flags & Strike;
     if (format.color >= 0 && format.color < m_colors.size())
         f.color = m_colors.at(format.color);
+    if (format.envelope >= 0)
+        f.link = m_envelopes[std::size_t(format.envelope)].link;
+    f.vertical = RtfCharFormat::Vertical(std::min<int>(format.vertical, 2));
+    if (format.background > 0 && format.background < m_colors.size())
+        f.background = m_colors.at(format.background);
     return f;
+}
+
+// What a damaged stretch holds could read otherwise where it is written again: no group around
+// it is kept whole, and an envelope being opened is read as text.
+void RtfParser::damage(ReadReason why)
+{
+    m_status.report(why);
+    readingTable();
+    for (Group &g : m_stack) {
+        if (g.openEnvelope >= 0)
+            m_envelopes[std::size_t(g.openEnvelope)].abandoned = true;
+    }
+    m_captureCut = m_capture.has_value();
+}
+
+// A table is read, never kept: neither it nor a group around it is kept whole.
+void RtfParser::readingTable()
+{
+    for (Group &g : m_stack)
+        g.outputsAtStart = -1;
+    for (const int i : m_openEnvelopes) {
+        if (!m_envelopes[std::size_t(i)].committed)
+            m_envelopes[std::size_t(i)].abandoned = true;
+    }
+}
+
+void RtfParser::layoutWord(Group &g, int field, int param)
+{
+    Layout &l = g.layout;
+    switch (RtfControlWords::ParagraphField(field)) {
+    case RtfControlWords::ParLeft: l.left = param; break;
+    case RtfControlWords::ParRight: l.right = param; break;
+    case RtfControlWords::ParFirst: l.first = param; break;
+    case RtfControlWords::ParBefore: l.before = param; break;
+    case RtfControlWords::ParAfter: l.after = param; break;
+    case RtfControlWords::ParLine: l.line = param; break;
+    case RtfControlWords::ParLineMultiple: l.lineMultiple = param != 0; break;
+    case RtfControlWords::ParList: l.list = param; break;
+    case RtfControlWords::ParListLevel: l.listLevel = param; break;
+    case RtfControlWords::ParTab:
+        if (l.tabCount < kMaxTabs) {
+            l.tabs[l.tabCount] = param;
+            l.tabKinds[l.tabCount] = l.nextTabKind;
+            ++l.tabCount;
+        }
+        l.nextTabKind = 0;
+        break;
+    }
+}
+
+void RtfParser::handLayout()
+{
+    if (!formatted())
+        return;
+    const Layout &l = top().layout;
+    RtfParagraphLayout layout;
+    layout.leftIndent = l.left;
+    layout.rightIndent = l.right;
+    layout.firstIndent = l.first;
+    layout.spaceBefore = l.before;
+    layout.spaceAfter = l.after;
+    layout.lineSpacing = l.line;
+    layout.lineMultiple = l.lineMultiple;
+    for (std::size_t i = 0; i < l.tabCount; ++i)
+        layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
+    layout.list = l.list;
+    layout.listLevel = l.listLevel;
+    m_sink.paragraphLayout(layout);
+}
+
+void RtfParser::output()
+{
+    m_bodyStarted = true;
+    ++m_outputs;
+    if (top().openEnvelope >= 0)
+        abandonEnvelope();
+}
+
+bool RtfParser::mayCapture() const
+{
+    if (m_capture || m_stack.size() < 3 || m_excessDepth > 0)
+        return false;
+    const Group &g = m_stack.back();
+    // Only a group that so far is plain text: one read otherwise (a font defined in the body)
+    // would come back as something else.
+    // Nor the group that holds a result: it would stand in itself.
+    const Group &parent = m_stack[m_stack.size() - 2];
+    if (g.outputsAtStart != m_outputs || g.destination != Destination::Text || (g.format.flags & Hidden)
+        || parent.destination != Destination::Text || g.format.envelope != parent.format.envelope)
+        return false;
+    return g.openEnvelope < 0 || m_envelopes[std::size_t(g.openEnvelope)].abandoned;
+}
+
+void RtfParser::startCapture(bool alternative)
+{
+    Capture c;
+    c.root = m_stack.size() - 1;
+    c.start = top().start;
+    c.header = !m_bodyStarted && c.root == 2;
+    c.alternative = alternative;
+    m_capture = c;
+    m_captureCut = false;
+}
+
+void RtfParser::pictureWord(const RtfControlWords::Word &word, int param)
+{
+    if (!m_capture || !m_capture->picture || m_capture->pictureGroup != m_stack.size() - 1)
+        return;
+    RtfPicture &picture = *m_capture->picture;
+    if (word.kind == Kind::PictureType) {
+        picture.type = RtfPicture::Type(word.arg);
+        return;
+    }
+    switch (RtfControlWords::PictureField(word.arg)) {
+    case RtfControlWords::PicWidth: picture.width = param; break;
+    case RtfControlWords::PicHeight: picture.height = param; break;
+    case RtfControlWords::PicGoalWidth: picture.goalWidth = param; break;
+    case RtfControlWords::PicGoalHeight: picture.goalHeight = param; break;
+    case RtfControlWords::PicScaleX: picture.scaleX = param; break;
+    case RtfControlWords::PicScaleY: picture.scaleY = param; break;
+    case RtfControlWords::PicBitsPerPixel: picture.bitsPerPixel = param; break;
+    case RtfControlWords::PicPlanes: picture.planes = param; break;
+    case RtfControlWords::PicWidthBytes: picture.widthBytes = param; break;
+    }
+}
+
+QByteArray RtfParser::groupBytes(const char *start, const char *endAt, int missing) const
+{
+    QByteArray bytes(start, endAt - start);
+    if (missing > 0) {
+        // Cut off by the end of the file: closed, and never with a brace taken as a character.
+        qsizetype backslashes = 0;
+        while (backslashes < bytes.size() && bytes[bytes.size() - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2)
+            bytes.chop(1);
+        bytes.append(QByteArray(missing, '}'));
+    }
+    return bytes;
+}
+
+void RtfParser::finishCapture(const char *endAt, int missing)
+{
+    Capture c = std::move(*m_capture);
+    m_capture.reset();
+    if (m_captureCut)
+        return;  // a \bin cut short: the file says the damage
+    // The plain path takes the same steps without the bytes.
+    QByteArray bytes = formatted() ? groupBytes(c.start, endAt, missing) : QByteArray();
+    if (c.header) {
+        m_sink.headerGroup(std::move(bytes));
+        return;
+    }
+    if (c.alternative && m_lastObjectEnd && m_outputsAtObject == m_outputs
+        && std::all_of(m_lastObjectEnd, c.start, isWhitespace)) {
+        if (formatted())
+            m_sink.extendObject(QByteArray(m_lastObjectEnd, c.start - m_lastObjectEnd) + bytes);
+        m_lastObjectEnd = missing ? nullptr : endAt;
+        return;
+    }
+    emitObject(RtfObject{std::move(bytes), c.picture}, top().format.envelope);
+    m_lastObjectEnd = missing ? nullptr : endAt;
+}
+
+// Not in the root group, nor in a group that holds a result already: it would stand in itself.
+bool RtfParser::mayStartEnvelope() const
+{
+    return m_stack.size() >= 3 && m_stack.back().format.envelope == m_stack[m_stack.size() - 2].format.envelope;
+}
+
+void RtfParser::startEnvelope()
+{
+    EnvelopeState e;
+    e.root = m_stack.size() - 1;
+    e.start = top().start;
+    e.parent = top().format.envelope;
+    e.unicodeSkip = m_stack[m_stack.size() - 2].unicodeSkip;
+    const int index = int(m_envelopes.size());
+    m_envelopes.push_back(std::move(e));
+    m_openEnvelopes.push_back(index);
+    top().openEnvelope = index;
+}
+
+void RtfParser::startResult()
+{
+    Group &g = top();
+    EnvelopeState &e = m_envelopes[std::size_t(g.openEnvelope)];
+    if (e.inResult)
+        return;  // a second result is read as text after the first
+    e.inResult = true;
+    e.outputsAtResult = m_outputs;
+    if (formatted())
+        e.prefix = QByteArray(e.start, m_wordEnd - e.start);
+    e.closing = int(m_stack.size() - e.root);
+    const QString own = hyperlinkTarget(e.instruction);
+    e.link = !own.isEmpty() || e.parent < 0 ? own : m_envelopes[std::size_t(e.parent)].link;
+    e.ownLink = own;
+    g.format.envelope = g.openEnvelope;
+    g.openEnvelope = -1;
+    m_formatDirty = true;
+}
+
+void RtfParser::abandonEnvelope()
+{
+    m_envelopes[std::size_t(top().openEnvelope)].abandoned = true;
+}
+
+void RtfParser::finishEnvelope(EnvelopeState &envelope, const char *endAt, int missing)
+{
+    flushRun();
+    // Hidden text is not read, and a group kept whole would show it elsewhere.
+    if (envelope.abandoned || envelope.committed || (top().format.flags & Hidden))
+        return;
+    // Bytes that came to no text (a lead byte alone) might come to some elsewhere.
+    if (envelope.inResult && m_outputs != envelope.outputsAtResult)
+        return;
+    // Nothing of it reached the text: all of it is kept as one group.
+    envelope.abandoned = true;
+    emitObject(RtfObject{formatted() ? groupBytes(envelope.start, endAt, missing) : QByteArray(), std::nullopt,
+                         envelope.unicodeSkip},
+               envelope.parent);
+    m_lastObjectEnd = missing ? nullptr : endAt;
+}
+
+int RtfParser::sinkEnvelope(int index)
+{
+    if (index < 0)
+        return -1;
+    EnvelopeState &e = m_envelopes[std::size_t(index)];
+    if (!e.committed) {
+        const int parent = sinkEnvelope(e.parent);
+        e.sinkId = m_sink.envelope(RtfDocument::Envelope{e.prefix, e.closing, parent, e.ownLink, e.unicodeSkip});
+        e.committed = true;
+    }
+    return e.sinkId;
+}
+
+void RtfParser::emitObject(RtfObject object, int envelope)
+{
+    flushRun();
+    output();
+    RtfCharFormat format = resolve(top().format);
+    format.link = envelope >= 0 ? m_envelopes[std::size_t(envelope)].link : QString();
+    m_sink.object(std::move(object), format, sinkEnvelope(envelope));
+    m_paragraphHasObjects = true;
+    m_outputsAtObject = m_outputs;
+}
+
+void RtfParser::finishKept()
+{
+    const auto missing = [this](std::size_t root) { return int(m_stack.size() - root) + m_excessDepth; };
+    if (m_capture)
+        finishCapture(m_end, missing(m_capture->root));
+    while (!m_openEnvelopes.empty()) {
+        EnvelopeState &e = m_envelopes[std::size_t(m_openEnvelopes.back())];
+        finishEnvelope(e, m_end, missing(e.root));
+        m_openEnvelopes.pop_back();
+    }
 }

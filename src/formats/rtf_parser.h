@@ -8,8 +8,10 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,11 @@ public:
     RtfReadStatus parse(QByteArrayView rtf);
 
 private:
-    enum class Destination : std::uint8_t { Text, Skip, FontTable, ColorTable, Object, UnicodePair };
+    enum class Destination : std::uint8_t {
+        Text, Skip, FontTable, ColorTable, Object, UnicodePair,
+        Picture,      // skipped; its words and data are noted for the picture kept
+        Instruction,  // a field's instruction: skipped, its text noted
+    };
 
     // The character format as the file states it: indices into its tables.
     struct Format {
@@ -37,7 +43,22 @@ private:
         int color = 0;
         short halfPoints = 24;
         std::uint8_t flags = 0;
+        std::uint8_t vertical = 0;  // RtfCharFormat::Vertical
+        int background = 0;         // colour table index; 0 none
+        int envelope = -1;  // the envelope whose result holds the text, an index into m_envelopes
         bool operator==(const Format &) const = default;
+    };
+
+    // The paragraph's layout as it stands, without memory of its own: groups are copied often.
+    static constexpr std::size_t kMaxTabs = 24;
+    struct Layout {
+        std::uint8_t alignment = 0;
+        std::uint8_t tabCount = 0;
+        std::uint8_t nextTabKind = 0;
+        bool lineMultiple = false;
+        int left = 0, right = 0, first = 0, before = 0, after = 0, line = 0, list = 0, listLevel = 0;
+        std::array<int, kMaxTabs> tabs{};
+        std::array<std::uint8_t, kMaxTabs> tabKinds{};
     };
 
     struct Group {
@@ -45,7 +66,37 @@ private:
         Destination destination = Destination::Text;
         Destination resume = Destination::Text;  // what \result and \ud return to
         std::uint8_t unicodeSkip = 1;
-        std::uint8_t alignment = 0;
+        Layout layout;
+        int openEnvelope = -1;  // the envelope whose start (before its result) holds the group
+        const char *start = nullptr;  // its opening brace
+        int outputsAtStart = 0;       // m_outputs when it opened
+    };
+
+    // A group being kept verbatim. Groups inside one are part of it, so only one is kept at a time.
+    struct Capture {
+        std::size_t root = 0;  // its place on the stack
+        const char *start = nullptr;
+        bool header = false;
+        bool alternative = false;  // \nonshppict
+        std::optional<RtfPicture> picture;
+        std::size_t pictureGroup = 0;  // the stack place of the \pict group read for the picture
+    };
+
+    struct EnvelopeState {
+        std::size_t root = 0;
+        const char *start = nullptr;
+        int parent = -1;
+        bool inResult = false;
+        bool abandoned = false;  // it could not be kept apart from the text: read as text
+        bool committed = false;  // a run stands in it
+        int unicodeSkip = 1;     // \uc where it starts
+        int outputsAtResult = 0;
+        int sinkId = -1;
+        int closing = 0;
+        QByteArray prefix;
+        QString instruction;
+        QString ownLink;  // the target its instruction names
+        QString link;     // the target of its runs: its own or its parent's
     };
 
     struct Font {
@@ -54,6 +105,7 @@ private:
         int codePage = 0;       // 0: the document's
         bool codePageFixed = false;  // \cpg wins over \fcharset
         bool complete = false;       // its ';' was read
+        int charset = -1;
     };
 
     const char *controlSequence(const char *p, const char *end);
@@ -81,7 +133,41 @@ private:
     RtfCodePage *page(int codePage);
     RtfCharFormat resolve(const Format &format) const;
     bool acceptsText() const;
+    bool formatted() const { return m_mode == Mode::Formatted; }
+    void output();
+    void damage(ReadReason why);
+    void readingTable();
+    bool mayCapture() const;
+    void startCapture(bool alternative);
+    void pictureWord(const RtfControlWords::Word &word, int param);
+    void finishCapture(const char *endAt, int missing);
+    bool mayStartEnvelope() const;
+    void startEnvelope();
+    void startResult();
+    void abandonEnvelope();
+    void finishEnvelope(EnvelopeState &envelope, const char *endAt, int missing);
+    int sinkEnvelope(int index);
+    void emitObject(RtfObject object, int envelope);
+    QByteArray groupBytes(const char *start, const char *endAt, int missing) const;
+    void finishKept();
+    void layoutWord(Group &g, int field, int param);
+    void handLayout();
     Group &top() { return m_stack.back(); }
+
+    const char *m_begin = nullptr;
+    const char *m_end = nullptr;
+    const char *m_at = nullptr;        // where the byte being acted on stands
+    const char *m_wordEnd = nullptr;   // just after the control word being run
+    bool m_bodyStarted = false;
+    int m_outputs = 0;                 // text, paragraph ends and kept groups handed on so far
+    std::optional<Capture> m_capture;
+    bool m_captureCut = false;         // a \bin in it runs past the end
+    std::vector<EnvelopeState> m_envelopes;
+    std::vector<int> m_openEnvelopes;  // those whose group is open, innermost last
+    const char *m_lastObjectEnd = nullptr;
+    int m_outputsAtObject = -1;
+    bool m_paragraphHasObjects = false;
+    bool m_tables = false;
 
     RtfSink &m_sink;
     const Mode m_mode;

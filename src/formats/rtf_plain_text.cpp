@@ -8,7 +8,7 @@ class PlainTextSink : public RtfSink {
 public:
     explicit PlainTextSink(QString &out) : m_out(out) {}
 
-    void text(std::u16string_view text, const RtfCharFormat &) override
+    void text(std::u16string_view text, const RtfCharFormat &, int) override
     {
         m_out.append(QStringView(text.data(), qsizetype(text.size())));
     }
@@ -25,7 +25,7 @@ class PieceSink : public RtfSink {
 public:
     explicit PieceSink(const std::function<void(QStringView)> &take) : m_take(take) { m_piece.reserve(kPiece + 1024); }
 
-    void text(std::u16string_view text, const RtfCharFormat &) override
+    void text(std::u16string_view text, const RtfCharFormat &, int) override
     {
         m_piece.append(QStringView(text.data(), qsizetype(text.size())));
         if (m_piece.size() >= kPiece)

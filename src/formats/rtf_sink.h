@@ -5,11 +5,26 @@
 
 #include <string_view>
 
-// Receives what RtfParser reads: runs of text and the ends of paragraphs.
+// Receives what RtfParser reads: runs of text and the ends of paragraphs; in formatted reading
+// also the groups it keeps verbatim and the envelopes around runs.
 class RtfSink {
 public:
     virtual ~RtfSink() = default;
     // A piece of one paragraph; consecutive pieces may share a format.
-    virtual void text(std::u16string_view text, const RtfCharFormat &format) = 0;
+    virtual void text(std::u16string_view text, const RtfCharFormat &format, int envelope = -1) = 0;
     virtual void paragraphEnd(RtfDocument::Alignment alignment) = 0;
+
+    // A group kept in its place in the text.
+    virtual void object(RtfObject, const RtfCharFormat &, int /*envelope*/) {}
+    // Bytes that belong to the group given last (a picture's stand-in for older readers).
+    virtual void extendObject(QByteArrayView) {}
+    // An envelope around the runs that follow; its number for text() and object().
+    virtual int envelope(RtfDocument::Envelope) { return -1; }
+    // A header group kept as it was.
+    virtual void headerGroup(QByteArray) {}
+    // The file ends inside a paragraph that holds only kept groups.
+    virtual void openParagraphEnd(RtfDocument::Alignment) {}
+    virtual void head(RtfDocument::Head) {}
+    // The layout of the paragraph whose end comes next.
+    virtual void paragraphLayout(const RtfParagraphLayout &) {}
 };

@@ -20,6 +20,12 @@ bool CollectionFolder::isCollection(const QString &folder, const QString &treeFi
     return QFileInfo(resPath(folder)).isDir() && QFileInfo(treeFilePath(folder, treeFileName)).isFile();
 }
 
+const QString &CollectionFolder::defaultTreeFileName()
+{
+    static const QString name = QStringLiteral("SpisTree.txt");
+    return name;
+}
+
 QString CollectionFolder::treeFilePath(const QString &folder, const QString &treeFileName)
 {
     return QDir(folder).filePath(treeFileName);

@@ -8,6 +8,9 @@
 class CollectionFolder {
 public:
     static const QString &resFolderName(); // "Res"
+    // The tree file a collection has unless it was saved under another name.
+    static const QString &defaultTreeFileName(); // "SpisTree.txt"
+    static constexpr int kTreeFileNameLimit = 100;
 
     // A folder is a collection when it holds a Res folder and a file named treeFileName.
     static bool isCollection(const QString &folder, const QString &treeFileName);

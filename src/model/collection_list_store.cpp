@@ -1,5 +1,6 @@
 #include "model/collection_list_store.h"
 
+#include "platform/file_error.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 
@@ -33,7 +34,7 @@ CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
     // A dangling link counts as present: writing would replace the link, not create its target.
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink()) {
-        m_errorCode = createMissing ? writeFileWhole(m_path, QByteArray()) : 2;
+        m_errorCode = createMissing ? writeFileWhole(m_path, QByteArray()) : FileError::NotFound;
         return LoadResult::Missing;
     }
     QByteArray bytes;
@@ -48,11 +49,16 @@ CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
 
 int CollectionListStore::save()
 {
+    return write(m_list);
+}
+
+int CollectionListStore::write(const CollectionListFile &list)
+{
     if (m_readErrorCode != 0) {
         m_errorCode = m_readErrorCode;
         return m_errorCode;
     }
-    m_errorCode = writeFileWhole(m_path, m_list.toBytes());
+    m_errorCode = writeFileWhole(m_path, list.toBytes());
     return m_errorCode;
 }
 

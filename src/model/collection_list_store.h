@@ -23,6 +23,9 @@ public:
     // 0, or the file error code; the list stays in memory either way. Refused (returns the
     // code of the failed read) after an unreadable load.
     int save();
+    // save() of another list: the file gets list, the store keeps its own (the caller takes list
+    // only once it is written).
+    int write(const CollectionListFile &list);
     int errorCode() const;
     QString path() const;
 

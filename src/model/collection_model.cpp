@@ -40,15 +40,16 @@ const QString &CollectionModel::cutMarker()
 }
 
 
-CollectionModel::CollectionModel(CollectionState &state, QObject *parent)
-    : QAbstractItemModel(parent), m_state(state), m_root(TreeNode::make(nullptr, {}, 0))
+CollectionModel::CollectionModel(QObject *parent)
+    : QAbstractItemModel(parent), m_root(TreeNode::make(nullptr, {}, 0))
 {
-    m_state.cut_node = nullptr;
 }
 
-CollectionModel::~CollectionModel()
+CollectionModel::~CollectionModel() = default;
+
+void CollectionModel::setReadOnly(bool readOnly)
 {
-    m_state.cut_node = nullptr;
+    m_readOnly = readOnly;
 }
 
 // --- item model --------------------------------------------------------------------------------
@@ -101,7 +102,7 @@ QVariant CollectionModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return node->caption();
     case Qt::EditRole:
-        return node == m_state.cut_node ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
+        return node == m_cutNode ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
     case Qt::DecorationRole:
         if (node->icon() >= 0 && node->icon() < m_icons.size())
             return m_icons[node->icon()];
@@ -120,12 +121,7 @@ bool CollectionModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole)
         return false;
     TreeNode *node = nodeFromIndex(index);
-    const QString before = node ? node->caption() : QString();
-    if (!rename(node, value.toString()))
-        return false;
-    if (node->caption() != before)
-        emit captionEdited(node, before, node->caption());
-    return true;
+    return m_captionEditor ? m_captionEditor(node, value.toString()) : rename(node, value.toString());
 }
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
@@ -133,7 +129,7 @@ Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return m_state.treeReadOnly() ? flags : flags | Qt::ItemIsEditable;
+    return m_readOnly ? flags : flags | Qt::ItemIsEditable;
 }
 
 void CollectionModel::setNodeIcons(const QList<QIcon> &icons)
@@ -167,14 +163,20 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
     });
 }
 
-CollectionModel::LoadResult CollectionModel::loadFile(const QString &path)
+CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, QByteArray *read)
 {
     LoadResult result;
     if (!QFile::exists(path)) {
         result.missing = true;
         return result;
     }
-    // Read a piece at a time: the file's bytes are never all held beside the nodes made of them.
+    // A caller that keeps a record of the bytes gets them whole; otherwise they are read a piece
+    // at a time, and never all held beside the nodes made of them.
+    if (read) {
+        if ((result.fileError = readFileWhole(path, read)))
+            return result;
+        return load(*read);
+    }
     return loadFrom([&path](TreeFileScanner &scanner) {
         return readFileInPieces(path, kReadWholeLimit, [&scanner](QByteArrayView piece) { return scanner.feed(piece); });
     });
@@ -275,7 +277,7 @@ QByteArray CollectionModel::treeFileBytes() const
     while (!pending.empty()) {
         const TreeNode *node = pending.back();
         pending.pop_back();
-        if (node == m_state.cut_node) {
+        if (node == m_cutNode) {
             const QByteArray caption = getField(node->caption(), QLatin1Char('|'), 2).toUtf8();
             TreeFile::appendLine(out, node->isSection(), node->level(), {caption.constData(), size_t(caption.size())},
                                  node->icon(), node->dataRefUtf8());
@@ -289,15 +291,18 @@ QByteArray CollectionModel::treeFileBytes() const
     return out;
 }
 
-CollectionModel::SaveResult CollectionModel::saveFile(const QString &path) const
+CollectionModel::SaveResult CollectionModel::saveFile(const QString &path, QByteArray *written) const
 {
     SaveResult result;
     if (isEmpty())
         return result;
-    result.fileError = writeFileWhole(path, treeFileBytes());
+    const QByteArray bytes = treeFileBytes();
+    result.fileError = writeFileWhole(path, bytes);
     if (result.fileError)
         return result;
     result.written = true;
+    if (written)
+        *written = bytes;
     return result;
 }
 
@@ -305,15 +310,14 @@ CollectionModel::SaveResult CollectionModel::saveFile(const QString &path) const
 
 void CollectionModel::markTreeChanged()
 {
-    m_state.tree_changed = true;
     emit treeChanged();
 }
 
 void CollectionModel::endCut()
 {
-    if (!m_state.cut_node)
+    if (!m_cutNode)
         return;
-    m_state.cut_node = nullptr;
+    m_cutNode = nullptr;
     emit cutChanged(false);
 }
 
@@ -325,7 +329,7 @@ void CollectionModel::notifyNodeChanged(TreeNode *node, const QList<int> &roles)
 
 TreeNode *CollectionModel::addSection()
 {
-    if (m_state.treeReadOnly())
+    if (m_readOnly)
         return nullptr;
     const int row = m_root->childCount();
     beginInsertRows(QModelIndex(), row, row);
@@ -333,14 +337,39 @@ TreeNode *CollectionModel::addSection()
     node->setCaption(tx(Txt::caption_section));
     ++m_nodeCount;
     endInsertRows();
-    m_state.current_data_kind = DataKind::None;
     markTreeChanged();
     return node;
 }
 
+bool CollectionModel::mayAddSubsection(const TreeNode *parent) const
+{
+    return parent && !parent->hasData() && parent->level() < kDepthLimit && !m_readOnly;
+}
+
+bool CollectionModel::mayMoveUp(const TreeNode *node) const
+{
+    return node && node->row() > 0 && !m_readOnly;
+}
+
+bool CollectionModel::mayMoveDown(const TreeNode *node) const
+{
+    return node && node->row() + 1 < node->m_parent->childCount() && !m_readOnly;
+}
+
+bool CollectionModel::mayRename(const TreeNode *node, const QString &caption) const
+{
+    return node && fitsTreeFile(caption) && !m_readOnly;
+}
+
+bool CollectionModel::maySetNodeData(const TreeNode *node, DataKind kind) const
+{
+    return node && !node->isSection() && node->childCount() == 0 && !node->hasData() && kind != DataKind::None
+        && !m_readOnly;
+}
+
 TreeNode *CollectionModel::addSubsection(TreeNode *parent)
 {
-    if (!parent || parent->hasData() || parent->level() >= kDepthLimit || m_state.treeReadOnly())
+    if (!mayAddSubsection(parent))
         return nullptr;
     const int row = parent->childCount();
     beginInsertRows(indexFromNode(parent), row, row);
@@ -348,7 +377,6 @@ TreeNode *CollectionModel::addSubsection(TreeNode *parent)
     node->setCaption(tx(Txt::caption_subsection));
     ++m_nodeCount;
     endInsertRows();
-    m_state.current_data_kind = DataKind::None;
     markTreeChanged();
     return node;
 }
@@ -370,7 +398,7 @@ void CollectionModel::moveNode(TreeNode *node, TreeNode *newParent, int destinat
 
 bool CollectionModel::moveUp(TreeNode *node)
 {
-    if (!node || node->row() == 0 || m_state.treeReadOnly())
+    if (!mayMoveUp(node))
         return false;
     moveNode(node, node->m_parent, node->row() - 1);
     markTreeChanged();
@@ -379,7 +407,7 @@ bool CollectionModel::moveUp(TreeNode *node)
 
 bool CollectionModel::moveDown(TreeNode *node)
 {
-    if (!node || node->row() + 1 >= node->m_parent->childCount() || m_state.treeReadOnly())
+    if (!mayMoveDown(node))
         return false;
     // Before the sibling after the next one, or last when there is none.
     moveNode(node, node->m_parent, node->row() + 2);
@@ -389,10 +417,10 @@ bool CollectionModel::moveDown(TreeNode *node)
 
 bool CollectionModel::cut(TreeNode *node)
 {
-    if (!node || node->isSection() || m_state.cut_node || m_state.treeReadOnly())
+    if (!node || node->isSection() || m_cutNode || m_readOnly)
         return false;
     node->setCaption(cutMarker() + node->caption());
-    m_state.cut_node = node;
+    m_cutNode = node;
     notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
     emit cutChanged(true);
     return true;
@@ -417,15 +445,26 @@ int subtreeHeight(const TreeNode *node)
 
 } // namespace
 
+CollectionModel::PasteResult CollectionModel::pasteOutcome(const TreeNode *target) const
+{
+    const TreeNode *node = m_cutNode;
+    if (!node || !target || m_readOnly)
+        return PasteResult::NothingToPaste;
+    if (target == node)
+        return PasteResult::Cancelled;
+    if (target->isInSubtreeOf(node))
+        return PasteResult::IntoOwnSubtree;
+    if (target->level() + 1 + subtreeHeight(node) > kDepthLimit)
+        return PasteResult::TooDeep;
+    return PasteResult::Moved;
+}
+
 CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 {
-    TreeNode *node = m_state.cut_node;
-    if (!node || !target || m_state.treeReadOnly())
-        return PasteResult::NothingToPaste;
-    if (target != node && target->isInSubtreeOf(node))
-        return PasteResult::IntoOwnSubtree;
-    if (target != node && target->level() + 1 + subtreeHeight(node) > kDepthLimit)
-        return PasteResult::TooDeep;
+    TreeNode *node = m_cutNode;
+    const PasteResult outcome = pasteOutcome(target);
+    if (outcome != PasteResult::Cancelled && outcome != PasteResult::Moved)
+        return outcome;
 
     const bool moving = target != node;
     if (moving) {
@@ -444,7 +483,7 @@ CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
 
 bool CollectionModel::removeNode(TreeNode *node)
 {
-    if (!node || m_state.treeReadOnly())
+    if (!node || m_readOnly)
         return false;
     detachNode(node).reset();
     return true;
@@ -462,7 +501,7 @@ std::unique_ptr<TreeNode> CollectionModel::detachNode(TreeNode *node)
             pending.push_back(n->child(i));
     }
     emit nodesAboutToBeDeleted(doomed);
-    if (TreeNode *cut = m_state.cut_node; cut && cut->isInSubtreeOf(node)) {
+    if (TreeNode *cut = m_cutNode; cut && cut->isInSubtreeOf(node)) {
         // The node may come back by undo, and then as it was before the cut.
         cut->setCaption(getField(cut->caption(), QLatin1Char('|'), 2));
         endCut();
@@ -518,9 +557,9 @@ void CollectionModel::restoreNodeData(TreeNode *node, const std::optional<NodeDa
 
 bool CollectionModel::rename(TreeNode *node, const QString &caption)
 {
-    if (!node || !fitsTreeFile(caption) || m_state.treeReadOnly())
+    if (!mayRename(node, caption))
         return false;
-    const QString full = node == m_state.cut_node ? cutMarker() + caption : caption;
+    const QString full = node == m_cutNode ? cutMarker() + caption : caption;
     if (full == node->caption())
         return true;
     node->setCaption(full);
@@ -531,13 +570,11 @@ bool CollectionModel::rename(TreeNode *node, const QString &caption)
 
 bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 {
-    if (!node || node->isSection() || node->childCount() > 0 || node->hasData() || kind == DataKind::None
-        || m_state.treeReadOnly())
+    if (!maySetNodeData(node, kind))
         return false;
     const QString code = dataKindCode(kind);
     node->setData(NodeDataRef{code + QLatin1Char('@')});
     node->m_icon = dataKindIcon(kind);
-    m_state.current_data_kind = kind;
     notifyNodeChanged(node, {Qt::DecorationRole, IconIndexRole, DataRefRole});
     markTreeChanged();
     return true;
@@ -545,7 +582,7 @@ bool CollectionModel::setNodeData(TreeNode *node, DataKind kind)
 
 bool CollectionModel::setDataFileName(TreeNode *node, const QString &fileName)
 {
-    if (!node || !node->hasData() || m_state.treeReadOnly())
+    if (!node || !node->hasData() || m_readOnly)
         return false;
     node->setData(NodeDataRef{node->data()->kindCode() + QLatin1Char('@') + fileName});
     notifyNodeChanged(node, {DataRefRole});

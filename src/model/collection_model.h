@@ -1,7 +1,6 @@
 #pragma once
 
 #include "formats/read_problem.h"
-#include "model/collection_state.h"
 #include "model/data_kind.h"
 #include "model/tree_node.h"
 
@@ -15,9 +14,10 @@ class TreeFileScanner;
 // The tree of the open collection, one column, for the tree view of the main window; also the
 // tree edits of the popup menu and the data button, usable without a window.
 //
-// Every edit that changes the tree sets state.tree_changed and emits treeChanged(). Edits take
-// the selected node (nullptr when nothing is selected); a refused precondition changes nothing
-// and is reported by the return value only. Every edit is refused while state.treeReadOnly().
+// Every edit that changes the tree emits treeChanged(). Edits take the selected node (nullptr
+// when nothing is selected); a refused precondition changes nothing and is reported by the
+// return value only. Every edit is refused while the tree is read-only, which only the
+// collection's document decides.
 class CollectionModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -65,10 +65,11 @@ public:
     // The text put before the caption of the cut node.
     static const QString &cutMarker();
 
-    explicit CollectionModel(CollectionState &state, QObject *parent = nullptr);
+    explicit CollectionModel(QObject *parent = nullptr);
     ~CollectionModel() override;
 
-    CollectionState &state() const { return m_state; }
+    // The tree file was not read whole: no edit is made, and the view offers none.
+    bool isReadOnly() const { return m_readOnly; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -78,7 +79,7 @@ public:
     // DisplayRole: the caption (with the cut marker); EditRole: the caption without it;
     // DecorationRole: icon n of setNodeIcons() for icon index n, none when out of range.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // EditRole renames the node, as rename().
+    // EditRole renames the node, through the caption editor when there is one.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -95,15 +96,30 @@ public:
     // Replaces every node with those of the tree file (a reset); a pending cut ends and the
     // change flags are not touched. A malformed line keeps the nodes before it.
     LoadResult load(const QByteArray &treeFile);
-    // As load(); a missing or unreadable file leaves the tree as it was.
-    LoadResult loadFile(const QString &path);
+    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
+    // read when given.
+    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
     // Removes every node (a reset); a pending cut ends.
     void clear();
     // The tree file of the tree; the cut node is written without its marker.
     QByteArray treeFileBytes() const;
-    // Replaces the file through QSaveFile; an empty tree writes nothing. The change flags are
-    // the caller's.
-    SaveResult saveFile(const QString &path) const;
+    // Replaces the file whole (writeFileWhole); an empty tree writes nothing. The bytes written
+    // go to written when given.
+    SaveResult saveFile(const QString &path, QByteArray *written = nullptr) const;
+
+    // Whether the edits below would be made; each edit asks the same.
+    bool mayAddSubsection(const TreeNode *parent) const;
+    bool mayMoveUp(const TreeNode *node) const;
+    bool mayMoveDown(const TreeNode *node) const;
+    bool mayRename(const TreeNode *node, const QString &caption) const;
+    bool maySetNodeData(const TreeNode *node, DataKind kind) const;
+    // What paste(target) would do, changing nothing.
+    PasteResult pasteOutcome(const TreeNode *target) const;
+
+    // Renames typed in a view go through the caption editor, so that they can be undone; without
+    // one they rename the node directly.
+    using CaptionEditor = std::function<bool(TreeNode *node, const QString &caption)>;
+    void setCaptionEditor(CaptionEditor editor) { m_captionEditor = std::move(editor); }
 
     // Tree edits. New nodes come last among their siblings and are returned.
     TreeNode *addSection();
@@ -129,12 +145,12 @@ public:
     // Refused when the text holds "|", CR or LF, which the tree file cannot carry.
     bool rename(TreeNode *node, const QString &caption);
     // Gives a childless subsection without data its record ("MS@", "MR@" or "IM@") and the
-    // icon of the kind; current_data_kind becomes the kind.
+    // icon of the kind.
     bool setNodeData(TreeNode *node, DataKind kind);
     // Records the data file name drawn at the first save; the kind stays.
     bool setDataFileName(TreeNode *node, const QString &fileName);
 
-    TreeNode *cutNode() const { return m_state.cut_node; }
+    TreeNode *cutNode() const { return m_cutNode; }
 
 signals:
     void treeChanged();
@@ -142,10 +158,10 @@ signals:
     void cutChanged(bool pending);
     // Emitted before a removeNode() destroys them, the node itself first.
     void nodesAboutToBeDeleted(const QList<const TreeNode *> &nodes);
-    // The user renamed a node in the view (not the program through rename()).
-    void captionEdited(TreeNode *node, const QString &before, const QString &after);
 
 private:
+    friend class CollectionDocument;
+    void setReadOnly(bool readOnly);
     // read hands the scanner the file and returns 0, or a file error code, which keeps the tree.
     LoadResult loadFrom(const std::function<int(TreeFileScanner &)> &read);
     void markTreeChanged();
@@ -155,8 +171,10 @@ private:
     void notifyNodeChanged(TreeNode *node, const QList<int> &roles);
     QModelIndex parentIndex(const TreeNode *node) const;
 
-    CollectionState &m_state;
     std::unique_ptr<TreeNode> m_root;
+    TreeNode *m_cutNode = nullptr;
+    bool m_readOnly = false;
     QList<QIcon> m_icons;
+    CaptionEditor m_captionEditor;
     qsizetype m_nodeCount = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
-#include "model/collection_state.h"
 #include "platform/safe_file.h"
 
 #include <QDir>
@@ -126,7 +125,7 @@ Survey survey(const QString &path, const QStringList &treeFileNames)
 
 } // namespace
 
-QStringList CollectionRemoval::defaultTreeFileNames() { return {CollectionState().tree_file_name}; }
+QStringList CollectionRemoval::defaultTreeFileNames() { return {CollectionFolder::defaultTreeFileName()}; }
 
 CollectionRemoval::Result CollectionRemoval::check(const QString &path, const QStringList &treeFileNames)
 {

@@ -14,12 +14,23 @@ struct Entry {
 };
 
 constexpr std::array kTexts{
-    Entry{2, Txt::file_error_2},     Entry{3, Txt::file_error_3},     Entry{4, Txt::file_error_4},
-    Entry{5, Txt::file_error_5},     Entry{12, Txt::file_error_12},   Entry{15, Txt::file_error_15},
-    Entry{16, Txt::file_error_16},   Entry{100, Txt::file_error_100}, Entry{101, Txt::file_error_101},
-    Entry{102, Txt::file_error_102}, Entry{103, Txt::file_error_103}, Entry{104, Txt::file_error_104},
-    Entry{105, Txt::file_error_105}, Entry{106, Txt::file_error_106}, Entry{150, Txt::file_error_150},
-    Entry{kFileErrorNotRegular, Txt::file_error_160}, Entry{kFileErrorTooLarge, Txt::file_error_161},
+    Entry{FileError::NotFound, Txt::file_error_2},
+    Entry{FileError::PathNotFound, Txt::file_error_3},
+    Entry{FileError::TooManyOpen, Txt::file_error_4},
+    Entry{FileError::AccessDenied, Txt::file_error_5},
+    Entry{FileError::InvalidAccess, Txt::file_error_12},
+    Entry{FileError::InvalidDrive, Txt::file_error_15},
+    Entry{FileError::CurrentFolder, Txt::file_error_16},
+    Entry{FileError::ReadFailed, Txt::file_error_100},
+    Entry{FileError::WriteFailed, Txt::file_error_101},
+    Entry{FileError::NotAssigned, Txt::file_error_102},
+    Entry{FileError::NotOpen, Txt::file_error_103},
+    Entry{FileError::NotOpenForInput, Txt::file_error_104},
+    Entry{FileError::NotOpenForOutput, Txt::file_error_105},
+    Entry{FileError::InvalidNumber, Txt::file_error_106},
+    Entry{FileError::WriteProtected, Txt::file_error_150},
+    Entry{FileError::NotRegular, Txt::file_error_160},
+    Entry{FileError::TooLarge, Txt::file_error_161},
 };
 
 constexpr std::array kCauses{

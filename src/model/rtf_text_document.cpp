@@ -2,16 +2,33 @@
 
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
+#include "model/rtf_picture_image.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <array>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+Q_DECLARE_METATYPE(RtfDocument::Head)
 
 namespace {
 
 using Alignment = RtfDocument::Alignment;
+
+const char *const kHead = "pramo_rtf_head";
+const char *const kFlattened = "pramo_rtf_flattened_tables";
+constexpr int kEnvelopeFields = 5;
+const QString kPictureScheme = QStringLiteral("pramo-picture");
 
 struct AlignmentFlag {
     Alignment alignment;
@@ -58,6 +75,15 @@ QTextCharFormat toCharFormat(const RtfCharFormat &f)
     c.setFontStrikeOut(f.strikeOut);
     if (f.color.isValid())
         c.setForeground(QColor(f.color.red(), f.color.green(), f.color.blue()));
+    if (!f.link.isEmpty()) {
+        c.setAnchor(true);
+        c.setAnchorHref(f.link);
+    }
+    if (f.vertical != RtfCharFormat::Vertical::Normal)
+        c.setVerticalAlignment(f.vertical == RtfCharFormat::Vertical::Super ? QTextCharFormat::AlignSuperScript
+                                                                           : QTextCharFormat::AlignSubScript);
+    if (f.background.isValid())
+        c.setBackground(QColor(f.background.red(), f.background.green(), f.background.blue()));
     return c;
 }
 
@@ -77,7 +103,244 @@ RtfCharFormat fromCharFormat(const QTextCharFormat &c, const QFont &defaultFont)
         const QColor color = c.foreground().color().toRgb();
         f.color = RtfColor(color.red(), color.green(), color.blue());
     }
+    if (c.isAnchor())
+        f.link = c.anchorHref();
+    if (c.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        f.vertical = RtfCharFormat::Vertical::Super;
+    else if (c.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        f.vertical = RtfCharFormat::Vertical::Sub;
+    if (c.hasProperty(QTextFormat::BackgroundBrush) && c.background().style() != Qt::NoBrush) {
+        const QColor color = c.background().color().toRgb();
+        f.background = RtfColor(color.red(), color.green(), color.blue());
+    }
     return f;
+}
+
+// Twips as the document's pixels, 96 to the inch; qreal keeps them exact both ways.
+qreal pixels(int twips) { return twips / 15.0; }
+int twips(qreal pixels) { return int(std::lround(pixels * 15)); }
+
+const QList<std::pair<RtfTab::Kind, QTextOption::TabType>> kTabKinds{
+    {RtfTab::Kind::Left, QTextOption::LeftTab},
+    {RtfTab::Kind::Center, QTextOption::CenterTab},
+    {RtfTab::Kind::Right, QTextOption::RightTab},
+    {RtfTab::Kind::Decimal, QTextOption::DelimiterTab},
+};
+
+QTextBlockFormat toBlockFormat(const RtfDocument::Paragraph &paragraph)
+{
+    QTextBlockFormat block;
+    block.setAlignment(toFlag(paragraph.alignment));
+    const RtfParagraphLayout &l = paragraph.layout;
+    if (l.leftIndent)
+        block.setLeftMargin(pixels(l.leftIndent));
+    if (l.rightIndent)
+        block.setRightMargin(pixels(l.rightIndent));
+    if (l.firstIndent)
+        block.setTextIndent(pixels(l.firstIndent));
+    if (l.spaceBefore)
+        block.setTopMargin(pixels(l.spaceBefore));
+    if (l.spaceAfter)
+        block.setBottomMargin(pixels(l.spaceAfter));
+    if (l.lineSpacing && l.lineMultiple)
+        block.setLineHeight(std::abs(l.lineSpacing) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (l.lineSpacing > 0)
+        block.setLineHeight(pixels(l.lineSpacing), QTextBlockFormat::MinimumHeight);
+    else if (l.lineSpacing < 0)
+        block.setLineHeight(pixels(-l.lineSpacing), QTextBlockFormat::FixedHeight);
+    // Stops count from the page's margin in a file, from where the first line starts here.
+    const int lineStart = l.leftIndent + l.firstIndent;
+    QList<QTextOption::Tab> tabs;
+    for (const RtfTab &tab : l.tabs) {
+        QTextOption::TabType type = QTextOption::LeftTab;
+        for (const auto &[kind, qt] : kTabKinds) {
+            if (kind == tab.kind)
+                type = qt;
+        }
+        tabs.append(QTextOption::Tab(pixels(tab.position - lineStart), type,
+                                     type == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+    }
+    // A hanging first line tabs to the left indent, as lists and their bullets do; the stop is
+    // the file's way of reading the paragraph, not one of its own.
+    if (l.firstIndent < 0 && l.leftIndent > 0
+        && std::none_of(l.tabs.begin(), l.tabs.end(), [&](const RtfTab &t) { return t.position <= l.leftIndent; })) {
+        tabs.prepend(QTextOption::Tab(pixels(l.leftIndent - lineStart), QTextOption::LeftTab));
+        block.setProperty(rtfprops::HangingTab, true);
+    }
+    if (!tabs.isEmpty())
+        block.setTabPositions(tabs);
+    if (l.list) {
+        block.setProperty(rtfprops::ListNumber, l.list);
+        block.setProperty(rtfprops::ListLevel, l.listLevel);
+    }
+    return block;
+}
+
+RtfParagraphLayout layoutOf(const QTextBlockFormat &block)
+{
+    RtfParagraphLayout l;
+    l.leftIndent = twips(block.leftMargin());
+    l.rightIndent = twips(block.rightMargin());
+    l.firstIndent = twips(block.textIndent());
+    l.spaceBefore = twips(block.topMargin());
+    l.spaceAfter = twips(block.bottomMargin());
+    switch (block.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(block.lineHeight()) != 100) {
+            l.lineSpacing = int(std::lround(block.lineHeight() * 240 / 100));
+            l.lineMultiple = true;
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        l.lineSpacing = twips(block.lineHeight());
+        break;
+    case QTextBlockFormat::FixedHeight:
+        l.lineSpacing = -twips(block.lineHeight());
+        break;
+    default:
+        break;
+    }
+    QList<QTextOption::Tab> tabs = block.tabPositions();
+    if (block.boolProperty(rtfprops::HangingTab) && !tabs.isEmpty())
+        tabs.removeFirst();
+    for (const QTextOption::Tab &tab : std::as_const(tabs)) {
+        RtfTab t{twips(tab.position) + l.leftIndent + l.firstIndent, RtfTab::Kind::Left};
+        for (const auto &[kind, qt] : kTabKinds) {
+            if (qt == tab.type)
+                t.kind = kind;
+        }
+        l.tabs.append(t);
+    }
+    l.list = block.intProperty(rtfprops::ListNumber);
+    l.listLevel = block.intProperty(rtfprops::ListLevel);
+    return l;
+}
+
+QVariantList envelopeChain(const RtfDocument &rtf, int envelope)
+{
+    QVariantList chain;
+    for (int i = envelope; i >= 0 && i < rtf.envelopes.size() && chain.size() < kEnvelopeFields * 64;
+         i = rtf.envelopes.at(i).parent) {
+        const RtfDocument::Envelope &e = rtf.envelopes.at(i);
+        chain = QVariantList{i, e.prefix, e.closing, e.link, e.unicodeSkip} + chain;
+    }
+    return chain;
+}
+
+QTextCharFormat runFormat(const RtfDocument &rtf, const RtfDocument::Run &run)
+{
+    QTextCharFormat c = toCharFormat(run.format);
+    if (run.envelope >= 0)
+        c.setProperty(rtfprops::Envelopes, envelopeChain(rtf, run.envelope));
+    return c;
+}
+
+// A kept group that shows nothing takes no room.
+class KeptObjectHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return {0, 0}; }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
+// Kept groups take no room in whatever layout the document has or gets; none is made here, so
+// that a document filled without a view is never laid out.
+void registerKeptObjects(QTextDocument *document)
+{
+    auto *layout = document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
+    if (layout && !layout->handlerForObject(rtfprops::KeptObject))
+        layout->registerHandler(rtfprops::KeptObject, new KeptObjectHandler(layout));
+}
+
+void watchForLayout(QTextDocument *document)
+{
+    registerKeptObjects(document);
+    if (!document->property("pramo_rtf_watched").toBool()) {
+        document->setProperty("pramo_rtf_watched", true);
+        QObject::connect(document, &QTextDocument::documentLayoutChanged, document,
+                         [document] { registerKeptObjects(document); });
+    }
+}
+
+// Pictures are decoded when first drawn: the layout needs only their sizes.
+using PictureTable = QHash<QUrl, std::shared_ptr<const RtfObject>>;
+
+void insertObject(QTextCursor &cursor, const RtfDocument &rtf, const RtfDocument::Run &run, PictureTable &pictures)
+{
+    const QTextCharFormat base = runFormat(rtf, run);
+    if (run.object->picture) {
+        const QUrl name(kPictureScheme + QLatin1Char(':') + QString::number(pictures.size()));
+        pictures.insert(name, run.object);
+        QTextImageFormat image;
+        image.merge(base);
+        image.setName(name.toString());
+        const QSize size = rtfPictureShownSize(*run.object);
+        image.setWidth(size.width());
+        image.setHeight(size.height());
+        image.setProperty(rtfprops::KeptGroup, run.object->rtf);
+        cursor.insertImage(image);
+        return;
+    }
+    QTextCharFormat kept = base;
+    kept.setObjectType(rtfprops::KeptObject);
+    kept.setProperty(rtfprops::KeptGroup, run.object->rtf);
+    if (run.object->unicodeSkip != 1)
+        kept.setProperty(rtfprops::KeptUnicodeSkip, run.object->unicodeSkip);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), kept);
+}
+
+QImage resourceImage(const QTextDocument *document, const QString &name)
+{
+    const QVariant v = document->resource(QTextDocument::ImageResource, QUrl(name));
+    if (v.userType() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.userType() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.userType() == QMetaType::QByteArray)
+        return QImage::fromData(v.toByteArray());
+    return {};
+}
+
+// A picture the editor was given (pasted or dropped): written as PNG at the size it is shown.
+std::shared_ptr<const RtfObject> newPicture(const QTextDocument *document, const QTextImageFormat &format)
+{
+    const QImage image = resourceImage(document, format.name());
+    if (image.isNull())
+        return nullptr;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return nullptr;
+    const int w = format.width() > 0 ? qRound(format.width()) : image.width();
+    const int h = format.height() > 0 ? qRound(format.height()) : image.height();
+    return std::make_shared<const RtfObject>(RtfObject{rtfPngPictureGroup(png, image.size(), QSize(w * 15, h * 15)), std::nullopt});
+}
+
+// The envelopes of a format as the document numbers them, added as first met.
+int envelopeOf(const QTextCharFormat &format, RtfDocument &rtf, QList<int> &ids)
+{
+    const QVariantList chain = format.property(rtfprops::Envelopes).toList();
+    int parent = -1;
+    for (qsizetype i = 0; i + kEnvelopeFields <= chain.size(); i += kEnvelopeFields) {
+        RtfDocument::Envelope e{chain.at(i + 1).toByteArray(), chain.at(i + 2).toInt(), parent,
+                                chain.at(i + 3).toString(), chain.at(i + 4).toInt()};
+        const int id = chain.at(i).toInt();
+        int found = -1;
+        for (qsizetype k = 0; k < rtf.envelopes.size() && found < 0; ++k) {
+            if (ids.at(k) == id && rtf.envelopes.at(k) == e)
+                found = int(k);
+        }
+        if (found < 0) {
+            rtf.envelopes.append(e);
+            ids.append(id);
+            found = int(rtf.envelopes.size() - 1);
+        }
+        parent = found;
+    }
+    return parent;
 }
 
 } // namespace
@@ -99,44 +362,92 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
+    document->setProperty(kHead, QVariant::fromValue(rtf.head));
+    document->setProperty(kFlattened, rtf.head.tables);
+    auto pictures = std::make_shared<PictureTable>();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     bool first = true;
     for (const RtfDocument::Paragraph &paragraph : rtf.paragraphs) {
-        QTextBlockFormat block;
-        block.setAlignment(toFlag(paragraph.alignment));
+        const QTextBlockFormat block = toBlockFormat(paragraph);
+        // What a file holds after its last paragraph ends stays with that paragraph.
         if (first)
             cursor.setBlockFormat(block);
-        else
+        else if (paragraph.ended || &paragraph != &rtf.paragraphs.last())
             cursor.insertBlock(block);
         first = false;
-        for (const RtfDocument::Run &run : paragraph.runs)
-            cursor.insertText(run.text, toCharFormat(run.format));
+        for (const RtfDocument::Run &run : paragraph.runs) {
+            if (run.object)
+                insertObject(cursor, rtf, run, *pictures);
+            else
+                cursor.insertText(run.text, runFormat(rtf, run));
+        }
     }
     cursor.endEditBlock();
+    watchForLayout(document);
+    document->setResourceProvider([pictures](const QUrl &name) -> QVariant {
+        const auto it = pictures->constFind(name);
+        if (it == pictures->cend())
+            return {};
+        return rtfPictureImage(**it);
+    });
     document->setUndoRedoEnabled(undo);
 }
 
 RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
 {
     RtfDocument rtf;
+    const QVariant head = document->property(kHead);
+    if (head.canConvert<RtfDocument::Head>())
+        rtf.head = head.value<RtfDocument::Head>();
+    QList<int> ids;
     const QFont defaultFont = document->defaultFont();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         RtfDocument::Paragraph paragraph;
         paragraph.alignment = fromFlag(block.blockFormat().alignment());
+        paragraph.layout = layoutOf(block.blockFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            QString text = fragment.text();
-            text.remove(QChar::ObjectReplacementCharacter);  // pictures have no place in a note's RTF
-            if (text.isEmpty())
-                continue;
-            const RtfCharFormat format = fromCharFormat(fragment.charFormat(), defaultFont);
-            if (!paragraph.runs.isEmpty() && paragraph.runs.last().format == format)
-                paragraph.runs.last().text += text;
-            else
-                paragraph.runs.append({text, format});
+            const QTextCharFormat charFormat = fragment.charFormat();
+            const RtfCharFormat format = fromCharFormat(charFormat, defaultFont);
+            const int envelope = envelopeOf(charFormat, rtf, ids);
+            const QString text = fragment.text();
+            auto addText = [&](QStringView piece) {
+                if (piece.isEmpty())
+                    return;
+                QList<RtfDocument::Run> &runs = paragraph.runs;
+                if (!runs.isEmpty() && !runs.last().object && runs.last().format == format && runs.last().envelope == envelope)
+                    runs.last().text += piece;
+                else
+                    runs.append({piece.toString(), format, envelope});
+            };
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text.at(i) != QChar::ObjectReplacementCharacter)
+                    continue;
+                addText(QStringView(text).sliced(from, i - from));
+                from = i + 1;
+                std::shared_ptr<const RtfObject> object;
+                const QByteArray kept = charFormat.property(rtfprops::KeptGroup).toByteArray();
+                if (!kept.isEmpty()) {
+                    const int skip = charFormat.intProperty(rtfprops::KeptUnicodeSkip);
+                    object = std::make_shared<const RtfObject>(RtfObject{kept, std::nullopt, skip > 0 ? skip : 1});
+                }
+                else if (charFormat.isImageFormat())
+                    object = newPicture(document, charFormat.toImageFormat());
+                if (object)
+                    paragraph.runs.append({QString(), format, envelope, object});
+            }
+            addText(QStringView(text).sliced(from));
         }
         rtf.paragraphs.append(paragraph);
     }
     return rtf;
 }
+
+
+bool flattensTables(const QTextDocument *document) { return document->property(kFlattened).toBool(); }
+
+void forgetFlattenedTables(QTextDocument *document) { document->setProperty(kFlattened, false); }
+
+#include "rtf_text_document.moc"

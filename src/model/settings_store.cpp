@@ -32,7 +32,7 @@ int readSettingsFile(SettingsFile &values, const QString &path)
             const int code = fileErrorCode(file, errno);
             const qsizetype end = std::max(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n'));
             readSettings(values, bytes.left(end + 1));
-            return code ? code : 100;
+            return code ? code : FileError::ReadFailed;
         }
         if (got == 0)
             break;

@@ -8,28 +8,28 @@ namespace {
 int tableCode(int err)
 {
     switch (err) {
-    case ENOENT: return 2;
+    case ENOENT: return FileError::NotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return 3;
+    case ELOOP: return FileError::PathNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return FileError::TooManyOpen;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
-    case EINVAL: return 12;
+    case EISDIR: return FileError::AccessDenied;
+    case EINVAL: return FileError::InvalidAccess;
     case ENODEV:
-    case ENXIO: return 15;
-    case EBUSY: return 16;
-    case EROFS: return 150;
-    case EIO: return 100;
+    case ENXIO: return FileError::InvalidDrive;
+    case EBUSY: return FileError::CurrentFolder;
+    case EROFS: return FileError::WriteProtected;
+    case EIO: return FileError::ReadFailed;
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return 101;
-    default: return 0;
+        return FileError::WriteFailed;
+    default: return FileError::None;
     }
 }
 
@@ -44,7 +44,7 @@ bool tableTextSaysIt(int err)
 int fileErrorCodeFromErrno(int err, int fallback)
 {
     // A failed read or write on the device is the caller's read error or write error.
-    const int code = err == EIO && (fallback == 100 || fallback == 101) ? fallback
+    const int code = err == EIO && (fallback == FileError::ReadFailed || fallback == FileError::WriteFailed) ? fallback
                    : tableCode(err) ? tableCode(err)
                                     : fallback;
     if (code == 0 || err <= 0 || tableTextSaysIt(err))
@@ -56,11 +56,11 @@ int fileErrorCode(const QFileDevice &file, int savedErrno)
 {
     int fallback = 0;
     switch (file.error()) {
-    case QFileDevice::ReadError: fallback = 100; break;
-    case QFileDevice::WriteError: fallback = 101; break;
+    case QFileDevice::ReadError: fallback = FileError::ReadFailed; break;
+    case QFileDevice::WriteError: fallback = FileError::WriteFailed; break;
     case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError: fallback = 5; break;
-    case QFileDevice::ResourceError: fallback = 4; break;
+    case QFileDevice::PermissionsError: fallback = FileError::AccessDenied; break;
+    case QFileDevice::ResourceError: fallback = FileError::TooManyOpen; break;
     default: break;
     }
     return fileErrorCodeFromErrno(savedErrno, fallback);

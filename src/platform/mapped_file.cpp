@@ -100,7 +100,7 @@ int MappedFile::open(const QString &path, qint64 sizeLimit)
         m_slot = -1;
         const std::lock_guard lock(g_slotsMutex);
         m.taken = false;
-        return fileErrorCodeFromErrno(mapErrno, 100);
+        return fileErrorCodeFromErrno(mapErrno, FileError::ReadFailed);
     }
     m_data = static_cast<const char *>(data);
     m_size = qsizetype(size);

@@ -118,7 +118,7 @@ int writeSyncedAndClose(int fd, const QByteArray &name, const QByteArray &bytes)
     if (::close(fd) != 0 || !written) {
         ::unlink(name.constData());
         errno = written ? errno : writeErrno;
-        return errnoCode(101);
+        return errnoCode(FileError::WriteFailed);
     }
     return 0;
 }
@@ -132,12 +132,12 @@ int writeNewFile(const QString &path, const QByteArray &bytes, int permissions)
     // of its own refuses them, and then the file stays as private as it can be.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return errnoCode(5);
+        return errnoCode(FileError::AccessDenied);
     ::fchmod(fd, mode_t(permissions) & 0777);
     if (const int code = writeSyncedAndClose(fd, name, bytes))
         return code;
     if (!syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
-        return errnoCode(101);
+        return errnoCode(FileError::WriteFailed);
     return 0;
 }
 
@@ -162,10 +162,10 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
         tempName = QFile::encodeName(temporaryPath(target));
         fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return errnoCode(5);
+            return errnoCode(FileError::AccessDenied);
     }
     if (fd < 0)
-        return errnoCode(5);
+        return errnoCode(FileError::AccessDenied);
     if (existed)
         ::fchmod(fd, old.st_mode & 07777);
     else
@@ -179,21 +179,21 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
         const int renameErrno = errno;
         ::unlink(tempName.constData());
         errno = renameErrno;
-        return errnoCode(101);
+        return errnoCode(FileError::WriteFailed);
     }
     // The new file is in place; a failed sync of its folder is still said, since the save may
     // not outlast a power cut, and a save again is harmless.
     if (!syncFolder(QFile::encodeName(QFileInfo(target).absolutePath())))
-        return errnoCode(101);
+        return errnoCode(FileError::WriteFailed);
     return 0;
 }
 
 int moveIntoPlace(const QString &from, const QString &to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return errnoCode(5);
+        return errnoCode(FileError::AccessDenied);
     if (!syncFolder(QFile::encodeName(QFileInfo(to).absolutePath())))
-        return errnoCode(101);
+        return errnoCode(FileError::WriteFailed);
     return 0;
 }
 
@@ -236,13 +236,13 @@ int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
     const QByteArray name = QFile::encodeName(path);
     *fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (*fd < 0)
-        return fileErrorCodeFromErrno(errno, 2);
+        return fileErrorCodeFromErrno(errno, FileError::NotFound);
     struct stat st {};
     int code = 0;
     if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode))
-        code = kFileErrorNotRegular;
+        code = FileError::NotRegular;
     else if (st.st_size > sizeLimit)
-        code = kFileErrorTooLarge;
+        code = FileError::TooLarge;
     if (code) {
         ::close(*fd);
         *fd = -1;
@@ -274,7 +274,7 @@ int readFileInPieces(const QString &path, qint64 sizeLimit, const std::function<
             break;
         total += got;
         if (total > sizeLimit) {
-            code = kFileErrorTooLarge;
+            code = FileError::TooLarge;
             break;
         }
         if (!take(QByteArrayView(piece.constData(), qsizetype(got))))
@@ -302,7 +302,7 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
             if (have > sizeLimit) {
                 ::close(fd);
                 bytes->clear();
-                return kFileErrorTooLarge;
+                return FileError::TooLarge;
             }
             bytes->resize(qsizetype(std::min<qint64>(sizeLimit + 1, qint64(have) * 2 + 64 * 1024)));
         }
@@ -310,7 +310,7 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int code = fileErrorCodeFromErrno(errno, 100);
+            const int code = fileErrorCodeFromErrno(errno, FileError::ReadFailed);
             ::close(fd);
             bytes->clear();
             return code;
@@ -322,7 +322,7 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
     ::close(fd);
     if (have > sizeLimit) {
         bytes->clear();
-        return kFileErrorTooLarge;
+        return FileError::TooLarge;
     }
     bytes->resize(have);
     return 0;

@@ -24,14 +24,14 @@ bool isSaveLeftover(const QString &fileName);
 // Removes, in folder (not below it), the temporary files that saves killed midway left behind:
 // regular files of ours with that name only. Returns how many went.
 int removeSaveLeftovers(const QString &folder);
-// Reads a whole regular file of at most sizeLimit bytes. Returns 0, or the file error code (2 for
-// a missing file, kFileErrorNotRegular for a FIFO, device or folder, checked on the opened file,
-// kFileErrorTooLarge beyond the bound).
+// Reads a whole regular file of at most sizeLimit bytes. Returns 0, or the file error code
+// (FileError::NotFound for a missing file, FileError::NotRegular for a FIFO, device or folder,
+// checked on the opened file, FileError::TooLarge beyond the bound).
 inline constexpr qint64 kReadWholeLimit = qint64(1) << 30;
 int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit = kReadWholeLimit);
 // Reads a regular file with readFileWhole's checks, handing take its bytes in order, a piece of at
 // most pieceSize at a time, so that the whole file is never held; take returns false to stop
-// early. The bound holds for what is read too: past it the reading stops with kFileErrorTooLarge,
+// early. The bound holds for what is read too: past it the reading stops with FileError::TooLarge,
 // after take had the pieces up to it. Returns 0, or the file error code.
 int readFileInPieces(const QString &path, qint64 sizeLimit, const std::function<bool(QByteArrayView)> &take,
                      qsizetype pieceSize = qsizetype(1) << 18);

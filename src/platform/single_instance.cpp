@@ -149,14 +149,39 @@ void SingleInstance::acceptPending()
 
 void SingleInstance::readRequest(QSocketNotifier *connection)
 {
-    char request[64];
-    const ssize_t size = ::read(int(connection->socket()), request, sizeof request);
+    char chunk[1024];
+    const ssize_t size = ::read(int(connection->socket()), chunk, sizeof chunk);
     if (size < 0 && (errno == EAGAIN || errno == EINTR))
         return;
-    // One short request a connection; whatever else comes is not waited for.
-    if (size > 0 && QByteArray::fromRawData(request, qsizetype(size)).contains("raise"))
+    QByteArray &pending = m_partialLines[connection];
+    if (size <= 0) {
+        // The sender is done: a last line without its line end counts as well.
+        if (!pending.isEmpty())
+            handleRequestLine(pending);
+        closeConnection(connection);
+        return;
+    }
+    pending.append(chunk, qsizetype(size));
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+        const QByteArray line = pending.left(end);
+        pending.remove(0, end + 1);
+        handleRequestLine(line);
+        // Nothing is asked after a folder.
+        if (line.startsWith("open ")) {
+            closeConnection(connection);
+            return;
+        }
+    }
+    if (pending.size() > kRequestLimit)
+        closeConnection(connection);
+}
+
+void SingleInstance::handleRequestLine(const QByteArray &line)
+{
+    if (line == "raise")
         emit raiseRequested();
-    closeConnection(connection);
+    else if (line.startsWith("open ") && line.size() > 5)
+        emit openRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5))));
 }
 
 void SingleInstance::closeConnection(QSocketNotifier *connection)
@@ -165,6 +190,7 @@ void SingleInstance::closeConnection(QSocketNotifier *connection)
     if (!connection->isEnabled())
         return;
     connection->setEnabled(false);
+    m_partialLines.erase(connection);
     ::close(int(connection->socket()));
     --m_openConnections;
     connection->deleteLater();
@@ -188,7 +214,7 @@ bool SingleInstance::isRunning(const QString &key)
     return true;
 }
 
-bool SingleInstance::acquire()
+bool SingleInstance::acquire(const QString &folder)
 {
     const QString dir = privateRuntimeFolder();
     if (dir.isEmpty()) {
@@ -201,7 +227,16 @@ bool SingleInstance::acquire()
     if (!m_lock->tryLock(0)) {
         const int fd = connectTo(socket, 1000);
         if (fd >= 0) {
-            ::send(fd, "raise\n", 6, MSG_NOSIGNAL);
+            QByteArray request = "raise\n";
+            if (!folder.isEmpty())
+                request += "open " + folder.toUtf8().toPercentEncoding("/") + '\n';
+            // The send timeout bounds this as it bounds the connect.
+            for (qsizetype sent = 0; sent < request.size();) {
+                const ssize_t n = ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+                if (n <= 0 && errno != EINTR)
+                    break;
+                sent += n > 0 ? n : 0;
+            }
             ::close(fd);
         }
         return false;

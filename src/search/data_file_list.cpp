@@ -31,7 +31,7 @@ QStringList regularFileNames(const QString &folder, int *error)
     if (!dir) {
         // A collection may have no Res at all; one that is a file holds nothing we can search.
         if (errno == ENOTDIR) {
-            *error = kFileErrorNotRegular;
+            *error = FileError::NotRegular;
         } else if (errno != ENOENT) {
             const int code = fileErrorCodeFromErrno(errno);
             *error = code ? code : 100;

@@ -3,6 +3,7 @@
 #include "formats/plain_text_file.h"
 #include "formats/rtf_plain_text.h"
 #include "model/data_kind.h"
+#include "platform/file_error.h"
 #include "platform/safe_file.h"
 
 #include <QStringView>
@@ -141,7 +142,7 @@ std::optional<QString> DataFileMatcher::search(const QString &path, std::optiona
     const qint64 limit = dataFileSizeLimit(kind);
     if (const int code = readFileWhole(path, &bytes, limit)) {
         // A file gone since the folder was listed held nothing to miss.
-        if (skipped && code != 2)
+        if (skipped && code != FileError::NotFound)
             *skipped = SearchSkip{SearchSkip::What::DataFile, path, code, limit, {}};
         return std::nullopt;
     }

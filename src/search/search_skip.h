@@ -12,7 +12,7 @@ struct SearchSkip {
     enum class What { DataFolder, DataFile, TreeFile };
     What what = What::DataFile;
     QString path;
-    // The file error code of the read (kFileErrorNotRegular for a Res that is no folder); 0 when
+    // The file error code of the read (FileError::NotRegular for a Res that is no folder); 0 when
     // it was read in part.
     int fileError = 0;
     qint64 sizeLimit = 0; // the bound a file too large broke

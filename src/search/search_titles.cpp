@@ -3,7 +3,7 @@
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
-#include "model/collection_state.h"
+#include "platform/file_error.h"
 #include "platform/safe_file.h"
 
 QStringList collectionTitles(const SearchCollection &collection, std::optional<SearchSkip> *skipped)
@@ -14,10 +14,10 @@ QStringList collectionTitles(const SearchCollection &collection, std::optional<S
         return *collection.shownTitles;
     if (collection.folder.isEmpty())
         return {};
-    const QString path = CollectionFolder::treeFilePath(collection.folder, CollectionState().tree_file_name);
+    const QString path = CollectionFolder::treeFilePath(collection.folder, CollectionFolder::defaultTreeFileName());
     QByteArray bytes;
     if (const int code = readFileWhole(path, &bytes)) {
-        if (skipped && code != 2)
+        if (skipped && code != FileError::NotFound)
             *skipped = SearchSkip{SearchSkip::What::TreeFile, path, code, kReadWholeLimit, {}};
         return {};
     }

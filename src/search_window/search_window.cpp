@@ -2,8 +2,12 @@
 
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
-#include "platform/dialogs.h"
+#include "controls/user_choice.h"
 #include "formats/settings_file.h"
+#include "model/collection_group_filter.h"
+#include "model/collection_group_model.h"
+#include "model/collection_list_model.h"
+#include "platform/dialogs.h"
 #include "search/data_file_list.h"
 #include "search/search_hit.h"
 #include "search/search_worker.h"
@@ -21,7 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 #include <limits>
 
@@ -30,13 +34,6 @@ constexpr int kWidth = 430;
 constexpr int kHeight = 430;
 constexpr int kRowHeight = 25;
 constexpr int kBoxWidth = kWidth - 13;
-
-// What a row keeps besides its cells, in its first cell.
-enum RowRole {
-    FolderRole = Qt::UserRole + 1, // the collection folder
-    FileRole,                      // the data file name; empty for a title hit
-    TextRole,                      // the text searched for
-};
 
 QComboBox *makeChoice(QWidget *window, int left, int top, const QString &prompt, const QString &hint)
 {
@@ -52,14 +49,6 @@ QComboBox *makeChoice(QWidget *window, int left, int top, const QString &prompt,
 
 int bottom(const QWidget *w) { return w->y() + w->height(); }
 int right(const QWidget *w) { return w->x() + w->width(); }
-
-QStringList itemsOf(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
 
 void enableButton(ImageButton *button, bool enabled)
 {
@@ -165,10 +154,18 @@ void SearchWindow::build()
     if (m_layout == Layout::Grouping) {
         m_groupChoice = makeChoice(this, m_groupLabel->x() + 2, top, tx(Txt::search_group_name),
                                    tx(Txt::search_group_of_collection));
-        if (const QComboBox *groups = m_listPanel.groupBox())
-            m_groupChoice->addItems(itemsOf(groups));
+        m_groupChoice->setObjectName(QStringLiteral("group_choice"));
+        // The groups of the panel's list as they stand, not as they stood when this window was made.
+        m_groups = new CollectionGroupModel(*m_listPanel.listModel(), this);
+        m_groupCollections = new CollectionGroupFilter(this);
+        m_groupCollections->setSourceModel(m_listPanel.listModel());
+        m_groupChoice->setModel(m_groups);
         m_groupChoice->setCurrentIndex(-1);
         m_groupChoice->setEditText(tx(Txt::search_group_name));
+        keepTheUsersChoice(m_groupChoice, [this] {
+            m_groupCollections->clearGroup();
+            m_groupChoice->setEditText(tx(Txt::search_group_name));
+        });
         connect(m_groupChoice, &QComboBox::activated, this, &SearchWindow::groupChosen);
         top = bottom(m_groupChoice);
     }
@@ -178,6 +175,18 @@ void SearchWindow::build()
     }
     m_collectionChoice = makeChoice(this, m_groupLabel->x(), top + 6, tx(Txt::search_collection_name),
                                     tx(Txt::search_collection_to_load));
+    m_collectionChoice->setObjectName(QStringLiteral("collection_choice"));
+    if (m_layout != Layout::GroupFolder) {
+        // The collections of the list panel's list, through the same model: with groups those of
+        // the group chosen here, without them every line.
+        if (m_groupCollections)
+            m_collectionChoice->setModel(m_groupCollections);
+        else
+            m_collectionChoice->setModel(m_listPanel.listModel());
+        resetCollectionChoice();
+        keepTheUsersChoice(m_collectionChoice,
+                           [this] { m_collectionChoice->setEditText(tx(Txt::search_collection_name)); });
+    }
 
     QLabel *dataLabel = addLabel(tx(Txt::search_in_data), 5, bottom(m_collectionChoice) + 5);
     m_dataCheck = addCheck(dataLabel, true);
@@ -210,23 +219,25 @@ void SearchWindow::build()
     m_progress->setTextVisible(false);
     m_progress->reset();
 
-    m_grid = new QTableWidget(0, 3, this);
-    const int gridTop = bottom(m_progress) + 3;
-    m_grid->setGeometry(3, gridTop, kWidth - 6, kHeight - gridTop - 3);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Сборник"), QStringLiteral("Текст"), QStringLiteral("На диске")});
-    m_grid->setColumnWidth(0, 120);
-    m_grid->setColumnWidth(1, 150);
-    m_grid->setColumnWidth(2, 150);
-    m_grid->verticalHeader()->hide();
+    m_results = new SearchResultsModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("results"));
+    m_view->setModel(m_results);
+    const int viewTop = bottom(m_progress) + 3;
+    m_view->setGeometry(3, viewTop, kWidth - 6, kHeight - viewTop - 3);
+    m_view->setColumnWidth(SearchResultsModel::CollectionColumn, 120);
+    m_view->setColumnWidth(SearchResultsModel::TextColumn, 150);
+    m_view->setColumnWidth(SearchResultsModel::PathColumn, 150);
+    m_view->verticalHeader()->hide();
     // One line of text a row, as in a list.
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionsClickable(false);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setSectionsClickable(false);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setWordWrap(false);
     // Any mouse button opens the row.
-    connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) { openResultRow(index.row()); });
+    connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) { openResultRow(index.row()); });
 
     if (m_layout == Layout::Grouping) {
         m_frame = new QFrame(this);
@@ -235,56 +246,43 @@ void SearchWindow::build()
         m_frame->setGeometry(2, 2, kWidth - 6, checkRowBottom + 3 - 2);
         m_frame->lower();
     }
-    if (m_layout == Layout::List)
-        fillFromListPanel();
 }
 
 void SearchWindow::present()
 {
     if (m_layout == Layout::List && !isSearching())
-        fillFromListPanel();
+        resetCollectionChoice();
     show();
     raise();
     activateWindow();
 }
 
-void SearchWindow::fillFromListPanel()
+void SearchWindow::resetCollectionChoice()
 {
-    if (QComboBox *box = m_listPanel.collectionBox())
-        setCollections(itemsOf(box), m_listPanel.collectionFolders());
-}
-
-void SearchWindow::setCollections(const QStringList &names, const QStringList &folders)
-{
-    m_collectionChoice->clear();
-    m_collectionChoice->addItems(names);
     m_collectionChoice->setCurrentIndex(-1);
     m_collectionChoice->setEditText(tx(Txt::search_collection_name));
-    m_folders = folders;
 }
 
 bool SearchWindow::isSearching() const { return m_worker->isRunning(); }
 
 std::vector<SearchCollection> SearchWindow::searchRange() const
 {
-    const qsizetype count = qMin(qsizetype(m_collectionChoice->count()), m_folders.size());
-    qsizetype first = 0;
-    qsizetype last = count - 1;
-    const int picked = CollectionListPanel::chosenIndex(m_collectionChoice);
-    if (picked >= 0) {
+    int first = 0;
+    int last = m_collectionChoice->count() - 1;
+    if (const int picked = chosenIndex(m_collectionChoice); picked >= 0) {
         first = picked;
-        last = picked < count ? picked : -1;
+        last = picked;
     }
-    const CollectionState &open = m_workspace.state();
+    const CollectionDocument &open = m_workspace.document();
     std::vector<SearchCollection> range;
-    for (qsizetype i = first; i <= last; ++i) {
+    for (int i = first; i <= last; ++i) {
         SearchCollection c;
-        const QString item = m_collectionChoice->itemText(int(i));
+        const QString item = m_collectionChoice->itemText(i);
         // Without the list the choice holds full paths; the rows name the folder only.
         c.displayName = m_layout == Layout::GroupFolder ? QFileInfo(item).fileName() : item;
-        c.folder = QDir::cleanPath(m_folders.at(i));
+        c.folder = QDir::cleanPath(m_collectionChoice->itemData(i, CollectionListModel::FolderRole).toString());
         // The tree on screen with edits not yet written is searched as the user sees it.
-        if (open.tree_changed && m_workspace.tree() && c.folder == open.current_collection_path) {
+        if (open.isTreeModified() && m_workspace.tree() && c.folder == open.folder()) {
             QStringList titles;
             appendTitles(m_workspace.model(), QModelIndex(), titles);
             c.shownTitles = titles;
@@ -298,14 +296,14 @@ void SearchWindow::startSearch()
 {
     if (isSearching())
         return;
-    if (m_layout == Layout::Grouping && CollectionListPanel::chosenIndex(m_groupChoice) < 0)
+    if (m_layout == Layout::Grouping && chosenIndex(m_groupChoice) < 0)
         return;
     const QString text = m_searchField->text();
     if (text.isEmpty()) {
         m_workspace.dialogs().message(tx(Txt::search_empty));
         return;
     }
-    if (m_folders.isEmpty())
+    if (m_collectionChoice->count() == 0)
         return;
     if (m_currentListCheck->isChecked()) {
         if (CollectionTree *tree = m_workspace.tree())
@@ -331,25 +329,7 @@ void SearchWindow::stopSearch() { m_worker->stop(); }
 
 void SearchWindow::appendRows(const std::vector<SearchHit> &hits)
 {
-    int row = m_grid->rowCount();
-    m_grid->setRowCount(row + int(hits.size()));
-    for (const SearchHit &hit : hits) {
-        const SearchCollection *c = hit.collection >= 0 && size_t(hit.collection) < m_running.size()
-                                        ? &m_running[size_t(hit.collection)]
-                                        : nullptr;
-        const QString cells[3] = {c ? c->displayName : QString(), hit.text, hit.path};
-        for (int column = 0; column < 3; ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            // The cell's hint is its full text, for texts wider than the column.
-            item->setToolTip(cells[column]);
-            m_grid->setItem(row, column, item);
-        }
-        QTableWidgetItem *first = m_grid->item(row, 0);
-        first->setData(FolderRole, c ? c->folder : QString());
-        first->setData(FileRole, hit.title ? QString() : QFileInfo(hit.path).fileName());
-        first->setData(TextRole, m_runningText);
-        ++row;
-    }
+    m_results->append(hits, m_running, m_runningText);
 }
 
 void SearchWindow::onFinished(bool stopped)
@@ -362,7 +342,7 @@ void SearchWindow::onFinished(bool stopped)
 
 void SearchWindow::clearResults()
 {
-    m_grid->setRowCount(0);
+    m_results->clear();
     // The next opened row reads its collection again.
     m_lastLoadedPath.clear();
     m_progress->reset();
@@ -385,7 +365,12 @@ void SearchWindow::chooseGroupFolder()
     QStringList folders;
     for (const QString &name : group.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         folders << QDir::cleanPath(group.filePath(name));
-    setCollections(folders, folders);
+    // Each collection shown by its full path, which is its folder too.
+    m_collectionChoice->clear();
+    m_collectionChoice->addItems(folders);
+    for (int i = 0; i < m_collectionChoice->count(); ++i)
+        m_collectionChoice->setItemData(i, folders.at(i), CollectionListModel::FolderRole);
+    resetCollectionChoice();
     if (folders.isEmpty())
         return;
     m_groupLabel->setText(tx(Txt::search_in_group) + QStringLiteral("   ") + group.dirName());
@@ -394,16 +379,13 @@ void SearchWindow::chooseGroupFolder()
 
 void SearchWindow::groupChosen(int index)
 {
-    QComboBox *panelGroups = m_listPanel.groupBox();
-    if (!panelGroups || index < 0 || index >= m_groupChoice->count())
+    if (!m_groups || index < 0 || index >= m_groups->rowCount())
         return;
-    // By name: the panel's groups may have changed since this window copied them.
-    const int panelIndex = panelGroups->findText(m_groupChoice->itemText(index), Qt::MatchExactly);
-    if (panelIndex < 0)
-        return;
-    panelGroups->setCurrentIndex(panelIndex);
-    m_listPanel.onListSelect(panelGroups);
-    fillFromListPanel();
+    const QString group = m_groups->group(index);
+    m_groupCollections->setGroup(group);
+    resetCollectionChoice();
+    // The list panel shows the same group.
+    m_listPanel.chooseGroup(group);
     enableButton(m_start, true);
 }
 
@@ -411,7 +393,7 @@ bool SearchWindow::loadCollectionForSearch(const QString &folder, const QString 
 {
     const QString path = QDir::cleanPath(folder);
     if (m_workspace.tree() && !m_lastLoadedPath.isEmpty() && m_lastLoadedPath == path &&
-        m_workspace.state().current_collection_path == path)
+        m_workspace.document().folder() == path)
         return true;
     // Through the collection commands: what is pending in the open collection is saved first.
     if (!m_collections.openCollection(path, m_layout == Layout::GroupFolder ? QString() : displayName))
@@ -422,22 +404,20 @@ bool SearchWindow::loadCollectionForSearch(const QString &folder, const QString 
 
 void SearchWindow::openResultRow(int row)
 {
-    if (row < 0 || row >= m_grid->rowCount())
+    if (row < 0 || row >= m_results->rowCount())
         return;
-    const QTableWidgetItem *first = m_grid->item(row, 0);
-    if (!first)
-        return;
-    const QString fileName = first->data(FileRole).toString();
-    if (!loadCollectionForSearch(first->data(FolderRole).toString(), first->text()))
+    // A copy: opening may ask the user, and rows that arrive meanwhile move the others.
+    const SearchResult result = m_results->result(row);
+    if (!loadCollectionForSearch(result.folder, result.collection))
         return;
     CollectionTree *tree = m_workspace.tree();
     if (!tree)
         return;
     tree->show();
-    if (fileName.isEmpty())
-        selectMatchingNodes(*tree, m_workspace.model(), first->data(TextRole).toString(), NodeMatch::Title);
+    if (result.fileName.isEmpty())
+        selectMatchingNodes(*tree, m_workspace.model(), result.searched, NodeMatch::Title);
     else
-        selectMatchingNodes(*tree, m_workspace.model(), fileName, NodeMatch::DataFileName);
+        selectMatchingNodes(*tree, m_workspace.model(), result.fileName, NodeMatch::DataFileName);
     m_currentListLabel->setEnabled(true);
     m_currentListCheck->setEnabled(true);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "search/search_request.h"
+#include "search/search_results_model.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <vector>
 
 class CollectionCommands;
+class CollectionGroupFilter;
+class CollectionGroupModel;
 class CollectionListPanel;
 class ImageButton;
 class QCheckBox;
@@ -15,7 +18,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QTableWidget;
+class QTableView;
 class SearchWorker;
 class Workspace;
 struct SearchHit;
@@ -27,8 +30,9 @@ struct SearchHit;
 class SearchWindow : public QWidget {
     Q_OBJECT
 public:
-    // The collections come from the list panel when the list is kept (by group when it was built
-    // with groups), else from a group folder chosen with the folder button.
+    // The collections are the list panel's list when the list is kept (by group when it was built
+    // with groups), shown through the same model, else the folders of a group folder chosen with
+    // the folder button.
     SearchWindow(Workspace &workspace, CollectionCommands &collections, CollectionListPanel &listPanel,
                  QWidget *owner);
     ~SearchWindow() override;
@@ -36,8 +40,7 @@ public:
     enum class Layout { Grouping, List, GroupFolder };
     Layout layout() const { return m_layout; }
 
-    // Shows the window in front; with the list kept and no groups, the collection choice is
-    // taken from the list panel again.
+    // Shows the window in front; with the list kept and no groups, nothing of the list is chosen.
     void present();
 
     void startSearch();
@@ -45,15 +48,13 @@ public:
     void clearResults();
     void chooseGroupFolder();
     void groupChosen(int index);
-    // A press on a row of the result grid; none on the title row or outside the rows.
+    // A press on a row of the results; none on the title row or outside the rows.
     void openResultRow(int row);
     bool isSearching() const;
 
     // The controls, for the tests and the screenshots.
     QLabel *groupLabel() const { return m_groupLabel; }
-    QComboBox *groupChoice() const { return m_groupChoice; }
     ImageButton *folderButton() const { return m_folderButton; }
-    QComboBox *collectionChoice() const { return m_collectionChoice; }
     QCheckBox *dataCheck() const { return m_dataCheck; }
     QCheckBox *titleCheck() const { return m_titleCheck; }
     QLabel *currentListLabel() const { return m_currentListLabel; }
@@ -63,11 +64,10 @@ public:
     ImageButton *breakButton() const { return m_break; }
     ImageButton *clearButton() const { return m_clear; }
     QProgressBar *progressBar() const { return m_progress; }
-    QTableWidget *resultGrid() const { return m_grid; }
+    QTableView *resultView() const { return m_view; }
     QFrame *frame() const { return m_frame; }
     SearchWorker &worker() const { return *m_worker; }
-    // The collection folders, position for position with the collection choice.
-    const QStringList &collectionFolders() const { return m_folders; }
+    const SearchResultsModel &results() const { return *m_results; }
 
 signals:
     // A search ended, run to its end or stopped; its rows are all shown.
@@ -78,8 +78,7 @@ private:
     QLabel *addLabel(const QString &text, int left, int top);
     QCheckBox *addCheck(QLabel *label, bool checked);
     ImageButton *addButton(const char *name, int left, int top, int width, int height, const QString &hint);
-    void fillFromListPanel();
-    void setCollections(const QStringList &names, const QStringList &folders);
+    void resetCollectionChoice();
     std::vector<SearchCollection> searchRange() const;
     void appendRows(const std::vector<SearchHit> &hits);
     void onFinished(bool stopped);
@@ -107,10 +106,13 @@ private:
     ImageButton *m_break = nullptr;
     ImageButton *m_clear = nullptr;
     QProgressBar *m_progress = nullptr;
-    QTableWidget *m_grid = nullptr;
+    QTableView *m_view = nullptr;
     QFrame *m_frame = nullptr;
 
-    QStringList m_folders;
+    // With grouping: the groups of the panel's list, and the collections of the group chosen here.
+    CollectionGroupModel *m_groups = nullptr;
+    CollectionGroupFilter *m_groupCollections = nullptr;
+    SearchResultsModel *m_results = nullptr;
     QString m_groupFolder;
     QString m_lastLoadedPath;
     // The collections and the text of the search that runs, for the rows it delivers.

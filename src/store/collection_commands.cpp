@@ -40,14 +40,10 @@ bool CollectionCommands::saveBeforeLeaving()
 // openCollection once what was pending is saved or given up.
 void CollectionCommands::loadCollection(const QString &folder, const QString &displayName)
 {
-    CollectionState &s = m_workspace.state();
-    s.setCollectionPath(folder);
-    CollectionFolder::removeSaveLeftovers(s.current_collection_path, s.resolved_collection_path);
+    CollectionDocument &document = m_workspace.document();
+    document.open(folder);
+    CollectionFolder::removeSaveLeftovers(document.folder(), document.resolvedFolder());
     m_workspace.hideCurrentViewers();
-    s.current_data_kind = DataKind::None;
-    s.data_changed = false;
-    s.unkept_damaged_files.clear();
-    s.tree_file_not_read_whole.clear();
 
     CollectionTree *tree = m_workspace.ensureTree();
     // The selection of the old tree goes first, so that no handler sees nodes being replaced.
@@ -56,13 +52,12 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
     m_workspace.model().clear();
     emit treeShown();
 
-    const QString path = s.treeFilePath();
+    const QString path = document.treeFilePath();
     if (QFileInfo::exists(path)) {
-        const CollectionModel::LoadResult result = m_workspace.model().loadFile(path);
+        const CollectionModel::LoadResult result = document.readTree();
         const QString shown = QDir::toNativeSeparators(path);
         if (!result.readWhole()) {
             // What was not read would be lost at the first rewrite: the file is never written over.
-            s.tree_file_not_read_whole = s.resolvedTreeFilePath();
             const QString why = result.fileError
                 ? fileErrorText(result.fileError) + QLatin1Char('\n') + tx(Txt::file_error_file) + shown
                 : result.errorText();
@@ -71,11 +66,9 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
             m_workspace.keepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
         }
     }
-    s.tree_changed = false;
-    m_workspace.announceTreeReadOnly();
 
     const bool showPath = m_openedByDialog || !m_workspace.settings().yes_spis || displayName.isEmpty();
-    emit titleChanged(showPath ? s.current_collection_path : displayName);
+    document.setTitle(showPath ? document.folder() : displayName);
     m_openedByDialog = false;
 }
 
@@ -92,30 +85,29 @@ bool CollectionCommands::openCollection(const QString &folder, const QString &di
 
 void CollectionCommands::openCollectionCommand()
 {
-    CollectionState &s = m_workspace.state();
+    const CollectionDocument &document = m_workspace.document();
     const QString folder = m_workspace.dialogs().folder(tx(Txt::choose_collection_title), m_startFolder);
     if (folder.isEmpty())
         return;
-    if (!CollectionFolder::isCollection(folder, s.tree_file_name)) {
+    if (!CollectionFolder::isCollection(folder, document.treeFileName())) {
         showWarning(Txt::not_collection);
         return;
     }
     m_openedByDialog = true;
     if (openCollection(folder))
-        m_startFolder = parentFolder(s.current_collection_path);
+        m_startFolder = parentFolder(document.folder());
 }
 
 void CollectionCommands::saveCollectionCommand(bool saveAs)
 {
-    CollectionState &s = m_workspace.state();
+    CollectionDocument &document = m_workspace.document();
     m_workspace.commitTreeEditor();
     if (!m_workspace.tree() || m_workspace.model().isEmpty())
         return;
-    const QString oldPath = s.current_collection_path;
-    const QString oldName = s.tree_file_name;
-    const QString oldResolved = s.resolved_collection_path;
-    const bool wasReadOnly = s.treeReadOnly();
-    const bool moves = saveAs || s.tree_file_name.isEmpty();
+    const QString oldPath = document.folder();
+    const QString oldName = document.treeFileName();
+    const bool wasReadOnly = document.treeReadOnly();
+    const bool moves = saveAs || document.treeFileName().isEmpty();
     if (moves) {
         const QString file = m_workspace.dialogs().saveFile(tx(Txt::save_collection_title),
                                                             QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*"),
@@ -123,25 +115,20 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         if (file.isEmpty())
             return;
         const QFileInfo info(file);
-        s.setTreeFileName(info.fileName());
         // Resolved once the folder exists, as it is when a collection opens.
         QDir().mkpath(CollectionFolder::resPath(info.absolutePath()));
-        s.setCollectionPath(info.absolutePath());
+        document.moveTo(info.absolutePath(), info.fileName());
     }
-    QDir().mkpath(CollectionFolder::resPath(s.current_collection_path));
+    QDir().mkpath(CollectionFolder::resPath(document.folder()));
     // A tree that was not read whole goes elsewhere with the data it names, so that what was read
     // is a whole collection there; onto the file not read whole it goes nowhere (writeTreeFile).
-    const bool saved = (!wasReadOnly || s.treeReadOnly() || copyDataFiles(oldPath)) && m_workspace.writeTreeFile();
+    const bool saved = (!wasReadOnly || document.treeReadOnly() || copyDataFiles(oldPath)) && m_workspace.writeTreeFile();
     if (saved) {
         if (moves)
-            emit titleChanged(s.current_collection_path);
-        if (wasReadOnly)
-            m_workspace.announceTreeReadOnly();
+            document.setTitle(document.folder());
     } else if (moves) {
         // The collection stays where it is, as the title says.
-        s.current_collection_path = oldPath;
-        s.resolved_collection_path = oldResolved;
-        s.setTreeFileName(oldName);
+        document.moveTo(oldPath, oldName);
     }
 }
 
@@ -167,9 +154,9 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
         // A link goes with its node only, as in a delete.
         if (from.isEmpty() || !QFileInfo(from).isFile() || CollectionFolder::isLink(from))
             continue;
-        const QString to = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
+        const QString to = m_workspace.document().dataFilePath(node, CollectionDocument::FileUse::Change);
         if (to.isEmpty()) {
-            m_workspace.showNotChanged(CollectionFolder::dataFilePath(m_workspace.state().current_collection_path,
+            m_workspace.showNotChanged(CollectionFolder::dataFilePath(m_workspace.document().folder(),
                                                                       node->data()->data_ref));
             return false;
         }
@@ -197,6 +184,7 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
             m_workspace.showFileError(code, c.to);
             return false;
         }
+        m_workspace.document().recordFile(c.to, bytes);
         // A private file stays private in its new place.
         QFile::setPermissions(c.to, QFile::permissions(c.from));
     }
@@ -205,11 +193,11 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
 
 void CollectionCommands::newCollectionCommand()
 {
-    CollectionState &s = m_workspace.state();
+    const CollectionDocument &document = m_workspace.document();
     Dialogs &dialogs = m_workspace.dialogs();
     const QString dataFolder = m_workspace.settings().path_data;
-    if (!s.current_collection_path.isEmpty())
-        m_startFolder = parentFolder(s.current_collection_path);
+    if (!document.folder().isEmpty())
+        m_startFolder = parentFolder(document.folder());
     else if (m_startFolder.isEmpty())
         m_startFolder = dataFolder;
 
@@ -241,7 +229,7 @@ void CollectionCommands::newCollectionCommand()
         dialogs.message(tx(Txt::folder_create_error));
         return;
     }
-    const QString treeFile = CollectionFolder::treeFilePath(folder, s.tree_file_name);
+    const QString treeFile = CollectionFolder::treeFilePath(folder, document.treeFileName());
     if (!QFileInfo::exists(treeFile)) {
         if (const int code = writeFileWhole(treeFile, QByteArray())) {
             m_workspace.showFileError(code, treeFile);
@@ -258,8 +246,7 @@ void CollectionCommands::returnToCollectionList()
             return;
         m_workspace.dropTree();
         // What could not be saved went with the tree, as the user chose.
-        m_workspace.state().data_changed = false;
-        m_workspace.state().tree_changed = false;
+        m_workspace.document().discardChanges();
         // The last viewer stays visible, but no command acts on it without the tree.
         m_workspace.announceShown(nullptr);
     }

@@ -13,7 +13,7 @@ class CollectionCommands : public QObject {
 public:
     explicit CollectionCommands(Workspace &workspace, QObject *parent = nullptr);
 
-    // Loads the collection at folder into the tree, which becomes current_collection_path once
+    // Loads the collection at folder into the tree, which becomes the document's folder once
     // what is pending was saved into the collection open so far (saveBeforeLeaving); false when
     // the user stays with that one. displayName is the caption the collection list chose for it
     // (used when the list is kept and the folder dialog did not open it).
@@ -33,8 +33,6 @@ public:
     QString startFolder() const { return m_startFolder; }
 
 signals:
-    // The window title names the open collection.
-    void titleChanged(const QString &title);
     // A collection is shown in the tree: the collection list makes way.
     void treeShown();
     // The tree is gone: the collection list comes back with no choice made.

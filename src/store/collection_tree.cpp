@@ -10,10 +10,14 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
 // The tree file has no escape for "|": a caption with one is refused and the user told why.
+// The view commits from inside its own focus and key handling, where a box, with its event loop,
+// would let the view delete the editor it is still using: the refusal is said once the commit is
+// over, by the tree's own commit or from the event loop.
 class CaptionDelegate : public QStyledItemDelegate {
 public:
     CaptionDelegate(Dialogs &dialogs, QObject *parent) : QStyledItemDelegate(parent), m_dialogs(dialogs) {}
@@ -21,10 +25,21 @@ public:
     {
         const auto *line = qobject_cast<QLineEdit *>(editor);
         if (line && (line->text().contains(QLatin1Char('|')) || line->text().contains(QLatin1Char('\n')))) {
-            m_dialogs.message(tx(Txt::caption_has_separator));
+            if (!m_refused) {
+                m_refused = true;
+                QTimer::singleShot(0, this, [this] { sayRefusal(); });
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void sayRefusal() const
+    {
+        if (!m_refused)
+            return;
+        m_refused = false;
+        m_dialogs.message(tx(Txt::caption_has_separator));
     }
 
     // The column takes the width of the widest of a thousand rows around those shown, measured
@@ -47,6 +62,7 @@ public:
 
 private:
     Dialogs &m_dialogs;
+    mutable bool m_refused = false;
     mutable QHash<QString, QSize> m_sizes; // by caption, after a mark for the icon
     mutable QFont m_measuredFont;
     mutable QSize m_measuredIcon;
@@ -84,17 +100,6 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
         addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { emit commandRequested(TreeCommand(i)); });
     }
-    for (const bool redo : {false, true}) {
-        auto *a = new QAction(this);
-        QList<QKeySequence> keys = QKeySequence::keyBindings(redo ? QKeySequence::Redo : QKeySequence::Undo);
-        const QKeySequence named = redo ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) : QKeySequence(Qt::CTRL | Qt::Key_Z);
-        if (!keys.contains(named))
-            keys.prepend(named);
-        a->setShortcuts(keys);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, redo] { emit undoRequested(redo); });
-    }
     enableCutAndPaste();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -126,8 +131,7 @@ void CollectionTree::enableCutAndPaste()
 void CollectionTree::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    // The menu items and the undo keys are all actions of the view.
-    for (QAction *a : actions())
+    for (QAction *a : m_menu->actions())
         a->setEnabled(!readOnly);
     enableCutAndPaste();
 }
@@ -181,4 +185,7 @@ void CollectionTree::commitEditor()
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+    // A refused caption is said before the command that committed it goes on.
+    if (auto *captions = dynamic_cast<CaptionDelegate *>(itemDelegate()))
+        captions->sayRefusal();
 }

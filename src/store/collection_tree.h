@@ -22,7 +22,7 @@ public:
     void selectNode(const TreeNode *node);
     // Ends a rename in progress as if the user had pressed Enter.
     void commitEditor();
-    // A read-only tree offers none of its edits, nor undo.
+    // A read-only tree offers none of its edits (nor undo, having none to undo).
     void setReadOnly(bool readOnly);
 
 signals:
@@ -30,8 +30,6 @@ signals:
     void currentNodeChanged(TreeNode *from, TreeNode *to);
     // An item of the popup menu was chosen.
     void commandRequested(TreeCommand command);
-    // Undo (false) or redo (true) of a tree edit, asked for with the keys while the tree has the focus.
-    void undoRequested(bool redo);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -8,6 +8,7 @@
 #include "model/read_problem_text.h"
 #include "model/rtf_text_document.h"
 #include "platform/dialogs.h"
+#include "platform/file_error.h"
 #include "platform/mapped_file.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
@@ -54,9 +55,9 @@ QStringList NodeDataStore::plainLines(const QPlainTextEdit *viewer)
 
 QString NodeDataStore::existingDataFile(const TreeNode *node)
 {
-    const QString path = m_workspace.dataFilePath(node);
+    const QString path = m_workspace.document().dataFilePath(node);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        const QString shown = QDir(CollectionFolder::resPath(m_workspace.state().current_collection_path))
+        const QString shown = QDir(CollectionFolder::resPath(m_workspace.document().folder()))
                                   .filePath(node->data()->fileName());
         m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
         return {};
@@ -73,6 +74,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
         m_workspace.showFileError(code, path);
         return false;
     }
+    m_workspace.document().recordFile(path, *bytes);
     return true;
 }
 
@@ -107,7 +109,7 @@ bool NodeDataStore::loadTextViewer(TreeNode *node, Fill fill)
 
 bool NodeDataStore::showsALink(const TreeNode *node) const
 {
-    const QString path = m_workspace.dataFilePath(node);
+    const QString path = m_workspace.document().dataFilePath(node);
     if (!CollectionFolder::isLink(path))
         return false;
     m_workspace.dialogs().message(tx(Txt::data_file_is_link) + QDir::toNativeSeparators(path));
@@ -127,7 +129,7 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
         if (file.fontUnreadable)
             m_workspace.dialogs().message(tx(Txt::data_conversion_error));
         if (file.problem.isSet())
-            m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
+            m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
     });
 }
 
@@ -137,7 +139,7 @@ bool NodeDataStore::loadRichText(TreeNode *node)
         const QSignalBlocker quiet(viewer->document());
         const RtfReadStatus status = loadRtfIntoDocument(bytes, viewer->document());
         if (status.damaged)
-            m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
+            m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
     });
 }
 
@@ -162,7 +164,9 @@ bool NodeDataStore::loadImages(TreeNode *node)
         if (!code) {
             file = readPictureRecords(mapped.bytes());
             // What was decoded from a file cut short meanwhile is not the file: read as failed.
-            code = mapped.wasCutShort() ? 100 : 0;
+            code = mapped.wasCutShort() ? FileError::ReadFailed : FileError::None;
+            if (!code)
+                m_workspace.document().recordFile(path, mapped.bytes());
         }
         if (code) {
             m_workspace.showFileError(code, path);
@@ -198,19 +202,15 @@ bool NodeDataStore::loadImages(TreeNode *node)
     if (const qsizetype left = file.records.size() - pane->count())
         lost << tx(Txt::pictures_not_loaded).arg(QString::number(ImagePane::kCapacity), QString::number(left));
     if (!lost.isEmpty())
-        m_workspace.keepDamagedFile(m_workspace.dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
+        m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
     return true;
 }
 
 void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
 {
-    CollectionState &s = m_workspace.state();
-    s.current_data_kind = DataKind::None;
-
     if (oldNode && oldNode->hasData()) {
         if (QWidget *viewer = m_workspace.viewers().viewer(oldNode)) {
-            s.current_data_kind = oldNode->data()->kind();
-            if (s.data_changed)
+            if (m_workspace.document().hasPendingData())
                 saveNodeData(oldNode);
             viewer->hide();
         }
@@ -218,7 +218,6 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
 
     if (newNode && newNode->hasData()) {
         const DataKind kind = newNode->data()->kind();
-        s.current_data_kind = kind;
         bool loaded = false;
         if (kind == DataKind::PlainText)
             loaded = loadPlainText(newNode);
@@ -246,11 +245,22 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
     m_workspace.writeTreeFileIfChanged();
 }
 
+// A note's tables are lines of text in the editor: before the first save writes them so, the file
+// as it was is kept beside it, as a damaged file is (and when that fails, the save goes elsewhere).
+void NodeDataStore::keepFlattenedTables(QTextDocument *document, const QString &path)
+{
+    if (!flattensTables(document))
+        return;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        m_workspace.keepDamagedFile(path, tx(Txt::rtf_tables_as_text), Txt::data_file_kept);
+    forgetFlattenedTables(document);
+}
+
 bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
 {
     if (!node || !node->hasData())
         return true;
-    CollectionState &s = m_workspace.state();
+    CollectionDocument &document = m_workspace.document();
     QWidget *viewer = m_workspace.viewers().viewer(node);
     if (!viewer)
         return true;
@@ -261,21 +271,23 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     // nor a link, nor a damaged file that could not be copied aside: the data gets a fresh name, as
     // data never saved does. Nothing is written where the collection's folder does not reach
     // (Res a link to another folder): the edit stays pending.
-    const QString res = CollectionFolder::resPath(s.current_collection_path);
+    const QString res = CollectionFolder::resPath(document.folder());
     QDir().mkpath(res);
-    QString path = m_workspace.dataFilePath(node, Workspace::FileUse::Change);
-    if (path.isEmpty() || !m_workspace.mayWriteOver(path)) {
-        const QString name = CollectionFolder::newDataFileName(s.current_collection_path, dataKindCode(kind));
+    QString path = document.dataFilePath(node, CollectionDocument::FileUse::Change);
+    if (kind == DataKind::FormattedText)
+        keepFlattenedTables(static_cast<QTextEdit *>(viewer)->document(), path);
+    if (path.isEmpty() || !document.mayWriteOver(path)) {
+        const QString name = CollectionFolder::newDataFileName(document.folder(), dataKindCode(kind));
         const QString fresh = QDir(res).filePath(name);
-        if (!m_workspace.mayChange(fresh)) {
+        if (!document.mayChange(fresh)) {
             // Res lies elsewhere: the user knows the node's file, or else its folder, never the
             // name just drawn, which exists nowhere.
-            const QString own = m_workspace.dataFilePath(node);
+            const QString own = document.dataFilePath(node);
             m_workspace.showNotChanged(own.isEmpty() ? res : own);
             return false;
         }
         // The name goes into the tree file, which may be one not read whole.
-        if (!m_workspace.model().setDataFileName(node, name)) {
+        if (!document.setDataFileName(node, name)) {
             m_workspace.dialogs().message(tx(Txt::tree_read_only_new_data));
             return false;
         }
@@ -302,8 +314,9 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         m_workspace.showFileError(code, path);
         return false;
     }
+    document.recordFile(path, bytes);
     m_workspace.viewers().setUnsaved(node, false);
-    s.data_changed = !m_workspace.viewers().unsavedNodes().isEmpty();
+    document.setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());
     if (writeTree)
         m_workspace.writeTreeFileIfChanged();
     return true;
@@ -329,6 +342,6 @@ bool NodeDataStore::savePendingChanges()
     m_workspace.commitTreeEditor();
     // The viewers go with the nodes of the collection: an edit not yet written would be lost.
     // The tree is written once, after the data saves that may name files in it.
-    const bool dataSaved = !m_workspace.state().data_changed || saveSelectedNodeData(false);
+    const bool dataSaved = !m_workspace.document().hasPendingData() || saveSelectedNodeData(false);
     return m_workspace.writeTreeFileIfChanged() && dataSaved;
 }

@@ -5,6 +5,7 @@
 
 class QByteArray;
 class QPlainTextEdit;
+class QTextDocument;
 class QWidget;
 class TreeNode;
 class Workspace;
@@ -22,7 +23,7 @@ public:
 
     // Saves the data of a node; names the data file at the first save, and writes the tree when
     // it changed unless the caller writes it right after. False when a write failed: the user was
-    // told and data_changed stays set.
+    // told and the data stays pending.
     bool saveNodeData(TreeNode *node, bool writeTree = true);
     // The current node's data and every node left while its save failed.
     bool saveSelectedNodeData(bool writeTree = true);
@@ -45,6 +46,7 @@ private:
     // A data file that is a link is shown read-only, and the user is told so.
     bool showsALink(const TreeNode *node) const;
     QString damageText(const ReadProblem &problem) const;
+    void keepFlattenedTables(QTextDocument *document, const QString &path);
     template <typename Viewer, typename Fill>
     bool loadTextViewer(TreeNode *node, Fill fill);
 

@@ -6,6 +6,7 @@
 #include "formats/settings_file.h"
 #include "store/image_pane.h"
 #include "store/plain_text_viewer.h"
+#include "store/rich_text_viewer.h"
 #include "store/workspace.h"
 
 #include <QPlainTextEdit>
@@ -35,7 +36,7 @@ QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
 
 QTextEdit *NodeViewerFactory::createRichViewer(TreeNode *node)
 {
-    auto *viewer = new QTextEdit;
+    auto *viewer = new RichTextViewer;
     placeInDataArea(viewer);
     viewer->setAcceptRichText(true);
     viewer->setLineWrapMode(QTextEdit::WidgetWidth);

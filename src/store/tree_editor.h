@@ -3,9 +3,6 @@
 #include "model/collection_model.h"
 #include "model/data_kind.h"
 
-#include <QByteArray>
-#include <QString>
-#include <optional>
 
 class TreeNode;
 class Workspace;
@@ -21,11 +18,9 @@ public:
     void setNodeData(DataKind kind);
 
 private:
-    // Asks what the delete of a node needs and removes its data file on Yes, giving its path
-    // and bytes. False to stop.
-    bool confirmDelete(TreeNode *node, QString *removed, std::optional<QByteArray> *bytes);
+    // Asks what the delete of a node needs. False to stop.
+    bool confirmDelete(TreeNode *node);
     void showPasteRefusal(CollectionModel::PasteResult result);
-    void deleteNode(TreeNode *node);
 
     Workspace &m_workspace;
 };

@@ -1,50 +1,56 @@
 #pragma once
 
-#include "model/node_data_ref.h"
+#include "model/data_kind.h"
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QUndoStack>
-#include <optional>
 
+class QAction;
+class QUndoStack;
+class TreeEditCommand;
 class TreeNode;
-class TreeUndoCommand;
 class Workspace;
 
-// Undo and redo of the tree edits of the open collection. A deleted node, and the data file that
-// went with it, are kept in memory until the collection is closed, so that undo brings both back.
-// The stack is emptied whenever the model is reset (another collection, the collection list).
+// The tree edits of the open collection as commands on the document's undo stack, and the steps
+// back and forth through them on screen. A deleted node, and the data file that went with it,
+// are kept in memory until the collection is closed, so that undo brings both back. The history
+// is emptied whenever the model is reset (another collection, the collection list).
 class TreeUndo : public QObject {
     Q_OBJECT
 public:
     explicit TreeUndo(Workspace &workspace, QObject *parent = nullptr);
+    ~TreeUndo() override;
 
-    QUndoStack &stack() { return m_stack; }
-    // Leave the highlighted node first (its pending data is saved as on any change of node),
-    // then step back or forward, and highlight the node the step touched.
+    const QUndoStack &stack() const;
+    // Undo and redo of the menu and of the tree's keys, enabled while there is a step to take.
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
     void undo();
     void redo();
 
-    void recordAdd(TreeNode *node);
-    // Where a node was before a move (its parent, nullptr for a section, and row); the move
-    // has been made.
-    void recordMove(TreeNode *node, TreeNode *oldParent, int oldRow);
-    void recordRename(TreeNode *node, const QString &before, const QString &after);
-    // Deletes the node, keeping for undo its subtree, the viewers of its nodes as they are on
-    // screen (nothing of them is saved on the way out) and the data file that went with it
-    // (removed by the caller, its bytes given here).
-    void deleteNode(TreeNode *node, const QString &dataFile, const std::optional<QByteArray> &bytes);
-    // After SET_DATA: the icon the node had before it.
-    void recordSetData(TreeNode *node, int oldIcon);
+    // The edits, refused as the model refuses them (nullptr or false), and then not recorded.
+    TreeNode *addSection();
+    TreeNode *addSubsection(TreeNode *parent);
+    bool moveUp(TreeNode *node);
+    bool moveDown(TreeNode *node);
+    bool rename(TreeNode *node, const QString &caption);
+    // The paste of the cut node onto target; a paste that moves nothing only ends the cut.
+    void paste(TreeNode *target);
+    // Deletes the node with its subtree; its data file goes too, when the collection may change it.
+    void deleteNode(TreeNode *node);
+    bool setNodeData(TreeNode *node, DataKind kind);
+
+    // For the steps: leave the highlighted node (when it lies in removed's subtree, which is
+    // about to go with its viewers, its data is not saved first), and highlight the node a step
+    // touched once the stack stands at its new place.
+    void leaveNode(const TreeNode *removed);
+    void highlightAfterStep(TreeNode *node);
 
 private:
-    TreeUndoCommand *push(std::function<TreeNode *()> redo, std::function<TreeNode *()> undo);
-    // Leaves the highlighted node; when it lies in removed's subtree, which is about to go with
-    // its viewers, its data is not saved first.
-    void leaveNode(const TreeNode *removed = nullptr);
-    void highlight(TreeNode *node);
+    void push(TreeEditCommand *command);
 
     Workspace &m_workspace;
-    QUndoStack m_stack;
+    QAction *m_undoAction;
+    QAction *m_redoAction;
+    TreeNode *m_toHighlight = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "model/collection_folder.h"
 #include "model/file_error_text.h"
 #include "model/settings_store.h"
-#include "platform/damaged_copy.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
@@ -19,19 +18,24 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-Workspace::Workspace(SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice, QObject *parent)
+Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice,
+                     QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_dialogs(dialogs),
       m_notice(notice),
-      m_model(m_state),
-      m_viewers(m_model),
+      m_document(document),
+      m_viewers(document.model()),
       m_factory(std::make_unique<NodeViewerFactory>(*this)),
       m_nodeData(std::make_unique<NodeDataStore>(*this)),
       m_treeEditor(std::make_unique<TreeEditor>(*this)),
       m_treeUndo(std::make_unique<TreeUndo>(*this))
 {
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
+    connect(&document, &CollectionDocument::treeReadOnlyChanged, this, [this](bool readOnly) {
+        if (m_tree)
+            m_tree->setReadOnly(readOnly);
+    });
 }
 
 Workspace::~Workspace()
@@ -60,7 +64,7 @@ CollectionTree *Workspace::ensureTree()
 {
     if (m_tree)
         return m_tree;
-    auto *tree = new CollectionTree(m_model, m_dialogs, m_treeArea);
+    auto *tree = new CollectionTree(model(), m_dialogs, m_treeArea);
     m_tree = tree;
     applyTreeFont();
     tree->setGeometry(0, 0, m_treeArea->width() - 1, m_treeArea->height() - 10);
@@ -71,19 +75,12 @@ CollectionTree *Workspace::ensureTree()
                 m_nodeData->showNodeData(from, to);
             });
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
-    connect(tree, &CollectionTree::undoRequested, this, [this](bool redo) { redo ? m_treeUndo->redo() : m_treeUndo->undo(); });
-    tree->setReadOnly(m_state.treeReadOnly());
+    tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
+    tree->setReadOnly(m_document.treeReadOnly());
     tree->show();
     return tree;
 }
 
-void Workspace::announceTreeReadOnly()
-{
-    const bool readOnly = m_state.treeReadOnly();
-    if (m_tree)
-        m_tree->setReadOnly(readOnly);
-    emit treeReadOnlyChanged(readOnly);
-}
 
 void Workspace::applyTreeFont()
 {
@@ -104,7 +101,7 @@ void Workspace::dropTree()
         const QSignalBlocker quiet(tree->selectionModel());
         tree->setCurrentIndex(QModelIndex());
     }
-    m_model.clear();
+    model().clear();
     tree->hide();
     m_tree = nullptr;
     tree->disconnect(this);
@@ -113,7 +110,7 @@ void Workspace::dropTree()
 
 bool Workspace::hasUnsavedChanges() const
 {
-    return m_state.tree_changed || m_state.data_changed || !m_viewers.unsavedNodes().isEmpty();
+    return m_document.isModified() || !m_viewers.unsavedNodes().isEmpty();
 }
 
 void Workspace::commitTreeEditor()
@@ -126,7 +123,7 @@ TreeNode *Workspace::selectedNode() const { return m_tree ? m_tree->selectedNode
 
 TreeNode *Workspace::currentNode() const
 {
-    return m_tree ? m_model.nodeFromIndex(m_tree->currentIndex()) : nullptr;
+    return m_tree ? model().nodeFromIndex(m_tree->currentIndex()) : nullptr;
 }
 
 void Workspace::setCurrentViewer(QWidget *viewer)
@@ -196,21 +193,8 @@ void Workspace::announceShown(const QWidget *viewer)
 
 void Workspace::markDataChanged(QWidget *viewer)
 {
-    m_state.data_changed = true;
+    m_document.setDataPending(true);
     NodeViewers::markUnsaved(viewer);
-}
-
-QString Workspace::dataFilePath(const TreeNode *node, FileUse use) const
-{
-    const QString path = CollectionFolder::dataFilePath(m_state.current_collection_path, node->data()->data_ref);
-    if (use == FileUse::Change && !mayChange(path))
-        return QString();
-    return path;
-}
-
-bool Workspace::mayChange(const QString &path) const
-{
-    return CollectionFolder::mayChange(m_state.resolved_collection_path, path);
 }
 
 void Workspace::showNotChanged(const QString &path) const
@@ -226,50 +210,41 @@ void Workspace::showFileError(int code, const QString &path) const
 
 bool Workspace::writeTreeFile()
 {
-    if (m_state.current_collection_path.isEmpty())
+    if (m_document.folder().isEmpty())
         return true;
-    const QString path = m_state.treeFilePath();
-    if (m_state.treeReadOnly()) {
-        m_dialogs.message(tx(Txt::tree_read_only).arg(QDir::toNativeSeparators(path)));
+    const CollectionDocument::TreeSave save = m_document.saveTree();
+    const QString path = QDir::toNativeSeparators(m_document.treeFilePath());
+    switch (save.refused) {
+    case CollectionDocument::TreeSave::Refused::ReadOnly:
+        m_dialogs.message(tx(Txt::tree_read_only).arg(path));
+        return false;
+    case CollectionDocument::TreeSave::Refused::DamagedFile:
+        m_dialogs.message(tx(Txt::damaged_copy_failed) + path);
+        return false;
+    case CollectionDocument::TreeSave::Refused::OutsideFolder:
+        showNotChanged(m_document.treeFilePath());
+        return false;
+    case CollectionDocument::TreeSave::Refused::No:
+        break;
+    }
+    if (save.fileError) {
+        showFileError(save.fileError, m_document.treeFilePath());
         return false;
     }
-    if (!mayWriteOver(path)) {
-        m_dialogs.message(tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path));
-        return false;
-    }
-    if (!m_model.isEmpty() && !mayChange(path)) {
-        showNotChanged(path);
-        return false;
-    }
-    const CollectionModel::SaveResult result = m_model.saveFile(path);
-    if (!result.ok()) {
-        showFileError(result.fileError, path);
-        return false;
-    }
-    if (result.written)
-        m_state.tree_changed = false;
     return true;
 }
 
-bool Workspace::writeTreeFileIfChanged() { return m_state.tree_changed ? writeTreeFile() : true; }
+bool Workspace::writeTreeFileIfChanged() { return m_document.isTreeModified() ? writeTreeFile() : true; }
 
 bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
 {
-    QSet<QString> &unkept = m_state.unkept_damaged_files;
-    // The copy goes beside the file, and that must be a place the program may write.
-    const DamagedCopy copy = mayChange(path) ? keepDamagedCopy(path) : DamagedCopy{QString(), 5};
+    const DamagedCopy copy = m_document.keepDamagedFile(path);
     if (copy.kept()) {
-        unkept.remove(QDir::cleanPath(path));
         m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));
         return true;
     }
-    unkept.insert(QDir::cleanPath(path));
     m_dialogs.message(why + QLatin1Char('\n') + tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path)
                       + QLatin1Char('\n') + fileErrorText(copy.fileError));
     return false;
 }
 
-bool Workspace::mayWriteOver(const QString &path) const
-{
-    return !m_state.unkept_damaged_files.contains(QDir::cleanPath(path));
-}

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/collection_model.h"
-#include "model/collection_state.h"
 #include "model/data_kind.h"
+#include "model/document/collection_document.h"
 #include "store/node_viewers.h"
 #include "texts/texts.h"
 
@@ -22,14 +22,15 @@ class TreeUndo;
 class ImagePane;
 struct SettingsFile;
 
-// The open collection on screen. It owns the collection's model and state, the tree view, the
-// viewer of every node shown in this run and the viewer of each kind shown last, and says by
-// signals what the main window should offer. Everything that shows or changes the open collection
-// gets this object by reference.
+// The open collection on screen. It shows the collection's document, which it is given by
+// reference, in the tree view; it owns the viewer of every node shown in this run and the viewer
+// of each kind shown last, and says by signals what the main window should offer. Everything that
+// shows or changes the open collection gets this object by reference.
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace(SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice, QObject *parent = nullptr);
+    Workspace(CollectionDocument &document, SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice,
+              QObject *parent = nullptr);
     ~Workspace() override;
 
     // Where the tree view goes (the left pane) and where the viewers go (the right pane).
@@ -39,10 +40,10 @@ public:
     SettingsFile &settings() const { return m_settings; }
     Dialogs &dialogs() const { return m_dialogs; }
     NoticeWindow &notice() const { return m_notice; }
-    CollectionState &state() { return m_state; }
-    const CollectionState &state() const { return m_state; }
-    CollectionModel &model() { return m_model; }
-    const CollectionModel &model() const { return m_model; }
+    CollectionDocument &document() { return m_document; }
+    const CollectionDocument &document() const { return m_document; }
+    CollectionModel &model() { return m_document.model(); }
+    const CollectionModel &model() const { return m_document.model(); }
     NodeViewers &viewers() { return m_viewers; }
     NodeViewerFactory &viewerFactory() { return *m_factory; }
     NodeDataStore &nodeData() { return *m_nodeData; }
@@ -83,41 +84,24 @@ public:
     // and a kind for the selected node.
     void announceShown(const QWidget *viewer);
     // Never in a tree that is read-only: the kind is a tree edit.
-    void offerKindChoice(bool offered) { emit kindChoiceOffered(offered && !m_state.treeReadOnly()); }
-    // Tells the tree view and the window whether the tree may be edited and saved now.
-    void announceTreeReadOnly();
+    void offerKindChoice(bool offered) { emit kindChoiceOffered(offered && !m_document.treeReadOnly()); }
 
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);
 
-    // What a data file is wanted for. Reading takes any plain name in Res; a change (a write or a
-    // delete) also needs mayChange().
-    enum class FileUse { Read, Change };
-    // The data file of a node in Res; empty for a name that is not a plain file name, and for a
-    // change that mayChange() refuses. Every read, write and delete of a data file asks here.
-    QString dataFilePath(const TreeNode *node, FileUse use = FileUse::Read) const;
-    // False for a link, and for a file whose folder, resolved, lies outside the open collection's
-    // folder as it was resolved when it opened.
-    bool mayChange(const QString &path) const;
     // The message for a file the program will not change.
     void showNotChanged(const QString &path) const;
     // The information box for a file error, naming the file.
     void showFileError(int code, const QString &path) const;
 
-    // Writes the tree file of the open collection when the tree has nodes. A failed write is
-    // shown with its file error and leaves tree_changed set; a success clears it. False on
-    // failure, also for a damaged tree file that could not be copied aside, and for a tree file
-    // that was not read whole.
+    // The document's saveTree, said to the user: a refused or failed write is shown, naming the
+    // file, and leaves the tree modified. False on failure or refusal.
     bool writeTreeFile();
     bool writeTreeFileIfChanged();
 
-    // A file of the open collection that was read with damage loses what was not read at its
-    // next rewrite: first it is copied beside itself, and the user is told why and which file
-    // holds the copy (after keptText). When no copy can be made the user is told that too, and
-    // the file is never written over while the collection stays open.
+    // The document's keepDamagedFile, said to the user: why, and which file holds the copy (after
+    // keptText), or that none could be made and the file will not be written over.
     bool keepDamagedFile(const QString &path, const QString &why, Txt keptText);
-    // False for a damaged file that could not be copied aside.
-    bool mayWriteOver(const QString &path) const;
 
 signals:
     // The kind of data on screen, None when none is; the data commands follow it.
@@ -130,8 +114,6 @@ signals:
     void imagePaneCreated(ImagePane *pane);
     // The tree's selection is about to move from one node to another.
     void selectedNodeChanging();
-    // Whether the open tree is read-only: its file was not read whole.
-    void treeReadOnlyChanged(bool readOnly);
 
 private:
     void forgetViewer(QWidget *viewer);
@@ -139,8 +121,7 @@ private:
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
     NoticeWindow &m_notice;
-    CollectionState m_state;
-    CollectionModel m_model;
+    CollectionDocument &m_document;
     NodeViewers m_viewers;
     std::unique_ptr<NodeViewerFactory> m_factory;
     std::unique_ptr<NodeDataStore> m_nodeData;

@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "A\nB\n", ""},
         ListCase{"empty_file", ListFile::Written, "", false, false, 0, "", ""},
         ListCase{"only_empty_lines", ListFile::Written, "\r\n\r\n", false, true, 0, "", ""},
-        ListCase{"missing_file", ListFile::Missing, "", false, false, 2, "", "file error 2: Файл не найден!\n"},
+        ListCase{"missing_file", ListFile::Missing, "", false, false, 2, "", "file error 2: file not found\n"},
         ListCase{"missing_in_the_program_folder", ListFile::Missing, "", true, true, 2, "",
-                 "file error 2: Файл не найден!\n"},
+                 "file error 2: file not found\n"},
         ListCase{"folder_in_place_of_the_file", ListFile::Folder, "", false, false, 2, "",
-                 "file error 160: Это не обычный файл: данные читаются только из обычных файлов.\n"}),
+                 "file error 160: not a regular file: data is read from regular files only\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CliList, UnknownArgumentShowsTheUsage)

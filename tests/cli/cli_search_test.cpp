@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"case_sensitive_no_hit", {"МОЛОКО", "@группа"}, "", "", 1},
         SearchCase{"missing_folder", {"молоко", "@группа", "@нет"}, "", "pramo-cli search: @нет: no such folder\n", 2},
         SearchCase{"folder_of_no_collections", {"молоко", "@пусто"}, "", "pramo-cli search: @пусто: neither a collection", 2},
-        SearchCase{"no_folder", {"молоко"}, "", "Usage: pramo-cli search", 64},
+        SearchCase{"no_folder", {"молоко"}, "", "pramo-cli search: a FOLDER is needed\nUsage: pramo-cli search", 64},
         SearchCase{"bad_thread_count", {"-j", "0", "молоко", "@группа"}, "", "pramo-cli search: -j wants", 64},
         SearchCase{"unknown_option", {"--fast", "молоко", "@группа"}, "", "pramo-cli search: unexpected argument \"--fast\"", 64},
         SearchCase{"text_after_double_dash", {"--", "--titles", "@группа"}, "", "", 1}),

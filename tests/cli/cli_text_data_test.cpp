@@ -53,7 +53,7 @@ TEST(CliTextData, PrintsTheTextAfterTheFormatLine)
     const CliRun damaged = runText(other);
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_EQ(damaged.out, QStringLiteral("ok\n\uFFFD\uFFFD\n"));
-    EXPECT_EQ(damaged.err, other + QStringLiteral(": line 3: not valid UTF-8\n"));
+    EXPECT_EQ(damaged.err, QStringLiteral("pramo-cli text: ") + other + QStringLiteral(": line 3: not valid UTF-8\n"));
 }
 
 TEST(CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
@@ -76,7 +76,7 @@ TEST(CliTextData, PrintsOneLinePerPictureAndStopsAtDamage)
     const CliRun damaged = runText(writeFile(dir, QStringLiteral("IMcd34"), bytes.left(bytes.size() - 10)));
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_EQ(damaged.out, QStringLiteral("6x4\tПодпись\n"));
-    EXPECT_TRUE(damaged.err.endsWith(QLatin1String(": picture 2 at byte 860: truncated BMP pixel data\n")))
+    EXPECT_TRUE(damaged.err.startsWith(QLatin1String("pramo-cli text: ")) && damaged.err.endsWith(QLatin1String(": picture 2 at byte 860: truncated BMP pixel data\n")))
         << qPrintable(damaged.err);
 }
 

@@ -83,7 +83,7 @@ TEST_P(CliTextRefusesTest, WhatIsNotARegularFile)
     ASSERT_TRUE(finished) << "pramo-cli text did not end";
     EXPECT_EQ(cli.exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(cli.readAllStandardError()),
-              QStringLiteral("pramo-cli text: %1: Это не обычный файл: данные читаются только из обычных файлов.\n").arg(path));
+              QStringLiteral("pramo-cli text: %1: not a regular file: data is read from regular files only\n").arg(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CliTextRefusesTest, ::testing::Values("fifo", "link_to_dev_zero"));

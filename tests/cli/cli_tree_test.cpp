@@ -16,7 +16,7 @@ struct TreeCase {
     const char *tree;      // its bytes
     const char *option;    // --tree-file value, or nullptr
     const char *out;
-    const char *err;       // the start of stderr
+    const char *err;       // the start of stderr; "@" stands for the folder
     int exitCode;
 };
 
@@ -46,7 +46,8 @@ TEST_P(CliTreeTest, PrintsTheTree)
     EXPECT_EQ(cli.exitCode, c.exitCode);
     EXPECT_EQ(cli.out, c.out);
     const std::string &err = cli.err;
-    EXPECT_EQ(err.substr(0, std::strlen(c.err)), c.err) << err;
+    const std::string expectedErr = QString::fromUtf8(c.err).replace(QLatin1Char('@'), dir.path()).toStdString();
+    EXPECT_EQ(err.substr(0, expectedErr.size()), expectedErr) << err;
     if (!*c.err) {
         EXPECT_EQ(err, "");
     }
@@ -61,19 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"other_tree_file", true, "Mine.txt", "R|0|A|0|\n", "Mine.txt", "A\n", "", 0},
         TreeCase{"empty_tree_file", true, "SpisTree.txt", "", nullptr, "", "", 0},
         TreeCase{"malformed_line", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|B|1|\r\nP|x|C|1|\r\nP|1|D|1|\r\n", nullptr,
-                 "A\n  B\n", "line 3: the depth \"x\" is not a decimal number\n", 1},
+                 "A\n  B\n", "pramo-cli tree: @/SpisTree.txt: line 3: the depth \"x\" is not a decimal number\n", 1},
         // A terminal never gets the control bytes of a file.
         TreeCase{"control_bytes_escaped", true, "SpisTree.txt", "R|0|A|0|\r\nP|\x1b]0;x\x07|B|1|\r\n", nullptr,
-                 "A\n", "line 2: the depth \"\\x1b]0;x\\x07\" is not a decimal number\n", 1},
+                 "A\n", "pramo-cli tree: @/SpisTree.txt: line 2: the depth \"\\x1b]0;x\\x07\" is not a decimal number\n", 1},
         // Scripts get the reasons in English.
         TreeCase{"not_utf8", true, "SpisTree.txt", "R|0|A|0|\r\nP|1|\xcf\xf0|1|\r\n", nullptr,
-                 "A\n  \xef\xbf\xbd\xef\xbf\xbd\n", "line 2: not valid UTF-8\n", 1},
+                 "A\n  \xef\xbf\xbd\xef\xbf\xbd\n", "pramo-cli tree: @/SpisTree.txt: line 2: not valid UTF-8\n", 1},
+        // Scripts and their logs read English, and each message names the command.
         TreeCase{"no_res", false, "SpisTree.txt", "R|0|A|0|\r\n", nullptr, "",
-                 "Этот каталог не является сборником или нарушена структура!\n", 2},
+                 "pramo-cli tree: @: not a collection (it has no Res folder, or no SpisTree.txt)\n", 2},
         TreeCase{"no_tree_file", true, nullptr, "", nullptr, "",
-                 "Этот каталог не является сборником или нарушена структура!\n", 2},
+                 "pramo-cli tree: @: not a collection (it has no Res folder, or no SpisTree.txt)\n", 2},
         TreeCase{"tree_file_under_another_name", true, "SpisTree.txt", "R|0|A|0|\r\n", "Other.txt", "",
-                 "Этот каталог не является сборником или нарушена структура!\n", 2}),
+                 "pramo-cli tree: @: not a collection (it has no Res folder, or no Other.txt)\n", 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The program opens a bounded depth; a script sees the whole tree.

@@ -325,6 +325,33 @@ TEST(CollectionListFile, LoneSurrogateNamesOnlyItsOwnLine)
 
 // --- Edits of an entry by what it holds ----------------------------------------------------------
 
+// The reference of every line leads back to that line, whatever lines read alike before it; a
+// field read alone is the field of the whole line.
+TEST(CollectionListFile, RefOfEachLineFindsThatLine)
+{
+    CollectionListFile file = CollectionListFile::fromBytes(QByteArray(
+        "|x|p\r\n\r\nA|x|p\r\n|x|p\r\n\r\n||\r\nabc\r\nA|x|p\r\nДом|Сад|/д|+\r\n\xEF\xBB\xBF" "B|\xEF\xBB\xBF" "y|q\r\n"));
+    file.add(q("A"), q("x"), q("p")); // a line edited beside the ones read
+    for (qsizetype line = 0; line < file.size(); ++line) {
+        const CollectionListEntry entry = file.entryAt(line);
+        EXPECT_EQ((QStringList{file.fieldAt(line, 1), file.fieldAt(line, 2), file.fieldAt(line, 3)}),
+                  (QStringList{entry.group, entry.name, entry.folder}))
+            << "line " << line;
+    }
+    for (const CollectionListing listing : {CollectionListing::AllLines, CollectionListing::NonEmptyLines}) {
+        for (qsizetype line = 0; line < file.size(); ++line) {
+            const bool skipped = listing == CollectionListing::NonEmptyLines && file.isEmptyAt(line);
+            EXPECT_EQ(file.find(file.refAt(line, listing)), skipped ? -1 : line)
+                << "line " << line << (skipped ? ", skipped" : "");
+        }
+        EXPECT_EQ(file.find(file.refAt(file.size(), listing)), -1);
+    }
+    EXPECT_EQ(file.refAt(7, CollectionListing::NonEmptyLines).occurrence, 1);
+    EXPECT_EQ(file.entryAt(8), (CollectionListEntry{q("Дом"), q("Сад"), q("/д")}));
+    EXPECT_EQ(file.linesOf(q("A")), (QList<qsizetype>{2, 7, 10}));
+    EXPECT_EQ(file.linesOf(QString()), (QList<qsizetype>{0, 3, 5})) << "empty lines are in no group";
+}
+
 enum class RefEdit { Rename, Move, Remove };
 
 struct RefCase {

@@ -2,7 +2,10 @@
 #include "formats/rtf_reader.h"
 #include "formats/rtf_writer.h"
 
+#include "common/test_env.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -39,6 +42,24 @@ RtfDocument::Run run(const char *text, RtfCharFormat f = format("Arial"))
 RtfDocument::Paragraph paragraph(QList<RtfDocument::Run> runs, A alignment = A::Left)
 {
     return {runs, alignment};
+}
+
+RtfDocument::Paragraph laidOut(RtfDocument::Paragraph p, RtfParagraphLayout layout)
+{
+    p.layout = layout;
+    return p;
+}
+
+RtfCharFormat vertical(RtfCharFormat f, RtfCharFormat::Vertical v)
+{
+    f.vertical = v;
+    return f;
+}
+
+RtfCharFormat highlighted(RtfCharFormat f, RtfColor background)
+{
+    f.background = background;
+    return f;
 }
 
 struct RoundTripCase {
@@ -83,6 +104,18 @@ const std::vector<RoundTripCase> &roundTripCases()
         {"Alignment",
          {{paragraph({run("left")}), paragraph({run("center")}, A::Center), paragraph({run("right")}, A::Right),
            paragraph({run("justify")}, A::Justify), paragraph({}, A::Center)}}},
+        {"ParagraphLayout",
+         {{laidOut(paragraph({run("indented")}), {720, 360, -360, 120, 240, 276, true,
+                                                  {{566, RtfTab::Kind::Left}, {2000, RtfTab::Kind::Center},
+                                                   {3000, RtfTab::Kind::Right}, {4000, RtfTab::Kind::Decimal}}, 2, 1}),
+           laidOut(paragraph({run("exactly")}, A::Right), {0, 0, 0, 0, 0, -300, false, {}, 0, 0}),
+           paragraph({run("plain")})}}},
+        {"SuperSubAndHighlight",
+         {{paragraph({run("x"), run("2", vertical(format("Arial"), RtfCharFormat::Vertical::Super)),
+                      run("i", vertical(format("Arial"), RtfCharFormat::Vertical::Sub)),
+                      run("marked", highlighted(format("Arial", 12, "", RtfColor(255, 0, 0)), RtfColor(255, 255, 0))),
+                      run("red on red", highlighted(format("Arial", 12, "", RtfColor(255, 0, 0)), RtfColor(255, 0, 0))),
+                      run(" end")})}}},
         {"FormatCarriesOverParagraphs",
          {{paragraph({run("bold", format("Arial", 20, "B", RtfColor(0, 0, 255)))}),
            paragraph({run("still bold", format("Arial", 20, "B", RtfColor(0, 0, 255))), run("plain")})}}},
@@ -160,6 +193,68 @@ TEST(RtfWriterTest, LibreOfficeReadsTheSameText)
         return l.join(QLatin1Char('\n')).toStdString();
     };
     EXPECT_EQ(lines(theirs), lines(rtfToPlainText(rtf).text));
+}
+
+// Converts RTF files with the office suite; the path of each converted file, empty when it failed.
+QStringList convertWithOffice(const QString &soffice, const QTemporaryDir &dir, const QStringList &files, const QString &to)
+{
+    QProcess office;
+    QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                          QStringLiteral("--headless"), QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"),
+                          dir.filePath(QStringLiteral("out"))};
+    office.start(soffice, arguments + files);
+    if (!office.waitForFinished(300000))
+        return {};
+    QStringList converted;
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).completeBaseName() + QLatin1Char('.') + to.section(QLatin1Char(':'), 0, 0);
+        converted << dir.filePath(QStringLiteral("out/") + name);
+    }
+    return converted;
+}
+
+// The office suite finds in what we write the pictures and links of the note we read.
+TEST(RtfWriterTest, LibreOfficeFindsThePicturesAndLinks)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed (Debian libreoffice-writer-nogui)";
+    const QDir corpus(testenv::corpusPath(QStringLiteral("rtf/files")));
+    const QStringList names{QStringLiteral("word-pict-fields"), QStringLiteral("wordpad-msftedit-pict"),
+                            QStringLiteral("wordpad-msftedit-hyperlink"), QStringLiteral("cocoa-textedit-hyperlink"),
+                            QStringLiteral("aspose-hyperlinks"), QStringLiteral("handmade-pict-bin")};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    for (const QString &name : names) {
+        QFile in(corpus.filePath(name + QStringLiteral(".rtf")));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << testenv::corpusMissing();
+        const QByteArray original = in.readAll();
+        QFile ours(dir.filePath(QStringLiteral("ours-") + name + QStringLiteral(".rtf")));
+        ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+        ours.write(writeRtf(readRtf(original).document));
+        files << corpus.filePath(name + QStringLiteral(".rtf")) << ours.fileName();
+    }
+    const QStringList html = convertWithOffice(soffice, dir, files, QStringLiteral("html"));
+    ASSERT_EQ(html.size(), files.size());
+    auto counts = [](const QString &path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::pair<qsizetype, qsizetype>(-1, -1);
+        const QByteArray page = f.readAll();
+        return std::pair<qsizetype, qsizetype>(page.count("<img"), page.count("href="));
+    };
+    qsizetype pictures = 0;
+    qsizetype links = 0;
+    for (qsizetype i = 0; i < html.size(); i += 2) {
+        const auto theirs = counts(html.at(i));
+        ASSERT_GE(theirs.first, 0) << html.at(i).toStdString();
+        pictures += theirs.first;
+        links += theirs.second;
+        EXPECT_EQ(counts(html.at(i + 1)), theirs) << names.at(i / 2).toStdString();
+    }
+    EXPECT_GE(pictures, 5);  // the notes hold them: the office suite must have found them
+    EXPECT_GE(links, 6);
 }
 
 } // namespace

@@ -64,13 +64,13 @@ class EditTest : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditTest, ChangesTheTree)
 {
     const EditCase &c = GetParam();
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(model.load(fileBytes(kTree)).ok());
+    QSignalSpy changed(&model, &CollectionModel::treeChanged);
     EXPECT_EQ(c.edit(model), c.result);
     EXPECT_EQ(written(model), c.tree);
-    EXPECT_EQ(state.tree_changed, c.treeChanged);
+    EXPECT_EQ(!changed.isEmpty(), c.treeChanged);
     EXPECT_EQ(model.nodeCount(), qsizetype(QByteArray(c.tree).count('\n')));
 }
 
@@ -150,8 +150,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(model.load(fileBytes(kTree)).ok()); }
     QString shown(const char *path) { return model.data(model.indexFromNode(at(model, path))).toString(); }
 
-    CollectionState state;
-    CollectionModel model{state};
+    CollectionModel model;
 };
 
 TEST_F(CutTest, MarkerIsShownButNeverWritten)
@@ -208,8 +207,7 @@ TEST_F(CutTest, LoadEndsTheCut)
 
 TEST(CollectionModelNodes, PointersSurviveMoves)
 {
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     model.load(fileBytes(kTree));
     TreeNode *a2 = at(model, "0.1");
     model.moveUp(a2);
@@ -241,8 +239,7 @@ TEST_P(ReinsertTest, KeepsOrderRowsAndPointers)
     for (int i = 0; i < c.siblings; ++i)
         tree += "P|1|c" + QByteArray::number(i) + "|1|\n";
     tree += "R|0|T|0|\nP|1|x|1|\n";
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(model.load(fileBytes(tree.constData())).ok());
     TreeNode *s = model.section(0);
@@ -276,22 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReinsertCase{"many", 9, 8, 1, "c0 x c1 c2 c3 c4 c5 c6 c7"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(CollectionModelNodes, SetDataChangesTheKindShown)
-{
-    CollectionState state;
-    state.current_data_kind = DataKind::FormattedText;
-    CollectionModel model(state);
-    model.load(fileBytes(kTree));
-    model.setNodeData(at(model, "1.0"), DataKind::PlainText);
-    EXPECT_EQ(state.current_data_kind, DataKind::PlainText);
-    model.addSection();
-    EXPECT_EQ(state.current_data_kind, DataKind::None);
-}
-
 TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
 {
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     model.load(fileBytes("R|0|S|0|\nP|1|T|2|MS@MSab12\nP|1|U|7|\n"));
     QList<QIcon> icons;
     for (int i = 0; i < NodeIconCount; ++i) {
@@ -314,8 +298,7 @@ TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
 
 TEST(CollectionModelFiles, LoadKeepsNodesBeforeAMalformedLine)
 {
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     const auto result = model.load(fileBytes("R|0|S|0|\nP|1|T|1|\nP|5|U|1|\nP|1|V|1|\n"));
     EXPECT_EQ(result.errorLine, 3);
     EXPECT_EQ(result.problem.reason, ReadReason::TreeNoParent);
@@ -335,8 +318,7 @@ QByteArray chain(int depth)
 // The tree view recurses once per level: nothing deeper than the bound is opened or made.
 TEST(CollectionModelFiles, NothingDeeperThanTheBound)
 {
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     EXPECT_TRUE(model.load(chain(1000)).ok());
     EXPECT_EQ(model.nodeCount(), 1001);
 
@@ -364,8 +346,7 @@ TEST(CollectionModelFiles, NothingDeeperThanTheBound)
 
 TEST(CollectionModelFiles, LoadReportsBytesThatAreNotUtf8)
 {
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     const auto result = model.load(fileBytes("R|0|S|0|\nP|1|\xcf\xf0\xe8|1|\n"));
     EXPECT_EQ(model.nodeCount(), 2);
     EXPECT_EQ(result.errorLine, 0);
@@ -392,11 +373,9 @@ TEST(CollectionModelFiles, LoadFileReadsWhatTheBytesHold)
     file.write(bytes);
     file.close();
 
-    CollectionState state;
-    CollectionModel fromBytes(state);
+    CollectionModel fromBytes;
     ASSERT_TRUE(fromBytes.load(bytes).ok());
-    CollectionState otherState;
-    CollectionModel fromFile(otherState);
+    CollectionModel fromFile;
     ASSERT_TRUE(fromFile.loadFile(path).ok());
     EXPECT_EQ(fromFile.nodeCount(), 30000);
     EXPECT_EQ(fromFile.treeFileBytes(), fromBytes.treeFileBytes());
@@ -407,8 +386,7 @@ TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SpisTree.txt"));
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     model.load(fileBytes(kTree));
 
     auto result = model.saveFile(path);
@@ -430,8 +408,7 @@ TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)
 TEST(CollectionModelFiles, ReportsAFailedWriteAndAMissingFile)
 {
     QTemporaryDir dir;
-    CollectionState state;
-    CollectionModel model(state);
+    CollectionModel model;
     model.load(fileBytes(kTree));
     const QString inMissingFolder = dir.filePath(QStringLiteral("none/SpisTree.txt"));
     const auto saved = model.saveFile(inMissingFolder);

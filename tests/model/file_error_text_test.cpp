@@ -3,6 +3,7 @@
 #include "platform/file_error.h"
 #include "texts/texts.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +27,25 @@ INSTANTIATE_TEST_SUITE_P(Codes, FileErrorTextTest,
                                            Case{160, "Это не обычный файл: данные читаются только из обычных файлов."},
                                            Case{0, "Не распознанная файловая ошибка"},
                                            Case{107, "Не распознанная файловая ошибка"}));
+
+// Every file error has a text of its own.
+TEST(FileErrorText, EveryCodeHasItsOwnText)
+{
+    texts::loadDefaultTexts();
+    const FileError::Code codes[] = {
+        FileError::NotFound,       FileError::PathNotFound, FileError::TooManyOpen,     FileError::AccessDenied,
+        FileError::InvalidAccess,  FileError::InvalidDrive, FileError::CurrentFolder,   FileError::ReadFailed,
+        FileError::WriteFailed,    FileError::NotAssigned,  FileError::NotOpen,         FileError::NotOpenForInput,
+        FileError::NotOpenForOutput, FileError::InvalidNumber, FileError::WriteProtected, FileError::NotRegular,
+        FileError::TooLarge,
+    };
+    QSet<QString> texts{fileErrorText(FileError::None)};
+    for (const FileError::Code code : codes) {
+        const QString text = fileErrorText(code);
+        EXPECT_FALSE(texts.contains(text)) << int(code);
+        texts.insert(text);
+    }
+}
 
 // A code that carries the system's cause says it in the interface's language, never in the C
 // library's words; the causes the table's text already says are not said twice.

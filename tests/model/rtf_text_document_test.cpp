@@ -1,11 +1,15 @@
 #include "model/rtf_text_document.h"
 
 #include "formats/rtf_plain_text.h"
+#include "formats/rtf_reader.h"
 
 #include "common/test_env.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -127,10 +131,184 @@ TEST(RtfTextDocumentTest, CorpusFilesLoadWithTheirText)
         QTextDocument document;
         loadRtfIntoDocument(rtf, &document);
         QString text = document.toRawText();
+        text.remove(QChar::ObjectReplacementCharacter);  // pictures and kept groups are no text
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
         QString plain = rtfToPlainText(rtf).text;
         plain.chop(plain.endsWith(QLatin1Char('\n')) ? 1 : 0);
         EXPECT_EQ(text.toStdString(), plain.toStdString()) << name.toStdString();
+    }
+}
+
+QByteArray hex(const QByteArray &bytes) { return bytes.toHex(); }
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QList<QTextImageFormat> imagesOf(const QTextDocument &document)
+{
+    QList<QTextImageFormat> images;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                images << it.fragment().charFormat().toImageFormat();
+        }
+    }
+    return images;
+}
+
+// Pictures show where they stand at their stored size; what the editor cannot show stays as it
+// was; an edit elsewhere leaves every kept group byte for byte as the file had it.
+TEST(RtfTextDocumentTest, PicturesShowAndKeptGroupsComeBackUnchanged)
+{
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QByteArray png = "{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450\\picscalex50 " + hex(pngOf(red)) + "}";
+    const QByteArray wmf = "{\\pict\\wmetafile8\\picw2540\\pich1270 0100090000}";
+    const QByteArray footnote = "{\\footnote\\pard\\plain note}";
+    const QByteArray list = "{\\*\\listtable{\\list\\listid7}}";
+    const QByteArray rtf = "{\\rtf1\\ansi" + list + "\\pard one " + png + " two" + footnote + "\\par\r\n" + wmf + "\\par}";
+    QTextDocument document;
+    ASSERT_FALSE(loadRtfIntoDocument(rtf, &document).damaged);
+
+    const QList<QTextImageFormat> images = imagesOf(document);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(images[0].width(), 20);  // 600 twips at 50 per cent
+    EXPECT_EQ(images[0].height(), 30);
+    EXPECT_EQ(images[1].width(), 96);  // an inch wide
+    EXPECT_EQ(images[1].height(), 48);
+    const QImage shown = document.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(4, 3));
+    EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
+    const QImage box = document.resource(QTextDocument::ImageResource, QUrl(images[1].name())).value<QImage>();
+    EXPECT_EQ(box.size(), QSize(96, 48));  // a metafile: a box of its size
+
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("слово "));
+    const QByteArray saved = documentToRtf(&document);
+    for (const QByteArray &group : {png, wmf, footnote, list})
+        EXPECT_TRUE(saved.contains(group)) << group.left(40).toStdString() << "\n" << saved.toStdString();
+    EXPECT_EQ(rtfToPlainText(saved).text.toStdString(), "слово one  two\n\n");
+}
+
+TEST(RtfTextDocumentTest, PastedPictureIsWrittenAsPng)
+{
+    QImage picture(5, 7, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 200, 30));
+    QTextDocument document;
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted:1")), picture);
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("a"));
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pasted:1"));
+    cursor.insertImage(image);
+
+    const QByteArray saved = documentToRtf(&document);
+    ASSERT_TRUE(saved.contains("{\\pict\\pngblip\\picw5\\pich7\\picwgoal75\\pichgoal105")) << saved.toStdString();
+    QTextDocument loaded;
+    loadRtfIntoDocument(saved, &loaded);
+    const QList<QTextImageFormat> images = imagesOf(loaded);
+    ASSERT_EQ(images.size(), 1);
+    const QImage back = loaded.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
+    EXPECT_EQ(back.size(), QSize(5, 7));
+    EXPECT_EQ(back.pixel(2, 3), QColor(10, 200, 30).rgb());
+}
+
+TEST(RtfTextDocumentTest, LinksAreAnchorsAndStayFields)
+{
+    const QByteArray field = "{\\field{\\*\\fldinst{HYPERLINK \\\\l \"part\"}}{\\fldrslt{\\ul\\cf1 there}}}";
+    const QByteArray rtf = "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\pard go " + field + " now\\par}";
+    QTextDocument document;
+    loadRtfIntoDocument(rtf, &document);
+    const QTextCharFormat link = charFormatAt(document, 4);
+    EXPECT_TRUE(link.isAnchor());
+    EXPECT_EQ(link.anchorHref().toStdString(), "#part");
+    EXPECT_FALSE(charFormatAt(document, 2).isAnchor());
+
+    QTextCursor cursor(&document);
+    cursor.setPosition(5);
+    cursor.insertText(QStringLiteral("XX"));  // typed inside the link's text
+    const QByteArray saved = documentToRtf(&document);
+    EXPECT_EQ(saved.count("HYPERLINK"), 1) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("{\\field{\\*\\fldinst{HYPERLINK \\\\l \"part\"}}{\\fldrslt")) << saved.toStdString();
+    const RtfDocument back = readRtf(saved).document;
+    EXPECT_EQ(back.plainText().toStdString(), "go thXXere now\n");
+    ASSERT_EQ(back.envelopes.size(), 1);
+    EXPECT_EQ(back.envelopes[0].link.toStdString(), "#part");
+}
+
+// Indents, spacing, line height, tab stops, lists, super- and subscript and highlight reach the
+// editor and come back from it.
+TEST(RtfTextDocumentTest, ParagraphAndCharacterFormatsReachTheEditorAndComeBack)
+{
+    const QByteArray rtf = "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}{\\*\\listtable{\\list\\listid5}}"
+                           "\\pard\\fi-360\\li720\\ri240\\sb120\\sa200\\sl276\\slmult1\\tx566\\tqr\\tx3000\\ls1\\ilvl2"
+                           "{\\listtext\\'b7\\tab}E=mc{\\super 2} H{\\sub 2}O {\\highlight1 marked}\\par"
+                           "\\pard\\sl-300 exact\\par}";
+    QTextDocument document;
+    loadRtfIntoDocument(rtf, &document);
+    const QTextBlockFormat first = document.firstBlock().blockFormat();
+    EXPECT_EQ(first.leftMargin(), 48);  // 720 twips
+    EXPECT_EQ(first.textIndent(), -24);
+    EXPECT_EQ(first.rightMargin(), 16);
+    EXPECT_EQ(first.topMargin(), 8);
+    EXPECT_EQ(first.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_EQ(first.lineHeight(), 115);
+    ASSERT_EQ(first.tabPositions().size(), 2);
+    EXPECT_EQ(first.tabPositions()[1].type, QTextOption::RightTab);
+    EXPECT_EQ(document.lastBlock().blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    const QString text = document.firstBlock().text();
+    EXPECT_EQ(charFormatAt(document, int(text.indexOf(QLatin1Char('2')))).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(charFormatAt(document, int(text.indexOf(QLatin1String("2O")))).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(charFormatAt(document, int(text.indexOf(QLatin1String("marked")))).background().color(), QColor(255, 255, 0));
+
+    QTextCursor(&document).insertText(QStringLiteral("x"));
+    const QByteArray saved = documentToRtf(&document);
+    for (const char *kept : {"\\li720\\ri240\\fi-360\\sb120\\sa200\\sl276\\slmult1\\tx566\\tqr\\tx3000\\ls1\\ilvl2",
+                             "{\\listtext", "\\super", "\\sub", "\\highlight1", "\\sl-300", "{\\*\\listtable{\\list\\listid5}}"})
+        EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.toStdString();
+    EXPECT_EQ(readRtf(saved).document.plainText().toStdString(), "x\u00b7\tE=mc2 H2O marked\nexact\n");
+}
+
+int countPictures(const QByteArray &rtf)
+{
+    static const QRegularExpression pict(QStringLiteral("\\\\pict(?![a-z])"));
+    return int(QString::fromLatin1(rtf).count(pict));
+}
+
+// Notes from other programs, opened, edited and saved, keep every picture, field and kept group.
+TEST(RtfTextDocumentTest, CorpusNotesKeepWhatTheyHoldAfterAnEdit)
+{
+    const QDir dir(testenv::corpusPath(QStringLiteral("rtf/files")));
+    const QStringList names = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty()) << testenv::corpusMissing();
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray rtf = file.readAll();
+        QTextDocument document;
+        loadRtfIntoDocument(rtf, &document);
+        QTextCursor(&document).insertText(QStringLiteral("слово "));
+        const QByteArray saved = documentToRtf(&document);
+
+        EXPECT_EQ(countPictures(saved), countPictures(rtf)) << name.toStdString();
+        EXPECT_EQ(saved.count("HYPERLINK"), rtf.count("HYPERLINK")) << name.toStdString();
+        for (const RtfDocument::Paragraph &p : readRtf(rtf).document.paragraphs) {
+            for (const RtfDocument::Run &run : p.runs) {
+                if (run.object) {
+                    EXPECT_TRUE(saved.contains(run.object->rtf))
+                        << name.toStdString() << ": " << run.object->rtf.left(40).toStdString();
+                }
+            }
+        }
+        // The word typed ends a line even where the note's text ended none.
+        auto lines = [](QString text) { return text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'); };
+        EXPECT_EQ(rtfToPlainText(saved).text, lines(QStringLiteral("слово ") + rtfToPlainText(rtf).text)) << name.toStdString();
     }
 }
 

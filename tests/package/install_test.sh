@@ -31,9 +31,11 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
-for f in bin/pramo bin/pramo-cli lib/pramo/pramo-cups.so share/pramo/Краткое.pdf share/pramo/Описание.pdf \
+module_dir=$(sed -n 's/^PRAMO_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+for f in bin/pramo bin/pramo-cli "$module_dir/pramo-cups.so" share/pramo/Краткое.pdf share/pramo/Описание.pdf \
          share/pramo/examples/Пример/SpisTree.txt share/applications/org.pramo.Pramo.desktop \
-         share/metainfo/org.pramo.Pramo.metainfo.xml share/icons/hicolor/scalable/apps/org.pramo.Pramo.svg; do
+         share/metainfo/org.pramo.Pramo.metainfo.xml share/icons/hicolor/scalable/apps/org.pramo.Pramo.svg \
+         share/doc/pramo/copyright share/doc/pramo/changelog.Debian.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 # Each PNG of the icon theme is as large as its folder says (the width and height of its header).
@@ -45,9 +47,18 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 desktop-file-validate "$share/applications/org.pramo.Pramo.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$share/metainfo/org.pramo.Pramo.metainfo.xml" || fail "appstreamcli validate"
+metainfo=$share/metainfo/org.pramo.Pramo.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# What a software centre shows beside the name: the licence, the developer, the release of this
+# build with its day, and the content rating.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+for element in '<project_license>GPL-3.0-or-later</project_license>' '<developer_name>Pramo# developers</developer_name>' \
+               "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\">" '<content_rating type="oars-1.1"'; do
+  grep -Eq "$element" "$metainfo" || fail "the AppStream data lacks $element"
+done
 
-(cd / && "$prefix/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "the installed pramo-cli --help"
+# grep reads the help whole: with -q it could leave early and pramo-cli end on SIGPIPE.
+(cd / && "$prefix/bin/pramo-cli" --help | grep "pramo-cli" >/dev/null) || fail "the installed pramo-cli --help"
 
 # A first start of the installed program with an empty program folder, from the root folder:
 # the example comes from the prefix. Once the list file names the copy, the program is ended.

@@ -48,9 +48,9 @@ TEST(ReadFileWhole, RefusesWhatIsNotARegularFile)
 
     // A FIFO with no writer, and a device that never ends (a small bound, so that only the
     // check of the file's type gives the expected answer).
-    EXPECT_EQ(readInChild(fifo, kReadWholeLimit), kFileErrorNotRegular);
-    EXPECT_EQ(readInChild(zero, 1024), kFileErrorNotRegular);
-    EXPECT_EQ(readInChild(dir.path(), kReadWholeLimit), kFileErrorNotRegular);
+    EXPECT_EQ(readInChild(fifo, kReadWholeLimit), FileError::NotRegular);
+    EXPECT_EQ(readInChild(zero, 1024), FileError::NotRegular);
+    EXPECT_EQ(readInChild(dir.path(), kReadWholeLimit), FileError::NotRegular);
 }
 
 struct SizeCase {
@@ -90,8 +90,8 @@ TEST_P(ReadFileWholeSize, KeepsToTheBound)
 
 INSTANTIATE_TEST_SUITE_P(Bounds, ReadFileWholeSize, ::testing::Values(
     SizeCase{"AtTheBound", 10, 0},
-    SizeCase{"OneByteOver", 9, kFileErrorTooLarge},
-    SizeCase{"NothingAllowed", 0, kFileErrorTooLarge},
+    SizeCase{"OneByteOver", 9, FileError::TooLarge},
+    SizeCase{"NothingAllowed", 0, FileError::TooLarge},
     SizeCase{"Default", kReadWholeLimit, 0}));
 
 TEST(ReadFileWhole, MissingFile)

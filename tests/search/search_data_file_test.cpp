@@ -107,10 +107,10 @@ TEST(SearchDataFileTest, ReadsOnlyRegularFiles)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize((qint64(512) << 20) + 1));
     }
-    const std::pair<QString, int> cases[] = {{fifo, kFileErrorNotRegular},
-                                             {dir.filePath(QStringLiteral("MSdir")), kFileErrorNotRegular},
+    const std::pair<QString, int> cases[] = {{fifo, FileError::NotRegular},
+                                             {dir.filePath(QStringLiteral("MSdir")), FileError::NotRegular},
                                              {dir.filePath(QStringLiteral("MSnone")), 0},
-                                             {big, kFileErrorTooLarge}};
+                                             {big, FileError::TooLarge}};
     for (const auto &[path, code] : cases) {
         SCOPED_TRACE(path.toStdString());
         std::optional<SearchSkip> skipped;

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(viewer->textCursor().position(), 0);
         // The text read is neither an edit nor something to undo.
         QVERIFY(!viewer->document()->isUndoAvailable());
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
         QVERIFY(!workspace().hasUnsavedChanges());
     }
 
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(viewer->textCursor().position(), pasted.size());
         QVERIFY(!viewer->textCursor().hasSelection());
         QVERIFY(!viewer->isReadOnly());
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
 
         QTest::mouseClick(f.window->bars().undoText->visiblePicture(), Qt::LeftButton);
         QCOMPARE(viewer->toPlainText(), QStringLiteral("до\nпосле"));

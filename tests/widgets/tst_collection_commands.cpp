@@ -82,7 +82,7 @@ bool makePendingEdit(StoreFixture &f, const QString &edit)
     if (edit == QLatin1String("saved text")) {
         f.select(QStringLiteral("0/1"));
         typeAtEnd(QStringLiteral(" и новое"));
-        return collectionState().data_changed;
+        return collectionDocument().hasPendingData();
     }
     return startRename(f, QStringLiteral("0/0"), QStringLiteral("Переименован"));
 }
@@ -159,7 +159,7 @@ private slots:
         QVERIFY((&mainWindow()->notice())->isVisible());
         QCOMPARE(noticeText(), QStringLiteral("Этот каталог не является сборником или нарушена структура!"));
         QCOMPARE((&mainWindow()->notice())->windowTitle(), QStringLiteral("Предупреждение"));
-        QCOMPARE(collectionState().current_collection_path, folder);
+        QCOMPARE(collectionDocument().folder(), folder);
         QCOMPARE(collectionModel().nodeCount(), 3);
     }
 
@@ -205,7 +205,7 @@ private slots:
             const QString folder = group + QStringLiteral("/Работа");
             QVERIFY(QFileInfo(folder + QStringLiteral("/Res")).isDir());
             QCOMPARE(f.treeFile(folder), QByteArray());
-            QCOMPARE(collectionState().current_collection_path, folder);
+            QCOMPARE(collectionDocument().folder(), folder);
             QVERIFY(collectionTree());
         }
     }
@@ -235,8 +235,8 @@ private slots:
         mainWindow()->collectionCommands().saveCollectionCommand(true);
         QVERIFY(QFileInfo(other + QStringLiteral("/Res")).isDir());
         QCOMPARE(f.read(other + QStringLiteral("/Дерево.txt")), kTree);
-        QCOMPARE(collectionState().tree_file_name, QStringLiteral("Дерево.txt"));
-        QCOMPARE(collectionState().current_collection_path, other);
+        QCOMPARE(collectionDocument().treeFileName(), QStringLiteral("Дерево.txt"));
+        QCOMPARE(collectionDocument().folder(), other);
         QCOMPARE(shownTitle(f.window.get()), other);
         QCOMPARE(f.dialogs.asked().size(), size_t(2));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Сохранить сборник в файл"));
@@ -252,8 +252,8 @@ private slots:
         f.dialogs.answer(other + QStringLiteral("/Дерево.txt"));
         mainWindow()->collectionCommands().saveCollectionCommand(true);
         QVERIFY(anyMessageNames(f, other + QStringLiteral("/Дерево.txt")));
-        QCOMPARE(collectionState().current_collection_path, home);
-        QCOMPARE(collectionState().tree_file_name, QStringLiteral("SpisTree.txt"));
+        QCOMPARE(collectionDocument().folder(), home);
+        QCOMPARE(collectionDocument().treeFileName(), QStringLiteral("SpisTree.txt"));
         QCOMPARE(shownTitle(f.window.get()), home);
     }
 
@@ -306,7 +306,7 @@ private slots:
         QTest::mouseClick(f.window->bars().opSp->visiblePicture(), Qt::LeftButton);
         QVERIFY(!collectionTree());
         QVERIFY(bars().listPanel->isVisible());
-        QVERIFY(!collectionState().current_collection_path.isEmpty());
+        QVERIFY(!collectionDocument().folder().isEmpty());
         // Without a tree the text commands do nothing.
         QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
         QCOMPARE(countAsked(f, QStringLiteral("font")), 0);
@@ -347,7 +347,7 @@ private slots:
             QVERIFY(tree.contains("P|1|Переименован|1|\r\n"));
         }
         if (way == QLatin1String("open") || way == QLatin1String("new")) {
-            QCOMPARE(collectionState().current_collection_path, b);
+            QCOMPARE(collectionDocument().folder(), b);
             QCOMPARE(f.treeFile(b), way == QLatin1String("open") ? kTree : QByteArray());
             QVERIFY(QDir(b + QStringLiteral("/Res")).isEmpty());
         }
@@ -464,17 +464,17 @@ private slots:
         QCOMPARE(f.dialogs.asked().back().text, kAskCloseUnsaved);
         QVERIFY(anyMessageNames(f, a + QStringLiteral("/Res/MSaaaa")));
         if (stay) {
-            QCOMPARE(collectionState().current_collection_path, a);
+            QCOMPARE(collectionDocument().folder(), a);
             QVERIFY(collectionTree() && collectionTree()->isVisible());
-            QVERIFY(collectionState().data_changed);
+            QVERIFY(collectionDocument().hasPendingData());
             QVERIFY(workspace().plainViewer()->toPlainText().endsWith(QStringLiteral("и новое")));
             QCOMPARE(QFileInfo::exists(b), way != QLatin1String("new"));
         } else {
-            QVERIFY(!collectionState().data_changed);
+            QVERIFY(!collectionDocument().hasPendingData());
             if (way == QLatin1String("list"))
                 QVERIFY(!collectionTree());
             else
-                QCOMPARE(collectionState().current_collection_path, b);
+                QCOMPARE(collectionDocument().folder(), b);
             // What was dropped is not asked about again.
             f.window->close();
             QCOMPARE(countAsked(f, QStringLiteral("confirm")), 1);

@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!workspace().nodeData().saveSelectedNodeData());
         QCOMPARE(lastMessage(f), kNotChanged + QDir::toNativeSeparators(res));
         QCOMPARE(f.node(QStringLiteral("0/2"))->data()->data_ref, QStringLiteral("MS@"));
-        collectionState().data_changed = false;
+        collectionDocument().setDataPending(false);
         workspace().viewers().setUnsaved(f.node(QStringLiteral("0/2")), false);
 
         f.select(QStringLiteral("0/0"));
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList{QStringLiteral("MSab12")});
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@MSab12"));
 
-        collectionState().data_changed = false;
+        collectionDocument().setDataPending(false);
         f.dialogs.answer(true);
         editTree(TreeCommand::Delete);
         QCOMPARE(collectionModel().nodeCount(), 3);

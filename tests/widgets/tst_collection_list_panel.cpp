@@ -4,6 +4,7 @@
 #include "controls/image_button.h"
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
+#include "model/collection_list_model.h"
 #include "platform/program_folder.h"
 #include "store/collection_commands.h"
 
@@ -27,6 +28,17 @@ const QString kNameNotAllowed = QStringLiteral("Имя не может соде�
 const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Узел|1|MS@MSabcd\r\n";
 
 CollectionListPanel *panel() { return bars().listPanel; }
+QComboBox *groupBox() { return panel()->findChild<QComboBox *>(QStringLiteral("group_box")); }
+QComboBox *collectionBox() { return panel()->findChild<QComboBox *>(QStringLiteral("collection_box")); }
+
+// The folders of the collection box's entries, position for position.
+QStringList folders()
+{
+    QStringList out;
+    for (int i = 0; i < collectionBox()->count(); ++i)
+        out << collectionBox()->itemData(i, CollectionListModel::FolderRole).toString();
+    return out;
+}
 
 // A choice the user makes in a box: the entry becomes current, then the box reports it.
 void choose(QComboBox *box, int index)
@@ -116,8 +128,8 @@ class CollectionListPanelTest : public QObject {
     void chooseEntry(bool grouping, int index)
     {
         if (grouping)
-            choose(panel()->groupBox(), 0);
-        choose(panel()->collectionBox(), index);
+            choose(groupBox(), 0);
+        choose(collectionBox(), index);
     }
 
 private slots:
@@ -169,8 +181,8 @@ private slots:
         QTEST(panel()->button(Button::Delete)->geometry(), "lastButton");
         QCOMPARE(panel()->button(Button::Delete)->pictureName(), QStringLiteral("del_b"));
         QTEST(panel()->bevel()->geometry(), "bevel");
-        QTEST(panel()->groupBox() ? panel()->groupBox()->geometry() : QRect(), "groupBox");
-        QTEST(panel()->collectionBox()->geometry(), "collectionBox");
+        QTEST(groupBox() ? groupBox()->geometry() : QRect(), "groupBox");
+        QTEST(collectionBox()->geometry(), "collectionBox");
         QTEST(panel()->pathLabel()->pos(), "pathLabel");
         QCOMPARE(panel()->button(Button::MoveToGroup) != nullptr, grouping);
 
@@ -183,9 +195,9 @@ private slots:
         QVERIFY(label);
         QCOMPARE(label->pos(), panel()->button(Button::Delete)->pos() + QPoint(44, 10));
 
-        QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("Имя сборника"));
+        QCOMPARE(collectionBox()->currentText(), QStringLiteral("Имя сборника"));
         if (grouping)
-            QCOMPARE(panel()->groupBox()->currentText(), QStringLiteral("Имя группы"));
+            QCOMPARE(groupBox()->currentText(), QStringLiteral("Имя группы"));
         QVERIFY(bars().opSp->isVisible());
         QVERIFY(m_f->dialogs.messages().isEmpty()); // every picture was found
     }
@@ -221,27 +233,27 @@ private slots:
 
         // The failed write is told again, and the panel shows nothing the file does not hold.
         m_f->dialogs.clear();
-        type(panel()->collectionBox(), QStringLiteral("x"));
+        type(collectionBox(), QStringLiteral("x"));
         press(Button::Create);
         QCOMPARE(m_f->dialogs.messages(), told);
         QVERIFY(QFileInfo(listPath()).isDir());
-        QCOMPARE(items(panel()->collectionBox()), QStringList());
+        QCOMPARE(items(collectionBox()), QStringList());
         QVERIFY(!QFileInfo::exists(QDir(dataFolder()).filePath(QStringLiteral("x")))); // the folder made for it goes
     }
 
     void fill()
     {
         start(true, "A|x|/d/x\r\nA|y|/d/y\r\n\r\nB|z|/d/z\r\n");
-        QCOMPARE(items(panel()->groupBox()), (QStringList{"A", "B"}));
-        QCOMPARE(panel()->collectionBox()->count(), 0);
-        choose(panel()->groupBox(), 0);
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y"}));
-        QCOMPARE(panel()->collectionBox()->currentText(), QString());
-        choose(panel()->collectionBox(), 1);
+        QCOMPARE(items(groupBox()), (QStringList{"A", "B"}));
+        QCOMPARE(collectionBox()->count(), 0);
+        choose(groupBox(), 0);
+        QCOMPARE(items(collectionBox()), (QStringList{"x", "y"}));
+        QCOMPARE(collectionBox()->currentText(), QString());
+        choose(collectionBox(), 1);
         QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/y"));
-        choose(panel()->groupBox(), 1);
-        QCOMPARE(items(panel()->collectionBox()), QStringList{"z"});
-        choose(panel()->collectionBox(), 0);
+        choose(groupBox(), 1);
+        QCOMPARE(items(collectionBox()), QStringList{"z"});
+        choose(collectionBox(), 0);
         QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/z"));
     }
 
@@ -249,8 +261,8 @@ private slots:
     {
         // Every line, the empty one as an empty entry, whatever its group.
         start(false, "|x|/d/x\r\n\r\nA|y|/d/y\r\n");
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "", "y"}));
-        choose(panel()->collectionBox(), 2);
+        QCOMPARE(items(collectionBox()), (QStringList{"x", "", "y"}));
+        choose(collectionBox(), 2);
         QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/y"));
     }
 
@@ -290,6 +302,12 @@ private slots:
         QTest::newRow("create, a bar in the group") << true << "A|B" << "new" << "CREATE_B" << QString()
                                                     << kNameNotAllowed;
         QTest::newRow("create, asked, a line break") << false << "" << "" << "CREATE_B" << "a\nb" << kNameNotAllowed;
+        // The name is the new folder's: it may not lead out of the data folder or into a subfolder.
+        const QString notAFolder = QStringLiteral(
+            "Имя сборника станет именем папки: в нём не может быть знаков / и \\, и оно не может быть . или ..");
+        QTest::newRow("create, a slash") << false << "" << "a/b" << "CREATE_B" << QString() << notAFolder;
+        QTest::newRow("create, asked, up a folder") << false << "" << "" << "CREATE_B" << ".." << notAFolder;
+        QTest::newRow("create, a backslash, grouping") << true << "new" << "a\\b" << "CREATE_B" << QString() << notAFolder;
         QTest::newRow("rename, a bar") << false << "" << "#1" << "RENAME_B" << "w|/tmp" << kNameNotAllowed;
         QTest::newRow("rename group, a bar") << true << "#0" << "" << "RENAME_G" << "A|x" << kNameNotAllowed;
     }
@@ -314,20 +332,20 @@ private slots:
                 type(box, parts.back());
         };
         if (grouping)
-            act(panel()->groupBox(), group);
-        act(panel()->collectionBox(), name);
+            act(groupBox(), group);
+        act(collectionBox(), name);
         if (button == QLatin1String("CREATE_B") && name.isEmpty() && !answer.isNull())
-            panel()->collectionBox()->clearEditText(); // the name is asked for
-        const QStringList groupsBefore = grouping ? items(panel()->groupBox()) : QStringList();
-        const QStringList namesBefore = items(panel()->collectionBox());
+            collectionBox()->clearEditText(); // the name is asked for
+        const QStringList groupsBefore = grouping ? items(groupBox()) : QStringList();
+        const QStringList namesBefore = items(collectionBox());
         if (!answer.isNull())
             m_f->dialogs.answer(answer);
         press(buttonNamed(button));
         QCOMPARE(m_f->dialogs.messages(), QStringList{message});
         QCOMPARE(listFile(), list);
-        QCOMPARE(items(panel()->collectionBox()), namesBefore);
+        QCOMPARE(items(collectionBox()), namesBefore);
         if (grouping)
-            QCOMPARE(items(panel()->groupBox()), groupsBefore);
+            QCOMPARE(items(groupBox()), groupsBefore);
         QVERIFY(!QFileInfo::exists(dataFolder()));
         QVERIFY(!collectionTree());
     }
@@ -350,11 +368,11 @@ private slots:
         const QByteArray list = "Ab|xz|/d/xz\r\n";
         start(grouping, list);
         if (grouping)
-            type(panel()->groupBox(), QStringLiteral("A"));
+            type(groupBox(), QStringLiteral("A"));
         if (typed) {
-            type(panel()->collectionBox(), QStringLiteral("x"));
+            type(collectionBox(), QStringLiteral("x"));
         } else {
-            panel()->collectionBox()->clearEditText();
+            collectionBox()->clearEditText();
             m_f->dialogs.answer(QStringLiteral("x"));
         }
         press(Button::Create);
@@ -369,8 +387,8 @@ private slots:
             QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Ввод имени или оставьте предлагаемый вариант"));
         }
         if (grouping)
-            QCOMPARE(items(panel()->groupBox()), (QStringList{"Ab", "A"}));
-        QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("x"));
+            QCOMPARE(items(groupBox()), (QStringList{"Ab", "A"}));
+        QCOMPARE(collectionBox()->currentText(), QStringLiteral("x"));
         QCOMPARE(panel()->pathLabel()->text(), folder);
 
         // The new entry is chosen now: a second press does nothing.
@@ -381,14 +399,14 @@ private slots:
 
         // The new collection opens from the list.
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, folder);
+        QCOMPARE(collectionDocument().folder(), folder);
     }
 
     void createKeepsAnExistingFolder()
     {
         start(false, QByteArray(""));
         const QString folder = collection(QStringLiteral("x"));
-        type(panel()->collectionBox(), QStringLiteral("x"));
+        type(collectionBox(), QStringLiteral("x"));
         press(Button::Create);
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Res/MSabcd")));
         QCOMPARE(listFile(), "|x|" + folder.toUtf8() + "\r\n");
@@ -400,11 +418,11 @@ private slots:
         QFile blocker(dataFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should be
         blocker.close();
-        type(panel()->collectionBox(), QStringLiteral("x"));
+        type(collectionBox(), QStringLiteral("x"));
         press(Button::Create);
         QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Ошибка создания папки!")});
         QCOMPARE(listFile(), QByteArray());
-        QCOMPARE(items(panel()->collectionBox()), QStringList());
+        QCOMPARE(items(collectionBox()), QStringList());
     }
 
     // A name too long for a folder fails; the collections created and deleted after it are the
@@ -420,35 +438,35 @@ private slots:
         const QByteArray list = group + "|a|" + a.toUtf8() + "\r\n" + group + "|b|" + b.toUtf8() + "\r\n";
         start(grouping, list);
         if (grouping)
-            choose(panel()->groupBox(), 0);
-        const QStringList groupsBefore = grouping ? items(panel()->groupBox()) : QStringList();
+            choose(groupBox(), 0);
+        const QStringList groupsBefore = grouping ? items(groupBox()) : QStringList();
 
         const QString tooLong(300, QLatin1Char('n'));
-        type(panel()->collectionBox(), tooLong);
+        type(collectionBox(), tooLong);
         if (grouping)
-            panel()->groupBox()->setEditText(QStringLiteral("Новая")); // a group only the failed line would carry
+            groupBox()->setEditText(QStringLiteral("Новая")); // a group only the failed line would carry
         press(Button::Create);
         QCOMPARE(m_f->dialogs.messages(), QStringList{QStringLiteral("Ошибка создания папки!")});
         QCOMPARE(listFile(), list);
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"a", "b"}));
-        QCOMPARE(panel()->collectionFolders(), (QStringList{a, b}));
+        QCOMPARE(items(collectionBox()), (QStringList{"a", "b"}));
+        QCOMPARE(folders(), (QStringList{a, b}));
         if (grouping) {
-            QCOMPARE(items(panel()->groupBox()), groupsBefore);
-            choose(panel()->groupBox(), 0);
+            QCOMPARE(items(groupBox()), groupsBefore);
+            choose(groupBox(), 0);
         }
 
-        type(panel()->collectionBox(), QStringLiteral("d"));
+        type(collectionBox(), QStringLiteral("d"));
         press(Button::Create);
         const QString d = QDir(dataFolder()).filePath(QStringLiteral("d"));
         const QByteArray withD = list + group + "|d|" + d.toUtf8() + "\r\n";
         QCOMPARE(listFile(), withD);
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"a", "b", "d"}));
-        QCOMPARE(panel()->collectionFolders(), (QStringList{a, b, d}));
-        QVERIFY(panel()->collectionBox()->findText(tooLong) < 0);
+        QCOMPARE(items(collectionBox()), (QStringList{"a", "b", "d"}));
+        QCOMPARE(folders(), (QStringList{a, b, d}));
+        QVERIFY(collectionBox()->findText(tooLong) < 0);
 
         // Deleting b with its data takes b's line and b's data, nothing of d.
         m_f->dialogs.clear();
-        choose(panel()->collectionBox(), 1);
+        choose(collectionBox(), 1);
         QCOMPARE(panel()->pathLabel()->text(), b);
         m_f->dialogs.answer(true);
         press(Button::Delete);
@@ -456,11 +474,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(b));
         QVERIFY(QFileInfo(d + QStringLiteral("/Res")).isDir());
         QVERIFY(QFileInfo::exists(a + QStringLiteral("/Res/MSabcd")));
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"a", "d"}));
+        QCOMPARE(items(collectionBox()), (QStringList{"a", "d"}));
 
         // And d, never saved, goes with its folder.
         m_f->dialogs.clear();
-        choose(panel()->collectionBox(), 1);
+        choose(collectionBox(), 1);
         m_f->dialogs.answer(true);
         press(Button::Delete);
         QCOMPARE(m_f->dialogs.messages(), QStringList{kTrashed});
@@ -469,23 +487,47 @@ private slots:
         QVERIFY(QFileInfo::exists(a + QStringLiteral("/Res/MSabcd")));
     }
 
-    // Should the box ever miss an edit of the list, its entries still reach only their own lines.
-    void aBoxThatMissedAnEditReachesOnlyItsOwnLine()
+    // An edit of the list made elsewhere, as the example notebook makes one, shows in the boxes at
+    // once, chooses nothing for the user, and the entries still reach only their own lines.
+    void editsOfTheListElsewhereShowInTheBoxes_data() { grouping_data(); }
+
+    void editsOfTheListElsewhereShowInTheBoxes()
     {
+        QFETCH(bool, grouping);
+        const QString group = grouping ? QStringLiteral("A") : QString();
         const QString a = collection(QStringLiteral("a"));
         const QString b = collection(QStringLiteral("b"));
         const QString d = collection(QStringLiteral("d"));
-        const QByteArray list = "|a|" + a.toUtf8() + "\r\n|b|" + b.toUtf8() + "\r\n|d|" + d.toUtf8() + "\r\n";
-        start(false, list);
-        panel()->removeEntry(1); // the box lost b, the list did not
-        choose(panel()->collectionBox(), 1);
+        start(grouping, QByteArray());
+        CollectionListModel &list = mainWindow()->collectionList();
+        QCOMPARE(list.add({group, QStringLiteral("a"), a}), CollectionListModel::Edit::Done);
+        if (grouping) {
+            QCOMPARE(items(groupBox()), QStringList{group});
+            QCOMPARE(groupBox()->currentText(), QStringLiteral("Имя группы"));
+            choose(groupBox(), 0);
+            QCOMPARE(m_f->dialogs.messages(), QStringList());
+        }
+        for (const auto &[name, folder] : {std::pair{"b", b}, std::pair{"d", d}})
+            QCOMPARE(list.add({group, QLatin1String(name), folder}), CollectionListModel::Edit::Done);
+        QCOMPARE(items(collectionBox()), (QStringList{"a", "b", "d"}));
+        QCOMPARE(collectionBox()->currentIndex(), -1);
+        if (!grouping) // the prompt stays: nothing was chosen
+            QCOMPARE(collectionBox()->currentText(), QStringLiteral("Имя сборника"));
+
+        // b goes behind the panel's back.
+        QCOMPARE(list.remove(list.ref(1, grouping ? CollectionListing::NonEmptyLines : CollectionListing::AllLines)),
+                 CollectionListModel::Edit::Done);
+        QCOMPARE(items(collectionBox()), (QStringList{"a", "d"}));
+        QCOMPARE(folders(), (QStringList{a, d}));
+        choose(collectionBox(), 1);
         QCOMPARE(panel()->pathLabel()->text(), d);
         m_f->dialogs.answer(QStringLiteral("w"));
         press(Button::Rename);
-        QCOMPARE(listFile(), "|a|" + a.toUtf8() + "\r\n|b|" + b.toUtf8() + "\r\n|w|" + d.toUtf8() + "\r\n");
+        const QByteArray g = group.toUtf8();
+        QCOMPARE(listFile(), g + "|a|" + a.toUtf8() + "\r\n" + g + "|w|" + d.toUtf8() + "\r\n");
         m_f->dialogs.answer(true);
         press(Button::Delete);
-        QCOMPARE(listFile(), "|a|" + a.toUtf8() + "\r\n|b|" + b.toUtf8() + "\r\n");
+        QCOMPARE(listFile(), g + "|a|" + a.toUtf8() + "\r\n");
         QVERIFY(!QFileInfo::exists(d));
         QVERIFY(QFileInfo::exists(b + QStringLiteral("/Res/MSabcd")));
     }
@@ -505,13 +547,13 @@ private slots:
         press(Button::Rename);
         QCOMPARE(m_f->dialogs.messages().size(), 1);
         QVERIFY(m_f->dialogs.messages().front().endsWith(QDir::toNativeSeparators(listPath())));
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y"}));
+        QCOMPARE(items(collectionBox()), (QStringList{"x", "y"}));
 
         m_f->dialogs.clear();
         press(Button::Delete);
         QCOMPARE(m_f->dialogs.messages().size(), 1);
         QCOMPARE(m_f->dialogs.asked().size(), size_t(1)); // no data is offered for deletion
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y"}));
+        QCOMPARE(items(collectionBox()), (QStringList{"x", "y"}));
 
         // Written at last, the file holds only what the list held all along.
         StoreFixture::unblockWrites(listPath());
@@ -519,7 +561,7 @@ private slots:
         m_f->dialogs.answer(QStringLiteral("w"));
         press(Button::Rename);
         QCOMPARE(listFile(), group + "|x|/d/x\r\n" + group + "|w|/d/y\r\n");
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "w"}));
+        QCOMPARE(items(collectionBox()), (QStringList{"x", "w"}));
     }
 
     void grouping_data()
@@ -547,10 +589,10 @@ private slots:
         QCOMPARE(m_f->dialogs.asked().front().text, kAskDeleteData);
         QCOMPARE(listFile(), lines[0] + "\n" + lines[2] + "\n");
         QVERIFY(QFileInfo::exists(y + QStringLiteral("/Res/MSabcd")));
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "z"}));
-        QCOMPARE(panel()->collectionBox()->currentIndex(), -1);
+        QCOMPARE(items(collectionBox()), (QStringList{"x", "z"}));
+        QCOMPARE(collectionBox()->currentIndex(), -1);
 
-        choose(panel()->collectionBox(), 1);
+        choose(collectionBox(), 1);
         QCOMPARE(panel()->pathLabel()->text(), z);
 
         // The former third goes too, its data into the trash.
@@ -562,18 +604,26 @@ private slots:
         QVERIFY(QFileInfo::exists(m_home->filePath(QStringLiteral("xdg/Trash/files/z/Res/MSabcd"))));
         QCOMPARE(listFile(), lines[0] + "\n");
         if (grouping) // a group box is emptied only with its last collection
-            QCOMPARE(items(panel()->groupBox()), QStringList{"A"});
+            QCOMPARE(items(groupBox()), QStringList{"A"});
     }
 
-    void deleteLastOfAGroupEmptiesTheGroupBox()
+    // The group goes with its last collection, and the group box chooses no other in its place;
+    // the groups that still have collections stay listed.
+    void deleteLastOfAGroupTakesTheGroupFromTheGroupBox()
     {
         start(true, "A|x|/nowhere/x\r\nB|z|/nowhere/z\r\n");
-        choose(panel()->groupBox(), 1);
-        choose(panel()->collectionBox(), 0);
+        choose(groupBox(), 1);
+        choose(collectionBox(), 0);
         press(Button::Delete);
-        QCOMPARE(panel()->groupBox()->count(), 0);
-        QCOMPARE(panel()->groupBox()->currentText(), QString());
+        QCOMPARE(items(groupBox()), QStringList{"A"});
+        QCOMPARE(groupBox()->currentIndex(), -1);
+        QCOMPARE(groupBox()->currentText(), QString());
+        QCOMPARE(collectionBox()->count(), 0);
         QCOMPARE(listFile(), QByteArray("A|x|/nowhere/x\r\n"));
+
+        // The group left is there to choose.
+        choose(groupBox(), 0);
+        QCOMPARE(items(collectionBox()), QStringList{"x"});
     }
 
     void deleteRefusesWhatIsNoCollection_data()
@@ -672,7 +722,7 @@ private slots:
             qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(QStringLiteral("blocker/xdg"))));
         }
         start(false, "|c|" + c.toUtf8() + "\r\n");
-        choose(panel()->collectionBox(), 0);
+        choose(collectionBox(), 0);
         m_f->dialogs.answer(true);
         const QStringList currentBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         press(Button::Delete);
@@ -710,8 +760,8 @@ private slots:
         QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Имя сборника->x"));
         QCOMPARE(listFile(), grouping ? QByteArray("A|w|/d/1\r\nB|x|/d/2\r\nA|x|/d/3\r\n")
                                       : QByteArray("|x|/d/1\r\n|w|/d/2\r\n"));
-        QCOMPARE(panel()->collectionBox()->itemText(position), QStringLiteral("w"));
-        QCOMPARE(panel()->collectionBox()->currentText(), QStringLiteral("w"));
+        QCOMPARE(collectionBox()->itemText(position), QStringLiteral("w"));
+        QCOMPARE(collectionBox()->currentText(), QStringLiteral("w"));
     }
 
     // Entries that read alike are told apart by their folder, and equal ones by their order.
@@ -731,42 +781,42 @@ private slots:
                                       : QByteArray("|x|/d/1\r\n|x|/d/2\r\n|x|/d/1\r\n|w|/d/3\r\n"));
 
         // The second of two equal lines.
-        choose(panel()->collectionBox(), grouping ? 1 : 2);
+        choose(collectionBox(), grouping ? 1 : 2);
         m_f->dialogs.answer(QStringLiteral("v"));
         press(Button::Rename);
         QCOMPARE(listFile(), grouping ? QByteArray("A|x|/d/1\r\nB|x|/d/2\r\nA|v|/d/1\r\nA|w|/d/3\r\n")
                                       : QByteArray("|x|/d/1\r\n|x|/d/2\r\n|v|/d/1\r\n|w|/d/3\r\n"));
 
-        choose(panel()->collectionBox(), grouping ? 2 : 3);
+        choose(collectionBox(), grouping ? 2 : 3);
         m_f->dialogs.answer(false);
         press(Button::Delete);
         QCOMPARE(listFile(), grouping ? QByteArray("A|x|/d/1\r\nB|x|/d/2\r\nA|v|/d/1\r\n")
                                       : QByteArray("|x|/d/1\r\n|x|/d/2\r\n|v|/d/1\r\n"));
-        QCOMPARE(items(panel()->collectionBox()), grouping ? QStringList({"x", "v"}) : QStringList({"x", "x", "v"}));
-        QCOMPARE(panel()->collectionFolders(),
+        QCOMPARE(items(collectionBox()), grouping ? QStringList({"x", "v"}) : QStringList({"x", "x", "v"}));
+        QCOMPARE(folders(),
                  grouping ? QStringList({"/d/1", "/d/1"}) : QStringList({"/d/1", "/d/2", "/d/1"}));
     }
 
     void renameGroupAndMove()
     {
         start(true, "A|x|/d/x\r\nA|y|/d/y\r\nB|z|/d/z\r\n");
-        choose(panel()->groupBox(), 0);
+        choose(groupBox(), 0);
         m_f->dialogs.answer(QStringLiteral("C"));
         press(Button::RenameGroup);
         QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Имя группы->A"));
         QCOMPARE(listFile(), QByteArray("C|x|/d/x\r\nC|y|/d/y\r\nB|z|/d/z\r\n"));
-        QCOMPARE(items(panel()->groupBox()), (QStringList{"C", "B"}));
+        QCOMPARE(items(groupBox()), (QStringList{"C", "B"}));
 
         // The renamed group is the chosen one: its collections move.
-        choose(panel()->groupBox(), 0);
-        choose(panel()->collectionBox(), 0);
+        choose(groupBox(), 0);
+        choose(collectionBox(), 0);
         m_f->dialogs.clear();
         m_f->dialogs.answer(QStringLiteral("B"));
         press(Button::MoveToGroup);
         QCOMPARE(m_f->dialogs.asked().front().text, QStringLiteral("Имя группы|Имя сборника->x"));
         QCOMPARE(listFile(), QByteArray("B|x|/d/x\r\nC|y|/d/y\r\nB|z|/d/z\r\n"));
-        QCOMPARE(items(panel()->collectionBox()), QStringList{"y"});
-        choose(panel()->collectionBox(), 0);
+        QCOMPARE(items(collectionBox()), QStringList{"y"});
+        choose(collectionBox(), 0);
         QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/y"));
     }
 
@@ -779,7 +829,7 @@ private slots:
         const QString y = QDir(dataFolder()).filePath(QStringLiteral("y"));
         chooseEntry(grouping, 1);
         press(Button::Open);
-        QCOMPARE(collectionState().current_collection_path, y);
+        QCOMPARE(collectionDocument().folder(), y);
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
         QCOMPARE(shownTitle(), QStringLiteral("y"));
@@ -787,16 +837,16 @@ private slots:
 
         QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(panel()->isVisible());
-        QCOMPARE(panel()->collectionBox()->currentIndex(), -1);
-        QCOMPARE(panel()->collectionBox()->currentText(), QString());
-        QCOMPARE(items(panel()->collectionBox()), (QStringList{"x", "y", "z"}));
+        QCOMPARE(collectionBox()->currentIndex(), -1);
+        QCOMPARE(collectionBox()->currentText(), QString());
+        QCOMPARE(items(collectionBox()), (QStringList{"x", "y", "z"}));
     }
 
     void openRefusesAFolderThatIsGone()
     {
         const QString gone = QDir(dataFolder()).filePath(QStringLiteral("gone"));
         start(false, "|gone|" + gone.toUtf8() + "\r\n");
-        choose(panel()->collectionBox(), 0);
+        choose(collectionBox(), 0);
         press(Button::Open);
         QCOMPARE(m_f->dialogs.messages(),
                  QStringList{QStringLiteral("Папка сборника не найдена: ") + QDir::toNativeSeparators(gone)});
@@ -811,7 +861,7 @@ private slots:
         const QString ask = QStringLiteral("Создайте или откройте сборник!");
         QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
         QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
-        choose(panel()->collectionBox(), 0);
+        choose(collectionBox(), 0);
         QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
         QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
     }
@@ -820,7 +870,7 @@ private slots:
     {
         start(false, "|x|/d/1\r\n|x|/d/2\r\n");
         settings().yes_group = true; // changed in the settings window after the start
-        choose(panel()->collectionBox(), 1);
+        choose(collectionBox(), 1);
         m_f->dialogs.answer(QStringLiteral("w"));
         press(Button::Rename);
         QCOMPARE(listFile(), QByteArray("|x|/d/1\r\n|w|/d/2\r\n"));

@@ -196,7 +196,7 @@ private slots:
             QVERIFY(!name.isEmpty());
             const QString path = folder + QLatin1Char('/') + name;
             write(path, tree);
-            collectionState().tree_file_name = name;
+            collectionDocument().setTreeFileName(name);
             f.open(folder);
             QCOMPARE(collectionModel().nodeCount(), 3);
             QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));

@@ -25,7 +25,7 @@ using namespace kinds;
 
 QString dataFileOf(const StoreFixture &f, const QString &rows)
 {
-    return QDir(collectionState().current_collection_path)
+    return QDir(collectionDocument().folder())
         .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
 }
 
@@ -159,12 +159,12 @@ private slots:
         workspace().plainViewer()->insertPlainText(QStringLiteral("строка"));
         f.select(kSection);
         f.select(kPlain);
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
 
         f.dialogs.answer(QVariant::fromValue(kChosen));
         QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
         QCOMPARE(workspace().plainViewer()->font().family(), QStringLiteral("Courier New"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         f.select(kSection);
         QCOMPARE(f.read(dataFileOf(f, kPlain)), QByteArray("@&|Courier New|14|1|$000000C8\r\nстрока\r\n"));
     }
@@ -203,7 +203,7 @@ private slots:
         QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
         QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("font"));
-        QCOMPARE(collectionState().data_changed, !cancel);
+        QCOMPARE(collectionDocument().hasPendingData(), !cancel);
         QCOMPARE(formatAt(edit, 2), plainBefore);
 
         const QTextCharFormat inRange = formatAt(edit, 7);
@@ -238,7 +238,7 @@ private slots:
         mainWindow()->commandHandler().fontCommand();
         QVERIFY(f.dialogs.asked().empty());
         QCOMPARE(workspace().plainViewer()->font(), before);
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
     }
 
     // LOAD_IM shows exactly while a picture column is on screen and adds to that column, also

@@ -69,13 +69,13 @@ private slots:
         const QString expected = f.root() + QStringLiteral("/DataA/Пример");
         QCOMPARE(copy, expected);
         expectSameFiles(copy);
-        QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
+        QCOMPARE(QFileInfo(collectionDocument().folder()).canonicalFilePath(),
                  QFileInfo(expected).canonicalFilePath());
         QCOMPARE(collectionModel().rowCount(), 3);
         QVERIFY(collectionTree()->isExpanded(collectionModel().index(2, 0)));
         QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
         QVERIFY(workspace().plainViewer()->toPlainText().startsWith(QStringLiteral("Это пример сборника.")));
-        QCOMPARE(shownTitle(), collectionState().current_collection_path);
+        QCOMPARE(shownTitle(), collectionDocument().folder());
         QCOMPARE(f.read(programFilePath(QStringLiteral("SpisS.txt"))), ("|Пример|" + expected + "\r\n").toUtf8());
 
         f.window->close();
@@ -96,7 +96,7 @@ private slots:
         item->trigger();
         const QString second = f.root() + QStringLiteral("/DataA/Пример 2");
         expectSameFiles(second);
-        QCOMPARE(QFileInfo(collectionState().current_collection_path).canonicalFilePath(),
+        QCOMPARE(QFileInfo(collectionDocument().folder()).canonicalFilePath(),
                  QFileInfo(second).canonicalFilePath());
         QVERIFY(!QFileInfo::exists(first + QStringLiteral("/Res/MSa001")));
         QVERIFY(f.dialogs.messages().isEmpty());
@@ -128,7 +128,7 @@ private slots:
                  qPrintable(f.dialogs.messages().first()));
         QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList());
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
 
         const QString killed = data + QStringLiteral("/.pramo-example-Ab12Cd");
         QVERIFY(QDir().mkpath(killed + QStringLiteral("/Res")));
@@ -177,7 +177,7 @@ private slots:
         exampleItem(f.window.get())->trigger();
         QCOMPARE(f.dialogs.messages().size(), 1);
         QVERIFY(f.dialogs.messages().first().startsWith(QStringLiteral("Пример сборника не найден")));
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
         QVERIFY(!QFileInfo::exists(f.root() + QStringLiteral("/DataA/Пример")));
     }
 };

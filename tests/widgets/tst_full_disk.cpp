@@ -97,14 +97,14 @@ private slots:
         QVERIFY(!workspace().nodeData().saveSelectedNodeData(false));
         QCOMPARE(f.dialogs.messages(), QStringList{kWriteFailed + QDir::toNativeSeparators(dataFile)});
         QCOMPARE(f.read(dataFile), kText);
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
 
         // A tree save.
         f.dialogs.clear();
         QVERIFY(!workspace().writeTreeFile());
         QCOMPARE(f.dialogs.messages(), QStringList{kWriteFailed + QDir::toNativeSeparators(treeFile)});
         QCOMPARE(f.read(treeFile), kTree);
-        QVERIFY(collectionState().tree_changed);
+        QVERIFY(collectionDocument().isTreeModified());
 
         // Closing: both failures are said, and the user may stay with the edits.
         f.dialogs.clear();

@@ -13,7 +13,11 @@
 #include "store/node_viewers.h"
 #include "store/image_pane.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,7 +31,7 @@ const QByteArray kTree = "R|0|Раздел|0|\r\nP|1|Текст|1|\r\nP|1|Дру
 
 QString dataFileOf(const StoreFixture &f, const QString &rows)
 {
-    return QDir(collectionState().current_collection_path)
+    return QDir(collectionDocument().folder())
         .filePath(QStringLiteral("Res/") + f.node(rows)->data()->fileName());
 }
 
@@ -52,6 +56,15 @@ QImage picture(int w, int h, QColor c)
     return img;
 }
 
+// Takes the links the desktop is asked to open.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
 } // namespace
 
 class NodeDataTest : public QObject {
@@ -74,7 +87,7 @@ private slots:
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@"));
         QVERIFY(f.window->bars().findt->isVisible());
         type(QStringLiteral("Покупки"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/1"));
         const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
         QVERIFY(ref.startsWith(QLatin1String("MS@MS")));
@@ -83,7 +96,7 @@ private slots:
         const QByteArray data = f.read(dataFileOf(f, QStringLiteral("0/0")));
         QVERIFY(data.startsWith("@&|"));
         QVERIFY(data.endsWith("\r\nПокупки\r\n"));
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
 
         // Edited again and the window closed: saved without a question, into the same file.
         f.select(QStringLiteral("0/0"));
@@ -124,6 +137,93 @@ private slots:
         QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Normal));
     }
 
+    // A note from another program shows its picture and link; Ctrl+click opens the link, a pasted
+    // picture goes in, and after an edit the file keeps the picture it had byte for byte.
+    void formattedNoteKeepsPicturesAndLinks()
+    {
+        StoreFixture f;
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        picture(12, 8, QColor(220, 0, 0)).save(&png, "PNG");
+        const QByteArray pict = "{\\pict\\pngblip\\picw12\\pich8\\picwgoal360\\pichgoal240 " + png.data().toHex() + "}";
+        const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Look " + pict
+                               + " at {\\field{\\*\\fldinst{HYPERLINK \"https://example.org/page\"}}{\\fldrslt{\\ul this link}}}."
+                                 "\\par}";
+        m_folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Узел|2|MR@MRab12\r\nP|1|Другой|1|\r\n");
+        QFile file(m_folder + QStringLiteral("/Res/MRab12"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rtf);
+        file.close();
+        f.open(m_folder);
+        f.select(QStringLiteral("0/0"));
+        QTextEdit *editor = workspace().richViewer();
+        QVERIFY(editor && editor->isVisible());
+
+        const QImage shown = editor->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                red += shown.pixelColor(x, y) == QColor(220, 0, 0);
+        }
+        QVERIFY2(red >= 20 * 14, qPrintable(QString::number(red)));  // 24 x 16 pixels at 96 dpi
+
+        LinkCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        QTextCursor onLink(editor->document());
+        onLink.setPosition(editor->toPlainText().indexOf(QStringLiteral("link")));
+        const QPoint at = editor->cursorRect(onLink).center() + QPoint(2, 0);
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(catcher.opened.isEmpty());
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/page"))});
+
+        QTextCursor start(editor->document());
+        editor->setTextCursor(start);
+        editor->insertPlainText(QStringLiteral("Слово "));
+        editor->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setImage(picture(5, 4, QColor(0, 0, 200)));
+        editor->paste();
+        f.select(QStringLiteral("0/1"));
+
+        const QByteArray saved = f.read(m_folder + QStringLiteral("/Res/MRab12"));
+        QVERIFY(saved.contains(pict));
+        QVERIFY(saved.contains("HYPERLINK \"https://example.org/page\""));
+        QVERIFY(saved.contains("{\\pict\\pngblip\\picw5\\pich4"));
+        QVERIFY(saved.contains("Look"));
+    }
+
+    // Tables are lines of text in the editor: the first save keeps the note as it was beside it.
+    void formattedNoteWithATableKeepsTheOriginalAtTheFirstSave()
+    {
+        StoreFixture f;
+        const QByteArray rtf = "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl one\\cell two\\cell\\row\\pard after\\par}";
+        m_folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Узел|2|MR@MRab12\r\nP|1|Другой|1|\r\n");
+        const QString path = m_folder + QStringLiteral("/Res/MRab12");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rtf);
+        file.close();
+        f.open(m_folder);
+        f.select(QStringLiteral("0/0"));
+        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("one\ttwo\nafter"));
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));  // nothing saved, nothing kept
+
+        f.select(QStringLiteral("0/0"));
+        workspace().richViewer()->insertPlainText(QStringLiteral("x"));
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(f.read(path + QStringLiteral(".damaged")), rtf);
+        QVERIFY(f.dialogs.asked().back().text.contains(QStringLiteral("Таблицы заметки сохранены как текст")));
+        QVERIFY(f.read(path).contains("two"));
+
+        // Saved once, the note holds text only: no second copy.
+        f.select(QStringLiteral("0/0"));
+        workspace().richViewer()->insertPlainText(QStringLiteral("y"));
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged.1")));
+    }
+
     void picturesKeepSizesAndTexts()
     {
         StoreFixture f;
@@ -162,9 +262,9 @@ private slots:
         setKind(f, QStringLiteral("0/2"), 2);
         QVERIFY(workspace().imagePane()->addPicture(picture(40, 20, Qt::blue)));
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
         workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/0"));
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 1);
@@ -398,17 +498,17 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(!workspace().nodeData().saveSelectedNodeData());
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(!f.dialogs.messages().isEmpty());
 
         // Leaving the node fails too; once the disk is right again the closing save writes it.
         f.select(QStringLiteral("0/1"));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(QFile::remove(res));
         QVERIFY(QDir().mkpath(res));
         f.window->close();
         QVERIFY(f.read(dataFileOf(f, QStringLiteral("0/0"))).endsWith("\r\nважное\r\n"));
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
     }
 };
 

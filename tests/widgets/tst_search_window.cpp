@@ -4,6 +4,7 @@
 #include "controls/image_button.h"
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
+#include "model/collection_list_model.h"
 #include "model/tree_node.h"
 #include "platform/program_folder.h"
 #include "search/search_worker.h"
@@ -18,7 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -61,9 +62,30 @@ QStringList items(const QComboBox *box)
     return out;
 }
 
-QStringList row(const QTableWidget *grid, int r)
+// The cells of a row as the results view shows them.
+QStringList row(const QTableView *grid, int r)
 {
-    return {grid->item(r, 0)->text(), grid->item(r, 1)->text(), grid->item(r, 2)->text()};
+    const QAbstractItemModel *m = grid->model();
+    return {m->index(r, 0).data().toString(), m->index(r, 1).data().toString(), m->index(r, 2).data().toString()};
+}
+
+int rowCount(const QTableView *grid) { return grid->model()->rowCount(); }
+
+QComboBox *groupChoice(const SearchWindow *w) { return w->findChild<QComboBox *>(QStringLiteral("group_choice")); }
+QComboBox *collectionChoice(const SearchWindow *w)
+{
+    return w->findChild<QComboBox *>(QStringLiteral("collection_choice"));
+}
+
+QComboBox *panelBox(const char *name) { return bars().listPanel->findChild<QComboBox *>(QLatin1String(name)); }
+
+// The folders of a choice's entries, position for position.
+QStringList folders(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemData(i, CollectionListModel::FolderRole).toString();
+    return out;
 }
 
 int bottom(const QWidget *w) { return w->y() + w->height(); }
@@ -113,8 +135,8 @@ class SearchWindowTest : public QObject {
 
     void openRow(SearchWindow *w, int r)
     {
-        QTableWidget *grid = w->resultGrid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 1)).center());
+        QTableView *grid = w->resultView();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(r, 1)).center());
     }
 
 private slots:
@@ -157,34 +179,34 @@ private slots:
         QCOMPARE(w->groupLabel()->pos(), QPoint(5, 7));
         QCOMPARE(w->groupLabel()->text(), QStringLiteral("Поиск в группе"));
         const bool grouping = layout == Layout::Grouping;
-        QCOMPARE(w->groupChoice() != nullptr, grouping);
+        QCOMPARE(groupChoice(w) != nullptr, grouping);
         QCOMPARE(w->frame() != nullptr, grouping);
         QCOMPARE(w->folderButton() != nullptr, layout == Layout::GroupFolder);
         int choiceTop = bottom(w->groupLabel()) + 6;
         if (grouping) {
-            QCOMPARE(w->groupChoice()->geometry(), QRect(7, bottom(w->groupLabel()), 417, 25));
-            QCOMPARE(w->groupChoice()->currentText(), QStringLiteral("Имя группы"));
-            QCOMPARE(w->groupChoice()->toolTip(), QStringLiteral("Название группы к которой относится сборник"));
-            QCOMPARE(items(w->groupChoice()), (QStringList{"A", "B"}));
-            choiceTop = bottom(w->groupChoice()) + 6;
+            QCOMPARE(groupChoice(w)->geometry(), QRect(7, bottom(w->groupLabel()), 417, 25));
+            QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("Имя группы"));
+            QCOMPARE(groupChoice(w)->toolTip(), QStringLiteral("Название группы к которой относится сборник"));
+            QCOMPARE(items(groupChoice(w)), (QStringList{"A", "B"}));
+            choiceTop = bottom(groupChoice(w)) + 6;
             QVERIFY(w->frame()->geometry().contains(w->currentListCheck()->geometry()));
-            QVERIFY(w->frame()->geometry().contains(w->groupChoice()->geometry()));
+            QVERIFY(w->frame()->geometry().contains(groupChoice(w)->geometry()));
         }
         if (layout == Layout::GroupFolder) {
             QCOMPARE(w->folderButton()->geometry(), QRect(395, 7, 30, 25));
             QCOMPARE(w->folderButton()->pictureName(), QStringLiteral("butt"));
         }
-        QCOMPARE(w->collectionChoice()->geometry(), QRect(5, choiceTop, 417, 25));
-        QCOMPARE(w->collectionChoice()->currentText(), QStringLiteral("Имя сборника"));
-        QCOMPARE(w->collectionChoice()->toolTip(), QStringLiteral("Имя сборника для загрузки"));
+        QCOMPARE(collectionChoice(w)->geometry(), QRect(5, choiceTop, 417, 25));
+        QCOMPARE(collectionChoice(w)->currentText(), QStringLiteral("Имя сборника"));
+        QCOMPARE(collectionChoice(w)->toolTip(), QStringLiteral("Имя сборника для загрузки"));
         // With the list kept and no groups, the choice is the list panel's.
-        QCOMPARE(items(w->collectionChoice()), layout == Layout::List ? (QStringList{"x", "y"}) : QStringList());
+        QCOMPARE(items(collectionChoice(w)), layout == Layout::List ? (QStringList{"x", "y"}) : QStringList());
 
         QVERIFY(w->dataCheck()->isChecked());
         QVERIFY(!w->titleCheck()->isChecked());
         QVERIFY(!w->currentListCheck()->isEnabled());
         QVERIFY(!w->currentListLabel()->isEnabled());
-        QCOMPARE(w->dataCheck()->y() >= bottom(w->collectionChoice()), true);
+        QCOMPARE(w->dataCheck()->y() >= bottom(collectionChoice(w)), true);
 
         const int buttons = w->startButton()->y();
         QCOMPARE(w->startButton()->geometry(), QRect(5, buttons, 40, 20));
@@ -199,14 +221,15 @@ private slots:
         QCOMPARE(w->searchField()->x() + w->searchField()->width(), 430 - 7);
 
         QCOMPARE(w->progressBar()->geometry(), QRect(5, bottom(w->startButton()) + 3, 417, 15));
-        QTableWidget *grid = w->resultGrid();
+        QTableView *grid = w->resultView();
         QCOMPARE(grid->geometry().topLeft(), QPoint(3, bottom(w->progressBar()) + 3));
         QCOMPARE(bottom(grid), 430 - 3);
-        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(rowCount(grid), 0);
         QCOMPARE(grid->columnWidth(0), 120);
         QCOMPARE(grid->columnWidth(1), 150);
         QCOMPARE(grid->columnWidth(2), 150);
-        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("На диске"));
+        for (const auto &[column, title] : {std::pair{0, "Сборник"}, std::pair{1, "Текст"}, std::pair{2, "На диске"}})
+            QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(title));
         QVERIFY(m_f->dialogs.messages().isEmpty()); // every picture was found
     }
 
@@ -216,12 +239,12 @@ private slots:
         collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n", {{"MS1", kFormatLine + "слово\r\n"}});
         SearchWindow *w = groupFolderWindow();
         QVERIFY(search(w, QStringLiteral("слово")));
-        QCOMPARE(w->resultGrid()->rowCount(), 1);
+        QCOMPARE(rowCount(w->resultView()), 1);
         w->close();
         QVERIFY(w->isHidden());
         QCOMPARE(window(), w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->resultGrid()->rowCount(), 1);
+        QCOMPARE(rowCount(w->resultView()), 1);
     }
 
     void groupFolderChoice_data()
@@ -253,8 +276,8 @@ private slots:
         QFETCH(QStringList, choice);
         for (QString &c : choice)
             c = m_home->filePath(c);
-        QCOMPARE(items(w->collectionChoice()), choice);
-        QCOMPARE(w->collectionFolders(), choice);
+        QCOMPARE(items(collectionChoice(w)), choice);
+        QCOMPARE(folders(collectionChoice(w)), choice);
         QTEST(w->groupLabel()->text(), "label");
     }
 
@@ -290,11 +313,11 @@ private slots:
         start(layout, "A|a|" + first + "\r\nB|b|" + empty.toUtf8() + "\r\n");
         SearchWindow *w = window();
         if (!group.isEmpty()) {
-            w->groupChoice()->setCurrentIndex(0);
-            emit w->groupChoice()->activated(0);
+            groupChoice(w)->setCurrentIndex(0);
+            emit groupChoice(w)->activated(0);
         }
         if (group == QLatin1String("typed over"))
-            w->groupChoice()->setEditText(QStringLiteral("А"));
+            groupChoice(w)->setEditText(QStringLiteral("А"));
         w->titleCheck()->setChecked(titlesOnly);
         w->dataCheck()->setChecked(!titlesOnly);
         QSignalSpy starts(&w->worker(), &SearchWorker::started);
@@ -303,7 +326,7 @@ private slots:
         QTEST(m_f->dialogs.messages(), "messages");
         QFETCH(bool, started);
         QCOMPARE(!starts.isEmpty(), started);
-        QCOMPARE(w->resultGrid()->rowCount(), started ? 1 : 0);
+        QCOMPARE(rowCount(w->resultView()), started ? 1 : 0);
     }
 
     void groupChosenTakesTheListPanelsCollections()
@@ -313,17 +336,63 @@ private slots:
         const QString c = collection(groupRoot(), QStringLiteral("c"), "R|0|Р|0|\r\n");
         start(Layout::Grouping, "A|a|" + a.toUtf8() + "\r\nB|b|" + b.toUtf8() + "\r\nB|c|" + c.toUtf8() + "\r\n");
         SearchWindow *w = window();
-        w->groupChoice()->setCurrentIndex(1);
-        emit w->groupChoice()->activated(1);
-        QCOMPARE(items(w->collectionChoice()), (QStringList{"b", "c"}));
-        QCOMPARE(w->collectionFolders(), (QStringList{b, c}));
-        QCOMPARE(bars().listPanel->groupBox()->currentText(), QStringLiteral("B"));
-        QCOMPARE(items(bars().listPanel->collectionBox()), (QStringList{"b", "c"}));
+        groupChoice(w)->setCurrentIndex(1);
+        emit groupChoice(w)->activated(1);
+        QCOMPARE(items(collectionChoice(w)), (QStringList{"b", "c"}));
+        QCOMPARE(folders(collectionChoice(w)), (QStringList{b, c}));
+        QCOMPARE(panelBox("group_box")->currentText(), QStringLiteral("B"));
+        QCOMPARE(items(panelBox("collection_box")), (QStringList{"b", "c"}));
         QVERIFY(w->startButton()->isEnabled());
         QCOMPARE(w->startButton()->shownState(), ImageButton::State::Normal);
     }
 
-    // The Part's edge cases for the rows: one per file with its first matching line, never the
+    // The choices show the list panel's list as it stands: a group made in the panel after the
+    // window opened is there to choose, an entry renamed shows its new name, and a group that
+    // went takes the choice with it, so START waits for a group again.
+    void choicesFollowTheListPanel()
+    {
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n",
+                                     {{"MS1", kFormatLine + "слово\r\n"}});
+        start(Layout::Grouping, "A|a|" + a.toUtf8() + "\r\n");
+        settings().path_data = groupRoot();
+        SearchWindow *w = window();
+        QCOMPARE(items(groupChoice(w)), QStringList{"A"});
+
+        panelBox("group_box")->setEditText(QStringLiteral("B"));
+        panelBox("collection_box")->setEditText(QStringLiteral("b"));
+        press(bars().listPanel->button(CollectionListPanel::Button::Create));
+        const QString b = QDir(groupRoot()).filePath(QStringLiteral("b"));
+        QCOMPARE(items(groupChoice(w)), (QStringList{"A", "B"}));
+        QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("Имя группы"));
+        groupChoice(w)->setCurrentIndex(1);
+        emit groupChoice(w)->activated(1);
+        QCOMPARE(items(collectionChoice(w)), QStringList{"b"});
+        QCOMPARE(folders(collectionChoice(w)), QStringList{b});
+
+        // The window's group choice chose the group in the panel too, and no entry of it.
+        QCOMPARE(panelBox("collection_box")->currentIndex(), -1);
+        panelBox("collection_box")->setCurrentIndex(0);
+        emit panelBox("collection_box")->activated(0);
+        m_f->dialogs.answer(QStringLiteral("b2"));
+        press(bars().listPanel->button(CollectionListPanel::Button::Rename));
+        QCOMPARE(items(collectionChoice(w)), QStringList{"b2"});
+        collectionChoice(w)->setCurrentIndex(0);
+
+        m_f->dialogs.answer(false); // the data stays
+        press(bars().listPanel->button(CollectionListPanel::Button::Delete));
+        QCOMPARE(items(groupChoice(w)), QStringList{"A"});
+        QCOMPARE(groupChoice(w)->currentIndex(), -1);
+        QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("Имя группы"));
+        QCOMPARE(collectionChoice(w)->count(), 0);
+        QCOMPARE(collectionChoice(w)->currentText(), QStringLiteral("Имя сборника"));
+        QVERIFY(QFileInfo(b + QStringLiteral("/Res")).isDir());
+        QSignalSpy starts(&w->worker(), &SearchWorker::started);
+        search(w, QStringLiteral("слово"));
+        QVERIFY(starts.isEmpty());
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
+    }
+
+    // The edge cases of the rows: one per file with its first matching line, never the
     // format line, never a picture, case-sensitive; a second START lists every hit again.
     void rowsOfASearch()
     {
@@ -337,21 +406,21 @@ private slots:
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("слово")));
         QVERIFY(search(w, QStringLiteral("слово")));
-        QTableWidget *grid = w->resultGrid();
+        QTableView *grid = w->resultView();
         const QStringList dataRow{"a", "первое слово", a + "/Res/MS1"};
-        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(rowCount(grid), 2);
         QCOMPARE(row(grid, 0), dataRow);
         QCOMPARE(row(grid, 1), dataRow);
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("Слово")));
-        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(rowCount(grid), 3);
         QCOMPARE(row(grid, 2), (QStringList{"a", "Слово в заголовке", a}));
         // Every cell's hint is its text.
-        QCOMPARE(grid->item(0, 2)->toolTip(), a + "/Res/MS1");
+        QCOMPARE(grid->model()->index(0, 2).data(Qt::ToolTipRole).toString(), a + "/Res/MS1");
         QCOMPARE(w->progressBar()->value(), w->progressBar()->maximum());
 
         press(w->clearButton());
-        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(rowCount(grid), 0);
         QCOMPARE(w->progressBar()->value(), w->progressBar()->minimum() - 1);
     }
 
@@ -366,8 +435,8 @@ private slots:
         SearchWindow *w = groupFolderWindow();
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("дом")));
-        QTableWidget *grid = w->resultGrid();
-        QCOMPARE(grid->rowCount(), 4);
+        QTableView *grid = w->resultView();
+        QCOMPARE(rowCount(grid), 4);
         QCOMPARE(row(grid, 0), (QStringList{"a", "Старый дом", a}));
         QCOMPARE(row(grid, 1), (QStringList{"b", "Новый дом", b}));
         QCOMPARE(row(grid, 2), (QStringList{"a", "дом у реки", a + "/Res/MS1"}));
@@ -380,13 +449,13 @@ private slots:
         collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n", {{"MS1", kFormatLine + "слово\r\n"}});
         SearchWindow *w = groupFolderWindow();
         QVERIFY(search(w, QStringLiteral("слово")));
-        QTableWidget *grid = w->resultGrid();
+        QTableView *grid = w->resultView();
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, grid->viewport()->height() - 5));
-        QVERIFY(collectionState().current_collection_path.isEmpty());
+        QVERIFY(collectionDocument().folder().isEmpty());
         QVERIFY(!w->currentListCheck()->isEnabled());
         openRow(w, 0);
-        QVERIFY(!collectionState().current_collection_path.isEmpty());
+        QVERIFY(!collectionDocument().folder().isEmpty());
     }
 
     void dataHitOfSeveralNodesSelectsTheLastAndExpandsAll()
@@ -420,7 +489,7 @@ private slots:
         w->dataCheck()->setChecked(false);
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("Окно")));
-        QCOMPARE(w->resultGrid()->rowCount(), 1);
+        QCOMPARE(rowCount(w->resultView()), 1);
         w->searchField()->setText(QStringLiteral("Сад"));
         openRow(w, 0);
         QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0/0")));
@@ -431,7 +500,7 @@ private slots:
         press(w->startButton());
         QVERIFY(!w->isSearching());
         QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("1")));
-        QCOMPARE(w->resultGrid()->rowCount(), 1);
+        QCOMPARE(rowCount(w->resultView()), 1);
     }
 
     void unsavedTreeIsSearchedAsShown()
@@ -440,12 +509,12 @@ private slots:
         const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Дом|0|\r\n", {{"MS1", kFormatLine + "x\r\n"}});
         SearchWindow *w = groupFolderWindow();
         m_f->open(a);
-        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Новый дом"));
-        QVERIFY(collectionState().tree_changed);
+        collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Новый дом"));
+        QVERIFY(collectionDocument().isTreeModified());
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("Новый")));
-        QCOMPARE(w->resultGrid()->rowCount(), 1);
-        QCOMPARE(w->resultGrid()->item(0, 1)->text(), QStringLiteral("Новый дом"));
+        QCOMPARE(rowCount(w->resultView()), 1);
+        QCOMPARE(row(w->resultView(), 0).at(1), QStringLiteral("Новый дом"));
     }
 
     void reread_data()
@@ -490,9 +559,9 @@ private slots:
         SearchWindow *w = groupFolderWindow();
         QVERIFY(search(w, QStringLiteral("слово")));
         m_f->open(other);
-        collectionModel().rename(m_f->node(QStringLiteral("0")), QStringLiteral("Изменён"));
+        collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Изменён"));
         openRow(w, 0);
-        QCOMPARE(collectionState().current_collection_path, a);
+        QCOMPARE(collectionDocument().folder(), a);
         QVERIFY(m_f->treeFile(other).contains("Изменён"));
     }
 
@@ -533,7 +602,7 @@ private slots:
         QVERIFY(stopped);
         QCOMPARE(steps, 5000);
         QVERIFY2(done < steps, qPrintable(QString::number(done)));
-        QCOMPARE(w->resultGrid()->rowCount(), hits);
+        QCOMPARE(rowCount(w->resultView()), hits);
         QVERIFY(pressedWhileSearching);
         QVERIFY(hits > 0);
 
@@ -547,7 +616,7 @@ private slots:
         press(w->startButton());
         QVERIFY(end.wait(20000));
         QCOMPARE(starts.count(), 1);
-        QCOMPARE(w->resultGrid()->rowCount(), 500);
+        QCOMPARE(rowCount(w->resultView()), 500);
         QCOMPARE(end.count(), 1);
         QCOMPARE(end.at(0).at(0).toBool(), false);
         // The handlers hold this function's locals.

@@ -141,6 +141,52 @@ private slots:
 
     // Another user cannot make the socket first: it lives in the user's own runtime folder, and
     // only its owner may connect, whatever the umask the program was started with.
+    // The folder goes over whole, whatever its name holds; an earlier build's first instance
+    // still reads the raise it looks for first.
+    void secondStartWithAFolderAsksTheFirstToOpenIt_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("/home/u/Notes/Home");
+        QTest::newRow("spaces and Cyrillic") << QStringLiteral("/home/u/Мои заметки/Дом и сад");
+        QTest::newRow("line end and percent in a name") << QStringLiteral("/tmp/a\nopen /etc/b%0A");
+        QTest::newRow("as long as a path may be") << QStringLiteral("/") + QString(2047, QChar(0x0434));
+    }
+
+    void secondStartWithAFolderAsksTheFirstToOpenIt()
+    {
+        QFETCH(QString, folder);
+        OwnRuntimeFolder runtime;
+        SingleInstance first(testKey());
+        QVERIFY(first.acquire());
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+        SingleInstance second(testKey());
+        QVERIFY(!second.acquire(folder));
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toString(), folder);
+        QCOMPARE(raised.size(), 1);
+    }
+
+    void anEarlierFirstInstanceHearsTheRaiseBeforeAFolder()
+    {
+        OwnRuntimeFolder runtime;
+        const QString socket = SingleInstance::socketPath(testKey());
+        QLockFile lock(socket + QStringLiteral(".lock"));
+        QVERIFY(lock.tryLock(0));
+        QLocalServer earlier;
+        QVERIFY(earlier.listen(socket));
+        SingleInstance next(testKey());
+        QVERIFY(!next.acquire(QStringLiteral("/home/u/Notes")));
+        QVERIFY(earlier.waitForNewConnection(2000));
+        QLocalSocket *request = earlier.nextPendingConnection();
+        QByteArray said;
+        while (request->waitForReadyRead(2000))
+            said += request->readAll();
+        said += request->readAll();
+        // It read 64 bytes at most, and found "raise" in them.
+        QVERIFY2(said.startsWith("raise\n"), said.constData());
+    }
+
     void theSocketIsTheUsersOwn_data()
     {
         QTest::addColumn<int>("umask");

@@ -209,12 +209,12 @@ private slots:
                                             "именем. Выберите новую папку. Файл: ")
                              + QDir::toNativeSeparators(taken + QStringLiteral("/Res/MSab12"))});
         QVERIFY(!QFileInfo::exists(taken + QStringLiteral("/Дерево.txt")));
-        QCOMPARE(collectionState().current_collection_path, home);
+        QCOMPARE(collectionDocument().folder(), home);
 
         const QString saved = f.root() + QStringLiteral("/Спасено");
         f.dialogs.answer(saved + QStringLiteral("/SpisTree.txt"));
         mainWindow()->collectionCommands().saveCollectionCommand(true);
-        QCOMPARE(collectionState().current_collection_path, saved);
+        QCOMPARE(collectionDocument().folder(), saved);
         QCOMPARE(f.treeFile(saved), kRead + "P|1|Новый|2|MS@\r\n");
         QCOMPARE(f.read(saved + QStringLiteral("/Res/MSab12")), kData);
         QVERIFY(menuAction(QStringLiteral("Сохранить сборник"))->isEnabled());

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -223,6 +224,85 @@ private slots:
         QVERIFY(f.treeFile(folder).contains(node->data()->data_ref.toUtf8()));
     }
 
+    // The tree is modified exactly while the history stands away from the place of the last
+    // write: an undo back to it leaves nothing to save, one past it does.
+    void modifiedFollowsTheHistory()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(folder);
+        TreeUndo &undo = workspace().treeUndo();
+        editTree(TreeCommand::NewSection);
+        QVERIFY(collectionDocument().isTreeModified());
+        undo.undo();
+        QVERIFY(!collectionDocument().isTreeModified());
+        QVERIFY(!mainWindow()->isWindowModified());
+        QCOMPARE(f.treeFile(folder), kTree);
+        // The redo highlights the new section, and the change of node writes the tree.
+        undo.redo();
+        QVERIFY(!collectionDocument().isTreeModified());
+        QVERIFY(f.treeFile(folder) != kTree);
+        undo.undo();
+        QVERIFY(collectionDocument().isTreeModified());
+        QVERIFY(mainWindow()->isWindowModified());
+    }
+
+    // A data file that cannot be written back is said, naming it, and its bytes stay for the
+    // next undo.
+    void aDataFileThatCannotComeBackIsShown()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        const QString dataFile = folder + QStringLiteral("/Res/MSab12");
+        write(dataFile, kData);
+        f.open(folder);
+        f.select(QStringLiteral("0/0"));
+        f.dialogs.answer(true);
+        editTree(TreeCommand::Delete);
+        QVERIFY(!QFileInfo::exists(dataFile));
+        TreeUndo &undo = workspace().treeUndo();
+
+        StoreFixture::blockWrites(dataFile);
+        const QStringList before = f.dialogs.messages();
+        undo.undo();
+        const QStringList after = f.dialogs.messages();
+        QCOMPARE(after.size(), before.size() + 1);
+        QVERIFY(after.last().endsWith(QDir::toNativeSeparators(dataFile)));
+
+        StoreFixture::unblockWrites(dataFile);
+        undo.redo();
+        undo.undo();
+        QCOMPARE(f.read(dataFile), kData);
+    }
+
+    // Undo can be found: the "Правка" menu offers each step while there is one to take, and
+    // shows the tree's keys for it.
+    void theEditMenuUndoesAndRedoes()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        f.open(folder);
+        const QList<QAction *> items = mainWindow()->editMenu()->actions();
+        QCOMPARE(items.size(), 2);
+        QAction *undoItem = items.at(0);
+        QAction *redoItem = items.at(1);
+        QVERIFY(undoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+        QVERIFY(redoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+        QVERIFY(!undoItem->isEnabled());
+        QVERIFY(!redoItem->isEnabled());
+
+        const QByteArray before = collectionModel().treeFileBytes();
+        editTree(TreeCommand::NewSection);
+        const QByteArray after = collectionModel().treeFileBytes();
+        QVERIFY(undoItem->isEnabled());
+        undoItem->trigger();
+        QCOMPARE(collectionModel().treeFileBytes(), before);
+        QVERIFY(!undoItem->isEnabled());
+        QVERIFY(redoItem->isEnabled());
+        redoItem->trigger();
+        QCOMPARE(collectionModel().treeFileBytes(), after);
+    }
+
     void theHistoryGoesWithTheCollection()
     {
         StoreFixture f;
@@ -337,17 +417,25 @@ private slots:
         QCOMPARE(released.size(), 0);
     }
 
+    // The mark follows each change as it happens, with no wait for the event loop.
     void theTitleMarksUnsavedChanges()
     {
         StoreFixture f;
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
+        write(folder + QStringLiteral("/Res/MSab12"), kData);
         f.open(folder);
-        QTRY_VERIFY(!mainWindow()->isWindowModified());
+        QVERIFY(!mainWindow()->isWindowModified());
         editTree(TreeCommand::NewSection);
-        QTRY_VERIFY(mainWindow()->isWindowModified());
+        QVERIFY(mainWindow()->isWindowModified());
         QVERIFY(mainWindow()->windowTitle().endsWith(QStringLiteral("[*]")));
         QVERIFY(workspace().writeTreeFile());
-        QTRY_VERIFY(!mainWindow()->isWindowModified());
+        QVERIFY(!mainWindow()->isWindowModified());
+
+        f.select(QStringLiteral("0/0"));
+        typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
+        QVERIFY(mainWindow()->isWindowModified());
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(!mainWindow()->isWindowModified());
     }
 };
 

@@ -92,7 +92,7 @@ QImage withText(const QImage &image, const FontSpec &font, const QString &text)
 PictureRecords savedPictures(StoreFixture &f)
 {
     const TreeNode *node = f.node(kPictures);
-    return readPictureRecords(f.read(QDir(collectionState().current_collection_path)
+    return readPictureRecords(f.read(QDir(collectionDocument().folder())
                                          .filePath(QStringLiteral("Res/") + node->data()->fileName())));
 }
 
@@ -204,7 +204,7 @@ private slots:
         QSignalSpy resized(pane(), &ImagePane::pictureResized);
         QVERIFY(resized.wait());
         QCOMPARE(pane()->displayedImage(0), resamplePicture(kFirst, 200, 150));
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
     }
 
     // An export right after a release, before the sharp picture is there, still takes it.
@@ -398,11 +398,11 @@ private slots:
         showPictures(f);
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
         openOn(0);
-        QVERIFY(!collectionState().data_changed);
+        QVERIFY(!collectionDocument().hasPendingData());
         dragTo(picture(0), QPoint(200, 0));
         zoom()->textField()->setText(QStringLiteral("Надпись"));
         press(zoom()->setTextButton());
-        QVERIFY(collectionState().data_changed);
+        QVERIFY(collectionDocument().hasPendingData());
 
         PictureControl *first = picture(0);
         f.select(kOther);

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 
-// The real boxes and file dialogs, parented to the active window.
+// The real boxes and file dialogs, owned by the active window (or the open window above it).
 class QtDialogs : public Dialogs {
 public:
     void message(const QString &text) override;

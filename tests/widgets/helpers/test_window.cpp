@@ -28,7 +28,7 @@ std::unique_ptr<MainWindow> makeMainWindow(Dialogs &dialogs)
 
 MainWindow *mainWindow() { return current(); }
 Workspace &workspace() { return mainWindow()->workspace(); }
-CollectionState &collectionState() { return workspace().state(); }
+CollectionDocument &collectionDocument() { return workspace().document(); }
 CollectionModel &collectionModel() { return workspace().model(); }
 CollectionTree *collectionTree() { return workspace().tree(); }
 const MainWindowBars &bars() { return mainWindow()->bars(); }

@@ -23,7 +23,7 @@ std::unique_ptr<MainWindow> makeMainWindow(Dialogs &dialogs);
 // The newest window a test built, and the parts of it the tests look at.
 MainWindow *mainWindow();
 Workspace &workspace();
-CollectionState &collectionState();
+CollectionDocument &collectionDocument();
 CollectionModel &collectionModel();
 CollectionTree *collectionTree();
 const MainWindowBars &bars();

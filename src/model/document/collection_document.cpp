@@ -1,0 +1,194 @@
+#include "model/document/collection_document.h"
+
+#include "model/collection_folder.h"
+#include "model/tree_node.h"
+#include "platform/file_error.h"
+
+#include <QDir>
+
+CollectionDocument::CollectionDocument(QObject *parent)
+    : QObject(parent), m_treeFileName(CollectionFolder::defaultTreeFileName())
+{
+    // The steps hold nodes of the model: they go with them.
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_undoStack.clear(); });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &CollectionDocument::announceModified);
+}
+
+CollectionDocument::~CollectionDocument()
+{
+    // The steps may hold nodes and widgets of the open collection; they go first.
+    m_undoStack.clear();
+}
+
+void CollectionDocument::push(QUndoCommand *command) { m_undoStack.push(command); }
+void CollectionDocument::undo() { m_undoStack.undo(); }
+void CollectionDocument::redo() { m_undoStack.redo(); }
+
+QString CollectionDocument::treeFilePath() const { return CollectionFolder::treeFilePath(m_folder, m_treeFileName); }
+
+QString CollectionDocument::resolvedTreeFilePath() const
+{
+    return m_resolvedFolder.isEmpty() ? QString() : CollectionFolder::treeFilePath(m_resolvedFolder, m_treeFileName);
+}
+
+void CollectionDocument::setFolder(const QString &folder)
+{
+    const QString cleaned = QDir::cleanPath(folder);
+    m_resolvedFolder = CollectionFolder::resolvedFolder(cleaned);
+    if (cleaned != m_folder) {
+        m_folder = cleaned;
+        emit folderChanged(m_folder);
+    }
+    updateReadOnly();
+}
+
+void CollectionDocument::open(const QString &folder)
+{
+    m_unkeptDamagedFiles.clear();
+    m_treeNotReadWhole.clear();
+    m_fileRecords.clear();
+    setFolder(folder);
+    setDataPending(false);
+}
+
+CollectionModel::LoadResult CollectionDocument::readTree()
+{
+    const QString path = treeFilePath();
+    QByteArray bytes;
+    const CollectionModel::LoadResult result = m_model.loadFile(path, &bytes);
+    if (!result.missing && result.fileError == 0)
+        recordFile(path, bytes);
+    m_treeNotReadWhole = !result.missing && !result.readWhole() ? resolvedTreeFilePath() : QString();
+    updateReadOnly();
+    // The tree as read, or as it was when the file could not be read, has nothing to save.
+    m_undoStack.clear();
+    return result;
+}
+
+void CollectionDocument::moveTo(const QString &folder, const QString &treeFileName)
+{
+    m_treeFileName = treeFileName.left(CollectionFolder::kTreeFileNameLimit);
+    setFolder(folder);
+}
+
+void CollectionDocument::setTreeFileName(const QString &name)
+{
+    m_treeFileName = name;
+    updateReadOnly();
+}
+
+bool CollectionDocument::treeReadOnly() const
+{
+    return !m_treeNotReadWhole.isEmpty() && resolvedTreeFilePath() == m_treeNotReadWhole;
+}
+
+void CollectionDocument::updateReadOnly()
+{
+    const bool readOnly = treeReadOnly();
+    if (readOnly == m_model.isReadOnly())
+        return;
+    m_model.setReadOnly(readOnly);
+    emit treeReadOnlyChanged(readOnly);
+}
+
+QString CollectionDocument::dataFilePath(const TreeNode *node, FileUse use) const
+{
+    const QString path = CollectionFolder::dataFilePath(m_folder, node->data()->data_ref);
+    if (use == FileUse::Change && !mayChange(path))
+        return QString();
+    return path;
+}
+
+bool CollectionDocument::mayChange(const QString &path) const
+{
+    return CollectionFolder::mayChange(m_resolvedFolder, path);
+}
+
+DamagedCopy CollectionDocument::keepDamagedFile(const QString &path)
+{
+    const DamagedCopy copy = mayChange(path) ? keepDamagedCopy(path) : DamagedCopy{QString(), FileError::AccessDenied};
+    if (copy.kept())
+        m_unkeptDamagedFiles.remove(QDir::cleanPath(path));
+    else
+        m_unkeptDamagedFiles.insert(QDir::cleanPath(path));
+    return copy;
+}
+
+bool CollectionDocument::mayWriteOver(const QString &path) const
+{
+    return !m_unkeptDamagedFiles.contains(QDir::cleanPath(path));
+}
+
+bool CollectionDocument::isTreeModified() const { return !m_undoStack.isClean(); }
+
+void CollectionDocument::setDataPending(bool pending)
+{
+    m_dataPending = pending;
+    announceModified();
+}
+
+CollectionDocument::TreeSave CollectionDocument::saveTree()
+{
+    TreeSave save;
+    const QString path = treeFilePath();
+    if (treeReadOnly())
+        save.refused = TreeSave::Refused::ReadOnly;
+    else if (!mayWriteOver(path))
+        save.refused = TreeSave::Refused::DamagedFile;
+    else if (!m_model.isEmpty() && !mayChange(path))
+        save.refused = TreeSave::Refused::OutsideFolder;
+    if (save.refused != TreeSave::Refused::No)
+        return save;
+    QByteArray bytes;
+    const CollectionModel::SaveResult result = m_model.saveFile(path, &bytes);
+    save.written = result.written;
+    save.fileError = result.fileError;
+    if (result.written) {
+        recordFile(path, bytes);
+        m_undoStack.setClean();
+    }
+    return save;
+}
+
+bool CollectionDocument::setDataFileName(TreeNode *node, const QString &fileName)
+{
+    if (!m_model.setDataFileName(node, fileName))
+        return false;
+    // No step of the history takes the name back, and none reaches the tree's file again.
+    m_undoStack.resetClean();
+    return true;
+}
+
+void CollectionDocument::discardChanges()
+{
+    m_undoStack.clear();
+    setDataPending(false);
+}
+
+void CollectionDocument::recordFile(const QString &path, QByteArrayView bytes)
+{
+    m_fileRecords.insert(QDir::cleanPath(path), FileRecord::of(path, bytes));
+}
+
+void CollectionDocument::forgetFile(const QString &path) { m_fileRecords.remove(QDir::cleanPath(path)); }
+
+std::optional<FileRecord> CollectionDocument::fileRecord(const QString &path) const
+{
+    const auto it = m_fileRecords.constFind(QDir::cleanPath(path));
+    return it == m_fileRecords.cend() ? std::nullopt : std::optional<FileRecord>(*it);
+}
+
+void CollectionDocument::setTitle(const QString &title)
+{
+    m_title = title;
+    emit titleChanged(title);
+}
+
+void CollectionDocument::announceModified()
+{
+    const bool modified = isModified();
+    if (modified == m_saidModified)
+        return;
+    m_saidModified = modified;
+    emit modifiedChanged(modified);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "model/collection_model.h"
+#include "model/document/file_record.h"
+#include "platform/damaged_copy.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <optional>
+#include <QString>
+#include <QUndoStack>
+
+class QUndoCommand;
+class TreeNode;
+
+// The open collection: where it lies, its tree, the history of the tree's edits and whether
+// anything waits to be saved. Its state changes only through the operations below, and the
+// windows learn of every change by its signals.
+//
+// The tree is as its file while the undo stack stands at its clean state: every edit of the tree
+// is a command on the stack, and a write of the tree file marks the place. A data file name the
+// tree gains at a data save is no step of the history, so it leaves the clean state for good
+// until the next write.
+class CollectionDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit CollectionDocument(QObject *parent = nullptr);
+    ~CollectionDocument() override;
+
+    CollectionModel &model() { return m_model; }
+    const CollectionModel &model() const { return m_model; }
+
+    // The history of the tree's edits. A command pushed makes its edit by its first redo().
+    const QUndoStack &undoStack() const { return m_undoStack; }
+    void push(QUndoCommand *command);
+    void undo();
+    void redo();
+
+    // Folder of the open collection, no trailing separator; empty until one is opened. It stays
+    // through the return to the collection list.
+    QString folder() const { return m_folder; }
+    // The same folder with its links resolved when it opened (or was saved elsewhere): nothing
+    // outside it is ever written or deleted.
+    QString resolvedFolder() const { return m_resolvedFolder; }
+    QString treeFileName() const { return m_treeFileName; }
+    QString treeFilePath() const;
+    QString resolvedTreeFilePath() const;
+
+    // Another collection opens at folder: what belonged to the one before (damaged files, the
+    // read-only tree, data waiting) is forgotten. The tree is read by readTree().
+    void open(const QString &folder);
+    // Reads the tree file into the model, and records it. A file not read whole makes the tree
+    // read-only.
+    CollectionModel::LoadResult readTree();
+    // Where the collection is saved to: the tree file name (cut to its limit) and the folder.
+    void moveTo(const QString &folder, const QString &treeFileName);
+    // The tree file name the collections opened or made next use, as given.
+    void setTreeFileName(const QString &name);
+
+    // A tree file not read whole would lose the rest at its next rewrite: while it is this
+    // collection's tree file, the tree takes no edit and is never written.
+    bool treeReadOnly() const;
+
+    // What a data file is wanted for. Reading takes any plain name in Res; a change (a write or
+    // a delete) also needs mayChange().
+    enum class FileUse { Read, Change };
+    // The data file of a node in Res; empty for a name that is not a plain file name, and for a
+    // change that mayChange() refuses. Every read, write and delete of a data file asks here.
+    QString dataFilePath(const TreeNode *node, FileUse use = FileUse::Read) const;
+    // False for a link, and for a file whose folder, resolved, lies outside the open collection's
+    // folder as it was resolved when it opened.
+    bool mayChange(const QString &path) const;
+
+    // A file read with damage loses what was not read at its next rewrite, so it is first copied
+    // beside itself, where the collection may change files. When no copy can be made, the file
+    // is never written over while the collection stays open.
+    DamagedCopy keepDamagedFile(const QString &path);
+    bool mayWriteOver(const QString &path) const;
+
+    bool isModified() const { return isTreeModified() || m_dataPending; }
+    bool isTreeModified() const;
+    // A shown text or picture column was edited since it was last saved.
+    bool hasPendingData() const { return m_dataPending; }
+    void setDataPending(bool pending);
+    // What a write of the tree file came to. A refused write touches nothing.
+    struct TreeSave {
+        enum class Refused {
+            No,
+            ReadOnly,       // the tree file was not read whole
+            DamagedFile,    // the tree file is damaged and could not be copied aside
+            OutsideFolder,  // the collection may not change the file (mayChange)
+        };
+        Refused refused = Refused::No;
+        bool written = false; // false for an empty tree, which is never written
+        int fileError = 0;    // the file error of a failed write; the old file is kept
+
+        bool ok() const { return refused == Refused::No && fileError == 0; }
+    };
+    // Writes the tree file when the tree has nodes; the tree is then as its file.
+    TreeSave saveTree();
+    // Records the data file name drawn at a node's first save; false while the tree is read-only.
+    bool setDataFileName(TreeNode *node, const QString &fileName);
+    // The user gave up what was pending, and the tree went with the return to the list.
+    void discardChanges();
+
+    // What was last read from each file of the collection, or written to it (the tree file and
+    // the data files), by path; forgotten when another collection opens.
+    void recordFile(const QString &path, QByteArrayView bytes);
+    // The file was removed by the program.
+    void forgetFile(const QString &path);
+    std::optional<FileRecord> fileRecord(const QString &path) const;
+
+    // The window title: the folder, or the name the collection list gave it.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+signals:
+    void modifiedChanged(bool modified);
+    void folderChanged(const QString &folder);
+    void titleChanged(const QString &title);
+    // Whether the tree may be edited and saved now: false while its file is one not read whole.
+    void treeReadOnlyChanged(bool readOnly);
+
+private:
+    void setFolder(const QString &folder);
+    void updateReadOnly();
+    // Emits modifiedChanged when isModified() differs from what was last said.
+    void announceModified();
+
+    CollectionModel m_model;
+    QUndoStack m_undoStack;
+    QString m_folder;
+    QString m_resolvedFolder;
+    QString m_treeFileName;
+    QString m_title;
+    // The resolved tree file that was not read whole; empty otherwise.
+    QString m_treeNotReadWhole;
+    QSet<QString> m_unkeptDamagedFiles;
+    QHash<QString, FileRecord> m_fileRecords;
+    bool m_dataPending = false;
+    bool m_saidModified = false;
+};

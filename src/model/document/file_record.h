@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+// What the program last read from a file of the open collection, or wrote to it: enough to tell
+// at the next write whether someone else changed the file meanwhile.
+struct FileRecord {
+    qint64 size = 0;
+    QDateTime modified;
+    // A hash of the bytes, cheap enough for a file of hundreds of megabytes; meant for this run
+    // only, never stored.
+    size_t hash = 0;
+
+    // The record of bytes just read from path or written to it; the time is the file's own.
+    static FileRecord of(const QString &path, QByteArrayView bytes);
+    static size_t hashOf(QByteArrayView bytes);
+
+    friend bool operator==(const FileRecord &, const FileRecord &) = default;
+};

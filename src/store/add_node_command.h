@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/tree_edit_command.h"
+
+#include <memory>
+
+class CollectionModel;
+
+// A new section, or a new subsection as the last child of parent. Undone, the node is kept
+// aside, so that the edits after it find it again when it comes back.
+class AddNodeCommand : public TreeEditCommand {
+public:
+    AddNodeCommand(TreeUndo &history, CollectionModel &model, TreeNode *parent);
+
+    TreeNode *node() const { return m_node; }
+
+protected:
+    TreeNode *apply(bool first) override;
+    TreeNode *revert() override;
+
+private:
+    CollectionModel &m_model;
+    TreeNode *m_parent;
+    TreeNode *m_node = nullptr;
+    TreePlace m_place;
+    std::unique_ptr<TreeNode> m_kept;
+};

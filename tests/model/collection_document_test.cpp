@@ -1,0 +1,101 @@
+#include "model/document/collection_document.h"
+#include "model/tree_node.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kTree = "R|0|Дом|0|\r\nP|1|Заметка|2|MS@\r\n";
+
+struct Collection {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QStringLiteral("/Дом");
+    QString treeFile = folder + QStringLiteral("/SpisTree.txt");
+
+    Collection()
+    {
+        QDir().mkpath(folder + QStringLiteral("/Res"));
+        QFile file(treeFile);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kTree);
+    }
+    QByteArray onDisk() const
+    {
+        QFile file(treeFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// The record says what the file holds now.
+void expectRecordOfFile(const CollectionDocument &document, const QString &path, const QByteArray &bytes)
+{
+    const std::optional<FileRecord> record = document.fileRecord(path);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->size, bytes.size());
+    EXPECT_EQ(record->hash, FileRecord::hashOf(bytes));
+    EXPECT_EQ(record->modified, QFileInfo(path).lastModified());
+}
+
+} // namespace
+
+TEST(CollectionDocumentFiles, RecordsTheTreeFileAsReadAndAsEachSaveWroteIt)
+{
+    Collection c;
+    CollectionDocument document;
+    document.open(c.folder);
+    EXPECT_FALSE(document.fileRecord(c.treeFile));
+    ASSERT_TRUE(document.readTree().ok());
+    expectRecordOfFile(document, c.treeFile, kTree);
+
+    for (const QString &caption : {QStringLiteral("Первый"), QStringLiteral("Второй, подлиннее")}) {
+        const std::optional<FileRecord> before = document.fileRecord(c.treeFile);
+        document.model().rename(document.model().section(0), caption);
+        ASSERT_TRUE(document.saveTree().written);
+        expectRecordOfFile(document, c.treeFile, c.onDisk());
+        EXPECT_NE(*document.fileRecord(c.treeFile), *before);
+    }
+
+    // Another collection starts with no record of the one before.
+    Collection other;
+    document.open(other.folder);
+    EXPECT_FALSE(document.fileRecord(c.treeFile));
+}
+
+TEST(CollectionDocumentFiles, ADataFileNameKeepsTheTreeModifiedUntilItIsWritten)
+{
+    Collection c;
+    CollectionDocument document;
+    document.open(c.folder);
+    ASSERT_TRUE(document.readTree().ok());
+    EXPECT_FALSE(document.isModified());
+    ASSERT_TRUE(document.setDataFileName(document.model().section(0)->child(0), QStringLiteral("MSab12")));
+    EXPECT_TRUE(document.isTreeModified());
+    ASSERT_TRUE(document.saveTree().written);
+    EXPECT_FALSE(document.isModified());
+    EXPECT_TRUE(c.onDisk().contains("MS@MSab12"));
+}
+
+// A damaged file is copied aside where the collection may change files; one that cannot be is
+// never written over.
+TEST(CollectionDocumentFiles, KeepsADamagedFileAsideOrNeverWritesOverIt)
+{
+    Collection c;
+    CollectionDocument document;
+    document.open(c.folder);
+    const DamagedCopy kept = document.keepDamagedFile(c.treeFile);
+    EXPECT_TRUE(kept.kept());
+    EXPECT_TRUE(QFileInfo(kept.path).isFile());
+    EXPECT_TRUE(document.mayWriteOver(c.treeFile));
+
+    const QString outside = c.dir.path() + QStringLiteral("/elsewhere.txt");
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(document.keepDamagedFile(outside).kept());
+    EXPECT_FALSE(document.mayWriteOver(outside));
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral(".damaged")));
+}
