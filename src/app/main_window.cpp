@@ -10,6 +10,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
+#include "help/help_documents.h"
 #include "model/collection_list_model.h"
 #include "model/document/collection_document.h"
 #include "model/settings_store.h"
@@ -114,6 +115,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
     m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
@@ -186,9 +188,9 @@ void MainWindow::buildMenu()
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
     connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
+            [this] { m_help->openShortHelp(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(m_settings.name_pdf); });
+            [this] { m_help->openDescription(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_about)), &QAction::triggered, this, [this] { new AboutWindow(*this); });
     connect(m_helpMenu->addAction(tx(Txt::menu_example)), &QAction::triggered, this,
             [this] { m_example->openFreshCopy(); });

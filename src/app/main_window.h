@@ -10,6 +10,7 @@ class CollectionCommands;
 class CollectionDocument;
 class CollectionListModel;
 class CommandHandler;
+class HelpDocuments;
 class Dialogs;
 class ExampleNotebook;
 class ExchangeCommands;
@@ -48,6 +49,7 @@ public:
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
     ExampleNotebook &exampleNotebook() const { return *m_example; }
+    HelpDocuments &helpDocuments() const { return *m_help; }
     ExchangeCommands &exchangeCommands() const { return *m_exchange; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;
     std::unique_ptr<ExampleNotebook> m_example;
+    std::unique_ptr<HelpDocuments> m_help;
     std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;

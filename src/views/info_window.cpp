@@ -63,6 +63,8 @@ InfoWindow *InfoWindow::open(Workspace &workspace, const std::optional<FontChoic
 InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontChoice> &textFont, QWidget &owner)
     : QWidget(&owner, Qt::Window)
 {
+    // A window without a caption is listed by the program's name alone; this one says what it is.
+    setWindowTitle(tx(Txt::info_caption));
     setWindowIcon(owner.windowIcon());
     setFont(owner.font());
     resize(kSize, kSize);

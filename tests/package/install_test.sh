@@ -32,8 +32,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
 module_dir=$(sed -n 's/^PRAMO_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-for f in bin/pramo bin/pramo-cli "$module_dir/pramo-cups.so" share/pramo/Краткое.pdf share/pramo/Описание.pdf \
-         share/pramo/examples/Пример/SpisTree.txt share/applications/org.pramo.Pramo.desktop \
+for f in bin/pramo bin/pramo-cli "$module_dir/pramo-cups.so" "$module_dir/pramo-help.so" share/pramo/Краткое.pdf share/pramo/Описание.pdf \
+         share/pramo/Guide.pdf share/pramo/Description.pdf share/pramo/English.lang \
+         share/pramo/examples/Пример/SpisTree.txt share/pramo/examples/Example/SpisTree.txt \
+         share/applications/org.pramo.Pramo.desktop \
          share/metainfo/org.pramo.Pramo.metainfo.xml share/icons/hicolor/scalable/apps/org.pramo.Pramo.svg \
          share/doc/pramo/copyright share/doc/pramo/changelog.Debian.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"

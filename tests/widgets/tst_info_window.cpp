@@ -210,7 +210,7 @@ private slots:
             QCOMPARE(windows.size(), press);
             InfoWindow *window = windows.back();
             QVERIFY(window->isVisible());
-            QCOMPARE(window->windowTitle(), QString());
+            QCOMPARE(window->windowTitle(), QStringLiteral("Сведения о сборнике"));
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
             QCOMPARE(window->pos(), QPoint(60, 70));
             QCOMPARE(window->size(), QSize(430, 430));

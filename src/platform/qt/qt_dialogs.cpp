@@ -8,8 +8,13 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <utility>
 
@@ -147,4 +152,45 @@ std::optional<FontChoice> QtDialogs::font(const FontChoice &initial)
     if (colors.exec() != QDialog::Accepted || !colors->selectedColor().isValid())
         return std::nullopt;
     return FontChoice{f, colors->selectedColor()};
+}
+
+VersionChoice QtDialogs::chooseVersion(const VersionQuestion &question)
+{
+    OwnedDialog<QMessageBox> box(QMessageBox::Warning, appTitle(), question.text, QMessageBox::NoButton, parentWindow());
+    QPushButton *mine = box->addButton(question.keepMine, QMessageBox::AcceptRole);
+    QPushButton *theirs = box->addButton(question.takeTheirs, QMessageBox::DestructiveRole);
+    QPushButton *compare = box->addButton(question.compare, QMessageBox::HelpRole);
+    box->setDefaultButton(mine);
+    box->setEscapeButton(mine);
+    box.exec();
+    // A box gone with its owner keeps the user's version, which loses nothing.
+    if (!box)
+        return VersionChoice::KeepMine;
+    if (box->clickedButton() == theirs)
+        return VersionChoice::TakeTheirs;
+    if (box->clickedButton() == compare)
+        return VersionChoice::Compare;
+    return VersionChoice::KeepMine;
+}
+
+void QtDialogs::compareVersions(const VersionQuestion &question, const QString &mine, const QString &theirs)
+{
+    OwnedDialog<QDialog> dialog(parentWindow());
+    dialog->setWindowTitle(question.compare);
+    auto *grid = new QGridLayout(dialog.operator->());
+    int column = 0;
+    for (const auto &[caption, text] : {std::pair{question.mineCaption, mine}, std::pair{question.theirsCaption, theirs}}) {
+        auto *view = new QPlainTextEdit(dialog.operator->());
+        view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        view->setPlainText(text);
+        grid->addWidget(new QLabel(caption, dialog.operator->()), 0, column);
+        grid->addWidget(view, 1, column);
+        ++column;
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog.operator->());
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.operator->(), &QDialog::reject);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+    dialog->resize(900, 600);
+    dialog.exec();
 }

@@ -18,4 +18,6 @@ public:
                      const QString &defaultExt) override;
     QString folder(const QString &title, const QString &startDir) override;
     std::optional<FontChoice> font(const FontChoice &initial) override;
+    VersionChoice chooseVersion(const VersionQuestion &question) override;
+    void compareVersions(const VersionQuestion &question, const QString &mine, const QString &theirs) override;
 };
