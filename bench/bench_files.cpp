@@ -5,6 +5,8 @@
 //        bench_files intext FILE RUNS      prints the median ms of the plain text of an RTF file in process
 //        bench_files run PROGRAM [ARGS...] runs it with its output thrown away and prints
 //                                          "wall_us cpu_us peak_kB" (cpu: user + system, from wait4)
+//        bench_files line PROGRAM [ARGS...] runs it and prints the us from its start to the first
+//                                          line it writes, when it says it is ready (not its end)
 #include "collection_generator.h"
 #include "rtf_note_generator.h"
 
@@ -88,6 +90,41 @@ int runMeasured(char **argv)
     return 0;
 }
 
+// The time to the first line on the child's standard output; the child's end (a big process takes
+// a while to give its memory back) is not counted.
+int runToFirstLine(char **argv)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return 2;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(out[1], 1);
+        dup2(null, 2);
+        close(out[0]);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    close(out[1]);
+    char c = 0;
+    long long us = -1;
+    while (read(out[0], &c, 1) == 1) {
+        if (c == '\n') {
+            us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+            break;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (us < 0)
+        return 1;
+    std::printf("%lld\n", us);
+    return 0;
+}
+
 } // namespace
 
 // A BMP of w x h, 24 bits, its pixels a gradient, as an image node's data file holds it.
@@ -150,6 +187,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && !std::strcmp(argv[1], "run"))
         return runMeasured(argv + 2);
+    if (argc >= 3 && !std::strcmp(argv[1], "line"))
+        return runToFirstLine(argv + 2);
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_files tree|notes|rtf|plain|intext PATH NUMBER\n");
         return 2;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time (process start to the main window being viewable, polled every 1 ms) and idle
-# resident memory of pramo against a bare Qt window, under Xvfb. The two programs are started in
-# turn, so that a slow spell of the machine weighs on both alike; pramo is measured once as it
-# starts by default and once with the collection list (yes_spis) shown. Needs a Release build:
+# resident memory of pramo against a bare Qt window, under Xvfb. The programs are started in
+# turn, so that a slow spell of the machine weighs on all alike, and each ratio is taken pair by
+# pair; pramo is measured once as it starts by default and once with the collection list
+# (yes_spis) shown. Figures are min / median / max. Needs a Release build:
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMO_BENCH=ON && cmake --build build-release
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -10,42 +11,44 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 build=${1:-build-release}
-runs=${2:-20}
+runs=${2:-21}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The runtime folder a desktop session gives a program is in memory, as /dev/shm is.
+runtime=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$runtime"' EXIT
 plain=$work/plain
 listed=$work/listed
 mkdir -p "$plain" "$listed"
-chmod 700 "$plain" "$listed"
+chmod 700 "$plain" "$listed" "$runtime"
+# Not a first start (which would open the example), and the default settings.
+: >"$plain/Sett"
 # The collection list shown, with a few entries in it.
 printf 'yes_spis|true|\r\n' >"$listed/Sett"
 for i in 1 2 3 4 5; do
   printf 'Группа|Сборник %s|%s/c%s|\r\n' "$i" "$work" "$i"
 done >"$listed/SpisS.txt"
 
-once() { # home title program
-  PRAMO_HOME=$1 XDG_RUNTIME_DIR=$1 "$build/bench/window_poll" "$2" 1500 "$3"
+once() { # home title program: "startup_ms rss_kb"
+  PRAMO_HOME=$1 XDG_RUNTIME_DIR=$runtime "$build/bench/window_poll" "$2" 500 "$3"
 }
+stats() { sort -g | awk '{a[NR]=$1} END {printf "%.2f / %.2f / %.2f", a[1], a[int((NR+1)/2)], a[NR]}'; }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-p="" l="" b=""
+p="" l="" b="" rp="" rl="" mp="" ml=""
 for _ in $(seq "$runs"); do
-  p+=$(once "$plain" "Данные" "$build/src/app/pramo")$'\n'
-  b+=$(once "$plain" "Bare" "$build/bench/bare_window")$'\n'
-  l+=$(once "$listed" "Данные" "$build/src/app/pramo")$'\n'
+  read -r pt pr < <(once "$plain" "Данные" "$build/src/app/pramo")
+  read -r bt br < <(once "$plain" "Bare" "$build/bench/bare_window")
+  read -r lt lr < <(once "$listed" "Данные" "$build/src/app/pramo")
+  p+="$pt"$'\n' l+="$lt"$'\n' b+="$bt"$'\n'
+  rp+="$(awk -v a="$pt" -v b="$bt" 'BEGIN {print a / b}')"$'\n'
+  rl+="$(awk -v a="$lt" -v b="$bt" 'BEGIN {print a / b}')"$'\n'
+  mp+="$(awk -v a="$pr" -v b="$br" 'BEGIN {print a / b}')"$'\n'
+  ml+="$(awk -v a="$lr" -v b="$br" 'BEGIN {print a / b}')"$'\n'
 done
 
-report() { # name samples; sets t and r
-  t=$(printf '%s' "$2" | cut -d' ' -f1 | median)
-  r=$(printf '%s' "$2" | cut -d' ' -f2 | median)
-  printf '%-22s start %4s ms, idle RSS %6s kB (median of %s)\n' "$1:" "$t" "$r" "$runs"
-}
-
-report "pramo" "$p"; pt=$t pr=$r
-report "pramo with the list" "$l"; lt=$t lr=$r
-report "bare window" "$b"; bt=$t br=$r
-awk -v pt="$pt" -v pr="$pr" -v lt="$lt" -v lr="$lr" -v bt="$bt" -v br="$br" 'BEGIN {
-  printf "ratio to the bare window: start %.2f, memory %.2f; with the list: start %.2f, memory %.2f\n",
-         pt / bt, pr / br, lt / bt, lr / br
-}'
+echo "start to a viewable window, ms, min / median / max of $runs:"
+echo "  pramo               $(printf '%s' "$p" | stats)"
+echo "  pramo with the list $(printf '%s' "$l" | stats)"
+echo "  bare window         $(printf '%s' "$b" | stats)"
+echo "ratio to the bare window (target <= 1.10):"
+echo "  start               $(printf '%s' "$rp" | stats); with the list $(printf '%s' "$rl" | stats)"
+echo "  idle memory         $(printf '%s' "$mp" | stats); with the list $(printf '%s' "$ml" | stats)"

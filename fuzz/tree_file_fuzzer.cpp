@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as a tree file. What was read must write and read back unchanged; the
 // model must write a file that loads back to the same file (not always the bytes of the lines:
 // a depth jump onto an earlier section's node moves the line under that node); a few tree edits
-// chosen from the input must leave a tree that still writes a well-formed file.
+// chosen from the input must leave a tree that still writes a well-formed file. Read in pieces of
+// sizes chosen from the input, the file must give the same lines and the same end.
 #include "formats/tree_file.h"
+#include "formats/tree_file_scanner.h"
 #include "model/collection_model.h"
 
 #include <cstdlib>
@@ -70,6 +72,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray written = TreeFile::write(content.lines);
     const TreeFile::Content again = TreeFile::read(written);
     check(again.complete() && sameLines(content.lines, again.lines));
+
+    std::minstd_rand cuts(uint32_t(size) * 2654435761u | 1u);
+    std::vector<TreeFile::Line> inPieces;
+    TreeFileScanner scanner([&inPieces](const TreeFile::LineBytes &l) {
+        inPieces.push_back({l.topLevel, l.depth, TreeFile::decodeField(l.caption), l.icon,
+                            TreeFile::decodeField(l.dataRef), l.parent});
+    });
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype piece = std::min<qsizetype>(bytes.size() - at, qsizetype(1 + cuts() % 7));
+        scanner.feed(QByteArrayView(bytes).sliced(at, piece));
+        at += piece;
+    }
+    const TreeFile::Content scanned = scanner.finish();
+    check(sameLines(inPieces, content.lines) && scanned.errorLine == content.errorLine
+          && scanned.problem.reason == content.problem.reason && scanned.problem.line == content.problem.line);
 
     CollectionModel model;
     const auto loaded = model.load(bytes);

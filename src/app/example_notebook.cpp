@@ -6,6 +6,7 @@
 #include "platform/data_files.h"
 #include "platform/dialogs.h"
 #include "platform/file_error.h"
+#include "platform/mapped_file.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
@@ -16,9 +17,11 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,27 @@ QString makeUnfinishedFolder(const QString &dataFolder, int *code)
     return QString();
 }
 
+// Expands the nodes among the first rows of the whole tree, as many as the view can show: those
+// rows are then the ones expanding every node shows there, and a big tree is not laid out whole
+// for rows nobody sees. The rows are counted high: a row is at least a line of text or an icon.
+void expandWhatIsShown(CollectionTree &tree, const CollectionModel &model)
+{
+    const int rowHeight = std::max({1, tree.fontMetrics().height(), tree.iconSize().height()});
+    int rows = tree.viewport()->height() / rowHeight + 1;
+    std::vector<const TreeNode *> pending;
+    for (int i = model.sectionCount() - 1; i >= 0; --i)
+        pending.push_back(model.section(i));
+    for (; rows > 0 && !pending.empty(); --rows) {
+        const TreeNode *node = pending.back();
+        pending.pop_back();
+        if (node->childCount() == 0)
+            continue;
+        tree.expand(model.indexFromNode(node));
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.push_back(node->child(i));
+    }
+}
+
 } // namespace
 
 ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
@@ -111,14 +135,20 @@ bool ExampleNotebook::copyInto(const QString &target) const
     while (files.hasNext()) {
         const QString from = files.next();
         const QString to = QDir(target).filePath(source.relativeFilePath(from));
-        QByteArray bytes;
-        int code = readFileWhole(from, &bytes);
+        // Mapped, not read: the bytes go from the file's pages straight into the copy's.
+        MappedFile mapped;
+        int code = mapped.open(from, kReadWholeLimit);
         if (code) {
             m_workspace.showFileError(code, from);
             return false;
         }
-        if (!QDir().mkpath(QFileInfo(to).path()) || (code = writeFileWhole(to, bytes))) {
+        if (!QDir().mkpath(QFileInfo(to).path()) || (code = writeFileWhole(to, mapped.bytes()))) {
             m_workspace.showFileError(code ? code : FileError::PathNotFound, to);
+            return false;
+        }
+        // Shortened while it was copied: what was written is not the file.
+        if (mapped.wasCutShort()) {
+            m_workspace.showFileError(FileError::ReadFailed, from);
             return false;
         }
     }
@@ -180,7 +210,7 @@ QString ExampleNotebook::copyAndOpen(bool listed)
         return QString();
     // The whole tree in view and the first note on screen, so the example reads at once.
     if (CollectionTree *tree = m_workspace.tree()) {
-        tree->expandAll();
+        expandWhatIsShown(*tree, m_workspace.model());
         const CollectionModel &model = m_workspace.model();
         if (const TreeNode *first = model.nodeFromIndex(model.index(0, 0, model.index(0, 0))))
             tree->selectNode(first);

@@ -3,6 +3,7 @@
 #include "cli/escaped_text.h"
 
 #include "formats/tree_file.h"
+#include "formats/tree_file_scanner.h"
 #include "model/collection_folder.h"
 #include "platform/safe_file.h"
 
@@ -36,13 +37,9 @@ int runTreeCommand(CliContext &ctx)
     }
 
     const QString path = CollectionFolder::treeFilePath(folder, treeFileName);
-    QByteArray bytes;
-    if (const int code = readFileWhole(path, &bytes)) {
-        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << englishFileError(code) << "\n";
-        return 1;
-    }
     // The lines are printed as they are read, from the file's own bytes; only a line that is not
-    // UTF-8 goes through the text the model would show for it.
+    // UTF-8 goes through the text the model would show for it. The file is read a piece at a
+    // time, so that a tree of any size takes the same little memory.
     ByteOutput &out = ctx.bytes;
     const auto print = [&out](const TreeFile::LineBytes &line) {
         out.putSpaces(line.depth * 2);
@@ -59,8 +56,14 @@ int runTreeCommand(CliContext &ctx)
         }
         out.put('\n');
     };
-    const TreeFile::Content content = TreeFile::scan(bytes, print);
+    TreeFileScanner scanner(print);
+    const int code = readFileInPieces(path, kReadWholeLimit, [&scanner](QByteArrayView piece) { return scanner.feed(piece); });
+    const TreeFile::Content content = scanner.finish();
     out.flush();
+    if (code) {
+        ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << englishFileError(code) << "\n";
+        return 1;
+    }
     if (content.damaged()) {
         ctx.err << messagePrefix(ctx) << escapeControls(path) << ": " << escapeControls(content.errorText()) << "\n";
         return 1;

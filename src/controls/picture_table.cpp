@@ -22,22 +22,40 @@ PictureTable &PictureTable::instance()
     return table;
 }
 
-PictureTable::PictureTable()
+PictureTable::PictureTable() = default;
+
+// The pictures are made with lower-case names, and found straight by them; the folder is listed
+// only for a name found so not: listing it took a tenth of building the main window.
+QString PictureTable::pathOf(const QString &name) const
 {
-    const QDir dir(QStringLiteral(":/pics"));
-    for (const QString &file : dir.entryList(QDir::Files))
-        m_paths.insert(lowerLatin(QFileInfo(file).completeBaseName()), dir.filePath(file));
+    const QString lower = lowerLatin(name);
+    QString path = QStringLiteral(":/pics/") + lower + QStringLiteral(".png");
+    if (QFileInfo::exists(path))
+        return path;
+    if (!m_listed) {
+        const QDir dir(QStringLiteral(":/pics"));
+        for (const QString &file : dir.entryList(QDir::Files))
+            m_paths.insert(lowerLatin(QFileInfo(file).completeBaseName()), dir.filePath(file));
+        m_listed = true;
+    }
+    return m_paths.value(lower);
 }
 
-bool PictureTable::contains(const QString &name) const { return m_paths.contains(lowerLatin(name)); }
+bool PictureTable::contains(const QString &name) const { return !pathOf(name).isEmpty(); }
 
 QPixmap PictureTable::pixmap(const QString &name) const
 {
-    const auto it = m_paths.constFind(lowerLatin(name));
-    return it == m_paths.constEnd() ? QPixmap() : QPixmap(*it);
+    const QString path = pathOf(name);
+    return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
-QStringList PictureTable::names() const { return m_paths.keys(); }
+QStringList PictureTable::names() const
+{
+    QStringList names;
+    for (const QString &file : QDir(QStringLiteral(":/pics")).entryList(QDir::Files))
+        names << lowerLatin(QFileInfo(file).completeBaseName());
+    return names;
+}
 
 QPixmap loadTablePicture(const QString &name)
 {

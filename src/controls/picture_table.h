@@ -18,7 +18,11 @@ public:
 
 private:
     PictureTable();
-    QHash<QString, QString> m_paths; // lower-case name -> resource path
+    // The resource path of a name, empty when there is none.
+    QString pathOf(const QString &name) const;
+
+    mutable QHash<QString, QString> m_paths; // lower-case name -> resource path, once listed
+    mutable bool m_listed = false;
 };
 
 // A new picture from the table; a missing name is reported with "Not found-" and the name.

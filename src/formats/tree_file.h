@@ -68,4 +68,7 @@ public:
     static QByteArray write(const std::vector<Line> &lines);
     static void appendLine(QByteArray &out, bool topLevel, int depth, QStringView caption, int icon,
                            QStringView dataRef);
+    // The same from texts already in UTF-8.
+    static void appendLine(QByteArray &out, bool topLevel, int depth, std::string_view caption, int icon,
+                           std::string_view dataRef);
 };

@@ -4,7 +4,8 @@
 
 #include "formats/field.h"
 #include "formats/tree_file.h"
-#include "texts/texts.h"
+#include "formats/tree_file_scanner.h"
+#include "model/node_slabs.h"
 #include "model/read_problem_text.h"
 #include "platform/file_error.h"
 #include "texts/texts.h"
@@ -42,7 +43,7 @@ const QString &CollectionModel::cutMarker()
 
 
 CollectionModel::CollectionModel(QObject *parent)
-    : QAbstractItemModel(parent), m_root(new TreeNode(nullptr, QString(), 0))
+    : QAbstractItemModel(parent), m_root(TreeNode::make(nullptr, {}, 0))
 {
 }
 
@@ -189,45 +190,98 @@ QModelIndex CollectionModel::indexFromNode(const TreeNode *node) const
 
 CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
 {
-    beginResetModel();
-    resetRoot();
-    // Nodes are made as the lines are read: a list of every line first doubled the memory that
-    // opening a big collection took, and the time to move it all.
-    std::vector<TreeNode *> made;
-    made.reserve(size_t(treeFile.size() / 32));
-    const TreeFile::Content content = TreeFile::scan(
-        treeFile,
-        [this, &made](const TreeFile::LineBytes &line) {
-            TreeNode *parent = line.parent < 0 ? m_root.get() : made[size_t(line.parent)];
-            TreeNode *node = parent->appendChild(TreeFile::decodeField(line.caption), line.icon);
-            if (!line.dataRef.empty())
-                node->setData(NodeDataRef{TreeFile::decodeField(line.dataRef)});
-            made.push_back(node);
-        },
-        kDepthLimit);
-    m_nodeCount = qsizetype(made.size());
-    endResetModel();
-
-    LoadResult result;
-    result.errorLine = content.errorLine;
-    result.problem = content.problem;
-    return result;
+    return loadFrom([&treeFile](TreeFileScanner &scanner) {
+        scanner.feed(treeFile);
+        return 0;
+    });
 }
 
 CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, QByteArray *read)
 {
     LoadResult result;
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFile::exists(path)) {
         result.missing = true;
         return result;
     }
-    QByteArray bytes;
-    if ((result.fileError = readFileWhole(path, &bytes)))
+    // A caller that keeps a record of the bytes gets them whole; otherwise they are read a piece
+    // at a time, and never all held beside the nodes made of them.
+    if (read) {
+        if ((result.fileError = readFileWhole(path, read)))
+            return result;
+        return load(*read);
+    }
+    return loadFrom([&path](TreeFileScanner &scanner) {
+        return readFileInPieces(path, kReadWholeLimit, [&scanner](QByteArrayView piece) { return scanner.feed(piece); });
+    });
+}
+
+CollectionModel::LoadResult CollectionModel::loadFrom(const std::function<int(TreeFileScanner &)> &read)
+{
+    // The nodes are made as the lines are read, under a root of their own, which replaces the
+    // tree only once the file was read.
+    auto root = std::unique_ptr<TreeNode>(TreeNode::make(nullptr, {}, 0));
+    // latest[d] is the most recent node read at depth d: a line at depth d + 1 goes below it.
+    std::vector<TreeNode *> latest;
+    // gathered[d] are the nodes of depth d read for latest[d - 1] (the root for 0). They go into
+    // it in one block of the right size once it can have no more, when another node takes its
+    // depth or at the end: growing the list of every parent child by child took a sixth of the time.
+    std::vector<std::vector<TreeNode *>> gathered;
+    NodeSlabs slabs;
+    const auto settle = [&root, &latest, &gathered](size_t depth) {
+        TreeNode *parent = depth == 0 ? root.get() : latest[depth - 1];
+        parent->m_children.assign(gathered[depth].data(), int(gathered[depth].size()));
+        gathered[depth].clear();
+    };
+    qsizetype count = 0;
+    TreeFileScanner scanner(
+        [&](const TreeFile::LineBytes &line) {
+            const size_t depth = size_t(line.depth);
+            TreeNode *parent = depth == 0 ? root.get() : latest[depth - 1];
+            std::optional<std::string_view> dataRef;
+            if (!line.dataRef.empty())
+                dataRef = line.dataRef;
+            TreeNode *node = nullptr;
+            if (line.utf8) {
+                node = TreeNode::make(parent, line.caption, line.icon, dataRef, &slabs);
+            } else {
+                // Kept as shown: each sequence that is not UTF-8 as U+FFFD.
+                const QByteArray caption = TreeFile::decodeField(line.caption).toUtf8();
+                const QByteArray ref = TreeFile::decodeField(line.dataRef).toUtf8();
+                if (dataRef)
+                    dataRef = std::string_view(ref.constData(), size_t(ref.size()));
+                node = TreeNode::make(parent, {caption.constData(), size_t(caption.size())}, line.icon, dataRef, &slabs);
+            }
+            if (depth == latest.size()) {
+                latest.push_back(node);
+                gathered.emplace_back();
+            } else {
+                if (depth + 1 < gathered.size())
+                    settle(depth + 1);
+                latest[depth] = node;
+            }
+            node->m_row = int(gathered[depth].size());
+            gathered[depth].push_back(node);
+            ++count;
+        },
+        kDepthLimit);
+    const int fileError = read(scanner);
+    const TreeFile::Content content = scanner.finish();
+    for (size_t depth = 0; depth < gathered.size(); ++depth)
+        settle(depth);
+    LoadResult result;
+    if ((result.fileError = fileError))
         return result;
-    result = load(bytes);
-    if (read)
-        *read = std::move(bytes);
+
+    beginResetModel();
+    endCut();
+    m_root.swap(root);
+    m_nodeCount = count;
+    endResetModel();
+    // The old nodes go once no view holds an index of them.
+    root.reset();
+
+    result.errorLine = content.errorLine;
+    result.problem = content.problem;
     return result;
 }
 
@@ -241,7 +295,7 @@ void CollectionModel::clear()
 void CollectionModel::resetRoot()
 {
     endCut();
-    m_root.reset(new TreeNode(nullptr, QString(), 0));
+    m_root.reset(TreeNode::make(nullptr, {}, 0));
     m_nodeCount = 0;
 }
 
@@ -256,10 +310,14 @@ QByteArray CollectionModel::treeFileBytes() const
     while (!pending.empty()) {
         const TreeNode *node = pending.back();
         pending.pop_back();
-        const QString caption =
-            node == m_cutNode ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
-        TreeFile::appendLine(out, node->isSection(), node->level(), caption, node->icon(),
-                             node->hasData() ? QStringView(node->data()->data_ref) : QStringView());
+        if (node == m_cutNode) {
+            const QByteArray caption = getField(node->caption(), QLatin1Char('|'), 2).toUtf8();
+            TreeFile::appendLine(out, node->isSection(), node->level(), {caption.constData(), size_t(caption.size())},
+                                 node->icon(), node->dataRefUtf8());
+        } else {
+            TreeFile::appendLine(out, node->isSection(), node->level(), node->captionUtf8(), node->icon(),
+                                 node->dataRefUtf8());
+        }
         for (int i = node->childCount() - 1; i >= 0; --i)
             pending.push_back(node->child(i));
     }
@@ -308,7 +366,8 @@ TreeNode *CollectionModel::addSection()
         return nullptr;
     const int row = m_root->childCount();
     beginInsertRows(QModelIndex(), row, row);
-    TreeNode *node = m_root->appendChild(tx(Txt::caption_section), IconSection);
+    TreeNode *node = m_root->appendChild({}, IconSection);
+    node->setCaption(tx(Txt::caption_section));
     ++m_nodeCount;
     endInsertRows();
     markTreeChanged();
@@ -347,7 +406,8 @@ TreeNode *CollectionModel::addSubsection(TreeNode *parent)
         return nullptr;
     const int row = parent->childCount();
     beginInsertRows(indexFromNode(parent), row, row);
-    TreeNode *node = parent->appendChild(tx(Txt::caption_subsection), IconSubsection);
+    TreeNode *node = parent->appendChild({}, IconSubsection);
+    node->setCaption(tx(Txt::caption_subsection));
     ++m_nodeCount;
     endInsertRows();
     markTreeChanged();
@@ -392,7 +452,7 @@ bool CollectionModel::cut(TreeNode *node)
 {
     if (!node || node->isSection() || m_cutNode || m_readOnly)
         return false;
-    node->m_caption = cutMarker() + node->m_caption;
+    node->setCaption(cutMarker() + node->caption());
     m_cutNode = node;
     notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
     emit cutChanged(true);
@@ -445,7 +505,7 @@ CollectionModel::PasteResult CollectionModel::paste(TreeNode *target)
         if (!alreadyLast)
             moveNode(node, target, target->childCount());
     }
-    node->m_caption = getField(node->m_caption, QLatin1Char('|'), 2);
+    node->setCaption(getField(node->caption(), QLatin1Char('|'), 2));
     endCut();
     notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
     if (!moving)
@@ -476,7 +536,7 @@ std::unique_ptr<TreeNode> CollectionModel::detachNode(TreeNode *node)
     emit nodesAboutToBeDeleted(doomed);
     if (TreeNode *cut = m_cutNode; cut && cut->isInSubtreeOf(node)) {
         // The node may come back by undo, and then as it was before the cut.
-        cut->m_caption = getField(cut->m_caption, QLatin1Char('|'), 2);
+        cut->setCaption(getField(cut->caption(), QLatin1Char('|'), 2));
         endCut();
     }
 
@@ -533,9 +593,9 @@ bool CollectionModel::rename(TreeNode *node, const QString &caption)
     if (!mayRename(node, caption))
         return false;
     const QString full = node == m_cutNode ? cutMarker() + caption : caption;
-    if (full == node->m_caption)
+    if (full == node->caption())
         return true;
-    node->m_caption = full;
+    node->setCaption(full);
     notifyNodeChanged(node, {Qt::DisplayRole, Qt::EditRole});
     markTreeChanged();
     return true;
@@ -557,7 +617,7 @@ bool CollectionModel::setDataFileName(TreeNode *node, const QString &fileName)
 {
     if (!node || !node->hasData() || m_readOnly)
         return false;
-    node->m_data.data_ref = node->m_data.kindCode() + QLatin1Char('@') + fileName;
+    node->setData(NodeDataRef{node->data()->kindCode() + QLatin1Char('@') + fileName});
     notifyNodeChanged(node, {DataRefRole});
     markTreeChanged();
     return true;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <functional>
 
+class TreeFileScanner;
+
 // The tree of the open collection, one column, for the tree view of the main window; also the
 // tree edits of the popup menu and the data button, usable without a window.
 //
@@ -165,6 +167,8 @@ private:
     bool hasConflict(const TreeNode *node) const;
     friend class CollectionDocument;
     void setReadOnly(bool readOnly);
+    // read hands the scanner the file and returns 0, or a file error code, which keeps the tree.
+    LoadResult loadFrom(const std::function<int(TreeFileScanner &)> &read);
     void markTreeChanged();
     void endCut();
     void resetRoot();

@@ -2,6 +2,7 @@
 
 #include "model/tree_node.h"
 
+#include <QtGlobal>
 #include <algorithm>
 
 NodeChildren::~NodeChildren()
@@ -36,6 +37,17 @@ void NodeChildren::grow()
     delete[] m_items;
     m_items = items;
     m_room = room;
+}
+
+void NodeChildren::assign(TreeNode *const *nodes, int count)
+{
+    Q_ASSERT(m_size == 0);
+    if (count == 0)
+        return;
+    delete[] m_items;
+    m_items = new TreeNode *[size_t(count)];
+    std::copy_n(nodes, count, m_items);
+    m_size = m_room = std::uint32_t(count);
 }
 
 void NodeChildren::takeAll(std::vector<std::unique_ptr<TreeNode>> &out)

@@ -22,6 +22,8 @@ public:
     void insert(int row, std::unique_ptr<TreeNode> node);
     void append(std::unique_ptr<TreeNode> node) { insert(size(), std::move(node)); }
     std::unique_ptr<TreeNode> take(int row);
+    // Takes count children, in order, into room of exactly that size; for an empty list only.
+    void assign(TreeNode *const *nodes, int count);
     // Moves every child to the end of out, in order, and leaves this empty.
     void takeAll(std::vector<std::unique_ptr<TreeNode>> &out);
 

@@ -258,6 +258,38 @@ int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
     return 0;
 }
 
+int readFileInPieces(const QString &path, qint64 sizeLimit, const std::function<bool(QByteArrayView)> &take,
+                     qsizetype pieceSize)
+{
+    int fd = -1;
+    qint64 size = 0;
+    if (const int code = openFileToRead(path, sizeLimit, &fd, &size))
+        return code;
+    QByteArray piece(std::max<qsizetype>(1, pieceSize), Qt::Uninitialized);
+    qint64 total = 0;
+    int code = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), size_t(piece.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            code = fileErrorCodeFromErrno(errno, 100);
+            break;
+        }
+        if (got == 0)
+            break;
+        total += got;
+        if (total > sizeLimit) {
+            code = FileError::TooLarge;
+            break;
+        }
+        if (!take(QByteArrayView(piece.constData(), qsizetype(got))))
+            break;
+    }
+    ::close(fd);
+    return code;
+}
+
 int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
 {
     bytes->clear();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 // Replaces a file whole through a temporary file in the same folder, named after the file with a
 // mark of our own: the old file is touched only when the new content is complete and synced, and
@@ -30,6 +32,12 @@ int removeSaveLeftovers(const QString &folder);
 // checked on the opened file, FileError::TooLarge beyond the bound).
 inline constexpr qint64 kReadWholeLimit = qint64(1) << 30;
 int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit = kReadWholeLimit);
+// Reads a regular file with readFileWhole's checks, handing take its bytes in order, a piece of at
+// most pieceSize at a time, so that the whole file is never held; take returns false to stop
+// early. The bound holds for what is read too: past it the reading stops with FileError::TooLarge,
+// after take had the pieces up to it. Returns 0, or the file error code.
+int readFileInPieces(const QString &path, qint64 sizeLimit, const std::function<bool(QByteArrayView)> &take,
+                     qsizetype pieceSize = qsizetype(1) << 18);
 // Opens a regular file of at most sizeLimit bytes for reading, with readFileWhole's checks.
 // Returns 0 with the open descriptor (the caller closes it) and the size, or the file error code.
 int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size);

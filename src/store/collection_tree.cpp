@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "texts/texts.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -41,9 +42,30 @@ public:
         m_dialogs.message(tx(Txt::caption_has_separator));
     }
 
+    // The column takes the width of the widest of a thousand rows around those shown, measured
+    // anew at every layout, and opening a big tree lays it out five times: a caption is measured
+    // once for the view's font and icon size.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (option.font != m_measuredFont || option.decorationSize != m_measuredIcon || m_sizes.size() > 20000) {
+            m_sizes.clear();
+            m_measuredFont = option.font;
+            m_measuredIcon = option.decorationSize;
+        }
+        const QString caption = index.data(Qt::DisplayRole).toString();
+        const bool icon = index.data(Qt::DecorationRole).isValid();
+        auto &size = m_sizes[icon ? QChar(u'1') + caption : QChar(u'0') + caption];
+        if (size.isEmpty())
+            size = QStyledItemDelegate::sizeHint(option, index);
+        return size;
+    }
+
 private:
     Dialogs &m_dialogs;
     mutable bool m_refused = false;
+    mutable QHash<QString, QSize> m_sizes; // by caption, after a mark for the icon
+    mutable QFont m_measuredFont;
+    mutable QSize m_measuredIcon;
 };
 
 } // namespace

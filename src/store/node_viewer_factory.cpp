@@ -5,6 +5,7 @@
 #include "formats/fontspec.h"
 #include "formats/settings_file.h"
 #include "store/image_pane.h"
+#include "store/plain_text_viewer.h"
 #include "store/rich_text_viewer.h"
 #include "store/workspace.h"
 
@@ -22,7 +23,7 @@ void NodeViewerFactory::placeInDataArea(QWidget *viewer)
 
 QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
 {
-    auto *viewer = new QPlainTextEdit;
+    auto *viewer = new PlainTextViewer;
     placeInDataArea(viewer);
     viewer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     viewer->setTabChangesFocus(false);

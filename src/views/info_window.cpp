@@ -28,7 +28,7 @@ InfoWindow::Counts InfoWindow::count(const CollectionModel &model)
         const TreeNode *node = pending.back();
         pending.pop_back();
         ++counts.nodes;
-        if (const NodeDataRef *data = node->data()) {
+        if (const std::optional<NodeDataRef> data = node->data()) {
             switch (data->kind()) {
             case DataKind::PlainText:
                 ++counts.plainText;

@@ -1,4 +1,5 @@
 #include "formats/tree_file.h"
+#include "formats/tree_file_scanner.h"
 
 #include "common/test_env.h"
 
@@ -23,6 +24,35 @@ QString describe(const std::vector<TreeFile::Line> &lines)
                    .arg(l.parent);
     }
     return out.join(QLatin1Char('\n'));
+}
+
+// What read() gives, with the bytes handed to the scanner a few at a time.
+TreeFile::Content readInPieces(const QByteArray &bytes, qsizetype piece)
+{
+    std::vector<TreeFile::Line> lines;
+    TreeFileScanner scanner([&lines](const TreeFile::LineBytes &l) {
+        lines.push_back({l.topLevel, l.depth, TreeFile::decodeField(l.caption), l.icon,
+                         TreeFile::decodeField(l.dataRef), l.parent});
+    });
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        scanner.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+    TreeFile::Content content = scanner.finish();
+    content.lines = std::move(lines);
+    return content;
+}
+
+// Every way of cutting the file into pieces reads as the whole file does: a line, a CR LF or a
+// character cut by the end of a piece included.
+void expectSameInPieces(const QByteArray &bytes)
+{
+    const TreeFile::Content whole = TreeFile::read(bytes);
+    for (const qsizetype piece : {1, 2, 3, 5, 8}) {
+        const TreeFile::Content cut = readInPieces(bytes, piece);
+        EXPECT_EQ(describe(cut.lines).toStdString(), describe(whole.lines).toStdString()) << "pieces of " << piece;
+        EXPECT_EQ(cut.errorLine, whole.errorLine) << "pieces of " << piece;
+        EXPECT_EQ(cut.problem.reason, whole.problem.reason) << "pieces of " << piece;
+        EXPECT_EQ(cut.problem.line, whole.problem.line) << "pieces of " << piece;
+    }
 }
 
 // A section with a chain of children below it, the deepest at depth.
@@ -71,6 +101,7 @@ TEST_P(TreeFileReadTest, ReadsTheNodes)
     } else {
         EXPECT_FALSE(content.damaged()) << qPrintable(content.errorText());
     }
+    expectSameInPieces(QByteArray(c.bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "P 1 [Подраздел] 4 [IM@] 0",
                  0, ""},
         ReadCase{"empty_file", "", "", 0, ""},
+        ReadCase{"byte_order_mark_alone", "\xEF\xBB\xBF", "", 0, ""},
+        ReadCase{"byte_order_mark_then_empty_line", "\xEF\xBB\xBF\r\nR|0|A|0|\r\n", "", 1, "depth \"\""},
         ReadCase{"lf_ends", "R|0|A|0|\nP|1|B|1|\n", "R 0 [A] 0 [] -1\nP 1 [B] 1 [] 0", 0, ""},
         ReadCase{"cr_ends", "R|0|A|0|\rP|1|B|1|\r", "R 0 [A] 0 [] -1\nP 1 [B] 1 [] 0", 0, ""},
         ReadCase{"mixed_ends_no_final_end", "R|0|A|0|\r\nP|1|B|1|\rP|1|C|1|\nP|1|D|1|",
@@ -137,6 +170,7 @@ TEST_P(TreeFileUtf8Test, ReportsBytesThatAreNotUtf8)
     EXPECT_EQ(content.problem.reason, c.reason) << qPrintable(content.errorText());
     EXPECT_EQ(content.problem.line, c.problemLine);
     EXPECT_EQ(content.damaged(), c.reason != ReadReason::None);
+    expectSameInPieces(QByteArray(c.bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -352,6 +352,34 @@ TEST(CollectionModelFiles, LoadReportsBytesThatAreNotUtf8)
     EXPECT_EQ(result.errorLine, 0);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.errorText(), QStringLiteral("строка 2: текст не в кодировке UTF-8"));
+    // Shown and written back as U+FFFD, one for each sequence that is not UTF-8.
+    EXPECT_EQ(at(model, "0.0")->caption(), QStringLiteral(u"\uFFFD\uFFFD\uFFFD"));
+    EXPECT_EQ(written(model), "R|0|S|0|\nP|1|\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd|1|\n");
+}
+
+// The file is read a piece at a time; lines, characters and line ends cut between two pieces
+// give the tree the bytes give.
+TEST(CollectionModelFiles, LoadFileReadsWhatTheBytesHold)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 30000; ++i) {
+        bytes += i % 50 ? "P|1|Подраздел № " + QByteArray::number(i) + "|2|MS@MS" + QByteArray::number(i % 9999) : "R|0|Раздел|0|";
+        bytes += i % 3 ? "\r\n" : "\n";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SpisTree.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    CollectionModel fromBytes;
+    ASSERT_TRUE(fromBytes.load(bytes).ok());
+    CollectionModel fromFile;
+    ASSERT_TRUE(fromFile.loadFile(path).ok());
+    EXPECT_EQ(fromFile.nodeCount(), 30000);
+    EXPECT_EQ(fromFile.treeFileBytes(), fromBytes.treeFileBytes());
+    EXPECT_EQ(at(fromFile, "1.0")->caption(), QStringLiteral("Подраздел № 51"));
 }
 
 TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)

@@ -78,6 +78,14 @@ TEST_P(ReadFileWholeSize, KeepsToTheBound)
     QByteArray bytes;
     EXPECT_EQ(readFileWhole(path, &bytes, c.sizeLimit), c.code);
     EXPECT_EQ(bytes, c.code == 0 ? content : QByteArray());
+    // In pieces, the same bound and the same bytes, in order.
+    QByteArray pieces;
+    EXPECT_EQ(readFileInPieces(path, c.sizeLimit, [&pieces](QByteArrayView piece) {
+                  pieces += piece;
+                  return true;
+              }, 3),
+              c.code);
+    EXPECT_EQ(pieces, c.code == 0 ? content : QByteArray());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, ReadFileWholeSize, ::testing::Values(
@@ -90,6 +98,7 @@ TEST(ReadFileWhole, MissingFile)
 {
     QByteArray bytes;
     EXPECT_EQ(readFileWhole(QStringLiteral("/nonexistent/MSab12"), &bytes), 2);
+    EXPECT_EQ(readFileInPieces(QStringLiteral("/nonexistent/MSab12"), kReadWholeLimit, [](QByteArrayView) { return true; }), 2);
 }
 
 TEST(WriteFileWhole, KeepsTheOldFilesPermissionsAndLeavesNoTemporaryFile)

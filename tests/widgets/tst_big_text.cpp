@@ -7,8 +7,10 @@
 #include "search_window/text_search.h"
 #include "store/plain_text_fill.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -64,6 +66,26 @@ class BigTextTest : public QObject {
         f.select(QStringLiteral("0/0"));
     }
 
+    // A note of two lines, shown, with "до" selected, and a text of many pieces to paste.
+    QPlainTextEdit *noteToPasteInto(StoreFixture &f)
+    {
+        m_folder = f.makeCollection(QStringLiteral("Заметки"), "R|0|Раздел|0|\r\nP|1|Заметка|2|MS@MSnote\r\n");
+        m_dataFile = m_folder + QStringLiteral("/Res/MSnote");
+        QFile file(m_dataFile);
+        const QByteArray note = writePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0}, {QStringLiteral("до"), QStringLiteral("после")});
+        if (!file.open(QIODevice::WriteOnly) || file.write(note) != note.size())
+            return nullptr;
+        file.close();
+        f.open(m_folder);
+        f.select(QStringLiteral("0/0"));
+        QPlainTextEdit *viewer = shownPlain();
+        QTextCursor cursor(viewer->document());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        viewer->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(bigLines().join(QLatin1Char('\n')));
+        return viewer;
+    }
+
 private slots:
     void aBigTextAppearsWhileTheEventLoopTurns()
     {
@@ -86,6 +108,46 @@ private slots:
         QVERIFY(!viewer->document()->isUndoAvailable());
         QVERIFY(!collectionDocument().hasPendingData());
         QVERIFY(!workspace().hasUnsavedChanges());
+    }
+
+    // A long paste goes in while the event loop turns, in the selection's place, as one edit.
+    void aLongPasteGoesInAPieceAtATime()
+    {
+        StoreFixture f;
+        QPlainTextEdit *viewer = noteToPasteInto(f);
+        QVERIFY(viewer);
+        const QString pasted = bigLines().join(QLatin1Char('\n'));
+        QTest::mouseClick(f.window->bars().pasteText->visiblePicture(), Qt::LeftButton);
+        QVERIFY(PlainTextFill::isFilling(viewer));
+        QVERIFY(viewer->isReadOnly());
+        QVERIFY(turnsUntilFilled(viewer) >= 3);
+        QCOMPARE(viewer->toPlainText(), pasted + QStringLiteral("\nпосле"));
+        QCOMPARE(viewer->textCursor().position(), pasted.size());
+        QVERIFY(!viewer->textCursor().hasSelection());
+        QVERIFY(!viewer->isReadOnly());
+        QVERIFY(collectionDocument().hasPendingData());
+
+        QTest::mouseClick(f.window->bars().undoText->visiblePicture(), Qt::LeftButton);
+        QCOMPARE(viewer->toPlainText(), QStringLiteral("до\nпосле"));
+        // A short paste goes in at once, as it always did.
+        QGuiApplication::clipboard()->setText(QStringLiteral("вставка"));
+        viewer->moveCursor(QTextCursor::Start);
+        viewer->paste();
+        QVERIFY(!PlainTextFill::isFilling(viewer));
+        QCOMPARE(viewer->toPlainText(), QStringLiteral("вставкадо\nпосле"));
+    }
+
+    // A command during a paste gets the text with all of the paste in it.
+    void aSaveDuringAPasteWritesAllOfIt()
+    {
+        StoreFixture f;
+        QPlainTextEdit *viewer = noteToPasteInto(f);
+        QVERIFY(viewer);
+        viewer->paste();
+        QVERIFY(PlainTextFill::isFilling(viewer));
+        QTest::mouseClick(f.window->bars().writeDat->visiblePicture(), Qt::LeftButton);
+        QVERIFY(!PlainTextFill::isFilling(viewer));
+        QCOMPARE(readPlainTextFile(f.read(m_dataFile)).lines, bigLines() << QStringLiteral("после"));
     }
 
     void whatActsOnAFillingTextGetsAllOfIt_data()

@@ -190,6 +190,25 @@ private slots:
         QTRY_VERIFY(tree->verticalScrollBar()->isVisible());
         QTRY_VERIFY(tree->horizontalScrollBar()->isVisible());
     }
+
+    // The column follows the captions as they are now, in the font the tree has now.
+    void columnFollowsCaptionsAndFont()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
+        CollectionTree *tree = collectionTree();
+        tree->expandAll();
+        const QAbstractItemView *view = tree; // where the width a column asks for is public
+        const int before = view->sizeHintForColumn(0);
+        QVERIFY(collectionModel().rename(f.node(QStringLiteral("0/1")), QStringLiteral("Второй, и длиннее всех прочих")));
+        const int renamed = view->sizeHintForColumn(0);
+        QVERIFY2(renamed > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(renamed)));
+        QFont bigger = tree->font();
+        bigger.setPointSize(bigger.pointSize() * 2);
+        tree->setFont(bigger);
+        const int larger = view->sizeHintForColumn(0);
+        QVERIFY2(larger > renamed, qPrintable(QStringLiteral("%1 -> %2").arg(renamed).arg(larger)));
+    }
 };
 
 PRAMO_QTEST_MAIN(CollectionTreeTest)

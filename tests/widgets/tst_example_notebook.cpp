@@ -5,6 +5,7 @@
 
 #include "app/example_notebook.h"
 #include "model/collection_model.h"
+#include "store/collection_tree.h"
 #include "platform/program_folder.h"
 #include "texts/texts.h"
 
@@ -138,6 +139,36 @@ private slots:
         QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Пример")});
         QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    // An example longer than the tree shows opens with the rows in view that the whole tree
+    // expanded has there.
+    void aBigExampleShowsTheRowsOfTheWholeTreeExpanded()
+    {
+        QByteArray tree;
+        for (int section = 0; section < 3; ++section) {
+            tree += "R|0|Раздел " + QByteArray::number(section) + "|0|\r\n";
+            for (int child = 0; child < 60; ++child) {
+                tree += "P|1|Подраздел " + QByteArray::number(child) + "|1|\r\n";
+                if (child % 7 == 0)
+                    tree += "P|2|Внутри " + QByteArray::number(child) + "|1|\r\nP|3|Глубже|1|\r\n";
+            }
+        }
+        StoreFixture f;
+        f.window->exampleNotebook().setSourceFolder(f.makeCollection(QStringLiteral("Большой"), tree));
+        QVERIFY(!f.window->exampleNotebook().openFreshCopy().isEmpty());
+        CollectionTree *view = collectionTree();
+        const auto rowsInView = [view] {
+            QStringList rows;
+            for (QModelIndex i = view->indexAt(QPoint(4, 4)); i.isValid() && view->visualRect(i).top() < view->viewport()->height();
+                 i = view->indexBelow(i))
+                rows << QStringLiteral("%1 %2").arg(i.data().toString()).arg(view->isExpanded(i) || !collectionModel().hasChildren(i));
+            return rows;
+        };
+        const QStringList shown = rowsInView();
+        QVERIFY(shown.size() > 10);
+        view->expandAll();
+        QCOMPARE(shown, rowsInView());
     }
 
     void missingExampleIsSaid()

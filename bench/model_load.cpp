@@ -1,0 +1,84 @@
+// Opening a collection's tree in process as the program does (the bytes read kept for the
+// record of what was read), against reading its tree file and splitting it into lines, the two in turn so that a slow spell of the machine weighs on both alike.
+// Usage: model_load FOLDER RUNS
+// Prints one line a turn, "split_us load_us", then "resident_bytes_per_node R heap_bytes_per_node H"
+// for one model kept after the turns (the file's bytes released before measuring).
+#include "model/collection_model.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+long rssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+long long microsecondsOf(const auto &run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: model_load FOLDER RUNS\n");
+        return 2;
+    }
+    const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("SpisTree.txt"));
+    const int runs = std::max(1, std::atoi(argv[2]));
+    qsizetype nodes = 0;
+    for (int i = 0; i < runs; ++i) {
+        const long long split = microsecondsOf([&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            if (lines.isEmpty())
+                std::exit(1);
+        });
+        // Each of the two starts from a heap with nothing of the other's left in it.
+        malloc_trim(0);
+        std::unique_ptr<CollectionModel> model;
+        const long long load = microsecondsOf([&] {
+            model = std::make_unique<CollectionModel>();
+            // As the program opens a tree: the bytes kept for the record of what was read.
+            QByteArray bytes;
+            if (!model->loadFile(path, &bytes).ok())
+                std::exit(1);
+        });
+        nodes = model->nodeCount();
+        // The model goes outside the time: a user waits for the open, not the close.
+        model.reset();
+        malloc_trim(0);
+        std::printf("%lld %lld\n", split, load);
+    }
+    malloc_trim(0);
+    const long rssBefore = rssKb();
+    const size_t heapBefore = mallinfo2().uordblks;
+    auto model = std::make_unique<CollectionModel>();
+    model->loadFile(path);
+    malloc_trim(0);
+    const double resident = double(rssKb() - rssBefore) * 1024 / double(nodes);
+    const double heap = double(mallinfo2().uordblks - heapBefore) / double(nodes);
+    std::printf("resident_bytes_per_node %.1f heap_bytes_per_node %.1f\n", resident, heap);
+    return 0;
+}
