@@ -1066,7 +1066,8 @@ void RtfParser::handLayout()
         layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
     layout.list = l.list;
     layout.listLevel = l.listLevel;
-    m_sink.paragraphLayout(layout, l.inTable && !m_flatTables);
+    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
+    m_sink.paragraphLayout(layout, (l.inTable || m_rowHasCells) && !m_flatTables);
 }
 
 void RtfParser::rowWord(int field, int param)
@@ -1085,13 +1086,13 @@ void RtfParser::rowWord(int field, int param)
         break;
     case RtfControlWords::RowCellBorder: m_cellBorder = true; break;
     case RtfControlWords::RowBorderStyle:
-        if (m_cellBorder)
-            m_nextCell.border = std::max(m_nextCell.border, 1);
+        if (m_cellBorder && m_nextCell.border == 0)
+            m_nextCell.border = 10;  // a thin line until \brdrw says otherwise
         break;
     case RtfControlWords::RowBorderNone: m_cellBorder = false; break;
     case RtfControlWords::RowBorderWidth:
         if (m_cellBorder && param > 0)
-            m_nextCell.border = std::max(m_nextCell.border, std::min(param, 255));
+            m_nextCell.border = std::min(param, 255);
         break;
     }
 }
@@ -1107,6 +1108,7 @@ void RtfParser::endCell()
         m_envelopes[std::size_t(i)].abandoned = true;
     handLayout();
     m_sink.cellEnd(RtfDocument::Alignment(top().layout.alignment));
+    m_rowHasCells = true;
     m_paragraphHasText = false;
     m_paragraphHasObjects = false;
 }
@@ -1116,6 +1118,12 @@ void RtfParser::endRow()
     // Text after the row's last cell is one more cell, as the plain path reads it.
     if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty())
         endCell();
+    // A row of no cells ends a paragraph, as a row does in the plain path.
+    if (!m_rowHasCells) {
+        endParagraph();
+        return;
+    }
+    m_rowHasCells = false;
     output();
     m_sink.rowEnd(m_row);
 }

@@ -177,6 +177,7 @@ private:
     RtfTableRow m_row;                 // the row definition in force
     RtfTableRow::Cell m_nextCell;      // the cell whose \cellx comes next
     bool m_cellBorder = false;         // the border words to come are a cell's
+    bool m_rowHasCells = false;        // a cell ended since the last row did
 
     RtfSink &m_sink;
     const Mode m_mode;

@@ -2,6 +2,8 @@
 
 #include "formats/rtf_parser.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCellWidth = 1440;  // twips
@@ -99,6 +101,15 @@ public:
 
     void head(RtfDocument::Head head) override
     {
+        // A row the file leaves open after cells of no text ends no line, as in the plain path.
+        QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        if (m_rowStart >= 0 && paragraphs.last().endsCell) {
+            bool text = false;
+            for (qsizetype i = paragraphs.size() - 1; i >= m_rowStart && paragraphs.at(i).endsCell && !text; --i)
+                text = std::any_of(paragraphs.at(i).runs.begin(), paragraphs.at(i).runs.end(),
+                                   [](const RtfDocument::Run &run) { return !run.text.isEmpty(); });
+            paragraphs.last().ended = text;
+        }
         rowEnd(RtfTableRow{});
         head.groups = std::move(m_document.head.groups);
         m_document.head = std::move(head);

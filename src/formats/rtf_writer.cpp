@@ -303,7 +303,7 @@ private:
                 for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
                     word(side);
                     word("brdrs");
-                    word("brdrw", std::max(cell.border, 10));
+                    word("brdrw", cell.border);
                 }
             }
             word("cellx", cell.right);
@@ -345,7 +345,8 @@ private:
             appendText(run.text);
         }
         if (paragraph.endsCell) {
-            m_out += paragraph.row >= 0 ? "\\cell\\row\r\n" : "\\cell\r\n";
+            // A row the file left open stays open.
+            m_out += paragraph.row >= 0 && paragraph.ended ? "\\cell\\row\r\n" : "\\cell\r\n";
             m_afterObject = false;
         } else if (paragraph.ended) {
             m_out += "\\par\r\n";
