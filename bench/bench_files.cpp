@@ -8,7 +8,9 @@
 #include "collection_generator.h"
 #include "rtf_note_generator.h"
 
+#include "formats/picture_records.h"
 #include "formats/plain_text_file.h"
+#include "formats/tree_file.h"
 #include "formats/rtf_plain_text.h"
 
 #include <QFile>
@@ -88,12 +90,68 @@ int runMeasured(char **argv)
 
 } // namespace
 
+// A BMP of w x h, 24 bits, its pixels a gradient, as an image node's data file holds it.
+QByteArray gradientBmp(int w, int h)
+{
+    const int stride = (w * 3 + 3) / 4 * 4;
+    QByteArray out(54 + stride * h, '\0');
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, quint32(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(w));
+    put32(22, quint32(h));
+    out[26] = 1;
+    out[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            char *p = out.data() + 54 + y * stride + x * 3;
+            p[0] = char(x * 255 / w);
+            p[1] = char(y * 255 / h);
+            p[2] = char((x + y) & 0xff);
+        }
+    }
+    return out;
+}
+
+// A collection of the tree generator's with a data file for every data reference it names:
+// plain texts of 2 KB, formatted texts of 3 KB, a picture of 160 x 120 an image node.
+bool notesCollection(const QString &folder, int nodes)
+{
+    benchgen::Options o;
+    o.nodes = nodes;
+    if (!benchgen::collection(folder, o))
+        return false;
+    QFile tree(folder + QStringLiteral("/SpisTree.txt"));
+    if (!tree.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray plain = plainNode(2000);
+    const QByteArray rtf = benchgen::RtfNoteGenerator().note(3000);
+    const QByteArray picture = writePictureRecordHead(std::nullopt, QSize(160, 120), {}, {}) + gradientBmp(160, 120);
+    for (const TreeFile::Line &line : TreeFile::read(tree.readAll()).lines) {
+        const QString name = line.dataRef.section(QLatin1Char('@'), 1);
+        if (name.isEmpty())
+            continue;
+        const QByteArray &bytes = name.startsWith(QLatin1String("MS")) ? plain
+                                  : name.startsWith(QLatin1String("MR")) ? rtf
+                                                                          : picture;
+        if (!writeAll((folder + QStringLiteral("/Res/") + name).toLocal8Bit().constData(), bytes))
+            return false;
+    }
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     if (argc >= 3 && !std::strcmp(argv[1], "run"))
         return runMeasured(argv + 2);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_files tree|rtf|plain|intext PATH NUMBER\n");
+        std::fprintf(stderr, "usage: bench_files tree|notes|rtf|plain|intext PATH NUMBER\n");
         return 2;
     }
     const char *what = argv[1];
@@ -104,6 +162,8 @@ int main(int argc, char **argv)
         o.nodes = int(number);
         return benchgen::collection(QString::fromLocal8Bit(path), o) ? 0 : 1;
     }
+    if (!std::strcmp(what, "notes"))
+        return notesCollection(QString::fromLocal8Bit(path), int(number)) ? 0 : 1;
     if (!std::strcmp(what, "rtf"))
         return writeAll(path, benchgen::RtfNoteGenerator().note(number)) ? 0 : 1;
     if (!std::strcmp(what, "plain"))

@@ -1,6 +1,7 @@
-// Writes the example notebook with the program's own writers. Run once by hand when the example
-// changes (cmake --build build --target example_maker, then example_maker examples/Пример);
-// its output is kept in the repository.
+// Writes the example notebook with the program's own writers, in Russian or in English. Run by hand
+// when the example changes (cmake --build build --target example_maker, then
+// example_maker examples/Пример and example_maker examples/Example en); its output is kept in the
+// repository.
 #include "formats/colortext.h"
 #include "formats/fontspec.h"
 #include "formats/plain_text_file.h"
@@ -52,51 +53,65 @@ const QString kSans = QStringLiteral("Liberation Sans");
 const QString kSerif = QStringLiteral("Liberation Serif");
 const QString kMono = QStringLiteral("Liberation Mono");
 
-RtfDocument formattedText()
+// The example's texts in the language it is written in.
+class Words {
+public:
+    explicit Words(bool english) : m_english(english) {}
+    QString operator()(const char *russian, const char *english) const
+    {
+        return QString::fromUtf8(m_english ? english : russian);
+    }
+
+private:
+    bool m_english;
+};
+
+RtfDocument formattedText(const Words &t)
 {
     const RtfCharFormat body = face(kSerif, 12);
     RtfDocument d;
     d.paragraphs = {
-        paragraph({{QStringLiteral("Форматированный текст"), face(kSans, 18, RtfColor(0x1f, 0x4d, 0x86), true)}},
+        paragraph({{t("Форматированный текст", "Formatted text"), face(kSans, 18, RtfColor(0x1f, 0x4d, 0x86), true)}},
                   RtfDocument::Alignment::Center),
-        paragraph({{QStringLiteral("В таком узле у каждого слова может быть своё начертание: "), body},
-                   {QStringLiteral("полужирное"), face(kSerif, 12, RtfColor(), true)},
+        paragraph({{t("В таком узле у каждого слова может быть своё начертание: ", "In a node like this each word may have a style of its own: "), body},
+                   {t("полужирное", "bold"), face(kSerif, 12, RtfColor(), true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("курсив"), face(kSerif, 12, RtfColor(), false, true)},
+                   {t("курсив", "italic"), face(kSerif, 12, RtfColor(), false, true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("подчёркнутое"), face(kSerif, 12, RtfColor(), false, false, true)},
-                   {QStringLiteral(" и даже всё сразу."), face(kSerif, 12, RtfColor(), true, true, true)}}),
-        paragraph({{QStringLiteral("Цвета: "), body},
-                   {QStringLiteral("красный"), face(kSerif, 12, RtfColor(0xc0, 0x20, 0x20), true)},
+                   {t("подчёркнутое", "underlined"), face(kSerif, 12, RtfColor(), false, false, true)},
+                   {t(" и даже всё сразу.", " and even all at once."), face(kSerif, 12, RtfColor(), true, true, true)}}),
+        paragraph({{t("Цвета: ", "Colours: "), body},
+                   {t("красный", "red"), face(kSerif, 12, RtfColor(0xc0, 0x20, 0x20), true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("зелёный"), face(kSerif, 12, RtfColor(0x20, 0x80, 0x30), true)},
+                   {t("зелёный", "green"), face(kSerif, 12, RtfColor(0x20, 0x80, 0x30), true)},
                    {QStringLiteral(", "), body},
-                   {QStringLiteral("синий"), face(kSerif, 12, RtfColor(0x20, 0x40, 0xc0), true)},
+                   {t("синий", "blue"), face(kSerif, 12, RtfColor(0x20, 0x40, 0xc0), true)},
                    {QStringLiteral("."), body}}),
-        paragraph({{QStringLiteral("Шрифты: "), body},
+        paragraph({{t("Шрифты: ", "Fonts: "), body},
                    {QStringLiteral("Liberation Serif, "), face(kSerif, 12)},
                    {QStringLiteral("Liberation Sans, "), face(kSans, 12)},
                    {QStringLiteral("Liberation Mono."), face(kMono, 12)}}),
-        paragraph({{QStringLiteral("Выделите слово и нажмите кнопку шрифта над текстом, чтобы сменить его "
-                                   "начертание, размер или цвет."),
+        paragraph({{t("Выделите слово и нажмите кнопку шрифта над текстом, чтобы сменить его "
+                      "начертание, размер или цвет.",
+                      "Select a word and press the font button above the text to change its style, size or colour."),
                     face(kSans, 10, RtfColor(0x55, 0x55, 0x55), false, true)}},
                   RtfDocument::Alignment::Right),
     };
     return d;
 }
 
-RtfDocument fontsAndColours()
+RtfDocument fontsAndColours(const Words &t)
 {
     RtfDocument d;
     d.paragraphs = {
-        paragraph({{QStringLiteral("Шрифты и цвета"), face(kSans, 16, RtfColor(0x80, 0x30, 0x90), true)}}),
-        paragraph({{QStringLiteral("Мелкий, "), face(kSerif, 9)},
-                   {QStringLiteral("обычный, "), face(kSerif, 12)},
-                   {QStringLiteral("крупный"), face(kSerif, 20)},
-                   {QStringLiteral(" текст в одной строке."), face(kSerif, 12)}}),
-        paragraph({{QStringLiteral("Код пишут моноширинным шрифтом: "), face(kSerif, 12)},
-                   {QStringLiteral("pramo-cli tree Пример"), face(kMono, 11, RtfColor(0x20, 0x60, 0x20))}}),
-        paragraph({{QStringLiteral("Зачёркнутое тоже сохраняется."), [] {
+        paragraph({{t("Шрифты и цвета", "Fonts and colours"), face(kSans, 16, RtfColor(0x80, 0x30, 0x90), true)}}),
+        paragraph({{t("Мелкий, ", "Small, "), face(kSerif, 9)},
+                   {t("обычный, ", "normal, "), face(kSerif, 12)},
+                   {t("крупный", "large"), face(kSerif, 20)},
+                   {t(" текст в одной строке.", " text in one line."), face(kSerif, 12)}}),
+        paragraph({{t("Код пишут моноширинным шрифтом: ", "Code is written in a monospaced font: "), face(kSerif, 12)},
+                   {t("pramo-cli tree Пример", "pramo-cli tree Example"), face(kMono, 11, RtfColor(0x20, 0x60, 0x20))}}),
+        paragraph({{t("Зачёркнутое тоже сохраняется.", "Struck-out text is kept too."), [] {
                         RtfCharFormat f = face(kSerif, 12, RtfColor(0x99, 0x99, 0x99));
                         f.strikeOut = true;
                         return f;
@@ -168,11 +183,13 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (app.arguments().size() != 2) {
-        err << "usage: example_maker FOLDER\n";
+    const QStringList args = app.arguments();
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args.at(2) != QLatin1String("en"))) {
+        err << "usage: example_maker FOLDER [en]\n";
         return 2;
     }
-    const QDir folder(app.arguments().at(1));
+    const Words t(args.size() == 3);
+    const QDir folder(args.at(1));
     const QDir res(folder.filePath(QStringLiteral("Res")));
     if (!QDir().mkpath(res.path())) {
         err << "example_maker: cannot make " << res.path() << '\n';
@@ -189,38 +206,40 @@ int main(int argc, char **argv)
     };
     const QList<PlainData> plainTexts = {
         {QStringLiteral("MSa001"), plain,
-         {QStringLiteral("Это пример сборника. Сборник — дерево заметок: слева разделы и узлы, справа данные выбранного узла."),
+         {t("Это пример сборника. Сборник — дерево заметок: слева разделы и узлы, справа данные выбранного узла.", "This is the example collection. A collection is a tree of notes: sections and nodes on the left, the data of the chosen node on the right."),
           QString(),
-          QStringLiteral("Щёлкните узел, чтобы увидеть его текст или картинки. Всё, что вы здесь измените, сохранится в вашей копии примера; "
-                         "свежую копию можно открыть в любой момент командой «Помощь» → «Пример сборника».")}},
+          t("Щёлкните узел, чтобы увидеть его текст или картинки. Всё, что вы здесь измените, сохранится в вашей копии примера; "
+            "свежую копию можно открыть в любой момент командой «Помощь» → «Пример сборника».",
+            "Click a node to see its text or pictures. Whatever you change here is saved in your copy of the example; "
+            "a fresh copy opens at any time with \"Help\" → \"Example collection\".")}},
         {QStringLiteral("MSa002"), plain,
-         {QStringLiteral("Сборник хранится в папке: файл дерева SpisTree.txt и папка Res, где у каждого узла с данными свой файл."),
-          QStringLiteral("Разделы — верхний уровень дерева. В разделах лежат узлы, а в узлах могут лежать другие узлы.")}},
+         {t("Сборник хранится в папке: файл дерева SpisTree.txt и папка Res, где у каждого узла с данными свой файл.", "A collection is kept in a folder: the tree file SpisTree.txt and the folder Res, where each node with data has a file of its own."),
+          t("Разделы — верхний уровень дерева. В разделах лежат узлы, а в узлах могут лежать другие узлы.", "Sections are the top level of the tree. Sections hold nodes, and nodes may hold other nodes.")}},
         {QStringLiteral("MSa003"), plain,
-         {QStringLiteral("Узел добавляют, переименовывают, вырезают, вставляют и удаляют из меню, которое открывается правой кнопкой мыши в дереве."),
-          QStringLiteral("Название узла меняют щелчком по уже выделенному узлу или клавишей F2.")}},
+         {t("Узел добавляют, переименовывают, вырезают, вставляют и удаляют из меню, которое открывается правой кнопкой мыши в дереве.", "Nodes are added, renamed, cut, pasted and deleted from the menu that the right mouse button opens in the tree."),
+          t("Название узла меняют щелчком по уже выделенному узлу или клавишей F2.", "Rename a node by clicking it when it is chosen already, or with F2.")}},
         {QStringLiteral("MSa004"), plain,
-         {QStringLiteral("У узла может быть один вид данных: простой текст, форматированный текст или картинки."),
-          QStringLiteral("Вид выбирают в списке «Тип данных» на панели кнопок и подтверждают кнопкой рядом с ним.")}},
+         {t("У узла может быть один вид данных: простой текст, форматированный текст или картинки.", "A node may have one kind of data: plain text, formatted text or pictures."),
+          t("Вид выбирают в списке «Тип данных» на панели кнопок и подтверждают кнопкой рядом с ним.", "The kind is picked in the \"Data kind\" list of the button bar and set with the button beside it.")}},
         {QStringLiteral("MSa005"), note,
-         {QStringLiteral("Простой текст тоже бывает красивым: у каждого узла свой шрифт, размер и цвет."),
-          QStringLiteral("Этот узел написан синим курсивом Liberation Serif.")}},
+         {t("Простой текст тоже бывает красивым: у каждого узла свой шрифт, размер и цвет.", "Plain text can be handsome too: each node has its own font, size and colour."),
+          t("Этот узел написан синим курсивом Liberation Serif.", "This node is written in blue Liberation Serif italics.")}},
         {QStringLiteral("MSa006"), plain,
-         {QStringLiteral("В узле с картинками их может быть сколько угодно, одна под другой."),
-          QStringLiteral("На картинке можно написать текст — он хранится отдельно, и картинка под ним не портится."),
-          QStringLiteral("Правая кнопка мыши на картинке открывает меню: сдвинуть картинку, удалить её или подписать.")}},
+         {t("В узле с картинками их может быть сколько угодно, одна под другой.", "A node with pictures may hold as many as you like, one under another."),
+          t("На картинке можно написать текст — он хранится отдельно, и картинка под ним не портится.", "A text can be written on a picture — it is kept apart, and the picture under it is not spoilt."),
+          t("Правая кнопка мыши на картинке открывает меню: сдвинуть картинку, удалить её или подписать.", "The right mouse button on a picture opens a menu: move the picture, delete it or write on it.")}},
     };
     for (const PlainData &t : plainTexts) {
         if (!writeFile(res.filePath(t.name), writePlainTextFile(t.font, t.lines)))
             return 1;
     }
-    if (!writeFile(res.filePath(QStringLiteral("MRb001")), writeRtf(formattedText()))
-        || !writeFile(res.filePath(QStringLiteral("MRb002")), writeRtf(fontsAndColours())))
+    if (!writeFile(res.filePath(QStringLiteral("MRb001")), writeRtf(formattedText(t)))
+        || !writeFile(res.filePath(QStringLiteral("MRb002")), writeRtf(fontsAndColours(t))))
         return 1;
 
     PictureRecord first;
     first.picture = landscape();
-    first.text = QStringLiteral("Лето в горах");
+    first.text = t("Лето в горах", "Summer in the hills");
     first.textFont = textFontToDescription(FontSpec{QStringLiteral("Liberation Sans"), 16, FontSpec::Bold,
                                                     QColorToColorValue(QColor(0xff, 0xff, 0xff))});
     PictureRecord second;
@@ -229,18 +248,18 @@ int main(int argc, char **argv)
         return 1;
 
     const QList<Node> nodes = {
-        {0, QStringLiteral("Знакомство"), 0, QString()},
-        {1, QStringLiteral("О программе"), 1, QStringLiteral("MS@MSa001")},
-        {1, QStringLiteral("Как устроен сборник"), 1, QStringLiteral("MS@MSa002")},
-        {2, QStringLiteral("Узлы и разделы"), 2, QStringLiteral("MS@MSa003")},
-        {2, QStringLiteral("Данные узла"), 2, QStringLiteral("MS@MSa004")},
-        {0, QStringLiteral("Оформление"), 0, QString()},
-        {1, QStringLiteral("Форматированный текст"), 3, QStringLiteral("MR@MRb001")},
-        {2, QStringLiteral("Шрифты и цвета"), 3, QStringLiteral("MR@MRb002")},
-        {1, QStringLiteral("Простой текст со своим шрифтом"), 1, QStringLiteral("MS@MSa005")},
-        {0, QStringLiteral("Картинки"), 0, QString()},
-        {1, QStringLiteral("Две картинки"), 4, QStringLiteral("IM@IMc001")},
-        {2, QStringLiteral("О картинках"), 1, QStringLiteral("MS@MSa006")},
+        {0, t("Знакомство", "Getting to know it"), 0, QString()},
+        {1, t("О программе", "About the program"), 1, QStringLiteral("MS@MSa001")},
+        {1, t("Как устроен сборник", "How a collection is made"), 1, QStringLiteral("MS@MSa002")},
+        {2, t("Узлы и разделы", "Nodes and sections"), 2, QStringLiteral("MS@MSa003")},
+        {2, t("Данные узла", "A node's data"), 2, QStringLiteral("MS@MSa004")},
+        {0, t("Оформление", "Formatting"), 0, QString()},
+        {1, t("Форматированный текст", "Formatted text"), 3, QStringLiteral("MR@MRb001")},
+        {2, t("Шрифты и цвета", "Fonts and colours"), 3, QStringLiteral("MR@MRb002")},
+        {1, t("Простой текст со своим шрифтом", "Plain text in a font of its own"), 1, QStringLiteral("MS@MSa005")},
+        {0, t("Картинки", "Pictures"), 0, QString()},
+        {1, t("Две картинки", "Two pictures"), 4, QStringLiteral("IM@IMc001")},
+        {2, t("О картинках", "About pictures"), 1, QStringLiteral("MS@MSa006")},
     };
     std::vector<TreeFile::Line> lines;
     for (const Node &n : nodes) {

@@ -1,7 +1,8 @@
 // Saves what a new user sees of the main window, over a fresh copy of the example notebook, as PNG
 // files in FOLDER: main_window.png (the picture of docs/help/main_window.png), plain.png,
-// pictures.png and notice.png. Run by hand, build/packaging/screenshots FOLDER; without a display
-// it draws offscreen.
+// pictures.png and notice.png. Run by hand, build/packaging/screenshots FOLDER [LANGUAGE.lang]; with
+// a language file the windows speak that language over its example (docs/help/main_window_en.png
+// is the English main_window.png). Without a display it draws offscreen.
 #include "app/example_notebook.h"
 #include "app/main_window.h"
 #include "controls/notice_window.h"
@@ -65,9 +66,17 @@ int main(int argc, char **argv)
     texts::loadDefaultTexts();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        err << "usage: screenshots FOLDER\n";
+    if (args.size() != 2 && args.size() != 3) {
+        err << "usage: screenshots FOLDER [LANGUAGE.lang]\n";
         return 2;
+    }
+    if (args.size() == 3) {
+        QFile language(args.at(2));
+        if (!language.open(QIODevice::ReadOnly)) {
+            err << "screenshots: cannot read " << args.at(2) << '\n';
+            return 1;
+        }
+        texts::applyLanguageFile(language.readAll());
     }
     const QDir out(args.at(1));
     if (!out.mkpath(QStringLiteral("."))) {
@@ -83,7 +92,7 @@ int main(int argc, char **argv)
     {
         MainWindow window(settings, dialogs);
         window.show();
-        window.exampleNotebook().setSourceFolder(QStringLiteral(PRAMO_EXAMPLES "/Пример"));
+        window.exampleNotebook().setSourceFolder(QStringLiteral(PRAMO_EXAMPLES "/") + tx(Txt::example_folder));
         Workspace &workspace = window.workspace();
         const auto shot = [&](QWidget *widget, const char *name) {
             const QString path = out.filePath(QString::fromLatin1(name));

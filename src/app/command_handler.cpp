@@ -3,9 +3,7 @@
 #include "app/main_window_bars.h"
 #include "controls/image_button.h"
 #include "formats/settings_file.h"
-#include "platform/data_files.h"
 #include "platform/lazy_printer_service.h"
-#include "platform/outside_program.h"
 #include "print/print_window.h"
 #include "search_window/search_window.h"
 #include "search_window/text_search.h"
@@ -218,22 +216,4 @@ void CommandHandler::textCommand(ImageButton *button)
         else if (rich)
             (rich->*op.rich)();
     }
-}
-
-void CommandHandler::openHelpFile(const QString &fileName)
-{
-    if (fileName.isEmpty())
-        return;
-    // The help lies with the program, wherever it was started from.
-    const QString path = findHelpFile(fileName);
-    const QString reader = m_workspace.settings().path_pdf;
-    if (reader.isEmpty()) {
-        openWithAssociatedProgram(path);
-        return;
-    }
-    // The reader gets the file name as one argument; no shell sees either.
-    QString program = reader;
-    program.remove(QLatin1Char('"'));
-    if (const int code = runProgramAndWait(program, {path}))
-        m_workspace.dialogs().message(tx(Txt::pdf_start_error) + QString::number(code));
 }

@@ -44,7 +44,6 @@ public:
     // The commands that belong to the main window itself.
     void fontCommand();
     void textCommand(ImageButton *button);
-    void openHelpFile(const QString &fileName);
     // PRINT: the print window, made once and only while a tree is shown.
     void openPrintWindow();
     PrintWindow *printWindow() const;

@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kExampleName = QStringLiteral("Пример");
 // The copy is made in a hidden folder of the data folder, named with this mark and six random
 // characters, and renamed into place when complete: a start killed midway leaves no half example
 // under the example's name, only a folder that the next copy removes.
@@ -84,12 +83,21 @@ bool ExampleNotebook::isFirstStart(const QString &programFolder)
     return !folder.exists(QStringLiteral("Sett")) && !folder.exists(QStringLiteral("SpisS.txt"));
 }
 
-QString ExampleNotebook::installedFolder()
+QString ExampleNotebook::installedFolder() { return installedFolder(dataFolders()); }
+
+QString ExampleNotebook::installedFolder(const QStringList &folders)
 {
-    for (const QString &folder : dataFolders()) {
-        const QString example = QDir(folder).filePath(QStringLiteral("examples/") + kExampleName);
-        if (QFileInfo(example).isDir())
-            return example;
+    // The example in the interface's language, else the built-in one.
+    QStringList names{tx(Txt::example_folder), texts::defaultText(Txt::example_folder)};
+    names.removeDuplicates();
+    for (const QString &name : names) {
+        if (name.isEmpty() || QFileInfo(name).fileName() != name || name == QLatin1String(".."))
+            continue;
+        for (const QString &folder : folders) {
+            const QString example = QDir(folder).filePath(QStringLiteral("examples/") + name);
+            if (QFileInfo(example).isDir())
+                return example;
+        }
     }
     return QString();
 }
@@ -135,10 +143,12 @@ QString ExampleNotebook::copyIntoPlace() const
         QDir(unfinished).removeRecursively();
         return QString();
     }
+    // The copy takes the example's own name: "Пример", "Example".
+    const QString name = QFileInfo(QDir::cleanPath(m_source)).fileName();
     const QDir data(dataFolder);
-    QString target = data.filePath(kExampleName);
+    QString target = data.filePath(name);
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = data.filePath(kExampleName + QLatin1Char(' ') + QString::number(n));
+        target = data.filePath(name + QLatin1Char(' ') + QString::number(n));
     if ((code = moveIntoPlace(unfinished, target))) {
         m_workspace.showFileError(code, target);
         QDir(unfinished).removeRecursively();

@@ -14,12 +14,14 @@ public:
 
     // The program folder holds neither Sett nor SpisS.txt; asked before the main window is built.
     static bool isFirstStart(const QString &programFolder);
-    // "examples/Пример" among the program's data folders, or empty when none holds it.
+    // The example in the interface's language among the program's data folders ("examples/Example"
+    // in English), else the built-in "examples/Пример"; empty when none holds either.
+    static QString installedFolder(const QStringList &dataFolders);
     static QString installedFolder();
     void setSourceFolder(const QString &folder) { m_source = folder; }
 
-    // Copies the example into the data folder under a name not taken yet ("Пример", "Пример 2",
-    // ...) and opens it. Returns the copy's folder, or empty when nothing was opened; a missing
+    // Copies the example into the data folder under its own name, or one not taken yet ("Пример",
+    // "Пример 2", ...), and opens it. Returns the copy's folder, or empty when nothing was opened; a missing
     // example or a failed copy is said to the user. The copy appears under its name whole or not
     // at all.
     QString openFreshCopy();

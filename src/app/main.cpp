@@ -1,6 +1,7 @@
 #include "app/example_notebook.h"
 #include "app/folder_requests.h"
 #include "app/main_window.h"
+#include "app/program_loop.h"
 #include "app/start_arguments.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
@@ -103,7 +104,7 @@ int main(int argc, char **argv)
         folders.open(folder);
     else if (firstStart)
         window.exampleNotebook().openOnFirstStart();
-    const int rc = app.exec();
+    const int rc = runProgramLoop(window);
     setDialogs(nullptr);
     return rc;
 }

@@ -2,6 +2,7 @@
 
 #include "app/closing_steps.h"
 #include "app/command_handler.h"
+#include "app/exchange_commands.h"
 #include "app/example_notebook.h"
 #include "app/pane_splitter.h"
 #include "collection_list/collection_list_panel.h"
@@ -9,6 +10,7 @@
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
 #include "controls/notice_window.h"
+#include "help/help_documents.h"
 #include "model/collection_list_model.h"
 #include "model/document/collection_document.h"
 #include "model/settings_store.h"
@@ -27,6 +29,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QWindow>
 
 namespace {
 // The bars are laid out for the toolkit's default size of a new window, then carried by their
@@ -68,6 +72,15 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     in.work_area_width = metrics.work_area_width;
     in.work_area_height = metrics.work_area_height;
     in.menu_bar_height = metrics.menu_bar_height;
+    in.screen_left = metrics.screen_left;
+    in.work_area_left = metrics.work_area_left;
+    in.work_area_top = metrics.work_area_top;
+    // The frame counts: a window whose title bar or menu lies above the work area cannot be reached.
+    const QMargins frame = windowFrameMargins(*this);
+    in.frame_left = frame.left();
+    in.frame_top = frame.top();
+    in.frame_right = frame.right();
+    in.frame_bottom = frame.bottom();
     // The scaled size is only shown: a save keeps the stored one until the user resizes.
     const StartGeometry g = computeStartGeometry(in);
 
@@ -102,6 +115,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
+    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
         m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
         m_bars.opSp->show();
@@ -162,6 +177,9 @@ void MainWindow::buildMenu()
     actions->addSeparator();
     connect(actions->addAction(tx(Txt::menu_settings)), &QAction::triggered, this, &MainWindow::openSettingsWindow);
     actions->addSeparator();
+    connect(actions->addAction(tx(Txt::menu_export)), &QAction::triggered, this, [this] { m_exchange->exportCommand(); });
+    connect(actions->addAction(tx(Txt::menu_import)), &QAction::triggered, this, [this] { m_exchange->importCommand(); });
+    actions->addSeparator();
     // Closing writes the tree, and asks when that fails.
     connect(actions->addAction(tx(Txt::menu_exit), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
 
@@ -170,9 +188,9 @@ void MainWindow::buildMenu()
 
     m_helpMenu = menuBar()->addMenu(tx(Txt::menu_help));
     connect(m_helpMenu->addAction(tx(Txt::menu_short_help), QKeySequence::HelpContents), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(QStringLiteral("Краткое.pdf")); });
+            [this] { m_help->openShortHelp(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_description)), &QAction::triggered, this,
-            [this] { m_commands->openHelpFile(m_settings.name_pdf); });
+            [this] { m_help->openDescription(); });
     connect(m_helpMenu->addAction(tx(Txt::menu_about)), &QAction::triggered, this, [this] { new AboutWindow(*this); });
     connect(m_helpMenu->addAction(tx(Txt::menu_example)), &QAction::triggered, this,
             [this] { m_example->openFreshCopy(); });
@@ -235,13 +253,39 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While the closing steps wait for an answer, a second close (the close button clicked
+    // again gets past the question box) would take the window away under the question and end
+    // the program unanswered: the window refuses it until this close is over.
+    QWindow *handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
+    m_closing = true;
+    const auto over = qScopeGuard([this, handle = QPointer<QWindow>(handle)] {
+        m_closing = false;
+        if (handle)
+            handle->removeEventFilter(this);
+    });
     // The settings writer takes the fields of an open settings window.
     std::optional<SettingsWindowFields> typed;
     if (m_settingsWindow)
         typed = m_settingsWindow->fields();
+    // A close event comes accepted: a step that throws must leave the window, and what it could
+    // not save, on screen.
+    event->ignore();
     ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
-    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width()))
+    if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();
-    else
+        emit closed();
+    } else {
         event->ignore();
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_closing && watched == windowHandle() && event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

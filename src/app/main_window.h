@@ -10,8 +10,10 @@ class CollectionCommands;
 class CollectionDocument;
 class CollectionListModel;
 class CommandHandler;
+class HelpDocuments;
 class Dialogs;
 class ExampleNotebook;
+class ExchangeCommands;
 class NodeDataCommands;
 class PaneSplitter;
 class SettingsWindow;
@@ -47,6 +49,8 @@ public:
     CommandHandler &commandHandler() const { return *m_commands; }
     ZoomWindowHost &zoom() const { return *m_zoom; }
     ExampleNotebook &exampleNotebook() const { return *m_example; }
+    HelpDocuments &helpDocuments() const { return *m_help; }
+    ExchangeCommands &exchangeCommands() const { return *m_exchange; }
     NoticeWindow &notice() const { return *m_notice; }
     SettingsFile &settings() const { return m_settings; }
 
@@ -64,9 +68,14 @@ public:
     QMenu *editMenu() const { return m_editMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
 
+signals:
+    // The window's close went through: everything was saved, or the user chose to drop it.
+    void closed();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setCollectionTitle(const QString &title);
@@ -93,9 +102,13 @@ private:
     std::unique_ptr<CommandHandler> m_commands;
     std::unique_ptr<ZoomWindowHost> m_zoom;
     std::unique_ptr<ExampleNotebook> m_example;
+    std::unique_ptr<HelpDocuments> m_help;
+    std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
     bool m_layoutChanged = false;
+    // A close is in progress and may be waiting for the user's answer.
+    bool m_closing = false;
 };

@@ -23,3 +23,5 @@ int runTreeCommand(CliContext &ctx);
 int runTextCommand(CliContext &ctx);
 int runListCommand(CliContext &ctx);
 int runSearchCommand(CliContext &ctx);
+int runExportCommand(CliContext &ctx);
+int runImportCommand(CliContext &ctx);

@@ -21,6 +21,8 @@ constexpr std::array kCommands{
     Command{"text", runTextCommand},
     Command{"list", runListCommand},
     Command{"search", runSearchCommand},
+    Command{"export", runExportCommand},
+    Command{"import", runImportCommand},
 };
 
 void print(std::FILE *stream, const std::string &text)

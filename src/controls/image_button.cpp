@@ -1,9 +1,18 @@
 #include "controls/image_button.h"
 
 #include "controls/picture_table.h"
+#include "controls/readable_color.h"
 #include "platform/guarded.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// An outline at full strength draws the eye more than the picture does.
+constexpr int kOutlineOpacity = 70;
+} // namespace
 
 ImageButtonPicture::ImageButtonPicture(ImageButton *button) : QLabel(button), m_button(button)
 {
@@ -65,8 +74,51 @@ void ImageButton::setupButton(QWidget *parent, int left, int top, int width, int
             loadTablePicture(m_pictureNames[i]);
             m_pictureNames[i].clear();
         }
+        m_decoded[i] = false;
     }
     setShown(State::Normal);
+}
+
+QPixmap ImageButton::pictureOn(const QPixmap &picture, const QColor &background, const QColor &outline)
+{
+    // The pictures are drawn for a light background; only a dark one can lose them.
+    if (contrastingGrey(background) != QColor(Qt::white))
+        return picture;
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    qsizetype opaque = 0;
+    qsizetype lost = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) < 128)
+                continue;
+            ++opaque;
+            if (contrastRatio(QColor::fromRgb(line[x]), background) < kLeastContrast)
+                ++lost;
+        }
+    }
+    if (opaque == 0 || lost * 2 < opaque)
+        return picture;
+
+    // Each pixel of the outline is as opaque as the most opaque pixel of the picture beside it;
+    // the picture is drawn over it unchanged.
+    QImage outlined(image.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *out = reinterpret_cast<QRgb *>(outlined.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            int alpha = 0;
+            for (int ny = qMax(0, y - 1); ny <= qMin(image.height() - 1, y + 1); ++ny) {
+                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(ny));
+                for (int nx = qMax(0, x - 1); nx <= qMin(image.width() - 1, x + 1); ++nx)
+                    alpha = qMax(alpha, qAlpha(line[nx]));
+            }
+            out[x] = qRgba(outline.red(), outline.green(), outline.blue(), alpha * kOutlineOpacity / 100);
+        }
+    }
+    QPainter painter(&outlined);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return QPixmap::fromImage(outlined);
 }
 
 void ImageButton::showDisabled(bool disabled) { setShown(disabled ? State::Disabled : State::Normal); }
@@ -74,14 +126,30 @@ void ImageButton::showDisabled(bool disabled) { setShown(disabled ? State::Disab
 void ImageButton::setShown(State state)
 {
     m_state = state;
-    QPixmap &picture = m_pictures[int(state)];
-    QString &name = m_pictureNames[int(state)];
-    if (!name.isEmpty()) {
-        picture = PictureTable::instance().pixmap(name);
-        name.clear();
+    const int i = int(state);
+    if (!m_decoded[i]) {
+        // Drawn against what the button stands on, in the palette's own text colour, which the
+        // palette keeps legible on it.
+        const QPixmap table =
+            m_pictureNames[i].isEmpty() ? QPixmap() : PictureTable::instance().pixmap(m_pictureNames[i]);
+        m_pictures[i] = table.isNull() ? table
+                                       : pictureOn(table, palette().color(QPalette::Window),
+                                                   palette().color(QPalette::WindowText));
+        m_decoded[i] = true;
     }
     if (m_visible)
-        m_visible->setPixmap(picture);
+        m_visible->setPixmap(m_pictures[i]);
+}
+
+void ImageButton::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // A new palette, a dark one perhaps, may want the pictures outlined, or no longer.
+    if (event->type() == QEvent::PaletteChange && m_visible) {
+        for (bool &decoded : m_decoded)
+            decoded = false;
+        setShown(m_state);
+    }
 }
 
 void ImageButton::enterEvent(QEnterEvent *event)

@@ -38,6 +38,10 @@ public:
     State shownState() const { return m_state; }
     QString pictureName() const { return m_name; }
 
+    // The picture as it is shown on background: itself, or, when the background is dark and most
+    // of the picture too dark to be told from it, with a one-pixel outline in the colour outline.
+    static QPixmap pictureOn(const QPixmap &picture, const QColor &background, const QColor &outline);
+
 signals:
     // The button's picture was released: its command runs.
     void released();
@@ -45,6 +49,7 @@ signals:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class ImageButtonPicture;
@@ -53,8 +58,10 @@ private:
 
     ImageButtonPicture *m_visible = nullptr;
     QPixmap m_pictures[4];
-    // The table names of the pictures not decoded yet.
+    // The table names of the four pictures; empty for one the table lacks.
     QString m_pictureNames[4];
+    // Which pictures are decoded for the palette of now.
+    bool m_decoded[4] = {};
     State m_state = State::Normal;
     QString m_name;
 };

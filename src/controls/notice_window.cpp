@@ -76,10 +76,19 @@ void NoticeWindow::showNotice(const QString &text, const QString &caption, bool 
     if (modal) {
         exec();
     } else {
+        setAttribute(Qt::WA_ShowWithoutActivating, m_quiet);
         show();
         raise();
-        activateWindow();
+        if (!m_quiet)
+            activateWindow();
     }
+}
+
+void NoticeWindow::showQuietNotice(const QString &text, const QString &caption)
+{
+    m_quiet = true;
+    showNotice(text, caption, false, QString(), false);
+    m_quiet = false;
 }
 
 void NoticeWindow::onYes()

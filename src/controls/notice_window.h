@@ -18,6 +18,9 @@ public:
     void showNotice(const QString &text, const QString &caption, bool withButton,
                     const QString &separator, bool modal);
 
+    // A note without a button that leaves the focus where it is: the user goes on typing.
+    void showQuietNotice(const QString &text, const QString &caption);
+
     const QList<QLabel *> &noticeLines() const { return m_lines; }
     QPushButton *yesButton() const { return m_yes; }
 
@@ -30,4 +33,5 @@ private:
 
     QList<QLabel *> m_lines;
     QPushButton *m_yes = nullptr;
+    bool m_quiet = false;
 };

@@ -1,5 +1,7 @@
 #include "model/collection_folder.h"
 
+#include "model/sync_tool_files.h"
+
 #include "formats/field.h"
 #include "platform/safe_file.h"
 
@@ -103,6 +105,6 @@ QString CollectionFolder::newDataFileName(const QString &folder, const QString &
         name = kindCode;
         for (int i = 0; i < 4; ++i)
             name += chars[draw(int(chars.size()))];
-    } while (QFileInfo::exists(res.filePath(name)));
+    } while (QFileInfo::exists(res.filePath(name)) || isBeingReceived(res.path(), name));
     return name;
 }

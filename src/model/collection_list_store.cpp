@@ -1,5 +1,6 @@
 #include "model/collection_list_store.h"
 
+#include "model/document/file_replace.h"
 #include "platform/file_error.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
@@ -31,10 +32,13 @@ CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
 {
     m_list = CollectionListFile();
     m_readErrorCode = 0;
+    m_record.reset();
     // A dangling link counts as present: writing would replace the link, not create its target.
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink()) {
         m_errorCode = createMissing ? writeFileWhole(m_path, QByteArray()) : FileError::NotFound;
+        if (createMissing && m_errorCode == 0)
+            m_record = FileRecord::of(m_path, QByteArray());
         return LoadResult::Missing;
     }
     QByteArray bytes;
@@ -43,6 +47,7 @@ CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
         m_readErrorCode = m_errorCode;
         return LoadResult::Unreadable;
     }
+    m_record = FileRecord::of(m_path, bytes);
     m_list = CollectionListFile::fromBytes(bytes);
     return LoadResult::Loaded;
 }
@@ -58,7 +63,12 @@ int CollectionListStore::write(const CollectionListFile &list)
         m_errorCode = m_readErrorCode;
         return m_errorCode;
     }
-    m_errorCode = writeFileWhole(m_path, list.toBytes());
+    const QByteArray bytes = list.toBytes();
+    const FileReplace replace = replaceUnlessChanged(m_path, m_record, bytes);
+    m_conflictCopy = replace.conflictCopy;
+    m_errorCode = replace.fileError ? replace.fileError : replace.replaced() ? 0 : int(FileError::ChangedOutside);
+    if (replace.replaced())
+        m_record = FileRecord::of(m_path, bytes);
     return m_errorCode;
 }
 

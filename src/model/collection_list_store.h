@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/collection_list_file.h"
+#include "model/document/file_record.h"
 
 #include <QString>
 
@@ -23,11 +24,15 @@ public:
     // 0, or the file error code; the list stays in memory either way. Refused (returns the
     // code of the failed read) after an unreadable load.
     int save();
+    // A file changed outside since it was read stays as it is: the list goes into a copy beside
+    // it (conflictCopy()) and the code is FileError::ChangedOutside.
     // save() of another list: the file gets list, the store keeps its own (the caller takes list
     // only once it is written).
     int write(const CollectionListFile &list);
     int errorCode() const;
     QString path() const;
+    // Where the last write that found the file changed outside put the list; empty otherwise.
+    QString conflictCopy() const { return m_conflictCopy; }
 
     CollectionListFile &list();
     const CollectionListFile &list() const;
@@ -40,4 +45,7 @@ private:
     int m_errorCode = 0;
     // The code of the failed read; while set, nothing is written over the file.
     int m_readErrorCode = 0;
+    // What the file held when last read or written.
+    std::optional<FileRecord> m_record;
+    QString m_conflictCopy;
 };

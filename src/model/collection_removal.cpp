@@ -2,6 +2,7 @@
 
 #include "formats/tree_file.h"
 #include "model/collection_folder.h"
+#include "model/sync_tool_files.h"
 #include "platform/safe_file.h"
 
 #include <QDir>
@@ -38,6 +39,23 @@ bool isDamagedCopyOf(const QString &name, const QString &file)
     return std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// A copy of the tree file kept beside it in a conflict, by a sync tool or by this program.
+bool isConflictCopyOf(const QString &name, const QString &tree)
+{
+    const QFileInfo file(tree);
+    const QString stem = file.suffix().isEmpty() || file.completeBaseName().isEmpty() ? tree : file.completeBaseName();
+    return isConflictCopy(name) && name.startsWith(stem + QLatin1Char('.'))
+        && (stem == tree || name.endsWith(QLatin1Char('.') + file.suffix()));
+}
+
+// The temporary file a sync tool receives one of the tree files into.
+bool isBeingReceivedAsTree(const QString &name, const QStringList &trees)
+{
+    return std::any_of(trees.begin(), trees.end(), [&](const QString &tree) {
+        return name == QStringLiteral(".syncthing.%1.tmp").arg(tree) || name == QStringLiteral("~syncthing~%1.tmp").arg(tree);
+    });
+}
+
 // Whether QFile::moveToTrash has a trash to move into. Where it can make none it takes the current
 // folder for one and "trashes" into ./files, so a trash is only taken when the home trash is there
 // or can be made, in a data folder that is made private to the user where it is missing.
@@ -67,6 +85,8 @@ struct Survey {
     QString folder;
     QStringList ours;   // Res first and the tree files last, the order they go in
     QStringList others;
+    // A sync tool's own files: they stay, unnamed, and keep the folder.
+    bool syncToolFiles = false;
 };
 
 Survey survey(const QString &path, const QStringList &treeFileNames)
@@ -107,7 +127,13 @@ Survey survey(const QString &path, const QStringList &treeFileNames)
     for (const QString &name : dir.entryList(kEverything)) {
         if (name == resName || trees.contains(name))
             continue;
-        const auto copyOfATree = [&](const QString &tree) { return isDamagedCopyOf(name, tree); };
+        if (isSyncToolFile(name) && !isBeingReceivedAsTree(name, trees)) {
+            s.syncToolFiles = true;
+            continue;
+        }
+        const auto copyOfATree = [&](const QString &tree) {
+            return isDamagedCopyOf(name, tree) || isConflictCopyOf(name, tree) || isBeingReceivedAsTree(name, {tree});
+        };
         const bool leftover = isRegularFile(QFileInfo(dir.filePath(name)))
                               && (isSaveLeftover(name) || std::any_of(trees.begin(), trees.end(), copyOfATree));
         (leftover ? leftovers : s.others) << name;
@@ -139,7 +165,7 @@ CollectionRemoval::Outcome CollectionRemoval::remove(const QString &path, Dispos
     if (s.result != Result::Removable)
         return {s.result, {}};
     const bool toTrash = disposal == Disposal::TrashWhenPossible && trashUsable();
-    if (s.others.isEmpty()) {
+    if (s.others.isEmpty() && !s.syncToolFiles) {
         // All of the folder is the collection's: it goes whole, and comes back from the trash whole.
         // Links inside travel as links; removeRecursively deletes them without entering them.
         if (toTrash && QFile::moveToTrash(s.folder))

@@ -5,8 +5,9 @@
 
 // Deleting the data of a collection named by a line of the list file. That line can name any
 // folder, so only a collection's own files ever go: its tree file, which must read as one, its
-// Res folder, and what the program leaves beside them (copies of damaged files, temporary files
-// of saves killed midway). Anything else stays where it is, and so does the folder then. A path
+// Res folder, and what the program and sync tools leave beside them (copies of damaged files,
+// temporary files of saves killed midway, conflict copies of the tree file, a tree file being
+// received). A sync tool's own files stay, unnamed, and so does the folder then. Anything else stays where it is, and so does the folder then. A path
 // that is itself a symbolic link is never entered; a link inside goes as a link, never followed.
 class CollectionRemoval {
 public:

@@ -31,6 +31,7 @@ constexpr std::array kTexts{
     Entry{FileError::WriteProtected, Txt::file_error_150},
     Entry{FileError::NotRegular, Txt::file_error_160},
     Entry{FileError::TooLarge, Txt::file_error_161},
+    Entry{FileError::ChangedOutside, Txt::file_error_170},
 };
 
 constexpr std::array kCauses{

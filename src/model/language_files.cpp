@@ -46,6 +46,14 @@ QStringList languageFileNames()
     return names;
 }
 
+QString languageDisplayName(const QString &fileName)
+{
+    const QString suffix = kPattern.mid(1);
+    if (fileName.size() > suffix.size() && fileName.endsWith(suffix))
+        return fileName.chopped(suffix.size());
+    return fileName;
+}
+
 QString languageFilePath(const QString &name)
 {
     // A name from the settings file is looked up in our folders only, never as a path.

@@ -9,6 +9,8 @@
 QStringList languageFolders();
 // The names of the language files found, sorted, each once.
 QStringList languageFileNames();
+// What a language is called where one is chosen: "English" for "English.lang".
+QString languageDisplayName(const QString &fileName);
 // The file a name stands for; empty when no folder holds it or the name is not a plain file name.
 QString languageFilePath(const QString &name);
 

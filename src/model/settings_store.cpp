@@ -1,5 +1,6 @@
 #include "model/settings_store.h"
 
+#include "model/document/file_replace.h"
 #include "platform/file_error.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
@@ -8,6 +9,38 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
+
+namespace {
+
+// What this run last read from or wrote to each settings file, so that a save never puts back
+// settings over a file someone else changed meanwhile.
+struct SettingsRecords {
+    std::mutex mutex;
+    QHash<QString, FileRecord> byPath;
+};
+
+SettingsRecords &records()
+{
+    static SettingsRecords r;
+    return r;
+}
+
+void record(const QString &path, const QByteArray &bytes)
+{
+    const FileRecord r = FileRecord::of(path, bytes);
+    const std::lock_guard lock(records().mutex);
+    records().byPath.insert(QDir::cleanPath(path), r);
+}
+
+std::optional<FileRecord> recordOf(const QString &path)
+{
+    const std::lock_guard lock(records().mutex);
+    const auto it = records().byPath.constFind(QDir::cleanPath(path));
+    return it == records().byPath.cend() ? std::nullopt : std::optional<FileRecord>(*it);
+}
+
+} // namespace
 
 QString settingsFilePath()
 {
@@ -39,6 +72,7 @@ int readSettingsFile(SettingsFile &values, const QString &path)
         bytes.append(buffer, got);
     }
     readSettings(values, bytes);
+    record(path, bytes);
     return 0;
 }
 
@@ -47,7 +81,14 @@ int saveSettingsFile(const SettingsFile &values, const QString &path, const Sett
     const QStringList lines = buildSettingsLines(values, openWindowFields);
     if (lines.isEmpty())
         return 0;
-    return writeFileWhole(path, joinTextFileLines(lines, kSettingsLineEnd));
+    const QByteArray bytes = joinTextFileLines(lines, kSettingsLineEnd);
+    const FileReplace replace = replaceUnlessChanged(path, recordOf(path), bytes);
+    if (replace.fileError)
+        return replace.fileError;
+    if (!replace.replaced())
+        return FileError::ChangedOutside;
+    record(path, bytes);
+    return 0;
 }
 
 QString defaultDataFolder()

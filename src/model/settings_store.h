@@ -12,6 +12,8 @@ QString settingsFilePath();
 int readSettingsFile(SettingsFile &values, const QString &path);
 // Replaces the file whole with the lines built from values and, while the settings window is
 // open, its fields. Returns 0, or the file error code; a failed write leaves the old file as it was.
+// A file that changed since this run read or wrote it (or one never read) stays as it is, the
+// settings go into a conflict copy beside it, and the code is FileError::ChangedOutside.
 int saveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields);
 // The program's folder followed by "DataA": path_data when the file names none.
 QString defaultDataFolder();

@@ -9,6 +9,18 @@ int halfRoundEven(int x)
     return (floorHalf % 2 == 0) ? floorHalf : floorHalf + 1;
 }
 
+namespace {
+
+// The frame's start on one axis, so that the frame [start, start + extent) lies inside
+// [from, from + room); a frame larger than the room keeps its start, where the menu and the
+// title bar are, at the room's start.
+int keepInside(int start, int extent, int from, int room)
+{
+    return qMax(from, qMin(start, from + room - extent));
+}
+
+} // namespace
+
 StartGeometry computeStartGeometry(const StartGeometryInput &in)
 {
     StartGeometry g;
@@ -22,21 +34,28 @@ StartGeometry computeStartGeometry(const StartGeometryInput &in)
         g.h_form = quint16(qMin(h, 65535));
         g.form_width = quint16(qMin(w, 65535));
     }
-    // A stored size the screen cannot hold, or one too small to show the bars, would leave the
-    // window unusable; the layout's minimum wins over a screen smaller still.
-    g.width = int(g.form_width);
-    g.height = int(g.h_form);
-    if (in.work_area_width > 0 && in.work_area_height > 0) {
-        g.width = qMin(g.width, int(in.work_area_width));
-        g.height = qMin(g.height, int(in.work_area_height));
+    const bool workAreaKnown = in.work_area_width > 0 && in.work_area_height > 0;
+    const int frameWidth = in.frame_left + in.frame_right;
+    const int frameHeight = in.frame_top + in.frame_bottom;
+
+    // A stored size too small to show the bars would leave the window unusable, and one the work
+    // area cannot hold would put the frame's edges, or its title bar and menu, out of reach: the
+    // layout's minimum, then the work area, bound it.
+    g.width = qMax(int(g.form_width), int(min_form_width));
+    g.height = qMax(int(g.h_form), int(in.menu_bar_height) + int(min_client_height));
+    if (workAreaKnown) {
+        g.width = qMax(1, qMin(g.width, int(in.work_area_width) - frameWidth));
+        g.height = qMax(1, qMin(g.height, int(in.work_area_height) - frameHeight));
     }
-    g.width = qMax(g.width, int(min_form_width));
-    g.height = qMax(g.height, int(in.menu_bar_height) + int(min_client_height));
 
     // Each place is one real expression rounded once: screen/2 - width/2 is (screen - width) / 2,
     // and work/2 - height/2 - menu bar is (work - height - 2 * menu bar) / 2. Rounding the half
     // first and taking the menu bar off afterwards would be a pixel off for an odd menu bar.
-    g.left = halfRoundEven(int(in.screen_width) - g.width);
-    g.top = halfRoundEven(int(in.work_area_height) - g.height - 2 * int(in.menu_bar_height));
+    g.left = in.screen_left + halfRoundEven(int(in.screen_width) - g.width);
+    g.top = in.work_area_top + halfRoundEven(int(in.work_area_height) - g.height - 2 * int(in.menu_bar_height));
+    if (workAreaKnown) {
+        g.left = keepInside(g.left, g.width + frameWidth, in.work_area_left, in.work_area_width);
+        g.top = keepInside(g.top, g.height + frameHeight, in.work_area_top, in.work_area_height);
+    }
     return g;
 }

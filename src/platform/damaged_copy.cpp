@@ -16,13 +16,6 @@ bool holds(const QFileInfo &info, const QByteArray &bytes)
     return readFileWhole(info.filePath(), &earlier) == 0 && earlier == bytes;
 }
 
-// The copy may be read by whoever may read the original, and by no one else.
-int permissionsOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : 0600;
-}
-
 } // namespace
 
 DamagedCopy keepDamagedCopy(const QString &path)
@@ -33,7 +26,8 @@ DamagedCopy keepDamagedCopy(const QString &path)
         result.fileError = code;
         return result;
     }
-    const int permissions = permissionsOf(path);
+    // The copy may be read by whoever may read the original, and by no one else.
+    const int permissions = filePermissions(path);
     const QString base = path + QStringLiteral(".damaged");
     for (int n = 0;; ++n) {
         const QString name = n == 0 ? base : base + QLatin1Char('.') + QString::number(n);
@@ -41,7 +35,7 @@ DamagedCopy keepDamagedCopy(const QString &path)
         if (info.exists() || info.isSymLink()) {
             if (holds(info, original)) {
                 // A copy kept before may be more open than the original is now.
-                const int kept = permissionsOf(name);
+                const int kept = filePermissions(name);
                 if ((kept & permissions) != kept)
                     ::chmod(QFile::encodeName(name).constData(), mode_t(kept & permissions));
                 result.path = name;

@@ -11,6 +11,18 @@ struct FontChoice {
     QColor color = Qt::black;
 };
 
+// Which of two versions of a file stays in it; the other is kept beside it.
+enum class VersionChoice { KeepMine, TakeTheirs, Compare };
+// The question, with the words of its three buttons, and of the two sides when compared.
+struct VersionQuestion {
+    QString text;
+    QString keepMine;
+    QString takeTheirs;
+    QString compare;
+    QString mineCaption;
+    QString theirsCaption;
+};
+
 // Every question and message box the program shows goes through this interface, so that tests
 // can answer them from a script. Filters use the "Name|*.ext|Name|*.*" form of the file formats.
 class Dialogs {
@@ -36,6 +48,11 @@ public:
     virtual QString folder(const QString &title, const QString &startDir) = 0;
     // Font and colour; nullopt when cancelled.
     virtual std::optional<FontChoice> font(const FontChoice &initial) = 0;
+    // A file changed outside while the user's version waits to be saved: which one stays in the
+    // file. Closing the box keeps the user's, which loses nothing either way.
+    virtual VersionChoice chooseVersion(const VersionQuestion &question) = 0;
+    // The two versions side by side, read-only, until the user closes the window.
+    virtual void compareVersions(const VersionQuestion &question, const QString &mine, const QString &theirs) = 0;
 };
 
 // The dialogs of the last-resort reports that have no owner to hand them in: the general error

@@ -27,6 +27,9 @@ enum Code : int {
     // device never ends), and a file larger than the bound its caller gives.
     NotRegular = 160,
     TooLarge = 161,
+    // The file changed outside since the program read it: it was kept, and the write went into a
+    // copy beside it.
+    ChangedOutside = 170,
 };
 } // namespace FileError
 

@@ -8,7 +8,7 @@
 namespace {
 
 const QString kModuleName = QStringLiteral("pramo-cups.so");
-constexpr char kFactory[] = "pramoMakePrinterService2";
+constexpr char kFactory[] = "pramoMakePrinterService3";
 using Factory = PrinterService *(*)();
 
 bool anyoneMayWrite(const QFileInfo &info) { return info.permissions().testFlag(QFileDevice::WriteOther); }
@@ -91,6 +91,12 @@ QString LazyPrinterService::defaultPaper(const QString &printer)
 {
     PrinterService *s = service();
     return s ? s->defaultPaper(printer) : QString();
+}
+
+PrinterStatus LazyPrinterService::printerStatus(const QString &printer)
+{
+    PrinterService *s = service();
+    return s ? s->printerStatus(printer) : PrinterStatus();
 }
 
 bool LazyPrinterService::checkJob(const PrintJobSettings &settings, const QString &format)

@@ -7,7 +7,7 @@
 
 // The print service of the module pramo-cups, loaded on the first call and then asked for every
 // call, so that the program starts without libcups. The module makes its service through the C
-// function pramoMakePrinterService2; its number changes with PrinterService, so a module built
+// function pramoMakePrinterService3; its number changes with PrinterService, so a module built
 // against another interface is not taken. When no module loads, available() is false, every other
 // call fails, and errorText() names each file tried with the loader's reason.
 class LazyPrinterService : public PrinterService {
@@ -26,6 +26,7 @@ public:
     QString defaultPrinter() override;
     std::vector<PaperSize> paperSizes(const QString &printer) override;
     QString defaultPaper(const QString &printer) override;
+    PrinterStatus printerStatus(const QString &printer) override;
     bool checkJob(const PrintJobSettings &settings, const QString &format) override;
     bool beginJob(const PrintJobSettings &settings, const QString &title, const QString &format) override;
     bool writeBlock(const QByteArray &block) override;

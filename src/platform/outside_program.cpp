@@ -41,11 +41,6 @@ int runProgramAndWait(const QString &program, const QStringList &arguments)
     return 0;
 }
 
-void openWithAssociatedProgram(const QString &path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-}
-
 void openLinkTarget(const QString &target)
 {
     const QUrl url = QUrl::fromUserInput(target);

@@ -7,8 +7,5 @@
 // Returns 0 when it ran, otherwise the operating system's error number (2 for a missing program).
 int runProgramAndWait(const QString &program, const QStringList &arguments);
 
-// Asks the desktop to open a document with its associated program; the answer is not waited for.
-void openWithAssociatedProgram(const QString &path);
-
 // Asks the desktop to open a link's target (a web address, a bare host as one, a file URL).
 void openLinkTarget(const QString &target);

@@ -21,6 +21,15 @@ struct PrintJobSettings {
     PageOrientation orientation = PageOrientation::Portrait;
 };
 
+// What the print service says of one printer at the moment it is asked.
+struct PrinterStatus {
+    // A raw queue: it hands every document to the printer as it comes, so a page the program
+    // lays out would reach the printer as the bytes of a PDF file.
+    bool raw = false;
+    // Stopped or paused: the printer takes jobs, and they wait in its queue until it is started.
+    bool stopped = false;
+};
+
 // The system's print service: its printers, their paper sizes, and jobs of one document sent in
 // blocks. A call that fails says why: in the service's own words in errorText(), or, when the
 // service never answered (no connection, or a connection lost), by the system's error number in
@@ -37,6 +46,9 @@ public:
     virtual std::vector<PaperSize> paperSizes(const QString &printer) = 0;
     // The media name of the printer's default paper; empty when it has none.
     virtual QString defaultPaper(const QString &printer) = 0;
+    // Its kind of queue and whether it prints now; a printer the service gives no answer for is
+    // taken as an ordinary one that prints.
+    virtual PrinterStatus printerStatus(const QString &printer) = 0;
 
     // Whether the printer would take a job with these settings now, without sending one; for
     // a job that another part of the system sends.

@@ -188,6 +188,12 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
     return 0;
 }
 
+int filePermissions(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : 0600;
+}
+
 int moveIntoPlace(const QString &from, const QString &to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)

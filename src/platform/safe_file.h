@@ -14,6 +14,9 @@ int writeFileWhole(const QString &path, const QByteArray &bytes);
 // together with its folder. Nothing that exists is touched, not even a link; a failed write
 // leaves nothing behind. Returns 0, or the file error code of the failure.
 int writeNewFile(const QString &path, const QByteArray &bytes, int permissions);
+// The permission bits of a file (0600 when it can't be looked at): what a copy of it beside
+// it gets, so that no one reads the copy who could not read the file.
+int filePermissions(const QString &path);
 // Renames a file or folder made complete beside its place into it, and syncs the folder, so that
 // the move outlasts a power cut. Returns 0, or the file error code of the failure.
 int moveIntoPlace(const QString &from, const QString &to);

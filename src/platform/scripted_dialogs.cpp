@@ -91,3 +91,15 @@ std::optional<FontChoice> ScriptedDialogs::font(const FontChoice &)
         return std::nullopt;
     return v.value<FontChoice>();
 }
+
+VersionChoice ScriptedDialogs::chooseVersion(const VersionQuestion &question)
+{
+    m_asked.push_back({QStringLiteral("version"), {}, question.text, {}, {}});
+    const QVariant v = next();
+    return v.isValid() ? VersionChoice(v.toInt()) : VersionChoice::KeepMine;
+}
+
+void ScriptedDialogs::compareVersions(const VersionQuestion &question, const QString &mine, const QString &theirs)
+{
+    m_asked.push_back({QStringLiteral("compare"), question.compare, mine, {}, theirs});
+}

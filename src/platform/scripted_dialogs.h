@@ -7,11 +7,13 @@
 #include <deque>
 
 // Answers dialogs from a queue and records what was asked. An answer is a bool (confirm), a
-// QString (input, file, folder) or a FontChoice; an invalid QVariant, or an empty queue, cancels.
+// QString (input, file, folder), a FontChoice or an int VersionChoice; an invalid QVariant, or an
+// empty queue, cancels (a version choice then keeps the user's).
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind; // "message", "information", "confirm", "input", "open", "picture", "save", "folder", "font"
+        QString kind; // "message", "information", "confirm", "input", "open", "picture", "save", "folder", "font",
+                      // "version", "compare" (text: the user's version, filter: the other)
         QString title;
         QString text;
         QString startDir;
@@ -36,6 +38,8 @@ public:
                      const QString &defaultExt) override;
     QString folder(const QString &title, const QString &startDir) override;
     std::optional<FontChoice> font(const FontChoice &initial) override;
+    VersionChoice chooseVersion(const VersionQuestion &question) override;
+    void compareVersions(const VersionQuestion &question, const QString &mine, const QString &theirs) override;
 
 private:
     QVariant next();

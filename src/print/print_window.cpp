@@ -1,5 +1,6 @@
 #include "print/print_window.h"
 
+#include "controls/readable_color.h"
 #include "model/file_error_text.h"
 #include "model/tree_node.h"
 #include "platform/dialogs.h"
@@ -12,9 +13,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -23,8 +26,9 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 230;
 constexpr int kBoxHeight = 25;
 constexpr int kCopiesWidth = 30;
-constexpr int kStartMinWidth = 75;
-// The print service lays plain text out itself, for any printer.
+constexpr int kButtonMinWidth = 75;
+constexpr int kButtonGap = 10;
+// What a raw queue gets of a plain text: its bytes, for the printer to lay out.
 const QString kPlainTextFormat = QStringLiteral("text/plain;charset=utf-8");
 // What Qt's print support sends.
 const QString kPdfFormat = QStringLiteral("application/pdf");
@@ -72,12 +76,24 @@ PrintWindow::PrintWindow(Workspace &workspace, PrinterService &printers, QWidget
     m_landscape->move(5, m_portrait->y() + 19);
 
     m_start = new QPushButton(tx(Txt::print_start), this);
-    m_start->setGeometry(15, bottomOf(m_landscape) + 18, qMax(kStartMinWidth, m_start->sizeHint().width()), kBoxHeight);
+    m_start->setGeometry(15, bottomOf(m_landscape) + 18, qMax(kButtonMinWidth, m_start->sizeHint().width()), kBoxHeight);
     connect(m_start, &QPushButton::clicked, this, &PrintWindow::startPrint);
+    m_previewButton = new QPushButton(tx(Txt::print_preview), this);
+    m_previewButton->setGeometry(m_start->x() + m_start->width() + kButtonGap, m_start->y(),
+                                 qMax(kButtonMinWidth, m_previewButton->sizeHint().width()), kBoxHeight);
+    connect(m_previewButton, &QPushButton::clicked, this, &PrintWindow::showPreview);
 
     fillChoices();
     show();
 }
+
+PrintWindow::~PrintWindow()
+{
+    // Before its printer goes with the members.
+    delete m_previewWindow;
+}
+
+QPrintPreviewDialog *PrintWindow::previewWindow() const { return m_previewWindow; }
 
 QLabel *PrintWindow::addLabel(const QString &text, int left, int top)
 {
@@ -103,17 +119,31 @@ void PrintWindow::fillChoices()
     m_printer->addItems(names);
     const int current = qMax(0, names.indexOf(m_printers.defaultPrinter()));
     m_printer->setCurrentIndex(current);
+    takePrinter(current);
+    connect(m_printer, &QComboBox::currentIndexChanged, this, &PrintWindow::takePrinter);
+}
 
-    // Filled once, for the printer current now; choosing another printer keeps the list.
-    m_paperSizes = m_printers.paperSizes(names.at(current));
-    const QString defaultPaper = m_printers.defaultPaper(names.at(current));
-    int paper = 0;
-    for (std::size_t i = 0; i < m_paperSizes.size(); ++i) {
-        m_paper->addItem(m_paperSizes[i].name);
-        if (m_paperSizes[i].media == defaultPaper)
-            paper = int(i);
+void PrintWindow::takePrinter(int index)
+{
+    m_paper->clear();
+    m_paperSizes.clear();
+    m_rawQueue = false;
+    if (index >= 0) {
+        const QString printer = m_printer->itemText(index);
+        m_paperSizes = m_printers.paperSizes(printer);
+        const QString defaultPaper = m_printers.defaultPaper(printer);
+        int paper = 0;
+        for (std::size_t i = 0; i < m_paperSizes.size(); ++i) {
+            m_paper->addItem(m_paperSizes[i].name);
+            if (m_paperSizes[i].media == defaultPaper)
+                paper = int(i);
+        }
+        m_paper->setCurrentIndex(m_paperSizes.empty() ? -1 : paper);
+        m_rawQueue = m_printers.printerStatus(printer).raw;
     }
-    m_paper->setCurrentIndex(m_paperSizes.empty() ? -1 : paper);
+    m_paper->setEnabled(!m_paperSizes.empty());
+    // A raw queue lays out what it prints itself: there are no pages of ours to show.
+    m_previewButton->setEnabled(!m_rawQueue);
 }
 
 std::optional<PrintJobSettings> PrintWindow::chosenSettings()
@@ -125,20 +155,42 @@ std::optional<PrintJobSettings> PrintWindow::chosenSettings()
         return std::nullopt;
     }
     settings.printer = m_printer->currentText();
-    const int paper = m_paper->currentIndex();
-    if (paper < 0 || paper >= int(m_paperSizes.size())) {
-        dialogs.message(tx(Txt::print_no_paper_chosen));
-        return std::nullopt;
+    // A printer that names no sizes prints on the paper it has.
+    if (!m_paperSizes.empty()) {
+        const int paper = m_paper->currentIndex();
+        if (paper < 0 || paper >= int(m_paperSizes.size())) {
+            dialogs.message(tx(Txt::print_no_paper_chosen));
+            return std::nullopt;
+        }
+        settings.paper = m_paperSizes[std::size_t(paper)];
     }
-    settings.paper = m_paperSizes[std::size_t(paper)];
     bool whole = false;
     settings.copies = m_copies->text().toInt(&whole, 10);
     if (!whole) {
         dialogs.message(tx(Txt::print_copies_not_number).arg(m_copies->text()));
         return std::nullopt;
     }
+    if (settings.copies < 1) {
+        dialogs.message(tx(Txt::print_copies_below_one));
+        return std::nullopt;
+    }
     settings.orientation = m_portrait->isChecked() ? PageOrientation::Portrait : PageOrientation::Landscape;
     return settings;
+}
+
+std::unique_ptr<QTextDocument> PrintWindow::plainTextDocument(const QPlainTextEdit &viewer)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(viewer.font());
+    document->setPlainText(viewer.toPlainText());
+    // A colour meant for a dark screen would not read on paper.
+    const QColor colour = viewer.palette().color(QPalette::Text);
+    QTextCharFormat format;
+    format.setForeground(contrastRatio(colour, Qt::white) >= kLeastContrast ? colour : QColor(Qt::black));
+    QTextCursor all(document.get());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
+    return document;
 }
 
 void PrintWindow::startPrint()
@@ -147,12 +199,15 @@ void PrintWindow::startPrint()
     if (!settings)
         return;
     QWidget *shown = m_workspace.shownViewer();
+    bool printed = false;
     switch (Workspace::kindOf(shown)) {
-    case DataKind::PlainText:
-        printPlainText(*settings, *qobject_cast<QPlainTextEdit *>(shown));
+    case DataKind::PlainText: {
+        const auto &viewer = *qobject_cast<QPlainTextEdit *>(shown);
+        printed = m_rawQueue ? printRaw(*settings, viewer) : printDocument(*settings, *plainTextDocument(viewer));
         break;
+    }
     case DataKind::FormattedText:
-        printFormattedText(*settings, *qobject_cast<QTextEdit *>(shown));
+        printed = printDocument(*settings, *qobject_cast<QTextEdit *>(shown)->document());
         break;
     case DataKind::Images:
         m_workspace.dialogs().message(tx(Txt::print_pictures_not_printed));
@@ -160,47 +215,111 @@ void PrintWindow::startPrint()
     case DataKind::None:
         break;
     }
+    if (printed)
+        sayIfStopped(settings->printer);
 }
 
-void PrintWindow::printPlainText(const PrintJobSettings &settings, const QPlainTextEdit &viewer)
+void PrintWindow::showPreview()
 {
-    const QByteArray bytes = viewer.toPlainText().toUtf8();
-    if (!m_printers.beginJob(settings, jobTitle(), kPlainTextFormat)) {
-        showServiceFailure();
+    const std::optional<PrintJobSettings> settings = chosenSettings();
+    if (!settings)
+        return;
+    QWidget *shown = m_workspace.shownViewer();
+    const DataKind kind = Workspace::kindOf(shown);
+    if (kind == DataKind::Images) {
+        m_workspace.dialogs().message(tx(Txt::print_pictures_not_printed));
         return;
     }
-    for (qsizetype at = 0; at < bytes.size(); at += kBlockSize) {
-        if (!m_printers.writeBlock(bytes.mid(at, kBlockSize))) {
-            showServiceFailure();
-            return;
-        }
-    }
-    if (!m_printers.endJob())
-        showServiceFailure();
+    if (kind == DataKind::None || (kind == DataKind::PlainText && m_rawQueue))
+        return;
+
+    // One preview at a time, each with a printer of its own, which outlives it.
+    delete m_previewWindow;
+    m_previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!setUp(*m_previewPrinter, *settings))
+        return;
+    auto *preview = new QPrintPreviewDialog(m_previewPrinter.get(), this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(tx(Txt::print_preview_caption));
+    // The pages of the text as it is now; typing on while the preview is open changes neither.
+    QTextDocument *document = kind == DataKind::PlainText
+                                ? plainTextDocument(*qobject_cast<QPlainTextEdit *>(shown)).release()
+                                : qobject_cast<QTextEdit *>(shown)->document()->clone();
+    document->setParent(preview);
+    connect(preview, &QPrintPreviewDialog::paintRequested, document,
+            [document](QPrinter *printer) { document->print(printer); });
+    // Printed from the preview, through Qt's print dialog, which may have chosen another printer.
+    connect(preview, &QDialog::accepted, this, [this, preview] {
+        const QPrinter *printer = preview->printer();
+        if (printer->printerState() == QPrinter::Error)
+            showRefusal(printer->printerName());
+        else
+            sayIfStopped(printer->printerName());
+    });
+    m_previewWindow = preview;
+    preview->open();
 }
 
-void PrintWindow::printFormattedText(const PrintJobSettings &settings, const QTextEdit &viewer)
+bool PrintWindow::setUp(QPrinter &printer, const PrintJobSettings &settings)
 {
-    // Qt's print support does not say when the service refuses the job; the service is asked first.
-    if (!m_printers.checkJob(settings, kPdfFormat)) {
-        showServiceFailure();
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(settings.printer);
     if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
         showRefusal(settings.printer);
-        return;
+        return false;
     }
-    printer.setPageSize(QPageSize(settings.paper.millimetres, QPageSize::Millimeter, settings.paper.name,
-                                  QPageSize::FuzzyMatch));
+    if (!settings.paper.millimetres.isEmpty())
+        printer.setPageSize(QPageSize(settings.paper.millimetres, QPageSize::Millimeter, settings.paper.name,
+                                      QPageSize::FuzzyMatch));
     printer.setPageOrientation(settings.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                                   : QPageLayout::Portrait);
     printer.setCopyCount(settings.copies);
     printer.setDocName(jobTitle());
-    viewer.document()->print(&printer);
-    if (printer.printerState() == QPrinter::Error)
+    return true;
+}
+
+bool PrintWindow::printRaw(const PrintJobSettings &settings, const QPlainTextEdit &viewer)
+{
+    const QByteArray bytes = viewer.toPlainText().toUtf8();
+    if (!m_printers.beginJob(settings, jobTitle(), kPlainTextFormat)) {
+        showServiceFailure();
+        return false;
+    }
+    for (qsizetype at = 0; at < bytes.size(); at += kBlockSize) {
+        if (!m_printers.writeBlock(bytes.mid(at, kBlockSize))) {
+            showServiceFailure();
+            return false;
+        }
+    }
+    if (!m_printers.endJob()) {
+        showServiceFailure();
+        return false;
+    }
+    return true;
+}
+
+bool PrintWindow::printDocument(const PrintJobSettings &settings, const QTextDocument &document)
+{
+    // Qt's print support does not say when the service refuses the job; the service is asked first.
+    if (!m_printers.checkJob(settings, kPdfFormat)) {
+        showServiceFailure();
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!setUp(printer, settings))
+        return false;
+    // Laid out on the printer's pages, within margins, lines broken between words.
+    document.print(&printer);
+    if (printer.printerState() == QPrinter::Error) {
         showRefusal(settings.printer);
+        return false;
+    }
+    return true;
+}
+
+void PrintWindow::sayIfStopped(const QString &printer)
+{
+    if (m_printers.printerStatus(printer).stopped)
+        m_workspace.dialogs().message(tx(Txt::print_printer_stopped));
 }
 
 QString PrintWindow::jobTitle() const

@@ -1,6 +1,7 @@
 #include "search/data_file_list.h"
 
 #include "model/collection_folder.h"
+#include "model/sync_tool_files.h"
 #include "platform/file_error.h"
 
 #include <QDir>
@@ -45,8 +46,12 @@ QStringList regularFileNames(const QString &folder, int *error)
             struct stat st {};
             regular = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
-        if (regular)
-            names.append(QFile::decodeName(entry->d_name));
+        if (!regular)
+            continue;
+        // A half-received file and a second version are not the node's data.
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!isSyncToolFile(name) && !isConflictCopy(name))
+            names.append(name);
     }
     ::closedir(dir);
     return names;

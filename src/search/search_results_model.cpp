@@ -1,5 +1,7 @@
 #include "search/search_results_model.h"
 
+#include "texts/texts.h"
+
 #include <QFileInfo>
 
 SearchResultsModel::SearchResultsModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -34,11 +36,10 @@ QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    // Fixed texts, not of the text table.
     switch (section) {
-    case CollectionColumn: return QStringLiteral("Сборник");
-    case TextColumn: return QStringLiteral("Текст");
-    case PathColumn: return QStringLiteral("На диске");
+    case CollectionColumn: return tx(Txt::result_collection);
+    case TextColumn: return tx(Txt::result_text);
+    case PathColumn: return tx(Txt::result_path);
     default: return QVariant();
     }
 }

@@ -3,6 +3,7 @@
 #include "controls/image_button.h"
 #include "controls/picture_table.h"
 #include "model/font_convert.h"
+#include "model/help_file_names.h"
 #include "model/language_files.h"
 #include "model/settings_store.h"
 #include "store/node_viewer_factory.h"
@@ -168,7 +169,7 @@ void SettingsWindow::buildGeneral(QWidget *page)
     m_c.pdfProgram = addField(page, 114, s.path_pdf);
     m_c.choosePdf = addButton(page, "BUTT", kFieldLeft + kFieldWidth + 4, 114, 30, tx(Txt::hint_butt_pdf));
     addLabel(page, tx(Txt::settings_pdf_name), kLabelLeft, 143);
-    m_c.descriptionFile = addField(page, 140, s.name_pdf);
+    m_c.descriptionFile = addField(page, 140, shownDescriptionName(s.name_pdf));
     addLabel(page, tx(Txt::settings_lang_file), kLabelLeft, 170);
     m_c.language = new QComboBox(page);
     m_c.language->setGeometry(kFieldLeft, 165, 170, 25);
@@ -210,13 +211,16 @@ void SettingsWindow::fillLanguages()
     if (!chosen.isEmpty() && !names.contains(chosen))
         names << chosen;
     m_c.language->addItem(tx(Txt::settings_lang_builtin));
-    m_c.language->addItems(names);
+    // A language by its name, the file name without ".lang"; the file name is what is stored.
+    for (const QString &name : names)
+        m_c.language->addItem(languageDisplayName(name), name);
     m_c.language->setCurrentIndex(chosen.isEmpty() ? 0 : int(names.indexOf(chosen)) + 1);
 }
 
 SettingsWindowFields SettingsWindow::fields() const
 {
-    return {m_c.scale->cleanText(), m_c.dataFolder->text(), m_c.pdfProgram->text(), m_c.descriptionFile->text()};
+    return {m_c.scale->cleanText(), m_c.dataFolder->text(), m_c.pdfProgram->text(),
+            storedDescriptionName(m_c.descriptionFile->text())};
 }
 
 void SettingsWindow::onBoxToggled()
@@ -234,7 +238,7 @@ void SettingsWindow::onBoxToggled()
 void SettingsWindow::onLanguageChosen(int index)
 {
     // Read at the next start, before any window is built.
-    m_workspace.settings().name_lang = index <= 0 ? QString() : m_c.language->itemText(index);
+    m_workspace.settings().name_lang = index <= 0 ? QString() : m_c.language->itemData(index).toString();
 }
 
 void SettingsWindow::saveSettings()

@@ -10,6 +10,7 @@
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
+#include "texts/file_filter.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     const bool moves = saveAs || document.treeFileName().isEmpty();
     if (moves) {
         const QString file = m_workspace.dialogs().saveFile(tx(Txt::save_collection_title),
-                                                            QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*"),
+                                                            fileFilter(Txt::filter_text_files, QStringLiteral("*.txt")),
                                                             m_workspace.settings().path_data, QStringLiteral("*.txt"));
         if (file.isEmpty())
             return;

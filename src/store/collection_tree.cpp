@@ -9,10 +9,14 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
 // The tree file has no escape for "|": a caption with one is refused and the user told why.
+// The view commits from inside its own focus and key handling, where a box, with its event loop,
+// would let the view delete the editor it is still using: the refusal is said once the commit is
+// over, by the tree's own commit or from the event loop.
 class CaptionDelegate : public QStyledItemDelegate {
 public:
     CaptionDelegate(Dialogs &dialogs, QObject *parent) : QStyledItemDelegate(parent), m_dialogs(dialogs) {}
@@ -20,14 +24,26 @@ public:
     {
         const auto *line = qobject_cast<QLineEdit *>(editor);
         if (line && (line->text().contains(QLatin1Char('|')) || line->text().contains(QLatin1Char('\n')))) {
-            m_dialogs.message(tx(Txt::caption_has_separator));
+            if (!m_refused) {
+                m_refused = true;
+                QTimer::singleShot(0, this, [this] { sayRefusal(); });
+            }
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
+    void sayRefusal() const
+    {
+        if (!m_refused)
+            return;
+        m_refused = false;
+        m_dialogs.message(tx(Txt::caption_has_separator));
+    }
+
 private:
     Dialogs &m_dialogs;
+    mutable bool m_refused = false;
 };
 
 } // namespace
@@ -147,4 +163,7 @@ void CollectionTree::commitEditor()
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+    // A refused caption is said before the command that committed it goes on.
+    if (auto *captions = dynamic_cast<CaptionDelegate *>(itemDelegate()))
+        captions->sayRefusal();
 }

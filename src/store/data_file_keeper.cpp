@@ -1,5 +1,6 @@
 #include "store/data_file_keeper.h"
 
+#include "platform/file_error.h"
 #include "platform/safe_file.h"
 #include "store/workspace.h"
 
@@ -23,11 +24,12 @@ bool putBack(Workspace &workspace, const QString &path, const std::optional<QByt
 {
     if (path.isEmpty() || !bytes)
         return true;
-    if (const int code = writeFileWhole(path, *bytes)) {
-        workspace.showFileError(code, path);
-        return false;
+    // A file that came back meanwhile is someone else's: it stays, and ours goes beside it.
+    const FileReplace replace = workspace.document().replaceFile(path, *bytes);
+    if (replace.fileError || !replace.conflictCopy.isEmpty()) {
+        workspace.showFileError(replace.fileError ? replace.fileError : int(FileError::ChangedOutside), path);
+        return replace.fileError == 0;
     }
-    workspace.document().recordFile(path, *bytes);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "store/image_pane.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
-#include "texts/texts.h"
+#include "texts/file_filter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,12 +37,12 @@ void NodeDataCommands::exportNodeData()
     QByteArray bytes;
     switch (Workspace::kindOf(viewer)) {
     case DataKind::PlainText:
-        filter = QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*");
+        filter = fileFilter(Txt::filter_text_files, QStringLiteral("*.txt"));
         ext = QStringLiteral("*.txt");
         bytes = writePlainTextExport(NodeDataStore::plainLines(static_cast<QPlainTextEdit *>(viewer)));
         break;
     case DataKind::FormattedText:
-        filter = QStringLiteral("Файлы RTF|*.rtf|Все файлы|*.*");
+        filter = fileFilter(Txt::filter_rtf_files, QStringLiteral("*.rtf"));
         ext = QStringLiteral("*.rtf");
         bytes = documentToRtf(static_cast<QTextEdit *>(viewer)->document());
         break;
@@ -51,7 +51,7 @@ void NodeDataCommands::exportNodeData()
         if (pane->selectedIndex() < 0)
             return;
         pane->settlePictures();
-        filter = QStringLiteral("Файлы PNG|*.png|Все файлы|*.*");
+        filter = fileFilter(Txt::filter_png_files, QStringLiteral("*.png"));
         ext = QStringLiteral("*.png");
         bytes = pngBytes(pane->displayedImage(pane->selectedIndex()));
         break;
@@ -73,7 +73,7 @@ void NodeDataCommands::loadPicture()
     if (!pane || pane->isReadOnly() || pane->count() >= ImagePane::kCapacity)
         return;
     const QString path = m_workspace.dialogs().openPicture(
-        tx(Txt::load_picture_title), QStringLiteral("Файлы изображений|*.png;*.jpg;*.bmp|Все файлы|*.*"),
+        tx(Txt::load_picture_title), fileFilter(Txt::filter_picture_files, QStringLiteral("*.png;*.jpg;*.bmp")),
         QDir::current().filePath(QStringLiteral("DataA")), QStringLiteral("*.png"));
     if (path.isEmpty())
         return;

@@ -7,6 +7,7 @@
 #include "model/collection_folder.h"
 #include "model/read_problem_text.h"
 #include "model/rtf_text_document.h"
+#include "model/sync_tool_files.h"
 #include "platform/dialogs.h"
 #include "platform/file_error.h"
 #include "platform/mapped_file.h"
@@ -23,6 +24,9 @@
 #include <QTextEdit>
 
 namespace {
+
+// A viewer showing a data file that was still being written when it was read.
+constexpr char kHalfWritten[] = "pramoHalfWritten";
 
 QList<PictureRecord> paneRecords(ImagePane *pane)
 {
@@ -107,6 +111,32 @@ bool NodeDataStore::loadTextViewer(TreeNode *node, Fill fill)
     return true;
 }
 
+bool NodeDataStore::showsHalfWritten(const TreeNode *node, QWidget *viewer)
+{
+    // A file that changes while it is read, or whose new version a sync tool is receiving, reads
+    // as damaged only because it is not complete yet: it is shown as it is, never repaired by a
+    // save, and read again once it changes.
+    const QString path = m_workspace.document().dataFilePath(node);
+    const std::optional<FileRecord> read = m_workspace.document().fileRecord(path);
+    const QFileInfo info(path);
+    if (!isBeingReceived(info.path(), info.fileName()) && read && read->heldBy(path))
+        return false;
+    viewer->setProperty(kHalfWritten, true);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(viewer))
+        plain->setReadOnly(true);
+    else if (auto *rich = qobject_cast<QTextEdit *>(viewer))
+        rich->setReadOnly(true);
+    else if (auto *pane = qobject_cast<ImagePane *>(viewer))
+        pane->setReadOnly(true);
+    m_workspace.dialogs().message(tx(Txt::data_file_half_written) + QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool NodeDataStore::isHalfWritten(const QWidget *viewer)
+{
+    return viewer && viewer->property(kHalfWritten).toBool();
+}
+
 bool NodeDataStore::showsALink(const TreeNode *node) const
 {
     const QString path = m_workspace.document().dataFilePath(node);
@@ -125,10 +155,12 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
         // The font first, so that a big text is laid out once.
         if (file.font)
             NodeViewerFactory::applyFont(viewer, *file.font);
+        // Read-only before the fill, which keeps it when complete.
+        const bool halfWritten = file.problem.isSet() && showsHalfWritten(node, viewer);
         PlainTextFill::start(*viewer, std::move(text));
         if (file.fontUnreadable)
             m_workspace.dialogs().message(tx(Txt::data_conversion_error));
-        if (file.problem.isSet())
+        if (file.problem.isSet() && !halfWritten)
             m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
     });
 }
@@ -138,7 +170,7 @@ bool NodeDataStore::loadRichText(TreeNode *node)
     return loadTextViewer<QTextEdit>(node, [this, node](QTextEdit *viewer, const QByteArray &bytes) {
         const QSignalBlocker quiet(viewer->document());
         const RtfReadStatus status = loadRtfIntoDocument(bytes, viewer->document());
-        if (status.damaged)
+        if (status.damaged && !showsHalfWritten(node, viewer))
             m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
     });
 }
@@ -201,6 +233,8 @@ bool NodeDataStore::loadImages(TreeNode *node)
         lost << damageText(file.problem);
     if (const qsizetype left = file.records.size() - pane->count())
         lost << tx(Txt::pictures_not_loaded).arg(QString::number(ImagePane::kCapacity), QString::number(left));
+    if (file.problem.isSet() && showsHalfWritten(node, pane))
+        return true;
     if (!lost.isEmpty())
         m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
     return true;
@@ -208,12 +242,15 @@ bool NodeDataStore::loadImages(TreeNode *node)
 
 void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
 {
-    if (oldNode && oldNode->hasData()) {
-        if (QWidget *viewer = m_workspace.viewers().viewer(oldNode)) {
-            if (m_workspace.document().hasPendingData())
-                saveNodeData(oldNode);
+    if (oldNode && oldNode->hasData() && m_workspace.viewers().viewer(oldNode)) {
+        if (m_workspace.document().hasPendingData())
+            saveNodeData(oldNode);
+        // The save may have let the viewer go, to show the file anew next time; a file that was
+        // still being written is read again.
+        if (isHalfWritten(m_workspace.viewers().viewer(oldNode)))
+            m_workspace.viewers().release(oldNode);
+        else if (QWidget *viewer = m_workspace.viewers().viewer(oldNode))
             viewer->hide();
-        }
     }
 
     if (newNode && newNode->hasData()) {
@@ -262,7 +299,8 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         return true;
     CollectionDocument &document = m_workspace.document();
     QWidget *viewer = m_workspace.viewers().viewer(node);
-    if (!viewer)
+    // A file still being written is not ours to repair, and its viewer takes no edit.
+    if (!viewer || isHalfWritten(viewer))
         return true;
     // Never a part of the text.
     PlainTextFill::finish(viewer);
@@ -310,16 +348,31 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     case DataKind::None:
         return true;
     }
-    if (const int code = writeFileWhole(path, bytes)) {
-        m_workspace.showFileError(code, path);
+    const FileReplace replace = document.replaceFile(path, bytes);
+    if (replace.fileError) {
+        m_workspace.showFileError(replace.fileError, path);
         return false;
     }
-    document.recordFile(path, bytes);
     m_workspace.viewers().setUnsaved(node, false);
     document.setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());
+    if (!replace.conflictCopy.isEmpty()) {
+        // Both versions are on disk now; the node shows the one in its file.
+        m_workspace.dialogs().message(tx(Txt::conflict_data)
+                                          .arg(node->caption(), QDir::toNativeSeparators(path),
+                                               QDir::toNativeSeparators(replace.conflictCopy)));
+        reloadNodeData(node);
+    }
     if (writeTree)
         m_workspace.writeTreeFileIfChanged();
     return true;
+}
+
+void NodeDataStore::reloadNodeData(TreeNode *node)
+{
+    const bool shown = m_workspace.currentNode() == node && m_workspace.shownViewerOf(node);
+    m_workspace.viewers().release(node);
+    if (shown)
+        showNodeData(nullptr, node);
 }
 
 bool NodeDataStore::saveSelectedNodeData(bool writeTree)

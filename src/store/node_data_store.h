@@ -30,6 +30,10 @@ public:
     // Before the collection leaves the window: the rename being typed, the data, then the tree.
     bool savePendingChanges();
 
+    // Lets go of the node's viewer, so that the node shows its file as it is now; a node on
+    // screen is shown anew at once.
+    void reloadNodeData(TreeNode *node);
+
     // The viewer of a node, made and filled from its data file when there is none yet. False
     // when the file is missing or unreadable; the viewer stays attached either way.
     bool loadPlainText(TreeNode *node);
@@ -38,11 +42,16 @@ public:
 
     // The lines of a plain-text viewer as the data file keeps them; none for an empty text.
     static QStringList plainLines(const QPlainTextEdit *viewer);
+    // Whether the viewer shows a data file that was still being written: it is read again.
+    static bool isHalfWritten(const QWidget *viewer);
 
 private:
     // The node's data file, or empty when it is missing (which the user is told).
     QString existingDataFile(const TreeNode *node);
     bool readDataFile(const TreeNode *node, QByteArray *bytes);
+    // A damaged data file that was still being written when read is shown read-only, as it is,
+    // and the user is told so; false for one that is complete (and then damaged indeed).
+    bool showsHalfWritten(const TreeNode *node, QWidget *viewer);
     // A data file that is a link is shown read-only, and the user is told so.
     bool showsALink(const TreeNode *node) const;
     QString damageText(const ReadProblem &problem) const;

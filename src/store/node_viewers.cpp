@@ -73,6 +73,16 @@ void NodeViewers::setUnsaved(const TreeNode *node, bool unsaved)
 
 void NodeViewers::markUnsaved(QWidget *viewer) { viewer->setProperty(kUnsaved, true); }
 
+QList<TreeNode *> NodeViewers::nodes() const
+{
+    QList<TreeNode *> nodes;
+    for (auto it = m_viewers.cbegin(); it != m_viewers.cend(); ++it) {
+        if (it.value())
+            nodes << const_cast<TreeNode *>(it.key()); // the model owns the nodes; only the viewers are ours
+    }
+    return nodes;
+}
+
 QList<TreeNode *> NodeViewers::unsavedNodes() const
 {
     QList<TreeNode *> nodes;

@@ -28,6 +28,8 @@ public:
     Kept takeSubtree(const TreeNode *top);
     void putBack(const Kept &kept);
     int count() const { return int(m_viewers.size()); }
+    // The nodes that have a viewer.
+    QList<TreeNode *> nodes() const;
 
     // Viewers edited since their last successful save; a failed save leaves its viewer here so
     // that the next save, at the latest the closing one, tries it again.

@@ -9,6 +9,8 @@
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
+#include "store/outside_changes.h"
+#include "controls/notice_window.h"
 #include "store/tree_editor.h"
 #include "store/tree_undo.h"
 #include "store/image_pane.h"
@@ -31,7 +33,12 @@ Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialo
       m_treeEditor(std::make_unique<TreeEditor>(*this)),
       m_treeUndo(std::make_unique<TreeUndo>(*this))
 {
+    m_outsideChanges = new OutsideChanges(*this);
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
+    connect(&document, &CollectionDocument::folderChanged, this, [this] {
+        if (m_tree)
+            m_outsideChanges->watchCollection();
+    });
     connect(&document, &CollectionDocument::treeReadOnlyChanged, this, [this](bool readOnly) {
         if (m_tree)
             m_tree->setReadOnly(readOnly);
@@ -78,6 +85,7 @@ CollectionTree *Workspace::ensureTree()
     tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
     tree->setReadOnly(m_document.treeReadOnly());
     tree->show();
+    m_outsideChanges->watchCollection();
     return tree;
 }
 
@@ -102,6 +110,7 @@ void Workspace::dropTree()
         tree->setCurrentIndex(QModelIndex());
     }
     model().clear();
+    m_outsideChanges->stopWatching();
     tree->hide();
     m_tree = nullptr;
     tree->disconnect(this);
@@ -197,6 +206,11 @@ void Workspace::markDataChanged(QWidget *viewer)
     NodeViewers::markUnsaved(viewer);
 }
 
+void Workspace::showQuietNote(const QString &text) const
+{
+    m_notice.showQuietNotice(text, tx(Txt::warning_title));
+}
+
 void Workspace::showNotChanged(const QString &path) const
 {
     m_dialogs.message(tx(Txt::outside_collection) + QDir::toNativeSeparators(path));
@@ -231,6 +245,8 @@ bool Workspace::writeTreeFile()
         showFileError(save.fileError, m_document.treeFilePath());
         return false;
     }
+    if (!save.conflictCopy.isEmpty())
+        m_dialogs.message(tx(Txt::conflict_tree).arg(path, QDir::toNativeSeparators(save.conflictCopy)));
     return true;
 }
 

@@ -14,6 +14,7 @@ class CollectionTree;
 class Dialogs;
 class NodeDataStore;
 class NodeViewerFactory;
+class OutsideChanges;
 class QPlainTextEdit;
 class QTextEdit;
 class NoticeWindow;
@@ -49,6 +50,7 @@ public:
     NodeDataStore &nodeData() { return *m_nodeData; }
     TreeEditor &treeEditor() { return *m_treeEditor; }
     TreeUndo &treeUndo() { return *m_treeUndo; }
+    OutsideChanges &outsideChanges() { return *m_outsideChanges; }
     // Whether anything of the open collection waits to be saved: the tree or a node's data.
     bool hasUnsavedChanges() const;
 
@@ -89,6 +91,9 @@ public:
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);
 
+    // A short note in the notice window that leaves the focus where it is.
+    void showQuietNote(const QString &text) const;
+
     // The message for a file the program will not change.
     void showNotChanged(const QString &path) const;
     // The information box for a file error, naming the file.
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<NodeDataStore> m_nodeData;
     std::unique_ptr<TreeEditor> m_treeEditor;
     std::unique_ptr<TreeUndo> m_treeUndo;
+    OutsideChanges *m_outsideChanges = nullptr; // a child
     QPointer<QWidget> m_treeArea;
     QPointer<QWidget> m_dataArea;
     QPointer<CollectionTree> m_tree;

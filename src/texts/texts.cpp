@@ -49,6 +49,8 @@ void set(Txt role, const QString &text)
     table()[size_t(role)] = isShort(role) ? text.left(kShortLimit) : text;
 }
 
+QString defaultText(Txt role) { return QString::fromUtf8(kDefaults[size_t(role)].text); }
+
 bool isShort(Txt role) { return kDefaults[size_t(role)].isShort; }
 
 QString roleName(Txt role) { return QString::fromLatin1(kDefaults[size_t(role)].role); }

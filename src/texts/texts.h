@@ -20,6 +20,8 @@ void loadDefaultTexts();
 const QString &get(Txt role);
 // Sets an entry; a short entry is cut to its limit so that no caller sees a longer one.
 void set(Txt role, const QString &text);
+// The built-in Russian text of an entry, whatever a language file made of it.
+QString defaultText(Txt role);
 bool isShort(Txt role);
 QString roleName(Txt role);
 

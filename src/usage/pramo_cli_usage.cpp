@@ -12,7 +12,7 @@ const ProgramUsage &pramoCliUsage()
 {
     static const ProgramUsage usage{
         .name = "pramo-cli",
-        .purpose = "read Pramo# collections, node data files and the collection list",
+        .purpose = "read Pramo# collections, node data files and the collection list; export and import collections",
         .synopsis = {"COMMAND --help", "--help | --version"},
         .description =
             {"Reads Pramo# collections, their node data files and the collection list with the program's own "
@@ -109,6 +109,58 @@ const ProgramUsage &pramoCliUsage()
                                          "error)."},
                                    kUsageError},
                 },
+                {
+                    .name = "export",
+                    .arguments = "[--tree-file NAME] html|markdown FOLDER OUTDIR",
+                    .summary = "Writes a collection out as HTML pages or Markdown notes.",
+                    .description =
+                        {"Writes the collection in FOLDER out to OUTDIR, which must be missing or empty; nothing is "
+                         "written outside it, and file names are made from the captions so that any file system "
+                         "takes them (a name that repeats gets a number).",
+                         "html: index.html with the tree as nested lists of links, and in nodes/ one page per node "
+                         "with the tree beside it, its text with its fonts, sizes, colours and styles, and its "
+                         "pictures as PNG with their texts as captions. Any browser opens it without a server.",
+                         "markdown: a folder per section and per node with children, a CommonMark .md per node "
+                         "(bold, italic, strike-out and line breaks kept; colours, faces and sizes left out), its "
+                         "pictures as PNG beside it, and the order, captions and kinds of the nodes in "
+                         ".pramo-order at the top, from which import markdown gives the tree back.",
+                         "What could not be carried over whole (a data file missing or damaged) is said on "
+                         "standard error, one line each."},
+                    .options = {{"--tree-file NAME", "Reads the tree file NAME in FOLDER instead of SpisTree.txt."}},
+                    .operands = {"FORM", "FOLDER", "OUTDIR"},
+                    .exitStatus = {{"0", "Everything was written."},
+                                   {"1", "Everything was written, and what was not carried over whole was said."},
+                                   {"2", "Nothing or not all was written: FOLDER is no collection, OUTDIR is not "
+                                         "empty, or a file can't be written (the reason on standard error)."},
+                                   kUsageError},
+                },
+                {
+                    .name = "import",
+                    .arguments = "[--add-to-list] markdown|cherrytree SOURCE NEWFOLDER",
+                    .summary = "Makes a new collection from another notebook.",
+                    .description =
+                        {"Makes a new collection in NEWFOLDER, which must not exist, with the program's own "
+                         "writers; SOURCE is only read.",
+                         "markdown: SOURCE is a folder; its folders become sections and subsections, its .md and "
+                         ".txt files nodes (Markdown, read as CommonMark, as formatted text; text as plain text), "
+                         "and the pictures a note shows, where they lie inside SOURCE, an image node after it. "
+                         "Notes at the top go into a section named after SOURCE.",
+                         "cherrytree: SOURCE is a CherryTree document, .ctd (XML) or .ctb (SQLite). Rich text comes "
+                         "in as formatted text with its bold, italic, underline, strike-out, colour and size; plain "
+                         "and code nodes as plain text; pictures as an image node after the text. A node with a "
+                         "text and children, and a top node with a text, gets its text as a first child named "
+                         "after it. Tables, code boxes and links are kept as text. A password-protected document "
+                         "is refused.",
+                         "What could not be carried over whole is said on standard error, one line each."},
+                    .options = {{"--add-to-list", "Adds the new collection to the collection list, as the "
+                                                  "program's import does."}},
+                    .operands = {"FORM", "SOURCE", "NEWFOLDER"},
+                    .exitStatus = {{"0", "The collection was made with everything."},
+                                   {"1", "The collection was made, and what was not carried over whole was said."},
+                                   {"2", "No collection was made: NEWFOLDER exists, SOURCE can't be read, is "
+                                         "protected or is not what the form reads (the reason on standard error)."},
+                                   kUsageError},
+                },
             },
         .exitStatus =
             {{"0", "The command did what it was asked; search found something."},
@@ -127,7 +179,10 @@ const ProgramUsage &pramoCliUsage()
                      {"pramo-cli text ~/Notes/Home/Res/MSab12", "The text of one node."},
                      {"pramo-cli list --groups", "The groups of the collection list."},
                      {"pramo-cli search --titles --data milk ~/Notes",
-                      "Node titles and data files that hold \"milk\" in every collection under ~/Notes."}},
+                      "Node titles and data files that hold \"milk\" in every collection under ~/Notes."},
+                     {"pramo-cli export html ~/Notes/Home ~/Home-pages", "The collection as pages for a browser."},
+                     {"pramo-cli import --add-to-list cherrytree notes.ctb ~/Notes/Notes",
+                      "A CherryTree document as a new, listed collection."}},
         .seeAlso = {"pramo(1)"},
     };
     return usage;

@@ -1,5 +1,6 @@
 #include "views/about_window.h"
 
+#include "controls/readable_color.h"
 #include "texts/texts.h"
 
 #include <QLabel>
@@ -43,7 +44,8 @@ AboutWindow::AboutWindow(QWidget &owner) : QWidget(&owner, Qt::Tool)
         auto *label = new QLabel(text, this);
         label->setFont(bold);
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, line.color);
+        // The colours are meant for a light window; a dark one gets them lightened until they read.
+        pal.setColor(QPalette::WindowText, readableColor(line.color, pal.color(QPalette::Window)));
         label->setPalette(pal);
         // A line wider than the window starts left of it and is cut on both sides.
         const int textWidth = boldMetrics.horizontalAdvance(text);

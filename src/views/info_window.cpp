@@ -1,5 +1,6 @@
 #include "views/info_window.h"
 
+#include "controls/readable_color.h"
 #include "model/collection_model.h"
 #include "model/font_convert.h"
 #include "model/tree_node.h"
@@ -62,6 +63,8 @@ InfoWindow *InfoWindow::open(Workspace &workspace, const std::optional<FontChoic
 InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontChoice> &textFont, QWidget &owner)
     : QWidget(&owner, Qt::Window)
 {
+    // A window without a caption is listed by the program's name alone; this one says what it is.
+    setWindowTitle(tx(Txt::info_caption));
     setWindowIcon(owner.windowIcon());
     setFont(owner.font());
     resize(kSize, kSize);
@@ -86,7 +89,7 @@ InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontCho
         const FontSpec spec = fromQFont(textFont->font, textFont->color);
         addLine(tx(Txt::info_font_name) + spec.face, kBlue);
         addLine(tx(Txt::info_font_size) + QString::number(spec.size), kBlue);
-        addLine(tx(Txt::info_font_color), textFont->color);
+        addSampleLine(tx(Txt::info_font_color), textFont->color);
         addLine(tx(Txt::info_font_style) + QString::number(spec.style), kBlue);
     } else {
         addLine(tx(Txt::info_no_font), kRed);
@@ -95,11 +98,30 @@ InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontCho
 
 void InfoWindow::addLine(const QString &text, const QColor &color)
 {
+    // Red and blue are meant for a light page: on a dark one they are lightened until they read.
+    const QColor page = m_view->palette().color(QPalette::Base);
+    QTextCharFormat format;
+    format.setForeground(readableColor(color, page));
+    insertLine(text, format);
+}
+
+void InfoWindow::addSampleLine(const QString &text, const QColor &color)
+{
+    // The line shows the font's own colour, so the colour stays; a page it would vanish on gets
+    // a ground under the line that it stands out from.
+    const QColor page = m_view->palette().color(QPalette::Base);
+    QTextCharFormat format;
+    format.setForeground(color);
+    if (contrastRatio(color, page) < kLeastContrast)
+        format.setBackground(contrastingGrey(color));
+    insertLine(text, format);
+}
+
+void InfoWindow::insertLine(const QString &text, const QTextCharFormat &format)
+{
     QTextCursor cursor(m_view->document());
     cursor.movePosition(QTextCursor::End);
     if (!m_view->document()->isEmpty())
         cursor.insertBlock();
-    QTextCharFormat format;
-    format.setForeground(color);
     cursor.insertText(text, format);
 }

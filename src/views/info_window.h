@@ -6,6 +6,7 @@
 #include <optional>
 
 class CollectionModel;
+class QTextCharFormat;
 class QTextEdit;
 class Workspace;
 
@@ -37,7 +38,11 @@ public:
     QTextEdit *view() const { return m_view; }
 
 private:
+    // A line in one of the window's own colours.
     void addLine(const QString &text, const QColor &color);
+    // A line whose colour is a sample of the font's.
+    void addSampleLine(const QString &text, const QColor &color);
+    void insertLine(const QString &text, const QTextCharFormat &format);
 
     QTextEdit *m_view = nullptr;
 };

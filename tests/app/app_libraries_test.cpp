@@ -14,9 +14,10 @@ TEST_P(AppLibraries, AreNotNeededAtStart)
     EXPECT_FALSE(list.contains(QLatin1String("[") + QLatin1String(GetParam()))) << list.toStdString();
 }
 
-// The print service's module loads libcups when printing is first used; the single-start guard
-// uses plain local sockets, so nothing needs Qt Network and what it brings (proxy, Kerberos).
-INSTANTIATE_TEST_SUITE_P(OnlyWhenUsed, AppLibraries, testing::Values("libcups.so", "libQt6Network.so"),
+// The print service's module loads libcups when printing is first used, and the help window's
+// Qt PDF when a document has no other viewer; the single-start guard uses plain local sockets, so
+// nothing needs Qt Network and what it brings (proxy, Kerberos).
+INSTANTIATE_TEST_SUITE_P(OnlyWhenUsed, AppLibraries, testing::Values("libcups.so", "libQt6Network.so", "libQt6Pdf.so"),
                          [](const testing::TestParamInfo<const char *> &info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

@@ -100,7 +100,8 @@ TEST(DataFileName, DrawsAgainWhileTheNameIsTaken)
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Res"));
     touch(QDir(dir.path()).filePath(QStringLiteral("Res/MSaaaa")));
-    touch(QDir(dir.path()).filePath(QStringLiteral("Res/MSbbbb")));
+    // A name a sync tool is receiving a file under is taken too.
+    touch(QDir(dir.path()).filePath(QStringLiteral("Res/.syncthing.MSbbbb.tmp")));
     // a a a a, b b b b, then 9 z 0 a: the third name is free.
     const QList<int> draws{0, 0, 0, 0, 1, 1, 1, 1, 35, 25, 26, 0};
     int next = 0;

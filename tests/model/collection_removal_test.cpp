@@ -337,6 +337,54 @@ TEST_P(DisposalTest, TakesOnlyTheCollectionsOwnFiles)
     }
 }
 
+// A folder a sync tool keeps: the tool's own files stay, unnamed, and keep the folder; the tree
+// file's conflict copies and a tree file being received go with the collection.
+TEST_P(DisposalTest, ASyncedFolderKeepsTheSyncToolsFiles)
+{
+    const DisposalCase &c = GetParam();
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved" : "never saved");
+        Place place;
+        const QString folder = place.path(QStringLiteral("c"));
+        place.collection(QStringLiteral("c"));
+        if (!saved) {
+            // As CREATE_B leaves it: an empty Res and no tree file.
+            QDir(folder + QStringLiteral("/Res")).removeRecursively();
+            QDir(folder).mkdir(QStringLiteral("Res"));
+            QFile::remove(folder + QStringLiteral("/SpisTree.txt"));
+        }
+        const QStringList tools{QStringLiteral(".stfolder"), QStringLiteral(".stignore"), QStringLiteral(".stversions"),
+                                QStringLiteral(".dropbox.attr")};
+        QDir(folder).mkpath(QStringLiteral(".stfolder"));
+        QDir(folder).mkpath(QStringLiteral(".stversions/Res"));
+        touch(folder + QStringLiteral("/.stversions/Res/MSabcd~20270103-060758"));
+        touch(folder + QStringLiteral("/.stignore"));
+        touch(folder + QStringLiteral("/.dropbox.attr"));
+        if (saved) {
+            for (const QString &name : {QStringLiteral("SpisTree.sync-conflict-20270103-060758-SG54ANP.txt"),
+                                        QStringLiteral("SpisTree.pramo-conflict-20270103-060758.txt"),
+                                        QStringLiteral(".syncthing.SpisTree.txt.tmp")})
+                touch(folder + QLatin1Char('/') + name, kTree);
+            touch(folder + QStringLiteral("/Res/.syncthing.MSabcd.tmp"));
+        }
+
+        QTemporaryDir data;
+        CollectionRemoval::Outcome outcome;
+        inTrashOf(c, data, [&] {
+            EXPECT_EQ(CollectionRemoval::check(folder), Result::Removable);
+            outcome = CollectionRemoval::remove(folder, c.disposal);
+        });
+        EXPECT_EQ(outcome.result, c.expected);
+        EXPECT_EQ(outcome.kept, QStringList());
+        QStringList left = entries(folder);
+        left.sort();
+        QStringList expected = tools;
+        expected.sort();
+        EXPECT_EQ(left, expected);
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/.stversions/Res/MSabcd~20270103-060758")));
+    }
+}
+
 // What CREATE_B leaves of a collection never saved, and a collection alone in its folder: the
 // folder goes whole, so that the trash gives it back whole.
 TEST_P(DisposalTest, FolderOfTheCollectionAloneGoesWhole)

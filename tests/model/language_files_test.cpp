@@ -59,13 +59,18 @@ TEST(EnglishLanguageFile, CoversEveryRoleOnce)
         EXPECT_EQ(english.endsWith(QLatin1Char(' ')), russian[size_t(i)].endsWith(QLatin1Char(' '))) << name(role);
     }
     EXPECT_EQ(replaced.size(), int(Txt::Count));
-    // Only a file name and the built-in language's own name stay in Russian.
+    // Only the built-in language's own name stays in Russian; the help documents and the example
+    // are the language's own.
     for (int i = 0; i < int(Txt::Count); ++i) {
         const Txt role = Txt(i);
-        if (role != Txt::description_file && role != Txt::settings_lang_builtin) {
+        if (role != Txt::settings_lang_builtin) {
             EXPECT_FALSE(hasCyrillic(texts::get(role))) << name(role) << " is still Russian";
         }
     }
+    // The file dialogs take "name|patterns" pairs.
+    for (const Txt role : {Txt::filter_text_files, Txt::filter_rtf_files, Txt::filter_png_files,
+                           Txt::filter_picture_files, Txt::filter_all_files})
+        EXPECT_FALSE(texts::get(role).contains(QLatin1Char('|'))) << name(role);
     texts::loadDefaultTexts();
 }
 

@@ -1,6 +1,9 @@
 #include "model/start_geometry.h"
 
+#include <QMargins>
+#include <QRect>
 #include <gtest/gtest.h>
+#include <ostream>
 
 TEST(StartGeometry, HalfRoundsToEven)
 {
@@ -82,8 +85,8 @@ struct SizeCase {
 
 class StartGeometrySize : public ::testing::TestWithParam<SizeCase> {};
 
-// The window is shown no larger than the work area and no smaller than the layout needs
-// (580 x 240 under a 20-pixel menu bar); the stored values stay as they were.
+// The window is shown no smaller than the layout needs (580 x 240 under a 20-pixel menu bar) and
+// no larger than the work area; the stored values stay as they were.
 TEST_P(StartGeometrySize, BoundsTheShownSizeOnly)
 {
     const SizeCase &c = GetParam();
@@ -109,26 +112,76 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"just_the_work_area", 1365, 741, 1365, 741, 1365, 741},
                       SizeCase{"just_the_minimum", 580, 260, 1365, 741, 580, 260},
                       SizeCase{"below_the_minimum", 579, 259, 1365, 741, 580, 260},
-                      // A screen smaller than the layout still gets a window the layout fits.
-                      SizeCase{"screen_below_the_minimum", 880, 550, 500, 200, 580, 260},
+                      // A screen smaller than the layout: the frame stays reachable all round.
+                      SizeCase{"screen_below_the_minimum", 880, 550, 500, 200, 500, 200},
                       // Without a screen there is nothing to bound to but the minimum.
                       SizeCase{"no_screen", 2000, 1500, 0, 0, 2000, 1500}),
     [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 
-// The window is centred at the size it is shown with.
-TEST(StartGeometry, CentresTheBoundedSize)
+// Failures name the rectangle, not its bytes.
+void PrintTo(const QRect &r, std::ostream *os)
 {
-    StartGeometryInput in;
-    in.form_width = 65535;
-    in.h_form = 65535;
-    in.screen_width = 1366;
-    in.work_area_width = 1366;
-    in.work_area_height = 741;
-    in.menu_bar_height = 19;
-    const StartGeometry g = computeStartGeometry(in);
-    EXPECT_EQ(g.left, 0);
-    EXPECT_EQ(g.top, -19);
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
+
+struct FrameCase {
+    const char *name;
+    int screen_left;
+    quint16 screen_width;
+    QRect work;
+    QMargins frame;
+    QRect expected; // the frame's place and size
+};
+
+void PrintTo(const FrameCase &c, std::ostream *os) { *os << c.name; }
+
+class StartGeometryFrame : public ::testing::TestWithParam<FrameCase> {};
+
+// The window is centred as before where its whole frame fits; otherwise the frame is moved, and
+// then made smaller, until it lies inside the work area, the title bar and the menu first.
+TEST_P(StartGeometryFrame, KeepsTheWholeFrameInsideTheWorkArea)
+{
+    const FrameCase &c = GetParam();
+    StartGeometryInput in;
+    in.menu_bar_height = 19;
+    in.screen_left = c.screen_left;
+    in.screen_width = c.screen_width;
+    in.work_area_left = c.work.x();
+    in.work_area_top = c.work.y();
+    in.work_area_width = quint16(c.work.width());
+    in.work_area_height = quint16(c.work.height());
+    in.frame_left = c.frame.left();
+    in.frame_top = c.frame.top();
+    in.frame_right = c.frame.right();
+    in.frame_bottom = c.frame.bottom();
+    const StartGeometry g = computeStartGeometry(in);
+    EXPECT_EQ(QRect(g.left, g.top, g.width + c.frame.left() + c.frame.right(),
+                    g.height + c.frame.top() + c.frame.bottom()),
+              c.expected);
+    EXPECT_EQ(g.form_width, 880);
+    EXPECT_EQ(g.h_form, 550);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartGeometryFrame,
+    ::testing::Values(
+        // 1366 x 768 at twice the scale: centred, the top was work/2 - height/2 - menu bar = -19.
+        FrameCase{"half_of_1366x768", 0, 683, QRect(0, 0, 683, 384), QMargins(1, 1, 1, 1), QRect(0, 0, 683, 384)},
+        FrameCase{"no_frame", 0, 683, QRect(0, 0, 683, 384), QMargins(), QRect(0, 0, 683, 384)},
+        // A title bar of 30 under a top panel of 32.
+        FrameCase{"title_bar_under_a_panel", 0, 1366, QRect(0, 32, 1366, 736), QMargins(4, 30, 4, 4),
+                  QRect(243, 106, 888, 584)},
+        FrameCase{"short_work_area_under_a_panel", 0, 1024, QRect(0, 32, 1024, 568), QMargins(4, 30, 4, 4),
+                  QRect(72, 32, 888, 568)},
+        // A panel down the left side; a frame that fits is left where the centring put it.
+        FrameCase{"panel_on_the_left", 0, 1024, QRect(300, 0, 724, 768), QMargins(2, 2, 2, 2),
+                  QRect(300, 90, 724, 554)},
+        // The primary screen right of another one.
+        FrameCase{"screen_on_the_right", 1920, 1366, QRect(1920, 0, 1366, 768), QMargins(2, 2, 2, 2),
+                  QRect(2163, 90, 884, 554)},
+        // Smaller than the layout's minimum: the work area wins.
+        FrameCase{"half_of_1024x600", 0, 512, QRect(0, 0, 512, 300), QMargins(1, 1, 1, 1), QRect(0, 0, 512, 300)}),
+    [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 // Scaling replaces the kept size; the shown one is still bounded.
 TEST(StartGeometry, BoundsTheScaledSize)

@@ -36,11 +36,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libcups2 libc6; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# The help opens in the desktop's PDF viewer where there is one.
+grep -q "pdf-viewer" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends names no PDF viewer"
 # Neither program uses Qt Network, so the package does not pull it in.
 grep -Eq "(^|, )libqt6network6( |,|$)" <<<"$depends" && fail "Depends names libqt6network6: $depends"
 
 dpkg -x "$deb" "$work/root"
-for f in usr/bin/pramo "usr/$(cache PRAMO_MODULE_DIR)/pramo-cups.so" usr/share/pramo/Краткое.pdf \
+for f in usr/bin/pramo "usr/$(cache PRAMO_MODULE_DIR)/pramo-cups.so" "usr/$(cache PRAMO_MODULE_DIR)/pramo-help.so" \
+         usr/share/pramo/Краткое.pdf \
          usr/share/pramo/examples/Пример/SpisTree.txt usr/share/applications/org.pramo.Pramo.desktop \
          usr/share/metainfo/org.pramo.Pramo.metainfo.xml usr/share/man/man1/pramo.1.gz \
          usr/share/man/man1/pramo-cli.1.gz usr/share/bash-completion/completions/pramo-cli \
@@ -77,5 +80,6 @@ state=$(dpkg-query --root="$root" -W -f='${db:Status-Abbrev}' pramo 2>/dev/null 
 [ -z "$state" ] || [ "$state" = "un " ] || fail "after a remove pramo is in state \"$state\""
 left=$(find "$root" -path "$root/var" -prune -o ! -type d -print)
 [ -z "$left" ] || fail "the remove left $left"
-(cd / && "$work/root/usr/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "pramo-cli --help from the unpacked package"
+# grep reads the help whole: with -q it could leave early and pramo-cli end on SIGPIPE.
+(cd / && "$work/root/usr/bin/pramo-cli" --help | grep "pramo-cli" >/dev/null) || fail "pramo-cli --help from the unpacked package"
 echo "$(basename "$deb"): Depends: $depends"

@@ -32,8 +32,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
 module_dir=$(sed -n 's/^PRAMO_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-for f in bin/pramo bin/pramo-cli "$module_dir/pramo-cups.so" share/pramo/Краткое.pdf share/pramo/Описание.pdf \
-         share/pramo/examples/Пример/SpisTree.txt share/applications/org.pramo.Pramo.desktop \
+for f in bin/pramo bin/pramo-cli "$module_dir/pramo-cups.so" "$module_dir/pramo-help.so" share/pramo/Краткое.pdf share/pramo/Описание.pdf \
+         share/pramo/Guide.pdf share/pramo/Description.pdf share/pramo/English.lang \
+         share/pramo/examples/Пример/SpisTree.txt share/pramo/examples/Example/SpisTree.txt \
+         share/applications/org.pramo.Pramo.desktop \
          share/metainfo/org.pramo.Pramo.metainfo.xml share/icons/hicolor/scalable/apps/org.pramo.Pramo.svg \
          share/doc/pramo/copyright share/doc/pramo/changelog.Debian.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
@@ -57,7 +59,8 @@ for element in '<project_license>GPL-3.0-or-later</project_license>' '<developer
   grep -Eq "$element" "$metainfo" || fail "the AppStream data lacks $element"
 done
 
-(cd / && "$prefix/bin/pramo-cli" --help | grep -q "pramo-cli") || fail "the installed pramo-cli --help"
+# grep reads the help whole: with -q it could leave early and pramo-cli end on SIGPIPE.
+(cd / && "$prefix/bin/pramo-cli" --help | grep "pramo-cli" >/dev/null) || fail "the installed pramo-cli --help"
 
 # A first start of the installed program with an empty program folder, from the root folder:
 # the example comes from the prefix. Once the list file names the copy, the program is ended.

@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveLeftoverName, ::testing::Values(
     LeftoverCase{"MSab12.pramo-save-abcdefg", false},    // too long
     LeftoverCase{"MSab12.pramo-save-abc-de", false},
     LeftoverCase{"MSab12.pramo-save-абвгде", false},
-    LeftoverCase{".pramo-save-abcdef", false}));         // names no file
+    LeftoverCase{".pramo-save-abcdef", false},           // names no file
+    // What a sync tool receives one of our temporary files into is the tool's.
+    LeftoverCase{".syncthing.MSab12.pramo-save-aB3xY9.tmp", false},
+    LeftoverCase{"~syncthing~MSab12.pramo-save-aB3xY9.tmp", false}));
 
 TEST(RemoveSaveLeftovers, RemovesOnlyOurRegularFiles)
 {

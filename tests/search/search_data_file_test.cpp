@@ -139,6 +139,12 @@ TEST(DataFileListTest, ListsRegularFilesInNameOrderWithoutCase)
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("nowhere")), root.filePath(QStringLiteral("one/Res/MSlink"))));
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("one/Res/MSb")), root.filePath(QStringLiteral("three/Res/MSlinked"))));
     writeFile(root.filePath(QStringLiteral("three/Res/MRz")), "x");
+    // A sync tool's files and the second versions of conflicts are no node's data.
+    for (const char *name : {".syncthing.MSnew.tmp", "~syncthing~MSnew.tmp", ".stignore", ".stfolder", ".sync",
+                             ".dropbox.cache", "MSab12.sync-conflict-20270103-060758-SG54ANP",
+                             "MSab12.pramo-conflict-20270103-060758", "MSab12.pramo-conflict-20270103-060758.rtf",
+                             "MS.stignore"})
+        writeFile(root.filePath(QStringLiteral("two/Res/") + QLatin1String(name)), "x");
 
     const std::vector<SearchCollection> collections{
         {QStringLiteral("1"), root.filePath(QStringLiteral("one")), std::nullopt},
@@ -150,7 +156,8 @@ TEST(DataFileListTest, ListsRegularFilesInNameOrderWithoutCase)
     for (const DataFileEntry &e : buildDataFileList(collections))
         got.push_back(std::to_string(e.collection) + " " + QDir(dir.path()).relativeFilePath(e.path).toStdString());
     const std::vector<std::string> expected{"0 one/Res/.IMhidden", "0 one/Res/MRc",   "0 one/Res/msA",
-                                            "0 one/Res/MSB",       "0 one/Res/MSb",   "2 three/Res/MRz",
+                                            "0 one/Res/MSB",       "0 one/Res/MSb",   "1 two/Res/MS.stignore",
+                                            "2 three/Res/MRz",
                                             "2 three/Res/MSlinked"};
     EXPECT_EQ(got, expected);
 }

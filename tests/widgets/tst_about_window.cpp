@@ -1,8 +1,10 @@
 #include "qtest_main.h"
 
+#include "helpers/dark_palette.h"
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
 
+#include "controls/readable_color.h"
 #include "texts/texts.h"
 #include "views/about_window.h"
 
@@ -59,6 +61,26 @@ private slots:
         QVERIFY(lines.back()->geometry().bottom() < AboutWindow::kHeight);
         for (QLabel *line : lines)
             QVERIFY2(line->x() >= 0, qPrintable(line->text()));
+    }
+
+    // On a dark window each line still reads, in its own hue.
+    void linesReadOnADarkWindow()
+    {
+        const DarkPalette dark;
+        StoreFixture f;
+        chooseAbout();
+        QCOMPARE(aboutWindows().size(), 1);
+        const QList<QColor> colours = {QColor(71, 24, 150), QColor(165, 77, 0), QColor(165, 77, 15),
+                                       QColor(165, 77, 50), QColor(165, 0, 15), QColor(0, 105, 56)};
+        const QList<QLabel *> &lines = aboutWindows()[0]->lines();
+        QCOMPARE(lines.size(), colours.size());
+        for (int k = 0; k < lines.size(); ++k) {
+            const QColor shown = lines[k]->palette().color(QPalette::WindowText);
+            QVERIFY2(contrastRatio(shown, lines[k]->palette().color(QPalette::Window)) >= kLeastContrast,
+                     qPrintable(lines[k]->text()));
+            // Whole channels round the hue by a degree or so.
+            QVERIFY2(qAbs(shown.hsvHue() - colours[k].hsvHue()) <= 2, qPrintable(lines[k]->text()));
+        }
     }
 
     // Every choice opens one more tool window, at the main window's top right, with its icon.

@@ -7,6 +7,7 @@
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
 #include "controls/notice_window.h"
+#include "help/help_documents.h"
 #include "model/collection_model.h"
 #include "model/settings_store.h"
 #include "model/tree_node.h"
@@ -487,7 +488,7 @@ private slots:
     {
         StoreFixture f;
         settings().path_pdf = f.root() + QStringLiteral("/no-reader");
-        mainWindow()->commandHandler().openHelpFile(QStringLiteral("Краткое.pdf"));
+        mainWindow()->helpDocuments().open(QStringLiteral("Краткое.pdf"));
         QCOMPARE(f.dialogs.messages().last(), QStringLiteral("Ошибка запуска программы чтения pdf2"));
         settings().name_pdf.clear();
         f.dialogs.clear();
@@ -521,7 +522,7 @@ private slots:
         s.close();
         s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         settings().path_pdf = script;
-        mainWindow()->commandHandler().openHelpFile(name);
+        mainWindow()->helpDocuments().open(name);
         QCOMPARE(QString::fromUtf8(f.read(out)), help + QLatin1Char('|'));
         QVERIFY(f.dialogs.messages().isEmpty());
     }

@@ -5,10 +5,17 @@
 
 #include "model/collection_model.h"
 #include "model/tree_node.h"
+#include "platform/qt/qt_dialogs.h"
 #include "store/collection_tree.h"
 
+#include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +99,76 @@ private slots:
         // The delegate commits on its next turn of the event loop.
         QTRY_COMPARE(second->caption(), QStringLiteral("Новое"));
         QCOMPARE(f.node(QStringLiteral("0/0"))->caption(), QStringLiteral("Первый"));
+    }
+
+    // A caption the tree file can't hold is refused and said once, however the rename ends: by
+    // Enter, by a click on another row or by the focus going elsewhere, alone or right after an
+    // Enter not yet handled. The real box
+    // runs an event loop of its own; run from inside the commit, it let the view delete the
+    // editor there, and the view and the focus went on using the deleted editor.
+    void refusedCaptionIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("enter") << true << QString();
+        QTest::newRow("click on another row") << false << QStringLiteral("row");
+        QTest::newRow("focus elsewhere") << false << QStringLiteral("focus");
+        QTest::newRow("enter and at once a click on another row") << true << QStringLiteral("row");
+        QTest::newRow("enter and at once the focus elsewhere") << true << QStringLiteral("focus");
+    }
+
+    void refusedCaptionIsSaidOnce()
+    {
+        QFETCH(bool, enter);
+        QFETCH(QString, then);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SpisTree.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kTree);
+        file.close();
+        CollectionModel model;
+        model.loadFile(path);
+        QtDialogs dialogs;
+        QWidget window;
+        window.resize(300, 300);
+        auto *tree = new CollectionTree(model, dialogs, &window);
+        tree->setGeometry(0, 0, 300, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        tree->expandAll();
+
+        QStringList said;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&said] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                said << box->text();
+                box->accept();
+            }
+        });
+        answer.start(10);
+
+        TreeNode *node = model.section(0);
+        tree->selectNode(node);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F2);
+        QPointer<QLineEdit> editor = tree->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->hasFocus());
+        editor->setText(QStringLiteral("a|b"));
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
+        if (then == QLatin1String("row"))
+            tree->setCurrentIndex(model.indexFromNode(node->child(0)));
+        else if (then == QLatin1String("focus"))
+            tree->setFocus();
+        QTRY_VERIFY(!editor);
+        // The focus moves on, as the next clicks move it.
+        tree->clearFocus();
+        tree->setFocus();
+        QTest::qWait(50);
+        QCOMPARE(said, QStringList{QStringLiteral("Название узла не может содержать знак \"|\".")});
+        QCOMPARE(node->caption(), QStringLiteral("Раздел"));
     }
 
     // The scroll bars come when the tree outgrows the view, not before.

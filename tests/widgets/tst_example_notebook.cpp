@@ -6,6 +6,7 @@
 #include "app/example_notebook.h"
 #include "model/collection_model.h"
 #include "platform/program_folder.h"
+#include "texts/texts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -148,6 +149,40 @@ private slots:
         QVERIFY(f.dialogs.messages().first().startsWith(QStringLiteral("Пример сборника не найден")));
         QVERIFY(collectionDocument().folder().isEmpty());
         QVERIFY(!QFileInfo::exists(f.root() + QStringLiteral("/DataA/Пример")));
+    }
+
+    // The example is the one of the interface's language where the program has it, else the
+    // Russian one; the first data folder that holds it wins.
+    void exampleOfTheLanguage_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QStringList>("present"); // folder index and example name
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Russian") << QString() << QStringList{"1/Пример", "1/Example"} << QStringLiteral("1/Пример");
+        QTest::newRow("English") << QStringLiteral("Example") << QStringList{"1/Пример", "1/Example"} << QStringLiteral("1/Example");
+        QTest::newRow("English in a later folder") << QStringLiteral("Example") << QStringList{"0/Пример", "1/Example"}
+                                                   << QStringLiteral("1/Example");
+        QTest::newRow("no English example") << QStringLiteral("Example") << QStringList{"1/Пример"} << QStringLiteral("1/Пример");
+        QTest::newRow("a name that is a path") << QStringLiteral("../Example") << QStringList{"0/Example", "1/Пример"}
+                                               << QStringLiteral("1/Пример");
+    }
+    void exampleOfTheLanguage()
+    {
+        QFETCH(QString, english);
+        QFETCH(QStringList, present);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QStringList folders{dir.filePath(QStringLiteral("0")), dir.filePath(QStringLiteral("1"))};
+        for (const QString &p : present)
+            QVERIFY(QDir().mkpath(dir.filePath(p.section(QLatin1Char('/'), 0, 0) + QStringLiteral("/examples/")
+                                               + p.section(QLatin1Char('/'), 1))));
+        texts::loadDefaultTexts();
+        if (!english.isEmpty())
+            texts::set(Txt::example_folder, english);
+        const auto restore = qScopeGuard([] { texts::loadDefaultTexts(); });
+        QCOMPARE(ExampleNotebook::installedFolder(folders),
+                 dir.filePath(expected.section(QLatin1Char('/'), 0, 0) + QStringLiteral("/examples/")
+                              + expected.section(QLatin1Char('/'), 1)));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "controls/image_button.h"
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
+#include "helpers/dark_palette.h"
 #include "platform/scripted_dialogs.h"
 
 #include <QEnterEvent>
@@ -109,6 +110,66 @@ private slots:
         QApplication::sendEvent(&b, &enter);
         QVERIFY(shown(b).isNull());
         QCOMPARE(m_dialogs.messages().size(), 3);
+    }
+
+    // A picture mostly too dark to be told from a dark palette's background gets an outline in the
+    // palette's text colour, drawn under the picture; a light picture there, and every picture on
+    // a light palette, is shown as the table has it. A new palette redraws the picture shown.
+    void darkPicturesGetAnOutline_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("outlinedOnDark");
+        QTest::newRow("font_text") << "font_text" << true;
+        QTest::newRow("unset") << "unset" << true;
+        QTest::newRow("copy_text") << "copy_text" << false;
+    }
+    void darkPicturesGetAnOutline()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, outlinedOnDark);
+        const QImage table = PictureTable::instance().pixmap(name).toImage().convertToFormat(QImage::Format_ARGB32);
+        // As the table has it, or outlined in the colour given.
+        const auto shownAs = [&table](const ImageButton &b, const QColor &outline) {
+            const QImage image = shown(b).convertToFormat(QImage::Format_ARGB32);
+            if (!outline.isValid())
+                return image == table;
+            bool added = false;
+            for (int y = 0; y < table.height(); ++y) {
+                for (int x = 0; x < table.width(); ++x) {
+                    const QRgb was = table.pixel(x, y);
+                    const QRgb is = image.pixel(x, y);
+                    // The picture itself is drawn over the outline unchanged.
+                    if (qAlpha(was) == 255 && is != was)
+                        return false;
+                    // Fainter pixels lose their colour to the rounding of premultiplied alpha.
+                    if (qAlpha(was) == 0 && qAlpha(is) >= 64) {
+                        if (qAbs(qRed(is) - outline.red()) + qAbs(qGreen(is) - outline.green())
+                                + qAbs(qBlue(is) - outline.blue())
+                            > 6)
+                            return false;
+                        added = true;
+                    }
+                }
+            }
+            return added;
+        };
+        const QPalette dark = DarkPalette::palette();
+        const QColor outline = outlinedOnDark ? dark.color(QPalette::WindowText) : QColor();
+
+        ButtonBar darkBar;
+        darkBar.setPalette(dark);
+        ImageButton madeOnDark(&darkBar);
+        madeOnDark.setupButton(&darkBar, 0, 0, table.width(), table.height(), name);
+        QVERIFY(shownAs(madeOnDark, outline));
+
+        ButtonBar bar;
+        ImageButton b(&bar);
+        b.setupButton(&bar, 0, 0, table.width(), table.height(), name);
+        QVERIFY(shownAs(b, QColor()));
+        bar.setPalette(dark);
+        QVERIFY(shownAs(b, outline));
+        bar.setPalette(QPalette());
+        QVERIFY(shownAs(b, QColor()));
     }
 
     void disabledButtonIgnoresThePointer()

@@ -1,9 +1,11 @@
 #include "qtest_main.h"
 
+#include "helpers/dark_palette.h"
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
 
 #include "controls/image_button.h"
+#include "controls/readable_color.h"
 #include "model/collection_model.h"
 #include "views/info_window.h"
 
@@ -159,6 +161,39 @@ private slots:
         compareLines(linesOf(*windows[0]->view()), counterLines(2, 1, 0, 0, 1) << fontLines);
     }
 
+    // On a dark page every line reads: the window's red and blue are lightened only as far as
+    // needed and keep their hue, and the font's colour stays as its sample, on a ground it stands
+    // out from.
+    void linesReadOnADarkPage()
+    {
+        const DarkPalette dark;
+        ModelFixture f;
+        QVERIFY(f.model.load("R|0|А|0|\r\nP|1|а|2|MS@MSaaaa\r\n").ok());
+        const QColor fontColour(Qt::black);
+        const InfoWindow window(f.model, FontChoice{QFont(QStringLiteral("Arial"), 10), fontColour}, f.owner);
+        const QColor page = window.view()->palette().color(QPalette::Base);
+        QCOMPARE(page, DarkPalette::palette().color(QPalette::Base));
+        const QList<QColor> meant = {kRed, kBlue, kBlue, kBlue, kBlue, kBlue, kRed, kBlue, kBlue, QColor(), kBlue};
+        int row = 0;
+        for (QTextBlock block = window.view()->document()->begin(); block.isValid(); block = block.next(), ++row) {
+            QVERIFY(row < meant.size());
+            const QTextCharFormat format = block.begin().fragment().charFormat();
+            const QColor shown = format.foreground().color();
+            const QString line = block.text();
+            if (!meant[row].isValid()) {
+                QCOMPARE(shown, fontColour);
+                QVERIFY2(contrastRatio(format.background().color(), fontColour) >= kLeastContrast, qPrintable(line));
+                continue;
+            }
+            QVERIFY2(contrastRatio(shown, page) >= kLeastContrast, qPrintable(line + QLatin1Char(' ') + shown.name()));
+            QVERIFY2(qAbs(shown.hsvHue() - meant[row].hsvHue()) <= 2, qPrintable(line));
+            // No lighter than it has to be.
+            QVERIFY2(contrastRatio(shown.darker(110), page) < kLeastContrast || shown == meant[row],
+                     qPrintable(line + QLatin1Char(' ') + shown.name()));
+        }
+        QCOMPARE(row, meant.size());
+    }
+
     // Each press opens one more window beside the main window, with its icon; without a tree
     // nothing opens.
     void opensANewWindowOnEveryPress()
@@ -175,7 +210,7 @@ private slots:
             QCOMPARE(windows.size(), press);
             InfoWindow *window = windows.back();
             QVERIFY(window->isVisible());
-            QCOMPARE(window->windowTitle(), QString());
+            QCOMPARE(window->windowTitle(), QStringLiteral("Сведения о сборнике"));
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
             QCOMPARE(window->pos(), QPoint(60, 70));
             QCOMPARE(window->size(), QSize(430, 430));

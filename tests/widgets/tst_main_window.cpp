@@ -79,7 +79,8 @@ private slots:
         for (QAction *a : w->actionsMenu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)",
-                                     "Новый сборник", "-", "Настройка", "-", "Выйти"}));
+                                     "Новый сборник", "-", "Настройка", "-", "Экспорт сборника…", "Импорт…", "-",
+                                     "Выйти"}));
         QStringList edit;
         for (QAction *a : w->editMenu()->actions())
             edit << a->text();
@@ -252,8 +253,9 @@ private slots:
         QTest::addColumn<int>("drag");
         // The narrowest pane the bars are built with, beside the smallest window of 580.
         QTest::newRow("0`0`0") << QByteArray("0`0`0") << true << 5 << 562 << 300;
-        // The widest pane that leaves the right pane 280 in a work area 1920 wide.
-        QTest::newRow("65535`65535`65535") << QByteArray("65535`65535`65535") << false << 1621 << 286 << -10;
+        // The widest pane that leaves the right pane 280 in a window 1916 wide, whose frame fills
+        // a work area 1920 wide.
+        QTest::newRow("65535`65535`65535") << QByteArray("65535`65535`65535") << false << 1617 << 286 << -10;
     }
 
     void storedSizeTheWindowCannotHave()
@@ -272,8 +274,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QSize work = w->screen()->availableGeometry().size();
         QCOMPARE(work, QSize(1920, 1080));
-        // The smallest client is 240 under the menu bar height the start measured.
-        const QSize expected = smallest ? QSize(580, readScreenMetrics().menu_bar_height + 240) : work;
+        // The smallest client is 240 under the menu bar height the start measured; the largest
+        // window's frame fills the work area.
+        const QSize frame = w->frameGeometry().size() - w->size();
+        const QSize expected = smallest ? QSize(580, readScreenMetrics().menu_bar_height + 240) : work - frame;
         QCOMPARE(w->size(), expected);
         expectPanes(w.get(), QSize(expected.width(), expected.height() - w->menuBar()->height()), pane, right);
 

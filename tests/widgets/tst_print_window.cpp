@@ -12,15 +12,23 @@
 #include "print/print_window.h"
 #include "texts/texts.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <atomic>
 #include <cerrno>
@@ -35,10 +43,14 @@ namespace {
 
 using namespace kinds;
 
-// The queues of the private service: Q is the default, R takes no jobs.
+// The queues of the private service: Q is the default, R takes no jobs, S is stopped and T is a
+// raw queue.
 const QString kOtherQueue = QStringLiteral("P");
 const QString kDefaultQueue = QStringLiteral("Q");
 const QString kRefusingQueue = QStringLiteral("R");
+const QString kStoppedQueue = QStringLiteral("S");
+const QString kRawQueue = QStringLiteral("T");
+const QStringList kAllQueues = {kOtherQueue, kDefaultQueue, kRefusingQueue, kStoppedQueue, kRawQueue};
 
 // The real service, with every call that carries a job counted on the way.
 class CountingPrinterService : public PrinterService {
@@ -49,6 +61,7 @@ public:
     QString defaultPrinter() override { return m_real.defaultPrinter(); }
     std::vector<PaperSize> paperSizes(const QString &printer) override { return m_real.paperSizes(printer); }
     QString defaultPaper(const QString &printer) override { return m_real.defaultPaper(printer); }
+    PrinterStatus printerStatus(const QString &printer) override { return m_real.printerStatus(printer); }
     bool checkJob(const PrintJobSettings &settings, const QString &format) override
     {
         return m_real.checkJob(settings, format);
@@ -143,6 +156,80 @@ bool isLoaded(const QString &path)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
 }
 
+// A word as the PDF shows it: its page, from 1, and its box in points from the page's top-left.
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+QByteArray runTool(const QString &tool, const QStringList &arguments, const QByteArray &input)
+{
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(20000);
+    return p.readAllStandardOutput();
+}
+
+// The words of a PDF file in reading order, by pdftotext of poppler.
+QList<PdfWord> pdfWords(const QByteArray &pdf)
+{
+    const QString html = QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-"), QStringLiteral("-")}, pdf));
+    QList<PdfWord> words;
+    int page = 0;
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (QRegularExpressionMatchIterator it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({page, QRectF(from, to), m.captured(5)});
+    }
+    return words;
+}
+
+// The font names of a PDF file, by pdffonts of poppler.
+QString pdfFonts(const QByteArray &pdf)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(pdf) != pdf.size() || !file.flush())
+        return {};
+    return QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {file.fileName()}, {}));
+}
+
+// The colour the text of a PDF file's first page is drawn in: the darkest pixel of its upper
+// half, away from the page's number in black at its foot, rendered by pdftoppm of poppler large
+// enough for a letter's stem to cover whole pixels.
+QColor pdfTextColour(const QByteArray &pdf)
+{
+    QTemporaryDir folder;
+    const QString root = folder.filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"), QStringLiteral("150"),
+             QStringLiteral("-"), root},
+            pdf);
+    const QImage page(root + QStringLiteral(".png"));
+    if (page.isNull())
+        return {};
+    QColor darkest;
+    for (int y = 0; y < page.height() / 2; ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (!darkest.isValid() || c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    return darkest;
+}
+
 QString optionValue(const QStringList &options, const QString &name)
 {
     for (const QString &o : options)
@@ -174,6 +261,9 @@ private slots:
         QVERIFY(m_server->makeDefault(kDefaultQueue));
         QVERIFY(m_server->addQueue(kRefusingQueue));
         QVERIFY(m_server->refuseJobs(kRefusingQueue, QStringLiteral("closed for the test")));
+        QVERIFY(m_server->addQueue(kStoppedQueue));
+        QVERIFY(m_server->stopPrinter(kStoppedQueue, QStringLiteral("paused for the test")));
+        QVERIFY(m_server->addRawQueue(kRawQueue));
     }
     void cleanupTestCase() { m_server.reset(); }
 
@@ -190,7 +280,7 @@ private slots:
         QStringList printers;
         for (int i = 0; i < w.printerChoice()->count(); ++i)
             printers << w.printerChoice()->itemText(i);
-        QCOMPARE(printers, QStringList({kOtherQueue, kDefaultQueue, kRefusingQueue}));
+        QCOMPARE(printers, kAllQueues);
         QCOMPARE(w.printerChoice()->currentText(), kDefaultQueue);
         QCOMPARE(w.paperChoice()->count(), 2);
         QCOMPARE(w.paperChoice()->currentText(), QStringLiteral("A4"));
@@ -203,10 +293,35 @@ private slots:
         QCOMPARE(w.printerChoice()->geometry().right(), 400 - 16 + 5 + 2 - 1);
         QCOMPARE(w.pos(), mainWindow()->frameGeometry().topLeft() + QPoint(0, 40));
         QVERIFY(w.startButton()->geometry().bottom() < 230);
+        QCOMPARE(w.previewButton()->text(), QStringLiteral("Просмотр"));
+        QCOMPARE(w.previewButton()->y(), w.startButton()->y());
+        QVERIFY(w.previewButton()->x() > w.startButton()->geometry().right());
+        QVERIFY(w.previewButton()->isEnabled());
     }
 
-    // A plain text goes as one job of its UTF-8 bytes, in blocks of 256 and the rest, and
-    // arrives exactly; an empty text is one job with no data.
+    // The paper list follows the printer chosen. A raw queue names no sizes: the list is empty
+    // and closed, and there are no pages of ours to preview.
+    void paperFollowsThePrinter()
+    {
+        REQUIRE_SERVER();
+        StoreFixture f;
+        showNode(f, kPlain, DataKind::PlainText);
+        CountingPrinterService service;
+        PrintWindow w(workspace(), service, mainWindow());
+        w.paperChoice()->setCurrentIndex(1);
+        w.printerChoice()->setCurrentText(kRawQueue);
+        QCOMPARE(w.paperChoice()->count(), 0);
+        QVERIFY(!w.paperChoice()->isEnabled());
+        QVERIFY(!w.previewButton()->isEnabled());
+        w.printerChoice()->setCurrentText(kOtherQueue);
+        QCOMPARE(w.paperChoice()->count(), 2);
+        QCOMPARE(w.paperChoice()->currentText(), QStringLiteral("A4")); // the printer's default again
+        QVERIFY(w.paperChoice()->isEnabled());
+        QVERIFY(w.previewButton()->isEnabled());
+    }
+
+    // To a raw queue a plain text goes as one job of its UTF-8 bytes, in blocks of 256 and the
+    // rest, and arrives exactly; an empty text is one job with no data.
     void plainTextArrivesInBlocks_data()
     {
         QTest::addColumn<QString>("text");
@@ -227,6 +342,7 @@ private slots:
         workspace().plainViewer()->setPlainText(text);
         CountingPrinterService service;
         PrintWindow w(workspace(), service, mainWindow());
+        w.printerChoice()->setCurrentText(kRawQueue);
         const int before = m_server->lastJobId();
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs.messages(), QStringList());
@@ -245,41 +361,48 @@ private slots:
         QCOMPARE(job->format, QStringLiteral("text/plain"));
     }
 
-    // The chosen copies, orientation and paper reach the job, plain text and formatted text
-    // alike; a formatted text arrives as a printable document with its formatting.
+    // The chosen copies, orientation and paper reach the job. Plain text and formatted text alike
+    // arrive as a printable document laid out by Qt's print support, the formatted one with its
+    // formatting; to a raw queue a plain text goes as it is, with no paper asked for.
     void choicesReachTheJob_data()
     {
-        QTest::addColumn<bool>("rich");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("printer");
         QTest::addColumn<QString>("copies");
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<int>("paper");
         QTest::addColumn<QString>("media");
-        QTest::addColumn<QSize>("pageBox"); // of a formatted text's document, in points
-        QTest::newRow("MS one portrait A4") << false << "1" << false << 0 << "iso_a4_210x297mm" << QSize();
-        QTest::newRow("MS three landscape Letter") << false << "3" << true << 1 << "na_letter_8.5x11in" << QSize();
+        QTest::addColumn<QSize>("pageBox"); // of the document, in points; none for a raw job
         // Qt's print support lays the page out turned itself, and asks for the paper by the
         // printer's own name.
-        QTest::newRow("MR one portrait A4") << true << "1" << false << 0 << "A4" << QSize(595, 842);
-        QTest::newRow("MR three landscape Letter") << true << "3" << true << 1 << "Letter" << QSize(792, 612);
+        QTest::newRow("MS one portrait A4") << kPlain << kOtherQueue << "1" << false << 0 << "A4" << QSize(595, 842);
+        QTest::newRow("MS three landscape Letter")
+            << kPlain << kOtherQueue << "3" << true << 1 << "Letter" << QSize(792, 612);
+        QTest::newRow("MR one portrait A4") << kRich << kOtherQueue << "1" << false << 0 << "A4" << QSize(595, 842);
+        QTest::newRow("MR three landscape Letter")
+            << kRich << kOtherQueue << "3" << true << 1 << "Letter" << QSize(792, 612);
+        QTest::newRow("MS raw three landscape") << kPlain << kRawQueue << "3" << true << -1 << "" << QSize();
     }
     void choicesReachTheJob()
     {
         REQUIRE_SERVER();
-        QFETCH(bool, rich);
+        QFETCH(QString, rows);
+        QFETCH(QString, printer);
         QFETCH(QString, copies);
         QFETCH(bool, landscape);
         QFETCH(int, paper);
         QFETCH(QString, media);
         QFETCH(QSize, pageBox);
         StoreFixture f;
-        showNode(f, rich ? kRich : kPlain, rich ? DataKind::FormattedText : DataKind::PlainText);
+        const bool rich = rows == kRich;
+        showNode(f, rows, rich ? DataKind::FormattedText : DataKind::PlainText);
         if (rich)
             workspace().richViewer()->setHtml(QStringLiteral("<p><b>жирный</b> и <i>наклонный</i></p>"));
         else
             workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
         CountingPrinterService service;
         PrintWindow w(workspace(), service, mainWindow());
-        w.printerChoice()->setCurrentText(kOtherQueue);
+        w.printerChoice()->setCurrentText(printer);
         w.paperChoice()->setCurrentIndex(paper);
         w.copiesField()->setText(copies);
         (landscape ? w.landscapeChoice() : w.portraitChoice())->setChecked(true);
@@ -291,21 +414,87 @@ private slots:
         QVERIFY(job);
         QCOMPARE(job->copies, copies.toInt());
         QCOMPARE(optionValue(job->options, QStringLiteral("media")), media);
-        if (!rich) {
+        if (!pageBox.isValid()) {
             QCOMPARE(optionValue(job->options, QStringLiteral("orientation-requested")),
                      landscape ? QStringLiteral("4") : QStringLiteral("3"));
             QCOMPARE(job->data, QByteArray("текст"));
             return;
         }
-        QCOMPARE(service.begins, 0); // Qt's print support sends it, not the plain-text path
+        QCOMPARE(service.begins, 0); // Qt's print support sends it, not the raw path
         QVERIFY2(job->data.startsWith("%PDF-"), job->data.left(16).constData());
         const QRegularExpression box(QStringLiteral(R"(/MediaBox \[\s*[\d.]+ [\d.]+ ([\d.]+) ([\d.]+)\s*\])"));
         const QRegularExpressionMatch m = box.match(QString::fromLatin1(job->data));
         QVERIFY(m.hasMatch());
         QCOMPARE(QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())), pageBox);
-        // The bold and the italic words keep their faces.
-        QVERIFY(job->data.contains("Bold"));
-        QVERIFY(job->data.contains("Italic"));
+        if (rich) {
+            // The bold and the italic words keep their faces.
+            QVERIFY(job->data.contains("Bold"));
+            QVERIFY(job->data.contains("Italic"));
+        } else {
+            QCOMPARE(pdfWords(job->data).value(0).text, QStringLiteral("текст"));
+        }
+    }
+
+    // A plain text is laid out as a formatted one is: in the node's font, within margins on
+    // every side, over as many pages as it needs, each line broken between words, and in the
+    // node's colour unless that would not read on paper.
+    void plainTextIsLaidOutInTheNodesFont_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("onPaper");
+        QTest::newRow("dark red") << QColor(128, 0, 0) << QColor(128, 0, 0);
+        QTest::newRow("light grey for a dark screen") << QColor(230, 230, 230) << QColor(Qt::black);
+    }
+    void plainTextIsLaidOutInTheNodesFont()
+    {
+        REQUIRE_SERVER();
+        QFETCH(QColor, colour);
+        QFETCH(QColor, onPaper);
+        StoreFixture f;
+        showNode(f, kPlain, DataKind::PlainText);
+        QPlainTextEdit *viewer = workspace().plainViewer();
+        viewer->setFont(QFont(QStringLiteral("Liberation Serif"), 14));
+        QPalette pal = viewer->palette();
+        pal.setColor(QPalette::Text, colour);
+        viewer->setPalette(pal);
+        // Long words in long lines, enough for two pages, and a line of its own.
+        const QString word = QStringLiteral("данные");
+        const QString text = (word + QLatin1Char(' ')).repeated(600).trimmed() + QStringLiteral("\nконец");
+        viewer->setPlainText(text);
+        CountingPrinterService service;
+        PrintWindow w(workspace(), service, mainWindow());
+        const int before = m_server->lastJobId();
+        QTest::mouseClick(w.startButton(), Qt::LeftButton);
+        QCOMPARE(f.dialogs.messages(), QStringList());
+        QCOMPARE(service.begins, 0);
+        const std::optional<PrintServer::Job> job = m_server->capturedJob(before + 1);
+        QVERIFY(job);
+        QCOMPARE(job->format, QStringLiteral("application/pdf"));
+        QVERIFY2(pdfFonts(job->data).contains(QStringLiteral("LiberationSerif")), qPrintable(pdfFonts(job->data)));
+
+        QList<PdfWord> words = pdfWords(job->data);
+        // Each page's number, which Qt's layout puts at its foot.
+        const qsizetype numbers = words.removeIf([](const PdfWord &w) { return w.text == QString::number(w.page); });
+        QCOMPARE(words.size(), 601);
+        QSet<int> pages;
+        QMap<std::pair<int, int>, int> wordsOnLine; // (page, line top) -> words
+        for (const PdfWord &w : words) {
+            QVERIFY2(w.text == word || (&w == &words.back() && w.text == QStringLiteral("конец")), qPrintable(w.text));
+            // 2 cm of A4's 595 x 842 points kept free on every side, give or take a point.
+            QVERIFY2(w.box.left() > 55 && w.box.right() < 595 - 55, qPrintable(w.text));
+            QVERIFY2(w.box.top() > 55 && w.box.bottom() < 842 - 55, qPrintable(w.text));
+            pages << w.page;
+            ++wordsOnLine[{w.page, qRound(w.box.top())}];
+        }
+        QVERIFY(pages.size() >= 2);
+        QCOMPARE(numbers, pages.size());
+        // Lines filled with as many words as fit, not one a line.
+        QVERIFY(wordsOnLine.first() >= 5);
+        const QColor shown = pdfTextColour(job->data);
+        QVERIFY2(qAbs(shown.red() - onPaper.red()) + qAbs(shown.green() - onPaper.green())
+                         + qAbs(shown.blue() - onPaper.blue())
+                     <= 12,
+                 qPrintable(shown.name()));
     }
 
     // "Старт" on a picture node says pictures are not printed and sends nothing.
@@ -324,7 +513,8 @@ private slots:
     }
 
     // What stops a print says why, and nothing is printed: copies that are not a whole number
-    // (checked before the node's kind), and a queue that refuses jobs, with the service's words.
+    // (checked before the node's kind) or fewer than one, and a queue that refuses jobs, with the
+    // service's words.
     void refusalsAreShown_data()
     {
         QTest::addColumn<QString>("rows");
@@ -337,10 +527,13 @@ private slots:
         QTest::newRow("copies not a number on pictures")
             << kPictures << kDefaultQueue << "1.5" << tx(Txt::print_copies_not_number).arg(QStringLiteral("1.5"))
             << "";
+        QTest::newRow("no copies") << kPlain << kDefaultQueue << "0" << tx(Txt::print_copies_below_one) << "";
+        QTest::newRow("fewer than none to a raw queue")
+            << kPlain << kRawQueue << "-2" << tx(Txt::print_copies_below_one) << "";
         // Qt's print support says nothing of a refusal, so the queue's state is asked first and
         // its reason shown.
         QTest::newRow("queue refuses MS") << kPlain << kRefusingQueue << "1" << tx(Txt::print_refused)
-                                          << "not accepting jobs";
+                                          << "closed for the test";
         QTest::newRow("queue refuses MR") << kRich << kRefusingQueue << "1" << tx(Txt::print_refused)
                                           << "closed for the test";
     }
@@ -373,6 +566,128 @@ private slots:
         QVERIFY2(shown[0].contains(serviceWords), qPrintable(shown[0]));
         QVERIFY(service.blocks.isEmpty());
         QCOMPARE(m_server->lastJobId(), before);
+    }
+
+    // A job sent to a stopped printer waits in its queue, and the window says so, whichever way
+    // the text went.
+    void stoppedPrinterIsSaid_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("MS") << kPlain;
+        QTest::newRow("MR") << kRich;
+    }
+    void stoppedPrinterIsSaid()
+    {
+        REQUIRE_SERVER();
+        QFETCH(QString, rows);
+        StoreFixture f;
+        const bool rich = rows == kRich;
+        showNode(f, rows, rich ? DataKind::FormattedText : DataKind::PlainText);
+        if (rich)
+            workspace().richViewer()->setPlainText(QStringLiteral("текст"));
+        else
+            workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
+        CountingPrinterService service;
+        PrintWindow w(workspace(), service, mainWindow());
+        w.printerChoice()->setCurrentText(kStoppedQueue);
+        const int before = m_server->lastJobId();
+        QTest::mouseClick(w.startButton(), Qt::LeftButton);
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Принтер остановлен: задание ждёт в очереди")});
+        QCOMPARE(m_server->lastJobId(), before + 1);
+        QCOMPARE(m_server->jobState(before + 1), QStringLiteral("pending"));
+        // A printer that prints says nothing.
+        w.printerChoice()->setCurrentText(kOtherQueue);
+        QTest::mouseClick(w.startButton(), Qt::LeftButton);
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(m_server->capturedJob(before + 2));
+    }
+
+    // "Просмотр" shows the pages "Старт" would print, in the choices made, and prints nothing;
+    // on a picture node it says pictures are not printed.
+    void previewShowsThePages_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("MS portrait") << kPlain << false;
+        QTest::newRow("MR landscape") << kRich << true;
+        QTest::newRow("pictures") << kPictures << false;
+    }
+    void previewShowsThePages()
+    {
+        REQUIRE_SERVER();
+        QFETCH(QString, rows);
+        QFETCH(bool, landscape);
+        StoreFixture f;
+        const DataKind kind = rows == kPictures ? DataKind::Images
+                            : rows == kRich    ? DataKind::FormattedText
+                                               : DataKind::PlainText;
+        showNode(f, rows, kind);
+        const QString text = QStringLiteral("строка\n").repeated(200);
+        if (kind == DataKind::PlainText)
+            workspace().plainViewer()->setPlainText(text);
+        if (kind == DataKind::FormattedText)
+            workspace().richViewer()->setPlainText(text);
+        CountingPrinterService service;
+        PrintWindow w(workspace(), service, mainWindow());
+        (landscape ? w.landscapeChoice() : w.portraitChoice())->setChecked(true);
+        const int before = m_server->lastJobId();
+        QTest::mouseClick(w.previewButton(), Qt::LeftButton);
+        QCOMPARE(m_server->lastJobId(), before);
+        QCOMPARE(service.begins, 0);
+        if (kind == DataKind::Images) {
+            QCOMPARE(f.dialogs.messages(), QStringList{tx(Txt::print_pictures_not_printed)});
+            QVERIFY(!w.previewWindow());
+            return;
+        }
+        QCOMPARE(f.dialogs.messages(), QStringList());
+        QPrintPreviewDialog *preview = w.previewWindow();
+        QVERIFY(preview);
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QCOMPARE(preview->windowTitle(), tx(Txt::print_preview_caption));
+        QCOMPARE(preview->printer()->printerName(), kDefaultQueue);
+        QCOMPARE(preview->printer()->pageLayout().orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        auto *pages = preview->findChild<QPrintPreviewWidget *>();
+        QVERIFY(pages);
+        // 200 lines take several pages, fewer upright than turned.
+        QVERIFY2(pages->pageCount() >= (landscape ? 5 : 3), qPrintable(QString::number(pages->pageCount())));
+        preview->close();
+        QTRY_VERIFY(!w.previewWindow());
+        QCOMPARE(m_server->lastJobId(), before);
+    }
+
+    // Printed from the preview, through Qt's print dialog, the pages go to the printer chosen,
+    // and a stopped printer is said as after "Старт".
+    void printedFromThePreview()
+    {
+        REQUIRE_SERVER();
+        StoreFixture f;
+        showNode(f, kPlain, DataKind::PlainText);
+        workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
+        CountingPrinterService service;
+        PrintWindow w(workspace(), service, mainWindow());
+        w.printerChoice()->setCurrentText(kStoppedQueue);
+        QTest::mouseClick(w.previewButton(), Qt::LeftButton);
+        QPrintPreviewDialog *preview = w.previewWindow();
+        QVERIFY(preview);
+        QAction *print = nullptr;
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                print = action;
+        QVERIFY(print);
+        const int before = m_server->lastJobId();
+        // Qt's print dialog, as the user confirms it.
+        bool confirmed = false;
+        QTimer::singleShot(0, this, [&confirmed] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                confirmed = true;
+                dialog->accept();
+            }
+        });
+        print->trigger();
+        QVERIFY(confirmed);
+        QCOMPARE(f.dialogs.messages(), QStringList{tx(Txt::print_printer_stopped)});
+        QCOMPARE(m_server->lastJobId(), before + 1);
+        QCOMPARE(m_server->jobState(before + 1), QStringLiteral("pending"));
     }
 
     // A connection to the service lost during the job is said in the interface's language, with
@@ -435,10 +750,10 @@ private slots:
         PrintWindow w(workspace(), service, mainWindow());
         QVERIFY(isLoaded(module));
         QVERIFY(w.serviceLine()->isHidden());
-        QCOMPARE(w.printerChoice()->count(), 3);
+        QCOMPARE(w.printerChoice()->count(), kAllQueues.size());
         QCOMPARE(w.printerChoice()->currentText(), kDefaultQueue);
         QCOMPARE(w.paperChoice()->currentText(), QStringLiteral("A4"));
-        QCOMPARE(service.printerNames(), QStringList({kOtherQueue, kDefaultQueue, kRefusingQueue}));
+        QCOMPARE(service.printerNames(), kAllQueues);
     }
 
     // A module that is not there, is no library, or lies where anyone may write is not used:

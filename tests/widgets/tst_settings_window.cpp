@@ -355,7 +355,7 @@ private slots:
         QComboBox *box = controls().language;
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), QStringLiteral("Русский"));
-        QCOMPARE(box->itemText(1), QStringLiteral("English.lang"));
+        QCOMPARE(box->itemText(1), QStringLiteral("English"));
         QCOMPARE(box->currentIndex(), 0);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down);
@@ -373,12 +373,15 @@ private slots:
         openWindow();
         QCOMPARE(controls().language->currentIndex(), 1);
         QCOMPARE(controls().tabs->tabText(0), QStringLiteral("General"));
+        // The built-in description shows as the language's own, and is stored as it was read.
+        QCOMPARE(controls().descriptionFile->text(), QStringLiteral("Description.pdf"));
 
         // Back to the built-in texts: the key goes from the file.
         controls().language->setFocus();
         QTest::keyClick(controls().language, Qt::Key_Up);
         press(controls().saveGeneral);
         QVERIFY(!f.read(settingsFilePath()).contains("name_lang"));
+        QVERIFY(f.read(settingsFilePath()).contains("name_pdf|Описание.pdf|"));
         QFile::remove(own);
     }
 };

@@ -139,14 +139,16 @@ CollectionDocument::TreeSave CollectionDocument::saveTree()
         save.refused = TreeSave::Refused::OutsideFolder;
     if (save.refused != TreeSave::Refused::No)
         return save;
-    QByteArray bytes;
-    const CollectionModel::SaveResult result = m_model.saveFile(path, &bytes);
-    save.written = result.written;
-    save.fileError = result.fileError;
-    if (result.written) {
-        recordFile(path, bytes);
+    if (m_model.isEmpty())
+        return save;
+    const FileReplace replace = replaceFile(path, m_model.treeFileBytes());
+    save.fileError = replace.fileError;
+    save.conflictCopy = replace.conflictCopy;
+    save.written = replace.fileError == 0;
+    // The tree as it stands is on disk, in its file or in the copy beside it: saving it again
+    // would only make one more copy.
+    if (save.written)
         m_undoStack.setClean();
-    }
     return save;
 }
 
@@ -176,6 +178,14 @@ std::optional<FileRecord> CollectionDocument::fileRecord(const QString &path) co
 {
     const auto it = m_fileRecords.constFind(QDir::cleanPath(path));
     return it == m_fileRecords.cend() ? std::nullopt : std::optional<FileRecord>(*it);
+}
+
+FileReplace CollectionDocument::replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const FileReplace replace = replaceUnlessChanged(path, fileRecord(path), bytes);
+    if (replace.replaced())
+        recordFile(path, bytes);
+    return replace;
 }
 
 void CollectionDocument::setTitle(const QString &title)

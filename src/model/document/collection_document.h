@@ -2,6 +2,7 @@
 
 #include "model/collection_model.h"
 #include "model/document/file_record.h"
+#include "model/document/file_replace.h"
 #include "platform/damaged_copy.h"
 
 #include <QHash>
@@ -94,6 +95,8 @@ public:
         Refused refused = Refused::No;
         bool written = false; // false for an empty tree, which is never written
         int fileError = 0;    // the file error of a failed write; the old file is kept
+        // The tree file changed outside since it was read: it stays, and the tree went here.
+        QString conflictCopy;
 
         bool ok() const { return refused == Refused::No && fileError == 0; }
     };
@@ -110,6 +113,10 @@ public:
     // The file was removed by the program.
     void forgetFile(const QString &path);
     std::optional<FileRecord> fileRecord(const QString &path) const;
+    // Replaces a file of the collection whole with bytes, unless someone else changed it since the
+    // program read or wrote it (replaceUnlessChanged): then it stays and the bytes go beside it.
+    // What the file holds after a replace is recorded.
+    FileReplace replaceFile(const QString &path, const QByteArray &bytes);
 
     // The window title: the folder, or the name the collection list gave it.
     QString title() const { return m_title; }

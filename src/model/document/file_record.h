@@ -17,5 +17,10 @@ struct FileRecord {
     static FileRecord of(const QString &path, QByteArrayView bytes);
     static size_t hashOf(QByteArrayView bytes);
 
+    // Whether the file still holds what was recorded. The same size and time say so without a
+    // read; a file rewritten with the same size is read and its bytes compared, so that a copy
+    // a sync tool or a second instance put back unchanged is no change.
+    bool heldBy(const QString &path) const;
+
     friend bool operator==(const FileRecord &, const FileRecord &) = default;
 };

@@ -2,7 +2,7 @@
 // in only when printing is first used (LazyPrinterService).
 #include "platform/cups/cups_printer_service.h"
 
-extern "C" PrinterService *pramoMakePrinterService2()
+extern "C" PrinterService *pramoMakePrinterService3()
 {
     return new CupsPrinterService();
 }

@@ -185,6 +185,30 @@ QString CupsPrinterService::defaultPaper(const QString &printer)
     return QString::fromUtf8(size.media);
 }
 
+PrinterStatus CupsPrinterService::printerStatus(const QString &printer)
+{
+    Connection http(connect());
+    if (!http)
+        return {};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    addPrinterTarget(request, printer.toUtf8());
+    static const char *const wanted[] = {"printer-make-and-model", "printer-state"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t *answer = cupsDoRequest(http.get(), request, "/");
+    PrinterStatus status;
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        failWithServiceError(http.get());
+    } else {
+        // The scheduler's own name for a queue without a driver, which filters nothing.
+        const char *model = ippGetString(ippFindAttribute(answer, "printer-make-and-model", IPP_TAG_TEXT), 0, nullptr);
+        status.raw = model && std::strcmp(model, "Local Raw Printer") == 0;
+        ipp_attribute_t *state = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM);
+        status.stopped = state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+    }
+    ippDelete(answer);
+    return status;
+}
+
 void CupsPrinterService::addPrinterTarget(ipp_t *request, const QByteArray &printer) const
 {
     char uri[HTTP_MAX_URI];

@@ -20,6 +20,7 @@ public:
     QString defaultPrinter() override;
     std::vector<PaperSize> paperSizes(const QString &printer) override;
     QString defaultPaper(const QString &printer) override;
+    PrinterStatus printerStatus(const QString &printer) override;
 
     bool checkJob(const PrintJobSettings &settings, const QString &format) override;
     bool beginJob(const PrintJobSettings &settings, const QString &title, const QString &format) override;

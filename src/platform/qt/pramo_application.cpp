@@ -1,9 +1,10 @@
 #include "platform/qt/pramo_application.h"
 
 #include "platform/dialogs.h"
+#include "platform/fatal_signals.h"
 #include "platform/guarded.h"
 
-PramoApplication::PramoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+PramoApplication::PramoApplication(int &argc, char **argv) : QApplication(argc, argv) { reportFatalSignals(); }
 
 bool PramoApplication::notify(QObject *receiver, QEvent *event)
 {

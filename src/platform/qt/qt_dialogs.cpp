@@ -8,14 +8,65 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <utility>
 
 namespace {
 
-QWidget *parentWindow() { return QApplication::activeWindow(); }
-
 // Boxes carry the program name; the main window title is the collection.
 QString appTitle() { return QStringLiteral("Pramo#"); }
+
+// The active window, or, when that one was closed and only waits to be deleted, the nearest
+// open window that owns it.
+QWidget *parentWindow()
+{
+    QWidget *window = QApplication::activeWindow();
+    while (window && !window->isVisible())
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
+// A dialog made for one question. Its owner may be deleted while the dialog waits for the user
+// (a window deleted later is deleted in the dialog's own event loop), and deletes the dialog with
+// it: the question then counts as cancelled. A dialog on the stack would be freed by its owner.
+template <typename Dialog>
+class OwnedDialog {
+public:
+    template <typename... Args>
+    explicit OwnedDialog(Args &&...args) : m_dialog(new Dialog(std::forward<Args>(args)...))
+    {
+    }
+    ~OwnedDialog() { delete m_dialog.data(); }
+    OwnedDialog(const OwnedDialog &) = delete;
+    OwnedDialog &operator=(const OwnedDialog &) = delete;
+
+    Dialog *operator->() const { return m_dialog; }
+    // The dialog's result; Rejected when the dialog went with its owner.
+    int exec()
+    {
+        const int result = m_dialog->exec();
+        return m_dialog ? result : int(QDialog::Rejected);
+    }
+    explicit operator bool() const { return !m_dialog.isNull(); }
+
+private:
+    QPointer<Dialog> m_dialog;
+};
+
+// A message box with the program's name; the button the user pressed, NoButton when none was.
+QMessageBox::StandardButton askBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    OwnedDialog<QMessageBox> box(icon, appTitle(), text, buttons, parentWindow());
+    box.exec();
+    return box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
+}
 
 // "*.txt" -> "txt"; QFileDialog adds the suffix only through setDefaultSuffix.
 QString suffixOf(const QString &defaultExt)
@@ -30,38 +81,36 @@ QString suffixOf(const QString &defaultExt)
 QString runFileDialog(QFileDialog::AcceptMode mode, const QString &title, const QString &filter,
                       const QString &startDir, const QString &defaultExt)
 {
-    QFileDialog dialog(parentWindow(), title, existingStartFolder(startDir), toQtFileFilter(filter));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(suffixOf(defaultExt));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    OwnedDialog<QFileDialog> dialog(parentWindow(), title, existingStartFolder(startDir), toQtFileFilter(filter));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(suffixOf(defaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return dialog->selectedFiles().first();
 }
 
 } // namespace
 
-void QtDialogs::message(const QString &text) { QMessageBox::information(parentWindow(), appTitle(), text); }
+void QtDialogs::message(const QString &text) { askBox(QMessageBox::Information, text, QMessageBox::Ok); }
 
-void QtDialogs::information(const QString &text)
-{
-    QMessageBox::information(parentWindow(), appTitle(), text, QMessageBox::Yes);
-}
+void QtDialogs::information(const QString &text) { askBox(QMessageBox::Information, text, QMessageBox::Yes); }
 
 bool QtDialogs::confirm(const QString &text)
 {
-    return QMessageBox::question(parentWindow(), appTitle(), text, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    return askBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialogs::inputQuery(const QString &title, const QString &prompt,
                                              const QString &proposed)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, proposed, &ok);
-    if (!ok)
+    OwnedDialog<QInputDialog> dialog(parentWindow());
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(proposed);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog->textValue();
 }
 
 QString QtDialogs::openFile(const QString &title, const QString &filter, const QString &startDir,
@@ -84,18 +133,64 @@ QString QtDialogs::saveFile(const QString &title, const QString &filter, const Q
 
 QString QtDialogs::folder(const QString &title, const QString &startDir)
 {
-    return QFileDialog::getExistingDirectory(parentWindow(), title, existingStartFolder(startDir));
+    OwnedDialog<QFileDialog> dialog(parentWindow(), title, existingStartFolder(startDir));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().first();
 }
 
 std::optional<FontChoice> QtDialogs::font(const FontChoice &initial)
 {
     // The font dialog has no colour of its own on every platform: the colour is chosen next.
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial.font, parentWindow());
-    if (!ok)
+    OwnedDialog<QFontDialog> fonts(initial.font, parentWindow());
+    if (fonts.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QColor color = QColorDialog::getColor(initial.color, parentWindow());
-    if (!color.isValid())
+    const QFont f = fonts->selectedFont();
+    OwnedDialog<QColorDialog> colors(initial.color, parentWindow());
+    if (colors.exec() != QDialog::Accepted || !colors->selectedColor().isValid())
         return std::nullopt;
-    return FontChoice{f, color};
+    return FontChoice{f, colors->selectedColor()};
+}
+
+VersionChoice QtDialogs::chooseVersion(const VersionQuestion &question)
+{
+    OwnedDialog<QMessageBox> box(QMessageBox::Warning, appTitle(), question.text, QMessageBox::NoButton, parentWindow());
+    QPushButton *mine = box->addButton(question.keepMine, QMessageBox::AcceptRole);
+    QPushButton *theirs = box->addButton(question.takeTheirs, QMessageBox::DestructiveRole);
+    QPushButton *compare = box->addButton(question.compare, QMessageBox::HelpRole);
+    box->setDefaultButton(mine);
+    box->setEscapeButton(mine);
+    box.exec();
+    // A box gone with its owner keeps the user's version, which loses nothing.
+    if (!box)
+        return VersionChoice::KeepMine;
+    if (box->clickedButton() == theirs)
+        return VersionChoice::TakeTheirs;
+    if (box->clickedButton() == compare)
+        return VersionChoice::Compare;
+    return VersionChoice::KeepMine;
+}
+
+void QtDialogs::compareVersions(const VersionQuestion &question, const QString &mine, const QString &theirs)
+{
+    OwnedDialog<QDialog> dialog(parentWindow());
+    dialog->setWindowTitle(question.compare);
+    auto *grid = new QGridLayout(dialog.operator->());
+    int column = 0;
+    for (const auto &[caption, text] : {std::pair{question.mineCaption, mine}, std::pair{question.theirsCaption, theirs}}) {
+        auto *view = new QPlainTextEdit(dialog.operator->());
+        view->setReadOnly(true);
+        view->setLineWrapMode(QPlainTextEdit::NoWrap);
+        view->setPlainText(text);
+        grid->addWidget(new QLabel(caption, dialog.operator->()), 0, column);
+        grid->addWidget(view, 1, column);
+        ++column;
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog.operator->());
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.operator->(), &QDialog::reject);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+    dialog->resize(900, 600);
+    dialog.exec();
 }

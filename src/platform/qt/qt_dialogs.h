@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 
-// The real boxes and file dialogs, parented to the active window.
+// The real boxes and file dialogs, owned by the active window (or the open window above it).
 class QtDialogs : public Dialogs {
 public:
     void message(const QString &text) override;
@@ -18,4 +18,6 @@ public:
                      const QString &defaultExt) override;
     QString folder(const QString &title, const QString &startDir) override;
     std::optional<FontChoice> font(const FontChoice &initial) override;
+    VersionChoice chooseVersion(const VersionQuestion &question) override;
+    void compareVersions(const VersionQuestion &question, const QString &mine, const QString &theirs) override;
 };

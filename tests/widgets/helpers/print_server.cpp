@@ -121,6 +121,12 @@ bool PrintServer::addQueue(const QString &name)
                     testenv::dataPath(QStringLiteral("print/capture.ppd"))});
 }
 
+bool PrintServer::addRawQueue(const QString &name)
+{
+    return runTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               QStringLiteral("capture:") + m_dir.filePath(QStringLiteral("jobs"))});
+}
+
 bool PrintServer::makeDefault(const QString &name) { return runTool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}); }
 
 bool PrintServer::refuseJobs(const QString &name, const QString &reason)
@@ -129,6 +135,11 @@ bool PrintServer::refuseJobs(const QString &name, const QString &reason)
 }
 
 bool PrintServer::acceptJobs(const QString &name) { return runTool(QStringLiteral("cupsaccept"), {name}); }
+
+bool PrintServer::stopPrinter(const QString &name, const QString &reason)
+{
+    return runTool(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), reason, name});
+}
 
 int PrintServer::lastJobId() const
 {

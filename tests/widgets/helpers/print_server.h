@@ -28,10 +28,14 @@ public:
 
     // A queue with two paper sizes, A4 (its default) and US Letter.
     bool addQueue(const QString &name);
+    // A queue without a driver: it names no paper sizes and hands on every document unchanged.
+    bool addRawQueue(const QString &name);
     bool makeDefault(const QString &name);
     // The queue takes no new jobs, for the reason given, or takes them again.
     bool refuseJobs(const QString &name, const QString &reason);
     bool acceptJobs(const QString &name);
+    // The printer stops, for the reason given: it takes jobs, which wait in its queue.
+    bool stopPrinter(const QString &name, const QString &reason);
 
     // The number of the newest job the service holds in any state; 0 before the first.
     int lastJobId() const;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class CollectionCommands;
+class CollectionListModel;
+class QWidget;
+class Workspace;
+
+// The menu's export and import: the collection, or a node's branch, out to HTML or Markdown,
+// and another notebook in as a new collection, with a progress bar while they run and, at the
+// end, a word on what could not be carried over.
+class ExchangeCommands {
+public:
+    ExchangeCommands(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
+                     QWidget *window);
+
+    void exportCommand();
+    void importCommand();
+
+private:
+    Workspace &m_workspace;
+    CollectionCommands &m_collections;
+    CollectionListModel &m_list;
+    QWidget *m_window;
+};
