@@ -16,6 +16,7 @@ constexpr int align(RtfDocument::Alignment a) { return int(a); }
 constexpr int pict(RtfPicture::Type t) { return int(t); }
 using PF = RtfControlWords::PictureField;
 using PA = RtfControlWords::ParagraphField;
+using RF = RtfControlWords::RowField;
 using V = RtfCharFormat::Vertical;
 using T = RtfTab::Kind;
 
@@ -35,11 +36,25 @@ constexpr std::array kWords{
     W{"bkmkend", K::SkipDestination},
     W{"bkmkstart", K::SkipDestination},
     W{"blue", K::Blue},
+    W{"brdrdash", K::RowValue, RF::RowBorderStyle},
+    W{"brdrdb", K::RowValue, RF::RowBorderStyle},
+    W{"brdrdot", K::RowValue, RF::RowBorderStyle},
+    W{"brdrhair", K::RowValue, RF::RowBorderStyle},
+    W{"brdrnone", K::RowValue, RF::RowBorderNone},
+    W{"brdrs", K::RowValue, RF::RowBorderStyle},
+    W{"brdrsh", K::RowValue, RF::RowBorderStyle},
+    W{"brdrth", K::RowValue, RF::RowBorderStyle},
+    W{"brdrw", K::RowValue, RF::RowBorderWidth},
     W{"bullet", K::Character, 0x2022},
     W{"cb", K::Background},
     W{"cell", K::Cell},
+    W{"cellx", K::RowValue, RF::RowCellEdge},
     W{"cf", K::Color},
     W{"chcbpat", K::Background},
+    W{"clbrdrb", K::RowValue, RF::RowCellBorder},
+    W{"clbrdrl", K::RowValue, RF::RowCellBorder},
+    W{"clbrdrr", K::RowValue, RF::RowCellBorder},
+    W{"clbrdrt", K::RowValue, RF::RowCellBorder},
     W{"colorschememapping", K::SkipDestination},
     W{"colortbl", K::ColorTable},
     W{"comment", K::SkipDestination},
@@ -91,6 +106,8 @@ constexpr std::array kWords{
     W{"i", K::Italic},
     W{"ilvl", K::ParagraphValue, PA::ParListLevel},
     W{"info", K::SkipDestination},
+    W{"intbl", K::ParagraphValue, PA::ParInTable},
+    W{"itap", K::ParagraphValue, PA::ParDepth},
     W{"jpegblip", K::PictureType, pict(RtfPicture::Type::Jpeg)},
     W{"latentstyles", K::SkipDestination},
     W{"ldblquote", K::Character, 0x201C},
@@ -106,8 +123,8 @@ constexpr std::array kWords{
     W{"mac", K::Charset, 10000},
     W{"macpict", K::PictureType, pict(RtfPicture::Type::MacPict)},
     W{"mmathPr", K::SkipDestination},
-    W{"nestcell", K::Cell},
-    W{"nestrow", K::Row},
+    W{"nestcell", K::Cell, 1},
+    W{"nestrow", K::Row, 1},
     W{"nesttableprops", K::ReadableDestination},
     W{"nonesttables", K::SkipDestination},  // the stand-in for readers that know no nested tables
     W{"nonshppict", K::PictureAlternative},
@@ -171,6 +188,9 @@ constexpr std::array kWords{
     W{"tqc", K::TabKind, int(T::Center)},
     W{"tqdec", K::TabKind, int(T::Decimal)},
     W{"tqr", K::TabKind, int(T::Right)},
+    W{"trgaph", K::RowValue, RF::RowGap},
+    W{"trleft", K::RowValue, RF::RowLeft},
+    W{"trowd", K::RowDefaults},
     W{"tx", K::ParagraphValue, PA::ParTab},
     W{"txe", K::SkipDestination},
     W{"u", K::Unicode},

@@ -19,8 +19,8 @@ public:
         SoftParagraph,    // ends the paragraph only when it holds text (\sect, \page)
         Line,
         Tab,
-        Cell,
-        Row,
+        Cell,             // arg: 1 for a nested table's
+        Row,              // arg: 1 for a nested table's
         Character,        // arg: the UTF-16 code
         Bold,
         Italic,
@@ -59,10 +59,14 @@ public:
         Vertical,         // arg: RtfCharFormat::Vertical
         Background,       // \highlight, \cb, \chcbpat
         TextEnvelope,     // \pntext, \listtext: text of its own kept in its group
+        RowDefaults,      // \trowd
+        RowValue,         // arg: RtfControlWords::RowField
     };
 
     enum ParagraphField { ParLeft, ParRight, ParFirst, ParBefore, ParAfter, ParLine, ParLineMultiple, ParTab,
-                          ParList, ParListLevel };
+                          ParList, ParListLevel, ParInTable, ParDepth };
+
+    enum RowField { RowLeft, RowGap, RowCellEdge, RowCellBorder, RowBorderStyle, RowBorderNone, RowBorderWidth };
 
     enum PictureField { PicWidth, PicHeight, PicGoalWidth, PicGoalHeight, PicScaleX, PicScaleY,
                         PicBitsPerPixel, PicPlanes, PicWidthBytes };

@@ -42,6 +42,19 @@ struct RtfParagraphLayout {
     bool operator==(const RtfParagraphLayout &) const = default;
 };
 
+// A row of a table as its definition (\trowd) states it, in twips from the margin.
+struct RtfTableRow {
+    struct Cell {
+        int right = 0;   // \cellx: where the cell ends
+        int border = 0;  // the width of its borders; 0: none
+        bool operator==(const Cell &) const = default;
+    };
+    int left = 0;  // \trleft
+    int gap = 0;   // \trgaph: half the space between cells
+    QList<Cell> cells;
+    bool operator==(const RtfTableRow &) const = default;
+};
+
 // Formatted text as paragraphs of runs. A line break inside a paragraph is U+2028 in a run's text,
 // as in QTextDocument.
 struct RtfDocument {
@@ -67,6 +80,11 @@ struct RtfDocument {
         // it ends no line of the text.
         bool ended = true;
         RtfParagraphLayout layout = {};
+        // The paragraphs of a table follow one another, a cell's last one ending it; the last of
+        // a row also names its definition, an index into rows.
+        bool inTable = false;
+        bool endsCell = false;
+        int row = -1;
         bool operator==(const Paragraph &) const = default;
     };
 
@@ -97,21 +115,24 @@ struct RtfDocument {
         QList<Font> fonts;
         QList<RtfColor> colors;  // invalid: the automatic colour
         QList<QByteArray> groups;  // the header's groups the reader does not act on (style sheet, lists…)
-        bool tables = false;       // it has table rows, which are read as lines of text
+        bool tables = false;       // it has nested tables, which are read as lines of text
         bool operator==(const Head &) const = default;
     };
 
     QList<Paragraph> paragraphs;
     QList<Envelope> envelopes = {};
+    QList<RtfTableRow> rows = {};
     Head head = {};
 
     // The tables and the code page are how a file numbered what its runs carry; two documents
     // are the same when their text, formats and kept groups are.
     bool operator==(const RtfDocument &other) const
     {
-        return paragraphs == other.paragraphs && envelopes == other.envelopes && head.groups == other.head.groups;
+        return paragraphs == other.paragraphs && envelopes == other.envelopes && rows == other.rows
+               && head.groups == other.head.groups;
     }
 
-    // The text as the plain-text path gives it: every paragraph and line break ends a line.
+    // The text as the plain-text path gives it: every paragraph and line break ends a line, and a
+    // tab parts the cells of a row.
     QString plainText() const;
 };

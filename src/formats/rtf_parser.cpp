@@ -90,6 +90,9 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     m_begin = p;
     m_end = end;
     m_stack.assign(1, Group{});
+    // The editor holds no table in a table: a file with nested ones reads all its rows as lines
+    // of text, as the plain path does, so that their text stays in its order.
+    m_flatTables = formatted() && (rtf.indexOf(QByteArrayView("\\nestcell")) >= 0 || rtf.indexOf(QByteArrayView("\\nestrow")) >= 0);
 
     const qsizetype header = rtf.indexOf(QByteArrayView("{\\rtf"));
     if (header < 0) {
@@ -483,14 +486,18 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             endParagraph();
         break;
     case Kind::Row:
-        if (g.destination == Destination::Text) {
+        if (g.destination == Destination::Text && formatted() && !m_flatTables) {
+            endRow();
+        } else if (g.destination == Destination::Text) {
             m_tables = true;
             m_cellPending = false;
             endParagraph();
         }
         break;
     case Kind::Cell:
-        if (acceptsText()) {
+        if (acceptsText() && formatted() && !m_flatTables) {
+            endCell();
+        } else if (acceptsText()) {
             output();  // its tab is text to come
             // A cell's tab waits for the next cell's text, so that a row ends without one.
             if (m_cellPending) {
@@ -603,6 +610,17 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::BodyStart:
         m_bodyStarted = true;
+        break;
+    case Kind::RowDefaults:
+        if (formatted() && !m_flatTables) {
+            m_row = {};
+            m_nextCell = {};
+            m_cellBorder = false;
+        }
+        break;
+    case Kind::RowValue:
+        if (formatted() && !m_flatTables)
+            rowWord(word.arg, hasParam ? param : 0);
         break;
     case Kind::FontCharset:
     case Kind::FontCodePage:
@@ -1018,6 +1036,8 @@ void RtfParser::layoutWord(Group &g, int field, int param)
     case RtfControlWords::ParLineMultiple: l.lineMultiple = param != 0; break;
     case RtfControlWords::ParList: l.list = param; break;
     case RtfControlWords::ParListLevel: l.listLevel = param; break;
+    case RtfControlWords::ParInTable: l.inTable = true; break;
+    case RtfControlWords::ParDepth: l.inTable = param > 0; break;
     case RtfControlWords::ParTab:
         if (l.tabCount < kMaxTabs) {
             l.tabs[l.tabCount] = param;
@@ -1046,7 +1066,66 @@ void RtfParser::handLayout()
         layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
     layout.list = l.list;
     layout.listLevel = l.listLevel;
-    m_sink.paragraphLayout(layout);
+    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
+    m_sink.paragraphLayout(layout, (l.inTable || m_rowHasCells) && !m_flatTables);
+}
+
+void RtfParser::rowWord(int field, int param)
+{
+    switch (RtfControlWords::RowField(field)) {
+    case RtfControlWords::RowLeft: m_row.left = param; break;
+    case RtfControlWords::RowGap: m_row.gap = std::max(0, param); break;
+    case RtfControlWords::RowCellEdge:
+        // Far beyond any page: a row never grows without bound however many cells it claims.
+        if (m_row.cells.size() < 1000) {
+            m_nextCell.right = param;
+            m_row.cells.append(m_nextCell);
+        }
+        m_nextCell = {};
+        m_cellBorder = false;
+        break;
+    case RtfControlWords::RowCellBorder: m_cellBorder = true; break;
+    case RtfControlWords::RowBorderStyle:
+        if (m_cellBorder && m_nextCell.border == 0)
+            m_nextCell.border = 10;  // a thin line until \brdrw says otherwise
+        break;
+    case RtfControlWords::RowBorderNone: m_cellBorder = false; break;
+    case RtfControlWords::RowBorderWidth:
+        if (m_cellBorder && param > 0)
+            m_nextCell.border = std::min(param, 255);
+        break;
+    }
+}
+
+// The formatted reading ends a cell as a paragraph that the cell's end marks.
+void RtfParser::endCell()
+{
+    output();
+    m_cellPending = false;
+    flushRun();
+    for (int i = top().format.envelope; i >= 0 && !m_envelopes[std::size_t(i)].committed;
+         i = m_envelopes[std::size_t(i)].parent)
+        m_envelopes[std::size_t(i)].abandoned = true;
+    handLayout();
+    m_sink.cellEnd(RtfDocument::Alignment(top().layout.alignment));
+    m_rowHasCells = true;
+    m_paragraphHasText = false;
+    m_paragraphHasObjects = false;
+}
+
+void RtfParser::endRow()
+{
+    // Text after the row's last cell is one more cell, as the plain path reads it.
+    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty())
+        endCell();
+    // A row of no cells ends a paragraph, as a row does in the plain path.
+    if (!m_rowHasCells) {
+        endParagraph();
+        return;
+    }
+    m_rowHasCells = false;
+    output();
+    m_sink.rowEnd(m_row);
 }
 
 void RtfParser::output()

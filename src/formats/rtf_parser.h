@@ -3,6 +3,7 @@
 #include "formats/rtf_char_format.h"
 #include "formats/rtf_code_page.h"
 #include "formats/rtf_control_words.h"
+#include "formats/rtf_document.h"
 #include "formats/rtf_read_status.h"
 #include "formats/rtf_sink.h"
 
@@ -56,6 +57,7 @@ private:
         std::uint8_t tabCount = 0;
         std::uint8_t nextTabKind = 0;
         bool lineMultiple = false;
+        bool inTable = false;
         int left = 0, right = 0, first = 0, before = 0, after = 0, line = 0, list = 0, listLevel = 0;
         std::array<int, kMaxTabs> tabs{};
         std::array<std::uint8_t, kMaxTabs> tabKinds{};
@@ -152,6 +154,9 @@ private:
     void finishKept();
     void layoutWord(Group &g, int field, int param);
     void handLayout();
+    void rowWord(int field, int param);
+    void endCell();
+    void endRow();
     Group &top() { return m_stack.back(); }
 
     const char *m_begin = nullptr;
@@ -167,7 +172,12 @@ private:
     const char *m_lastObjectEnd = nullptr;
     int m_outputsAtObject = -1;
     bool m_paragraphHasObjects = false;
-    bool m_tables = false;
+    bool m_tables = false;             // a nested table was read as lines of text
+    bool m_flatTables = false;         // all tables are, for the file has nested ones
+    RtfTableRow m_row;                 // the row definition in force
+    RtfTableRow::Cell m_nextCell;      // the cell whose \cellx comes next
+    bool m_cellBorder = false;         // the border words to come are a cell's
+    bool m_rowHasCells = false;        // a cell ended since the last row did
 
     RtfSink &m_sink;
     const Mode m_mode;

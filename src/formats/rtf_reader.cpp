@@ -2,7 +2,11 @@
 
 #include "formats/rtf_parser.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kCellWidth = 1440;  // twips
 
 class DocumentSink : public RtfSink {
 public:
@@ -18,13 +22,48 @@ public:
             runs.append(RtfDocument::Run{piece.toString(), format, envelope, nullptr});
     }
 
-    void paragraphLayout(const RtfParagraphLayout &layout) override { m_paragraph.layout = layout; }
+    void paragraphLayout(const RtfParagraphLayout &layout, bool inTable) override
+    {
+        m_paragraph.layout = layout;
+        m_paragraph.inTable = inTable;
+    }
 
     void paragraphEnd(RtfDocument::Alignment alignment) override
     {
+        // A row is whole before any other paragraph: one the file left open ends there.
+        if (m_paragraph.inTable && m_rowStart < 0)
+            m_rowStart = m_document.paragraphs.size();
+        else if (!m_paragraph.inTable)
+            rowEnd(RtfTableRow{});
         m_paragraph.alignment = alignment;
         m_document.paragraphs.append(std::move(m_paragraph));
         m_paragraph = {};
+    }
+
+    void cellEnd(RtfDocument::Alignment alignment) override
+    {
+        m_paragraph.inTable = true;
+        m_paragraph.endsCell = true;
+        paragraphEnd(alignment);
+    }
+
+    void rowEnd(const RtfTableRow &definition) override
+    {
+        if (m_rowStart < 0)
+            return;
+        QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        paragraphs.last().endsCell = true;
+        paragraphs.last().row = int(m_document.rows.size());
+        qsizetype cells = 0;
+        for (qsizetype i = m_rowStart; i < paragraphs.size(); ++i)
+            cells += paragraphs.at(i).endsCell ? 1 : 0;
+        m_rowStart = -1;
+        // As many edges as cells: those the definition lacks follow the last at a common width.
+        RtfTableRow row = definition;
+        row.cells.resize(cells);
+        for (qsizetype i = definition.cells.size(); i < cells; ++i)
+            row.cells[i].right = (i > 0 ? row.cells.at(i - 1).right : row.left) + kCellWidth;
+        m_document.rows.append(std::move(row));
     }
 
     void object(RtfObject object, const RtfCharFormat &format, int envelope) override
@@ -62,6 +101,16 @@ public:
 
     void head(RtfDocument::Head head) override
     {
+        // A row the file leaves open after cells of no text ends no line, as in the plain path.
+        QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        if (m_rowStart >= 0 && paragraphs.last().endsCell) {
+            bool text = false;
+            for (qsizetype i = paragraphs.size() - 1; i >= m_rowStart && paragraphs.at(i).endsCell && !text; --i)
+                text = std::any_of(paragraphs.at(i).runs.begin(), paragraphs.at(i).runs.end(),
+                                   [](const RtfDocument::Run &run) { return !run.text.isEmpty(); });
+            paragraphs.last().ended = text;
+        }
+        rowEnd(RtfTableRow{});
         head.groups = std::move(m_document.head.groups);
         m_document.head = std::move(head);
     }
@@ -69,6 +118,7 @@ public:
 private:
     RtfDocument &m_document;
     RtfDocument::Paragraph m_paragraph;
+    qsizetype m_rowStart = -1;  // the first paragraph of the row not yet ended
 };
 
 } // namespace

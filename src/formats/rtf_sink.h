@@ -26,5 +26,8 @@ public:
     virtual void openParagraphEnd(RtfDocument::Alignment) {}
     virtual void head(RtfDocument::Head) {}
     // The layout of the paragraph whose end comes next.
-    virtual void paragraphLayout(const RtfParagraphLayout &) {}
+    virtual void paragraphLayout(const RtfParagraphLayout &, bool /*inTable*/) {}
+    // In formatted reading a table's cell and row end there, not as tabs and paragraph ends.
+    virtual void cellEnd(RtfDocument::Alignment alignment) { paragraphEnd(alignment); }
+    virtual void rowEnd(const RtfTableRow &) {}
 };

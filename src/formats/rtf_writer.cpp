@@ -277,11 +277,45 @@ private:
             word("ls", l.list);
             word("ilvl", l.listLevel);
         }
+        if (paragraph.inTable)
+            word("intbl");
+    }
+
+    // Before a row's first paragraph: the definition its last one names.
+    void writeRowDefinition()
+    {
+        const QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        const qsizetype at = m_paragraphNumber;
+        if (!paragraphs.at(at).inTable || (at > 0 && paragraphs.at(at - 1).inTable && paragraphs.at(at - 1).row < 0))
+            return;
+        qsizetype last = at;
+        while (last < paragraphs.size() && paragraphs.at(last).row < 0)
+            ++last;
+        if (last == paragraphs.size() || paragraphs.at(last).row >= m_document.rows.size())
+            return;
+        const RtfTableRow &row = m_document.rows.at(paragraphs.at(last).row);
+        m_out += "\\trowd";
+        m_delimit = true;
+        word("trgaph", row.gap);
+        word("trleft", row.left);
+        for (const RtfTableRow::Cell &cell : row.cells) {
+            if (cell.border > 0) {
+                for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
+                    word(side);
+                    word("brdrs");
+                    word("brdrw", cell.border);
+                }
+            }
+            word("cellx", cell.right);
+        }
+        m_out += "\r\n";
+        m_delimit = false;
     }
 
     void writeParagraph(const RtfDocument::Paragraph &paragraph)
     {
         m_paragraph = &paragraph;
+        writeRowDefinition();
         writeParagraphFormat(paragraph);
         for (const RtfDocument::Run &run : paragraph.runs) {
             const QList<int> chain = chainOf(run);
@@ -310,7 +344,11 @@ private:
             writeFormat(run.format);
             appendText(run.text);
         }
-        if (paragraph.ended) {
+        if (paragraph.endsCell) {
+            // A row the file left open stays open.
+            m_out += paragraph.row >= 0 && paragraph.ended ? "\\cell\\row\r\n" : "\\cell\r\n";
+            m_afterObject = false;
+        } else if (paragraph.ended) {
             m_out += "\\par\r\n";
             m_afterObject = false;
         }

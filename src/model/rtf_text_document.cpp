@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QUrl>
 #include <array>
@@ -343,6 +344,149 @@ int envelopeOf(const QTextCharFormat &format, RtfDocument &rtf, QList<int> &ids)
     return parent;
 }
 
+// The paragraphs [from, end) of a table as rows of cells, each cell its paragraphs.
+using TableCells = QList<QList<QList<qsizetype>>>;
+
+TableCells tableCells(const RtfDocument &rtf, qsizetype from, qsizetype end)
+{
+    TableCells rows(1);
+    QList<qsizetype> cell;
+    for (qsizetype i = from; i < end; ++i) {
+        const RtfDocument::Paragraph &paragraph = rtf.paragraphs.at(i);
+        cell.append(i);
+        if (!paragraph.endsCell)
+            continue;
+        rows.last().append(cell);
+        cell.clear();
+        if (paragraph.row >= 0 && i + 1 < end)
+            rows.append(QList<QList<qsizetype>>());
+    }
+    return rows;
+}
+
+template<typename InsertParagraph>
+void insertTable(QTextCursor &cursor, const RtfDocument &rtf, qsizetype from, qsizetype end,
+                 InsertParagraph &insertParagraph, bool &first)
+{
+    const TableCells rows = tableCells(rtf, from, end);
+    qsizetype columns = 1;
+    const RtfTableRow *widest = nullptr;
+    int border = 0;
+    for (qsizetype i = from; i < end; ++i) {
+        const int row = rtf.paragraphs.at(i).row;
+        if (row < 0 || row >= rtf.rows.size())
+            continue;
+        const RtfTableRow &definition = rtf.rows.at(row);
+        if (!widest || definition.cells.size() > widest->cells.size())
+            widest = &definition;
+        for (const RtfTableRow::Cell &c : definition.cells)
+            border = std::max(border, c.border);
+    }
+    for (const auto &row : rows)
+        columns = std::max(columns, row.size());
+
+    QTextTableFormat format;
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setBorder(border > 0 ? std::max(1.0, pixels(border)) : 0);
+    format.setBorderBrush(Qt::black);
+    if (widest) {
+        format.setLeftMargin(pixels(std::max(0, widest->left)));
+        format.setCellPadding(pixels(widest->gap));
+        QList<QTextLength> widths;
+        int left = widest->left;
+        for (const RtfTableRow::Cell &c : widest->cells) {
+            widths.append(QTextLength(QTextLength::FixedLength, pixels(std::max(c.right - left, 15))));
+            left = std::max(left, c.right);
+        }
+        while (widths.size() < columns)
+            widths.append(QTextLength(QTextLength::FixedLength, pixels(1440)));
+        format.setColumnWidthConstraints(widths);
+    }
+    QTextTable *table = cursor.insertTable(int(rows.size()), int(columns), format);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const qsizetype lastParagraph = rows.at(r).isEmpty() ? -1 : rows.at(r).last().last();
+        const int definition = lastParagraph >= 0 ? rtf.paragraphs.at(lastParagraph).row : -1;
+        for (qsizetype c = 0; c < rows.at(r).size(); ++c) {
+            QTextTableCell cell = table->cellAt(int(r), int(c));
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            if (definition >= 0 && definition < rtf.rows.size() && c < rtf.rows.at(definition).cells.size())
+                cellFormat.setProperty(rtfprops::CellBorder, rtf.rows.at(definition).cells.at(c).border);
+            cell.setFormat(cellFormat);
+            cursor = cell.firstCursorPosition();
+            first = true;
+            for (const qsizetype p : rows.at(r).at(c))
+                insertParagraph(rtf.paragraphs.at(p));
+        }
+        // A row of fewer cells: its last one spans the rest, so that it keeps its count.
+        if (!rows.at(r).isEmpty() && rows.at(r).size() < columns)
+            table->mergeCells(int(r), int(rows.at(r).size() - 1), 1, int(columns - rows.at(r).size() + 1));
+    }
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+}
+
+// The definition of a row as the table now lays it out.
+RtfTableRow rowDefinition(const QTextTable *table, int row)
+{
+    const QTextTableFormat format = table->format();
+    RtfTableRow definition;
+    definition.left = twips(format.leftMargin());
+    definition.gap = twips(format.cellPadding());
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    int right = definition.left;
+    int column = 0;
+    for (int c = 0; c < table->columns();) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        const int span = std::max(1, cell.columnSpan());
+        for (; column < c + span; ++column) {
+            const QTextLength width = column < widths.size() ? widths.at(column) : QTextLength();
+            right += width.type() == QTextLength::FixedLength ? std::max(15, twips(width.rawValue())) : 1440;
+        }
+        if (cell.row() == row) {
+            const QVariant border = cell.format().property(rtfprops::CellBorder);
+            definition.cells.append(RtfTableRow::Cell{right, border.isValid() ? border.toInt() : twips(format.border())});
+        }
+        c += span;
+    }
+    return definition;
+}
+
+// Where a block stands in a table: whether it ends its cell, and the row it ends, if any.
+void placeInTable(const QTextBlock &block, RtfDocument::Paragraph &paragraph, RtfDocument &rtf)
+{
+    const QTextTable *table = QTextCursor(block).currentTable();
+    if (!table)
+        return;
+    paragraph.inTable = true;
+    const QTextTableCell cell = table->cellAt(block.position());
+    if (!cell.isValid() || cell.lastCursorPosition().block() != block)
+        return;
+    paragraph.endsCell = true;
+    // The row ends with the last cell that starts in it.
+    const int row = cell.row();
+    for (int c = table->columns() - 1; c >= 0; --c) {
+        const QTextTableCell last = table->cellAt(row, c);
+        if (last.row() != row)
+            continue;
+        if (last == cell) {
+            paragraph.row = int(rtf.rows.size());
+            rtf.rows.append(rowDefinition(table, row));
+        }
+        break;
+    }
+}
+
+// The blocks a document holds around its tables that no paragraph of the file stands for.
+bool besideTable(const QTextBlock &block)
+{
+    if (block.length() > 1 || QTextCursor(block).currentTable())
+        return false;
+    if (block.blockFormat().boolProperty(rtfprops::BeforeTable))
+        return block.next().isValid() && QTextCursor(block.next()).currentTable();
+    return !block.next().isValid() && block.previous().isValid() && QTextCursor(block.previous()).currentTable();
+}
+
 } // namespace
 
 RtfReadStatus loadRtfIntoDocument(const QByteArray &rtf, QTextDocument *document)
@@ -368,7 +512,7 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     bool first = true;
-    for (const RtfDocument::Paragraph &paragraph : rtf.paragraphs) {
+    auto insertParagraph = [&](const RtfDocument::Paragraph &paragraph) {
         const QTextBlockFormat block = toBlockFormat(paragraph);
         // What a file holds after its last paragraph ends stays with that paragraph.
         if (first)
@@ -382,6 +526,23 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
             else
                 cursor.insertText(run.text, runFormat(rtf, run));
         }
+    };
+    for (qsizetype i = 0; i < rtf.paragraphs.size();) {
+        if (!rtf.paragraphs.at(i).inTable) {
+            insertParagraph(rtf.paragraphs.at(i++));
+            continue;
+        }
+        qsizetype end = i;
+        while (end < rtf.paragraphs.size() && rtf.paragraphs.at(end).inTable)
+            ++end;
+        if (cursor.position() == 0) {
+            QTextBlockFormat before = cursor.blockFormat();
+            before.setProperty(rtfprops::BeforeTable, true);
+            cursor.setBlockFormat(before);
+        }
+        insertTable(cursor, rtf, i, end, insertParagraph, first);
+        i = end;
+        first = true;  // the block after the table is there already
     }
     cursor.endEditBlock();
     watchForLayout(document);
@@ -403,7 +564,10 @@ RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
     QList<int> ids;
     const QFont defaultFont = document->defaultFont();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (besideTable(block))
+            continue;
         RtfDocument::Paragraph paragraph;
+        placeInTable(block, paragraph, rtf);
         paragraph.alignment = fromFlag(block.blockFormat().alignment());
         paragraph.layout = layoutOf(block.blockFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, RtfTextTest, ::testing::Values(
     TextCase{"LineEndsInTheSourceIgnored", rtf("a\r\nb\nc"), "abc\n"},
     TextCase{"BackslashNewline", rtf("A\\\nB\\\r\nC"), "A\nB\nC\n"},
     TextCase{"TableCells", rtf("\\trowd a\\cell b\\cell\\row c\\cell\\cell d\\cell\\row"), "a\tb\nc\t\td\n"},
+    TextCase{"RowsOfCells", rtf("\\intbl a\\cell b\\row\\row\\intbl c\\par\\pard d\\par\\intbl e\\cell"), "a\tb\n\nc\nd\ne\n"},
     TextCase{"NestedCells", rtf("a\\cell x\\nestcell y\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}\\cell\\row"),
              "a\tx\ty\n\n"},
     TextCase{"Specials", rtf("\\~\\_\\-\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote"),

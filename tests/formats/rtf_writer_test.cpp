@@ -142,6 +142,41 @@ TEST_P(RtfRoundTripTest, ReadsBackWhatItWrote)
 INSTANTIATE_TEST_SUITE_P(Documents, RtfRoundTripTest, ::testing::ValuesIn(roundTripCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
+RtfDocument::Paragraph cell(RtfDocument::Paragraph p, bool ends = true, int row = -1)
+{
+    p.inTable = true;
+    p.endsCell = ends;
+    p.row = row;
+    return p;
+}
+
+// Two rows, the first of two cells (one of two paragraphs), the second of three, one of them
+// empty; text before and after.
+RtfDocument tableDocument()
+{
+    RtfDocument d;
+    d.paragraphs = {paragraph({run("before")}),
+                    cell(paragraph({run("a", format("Arial", 12, "B"))}, A::Center)),
+                    cell(paragraph({run("b1")}), false), cell(paragraph({run("b2", format("Times New Roman", 14, "I"))}), true, 0),
+                    cell(paragraph({run("c")})), cell(paragraph({})), cell(paragraph({run("e\tf")}, A::Right), true, 1),
+                    paragraph({run("after")})};
+    d.rows = {RtfTableRow{100, 108, {{2100, 15}, {6100, 15}}},
+              RtfTableRow{100, 108, {{2100, 15}, {4100, 15}, {6100, 15}}}};
+    return d;
+}
+
+TEST(RtfWriterTest, TablesReadBackAsTheyWereWritten)
+{
+    const RtfDocument document = tableDocument();
+    const QByteArray rtf = writeRtf(document);
+    EXPECT_EQ(rtf.count("\\row"), 2);
+    const RtfReadResult read = readRtf(rtf);
+    EXPECT_FALSE(read.status.damaged);
+    EXPECT_EQ(read.document, document) << rtf.toStdString();
+    EXPECT_EQ(read.document.plainText(), rtfToPlainText(rtf).text);
+    EXPECT_EQ(rtfToPlainText(rtf).text.toStdString(), "before\na\tb1\nb2\nc\t\te\tf\nafter\n");
+}
+
 TEST(RtfWriterTest, WritesUnicodeWithCp1251Fallback)
 {
     const QByteArray rtf = writeRtf({{paragraph({run("Пё€ŝ😀")})}});
@@ -255,6 +290,46 @@ TEST(RtfWriterTest, LibreOfficeFindsThePicturesAndLinks)
     }
     EXPECT_GE(pictures, 5);  // the notes hold them: the office suite must have found them
     EXPECT_GE(links, 6);
+}
+
+// Rows and cells as the office suite reads a file: those of its HTML export.
+std::pair<qsizetype, qsizetype> tableCounts(const QString &html)
+{
+    QFile f(html);
+    if (!f.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    const QByteArray page = f.readAll().toLower();
+    return {page.count("<tr"), page.count("<td")};
+}
+
+TEST(RtfWriterTest, LibreOfficeFindsTheRowsAndCells)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed (Debian libreoffice-writer-nogui)";
+    QFile in(QDir(testenv::corpusPath(QStringLiteral("rtf/files"))).filePath(QStringLiteral("cocoa-pages-table.rtf")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << testenv::corpusMissing();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::pair<QString, QByteArray> notes[] = {{QStringLiteral("corpus"), writeRtf(readRtf(in.readAll()).document)},
+                                                    {QStringLiteral("made"), writeRtf(tableDocument())}};
+    QStringList files;
+    for (const auto &[name, rtf] : notes) {
+        QFile ours(dir.filePath(name + QStringLiteral(".rtf")));
+        ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+        ours.write(rtf);
+        files << ours.fileName();
+    }
+    const QStringList html = convertWithOffice(soffice, dir, files, QStringLiteral("html"));
+    ASSERT_EQ(html.size(), files.size());
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const RtfDocument ours = readRtf(notes[i].second).document;
+        const auto rows = std::count_if(ours.paragraphs.begin(), ours.paragraphs.end(), [](const auto &p) { return p.row >= 0; });
+        const auto cells = std::count_if(ours.paragraphs.begin(), ours.paragraphs.end(), [](const auto &p) { return p.endsCell; });
+        EXPECT_GT(rows, 0);
+        const std::pair<qsizetype, qsizetype> expected(rows, cells);
+        EXPECT_EQ(tableCounts(html.at(i)), expected) << notes[i].first.toStdString();
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +119,51 @@ TEST(RtfTextDocumentTest, SavedDocumentLoadsBackTheSame)
     EXPECT_EQ(model.paragraphs[3].alignment, RtfDocument::Alignment::Justify);
 }
 
+// A table opens as one, with its cells, widths and borders, and an edit in it saves it whole.
+TEST(RtfTextDocumentTest, TablesOpenAsTablesAndSaveAsTheyStand)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 "
+                           "\\trowd\\trgaph108\\trleft100\\clbrdrt\\brdrs\\brdrw15\\cellx2100\\cellx6100"
+                           "\\pard\\intbl\\qc{\\b a}\\cell\\pard\\intbl b1\\par b2\\cell\\row"
+                           "\\trowd\\trgaph108\\trleft100\\cellx2100\\cellx4100\\cellx6100"
+                           "\\pard\\intbl c\\cell\\cell e\\cell\\row\\pard after\\par}";
+    QTextDocument document;
+    loadRtfIntoDocument(rtf, &document);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::NextBlock);
+    QTextTable *table = cursor.currentTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 2);  // the shorter row keeps its two cells
+    EXPECT_GT(table->format().border(), 0);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_EQ(widths.at(1), QTextLength(QTextLength::FixedLength, 2000 / 15.0));
+    EXPECT_TRUE(table->cellAt(0, 0).firstCursorPosition().charFormat().font().bold());
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().blockFormat().alignment(), Qt::AlignHCenter);
+
+    table->cellAt(1, 2).firstCursorPosition().insertText(QStringLiteral("d"));
+    const QByteArray saved = documentToRtf(&document);
+    const RtfDocument read = readRtf(saved).document;
+    EXPECT_EQ(rtfToPlainText(saved).text.toStdString(), "a\tb1\nb2\nc\t\tde\nafter\n");
+    ASSERT_EQ(read.rows.size(), 2);
+    EXPECT_EQ(read.rows.at(0).left, 100);
+    EXPECT_EQ(read.rows.at(0).gap, 108);
+    QList<int> edges;
+    for (const RtfTableRow &row : read.rows) {
+        for (const RtfTableRow::Cell &c : row.cells)
+            edges << c.right;
+    }
+    EXPECT_EQ(edges, (QList<int>{2100, 6100, 2100, 4100, 6100}));
+    EXPECT_EQ(read.rows.at(0).cells.at(0).border, 15);
+
+    // Read again, the note is the one saved: nothing gathers around the table.
+    QTextDocument again;
+    loadRtfIntoDocument(saved, &again);
+    EXPECT_EQ(readRtf(documentToRtf(&again)).document, read);
+}
+
 // Every note from another program opens in the editor with the text the search sees.
 TEST(RtfTextDocumentTest, CorpusFilesLoadWithTheirText)
 {
@@ -130,9 +176,9 @@ TEST(RtfTextDocumentTest, CorpusFilesLoadWithTheirText)
         const QByteArray rtf = file.readAll();
         QTextDocument document;
         loadRtfIntoDocument(rtf, &document);
-        QString text = document.toRawText();
-        text.remove(QChar::ObjectReplacementCharacter);  // pictures and kept groups are no text
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+        // A table's cells are parted by tabs, its rows by line ends, as the search sees them.
+        QString text = rtfDocumentFromTextDocument(&document).plainText();
+        text.chop(text.endsWith(QLatin1Char('\n')) ? 1 : 0);
         QString plain = rtfToPlainText(rtf).text;
         plain.chop(plain.endsWith(QLatin1Char('\n')) ? 1 : 0);
         EXPECT_EQ(text.toStdString(), plain.toStdString()) << name.toStdString();
@@ -298,6 +344,12 @@ TEST(RtfTextDocumentTest, CorpusNotesKeepWhatTheyHoldAfterAnEdit)
 
         EXPECT_EQ(countPictures(saved), countPictures(rtf)) << name.toStdString();
         EXPECT_EQ(saved.count("HYPERLINK"), rtf.count("HYPERLINK")) << name.toStdString();
+        auto tables = [](const QByteArray &note) {
+            const RtfDocument d = readRtf(note).document;
+            return std::pair(std::count_if(d.paragraphs.begin(), d.paragraphs.end(), [](const auto &p) { return p.row >= 0; }),
+                             std::count_if(d.paragraphs.begin(), d.paragraphs.end(), [](const auto &p) { return p.endsCell; }));
+        };
+        EXPECT_EQ(tables(saved), tables(rtf)) << name.toStdString();
         for (const RtfDocument::Paragraph &p : readRtf(rtf).document.paragraphs) {
             for (const RtfDocument::Run &run : p.runs) {
                 if (run.object) {

@@ -22,7 +22,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextTable>
 #include <sys/stat.h>
 
 namespace {
@@ -194,7 +197,7 @@ private slots:
     }
 
     // Tables are lines of text in the editor: the first save keeps the note as it was beside it.
-    void formattedNoteWithATableKeepsTheOriginalAtTheFirstSave()
+    void formattedNoteWithATableSavesItAsATable()
     {
         StoreFixture f;
         const QByteArray rtf = "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl one\\cell two\\cell\\row\\pard after\\par}";
@@ -206,7 +209,38 @@ private slots:
         file.close();
         f.open(m_folder);
         f.select(QStringLiteral("0/0"));
-        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("one\ttwo\nafter"));
+        QTextCursor cursor(workspace().richViewer()->document());
+        cursor.movePosition(QTextCursor::NextBlock);
+        const QTextTable *table = cursor.currentTable();
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 1);
+        QCOMPARE(table->columns(), 2);
+        QCOMPARE(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("two"));
+
+        cursor.insertText(QStringLiteral("x"));
+        f.select(QStringLiteral("0/1"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));  // the table is kept as one
+        const QByteArray saved = f.read(path);
+        QCOMPARE(saved.count("\\cell") - saved.count("\\cellx"), 2);
+        QCOMPARE(saved.count("\\row"), 1);
+        QVERIFY(saved.contains("\\cellx2000"));
+    }
+
+    void formattedNoteWithANestedTableKeepsTheOriginalAtTheFirstSave()
+    {
+        StoreFixture f;
+        const QByteArray rtf = "{\\rtf1\\ansi\\trowd\\cellx4000\\pard\\intbl one\\par\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+                               "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+                               "\\pard\\intbl two\\cell\\row\\pard after\\par}";
+        m_folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Узел|2|MR@MRab12\r\nP|1|Другой|1|\r\n");
+        const QString path = m_folder + QStringLiteral("/Res/MRab12");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rtf);
+        file.close();
+        f.open(m_folder);
+        f.select(QStringLiteral("0/0"));
+        QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("one\nx\ty\n\uFFFCtwo\nafter"));  // the stand-in kept
         f.select(QStringLiteral("0/1"));
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));  // nothing saved, nothing kept
 
