@@ -11,11 +11,9 @@ const QString kModuleName = QStringLiteral("pramo-cups.so");
 constexpr char kFactory[] = "pramoMakePrinterService3";
 using Factory = PrinterService *(*)();
 
-bool anyoneMayWrite(const QFileInfo &info) { return info.permissions().testFlag(QFileDevice::WriteOther); }
-
 } // namespace
 
-LazyPrinterService::LazyPrinterService(QStringList modulePaths) : m_paths(std::move(modulePaths)) {}
+LazyPrinterService::LazyPrinterService(QStringList modulePaths) : m_module(std::move(modulePaths)) {}
 
 LazyPrinterService::~LazyPrinterService() = default;
 
@@ -36,29 +34,11 @@ PrinterService *LazyPrinterService::service()
     if (m_loadTried)
         return m_service.get();
     m_loadTried = true;
-    QStringList reasons;
-    for (const QString &path : m_paths) {
-        const QFileInfo file(path);
-        // Whoever may replace the module would run code in the program.
-        if (file.exists() && (anyoneMayWrite(file) || anyoneMayWrite(QFileInfo(file.absolutePath())))) {
-            reasons << path + QStringLiteral(": not loaded, since anyone may write the file or its folder");
-            continue;
-        }
-        m_library.setFileName(path);
-        if (!m_library.load()) {
-            reasons << m_library.errorString();
-            continue;
-        }
-        const auto make = reinterpret_cast<Factory>(m_library.resolve(kFactory));
-        if (!make) {
-            reasons << m_library.errorString();
-            m_library.unload();
-            continue;
-        }
+    if (const auto make = reinterpret_cast<Factory>(m_module.resolve(kFactory))) {
         m_service.reset(make());
         return m_service.get();
     }
-    m_loadError = QStringLiteral("The print service's module did not load: ") + reasons.join(QStringLiteral("; "));
+    m_loadError = QStringLiteral("The print service's module did not load: ") + m_module.errorText();
     qWarning().noquote() << m_loadError;
     return nullptr;
 }

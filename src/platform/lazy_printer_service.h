@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/printer_service.h"
+#include "platform/program_module.h"
 
-#include <QLibrary>
 #include <memory>
 
 // The print service of the module pramo-cups, loaded on the first call and then asked for every
@@ -38,10 +38,9 @@ private:
     // The module's service; none when it does not load. The module is loaded once.
     PrinterService *service();
 
-    QStringList m_paths;
     bool m_loadTried = false;
     QString m_loadError;
     // The library stays loaded while its service lives, and beyond: QLibrary never unloads it here.
-    QLibrary m_library;
+    ProgramModule m_module;
     std::unique_ptr<PrinterService> m_service;
 };

@@ -149,7 +149,8 @@ QString SyncthingPair::start()
         if (!d.process->waitForStarted(10000))
             return QStringLiteral("syncthing serve did not start: ") + d.process->errorString();
     }
-    const QDeadlineTimer deadline = std::min(QDeadlineTimer(30000), m_lastChance);
+    // A first dial that misses the other's listener can wait out a back-off of about 20 s.
+    const QDeadlineTimer deadline = std::min(QDeadlineTimer(60000), m_lastChance);
     while (!deadline.hasExpired()) {
         bool connected = true;
         for (int side = 0; side < 2 && connected; ++side) {
@@ -167,7 +168,7 @@ QString SyncthingPair::start()
             return {};
         QThread::msleep(kPollMs);
     }
-    return QStringLiteral("the two daemons did not connect within 30 s");
+    return QStringLiteral("the two daemons did not connect within 60 s");
 }
 
 QJsonObject SyncthingPair::get(const Daemon &d, const QString &path, bool *ok)
