@@ -896,7 +896,7 @@ void RtfParser::flushRun()
     m_text.clear();
 }
 
-void RtfParser::endParagraph()
+RtfDocument::Alignment RtfParser::closeParagraphText()
 {
     output();
     m_cellPending = false;
@@ -906,9 +906,14 @@ void RtfParser::endParagraph()
          i = m_envelopes[std::size_t(i)].parent)
         m_envelopes[std::size_t(i)].abandoned = true;
     handLayout();
-    m_sink.paragraphEnd(RtfDocument::Alignment(top().layout.alignment));
     m_paragraphHasText = false;
     m_paragraphHasObjects = false;
+    return RtfDocument::Alignment(top().layout.alignment);
+}
+
+void RtfParser::endParagraph()
+{
+    m_sink.paragraphEnd(closeParagraphText());
 }
 
 void RtfParser::openGroup()
@@ -1100,17 +1105,8 @@ void RtfParser::rowWord(int field, int param)
 // The formatted reading ends a cell as a paragraph that the cell's end marks.
 void RtfParser::endCell()
 {
-    output();
-    m_cellPending = false;
-    flushRun();
-    for (int i = top().format.envelope; i >= 0 && !m_envelopes[std::size_t(i)].committed;
-         i = m_envelopes[std::size_t(i)].parent)
-        m_envelopes[std::size_t(i)].abandoned = true;
-    handLayout();
-    m_sink.cellEnd(RtfDocument::Alignment(top().layout.alignment));
+    m_sink.cellEnd(closeParagraphText());
     m_rowHasCells = true;
-    m_paragraphHasText = false;
-    m_paragraphHasObjects = false;
 }
 
 void RtfParser::endRow()

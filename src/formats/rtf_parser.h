@@ -126,6 +126,8 @@ private:
     void flushBytes();
     void flushRun();
     void endParagraph();
+    // What ends a paragraph and a cell alike; gives the paragraph's alignment.
+    RtfDocument::Alignment closeParagraphText();
     void openGroup();
     void closeGroup();
     void startFont(int index);
