@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class ImageButton;
 class QTextDocument;
 class QWidget;
 class Workspace;
@@ -14,8 +13,7 @@ class Workspace;
 class TextSearch : public QObject {
     Q_OBJECT
 public:
-    // up and down are shown once a text to search for was entered.
-    TextSearch(Workspace &workspace, ImageButton &up, ImageButton &down, QObject *parent = nullptr);
+    explicit TextSearch(Workspace &workspace, QObject *parent = nullptr);
 
     void findFromTop();
     void findUp();
@@ -25,14 +23,16 @@ public:
     int matchLine() const { return m_matchLine; }
     QString searchText() const { return m_text; }
 
+signals:
+    // The steps up and down are offered once a text to search for was entered, while there is a
+    // text on screen to search.
+    void stepsOffered(bool offered);
+
 private:
     enum class Direction { Up, Down };
     void search(int startLine, Direction direction);
-    void showStepButtons(bool shown);
 
     Workspace &m_workspace;
-    ImageButton &m_up;
-    ImageButton &m_down;
     QString m_text;
     int m_matchLine = -1;
 };

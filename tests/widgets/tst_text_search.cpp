@@ -94,8 +94,8 @@ private slots:
         f.select(node);
         QWidget *viewer = workspace().shownViewer();
         QVERIFY(viewer);
-        QVERIFY(bars().findt->isVisible());
-        QVERIFY(bars().findup->isHidden());
+        QVERIFY(bars().findInTextButton->isVisible());
+        QVERIFY(bars().findUpButton->isHidden());
         // A style that dims the selection of a viewer without the focus.
         QPalette dimmed = viewer->palette();
         dimmed.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
@@ -106,13 +106,13 @@ private slots:
             if (step.startsWith(QLatin1String("T:"))) {
                 const QString answer = step.mid(2);
                 f.dialogs.answer(answer.isEmpty() ? QVariant() : QVariant(answer));
-                press(bars().findt);
-                QCOMPARE(bars().findup->isVisible(), !answer.isEmpty());
-                QCOMPARE(bars().findc->isVisible(), !answer.isEmpty());
+                press(bars().findInTextButton);
+                QCOMPARE(bars().findUpButton->isVisible(), !answer.isEmpty());
+                QCOMPARE(bars().findDownButton->isVisible(), !answer.isEmpty());
             } else if (step == QLatin1String("C")) {
-                press(bars().findc);
+                press(bars().findDownButton);
             } else if (step == QLatin1String("U")) {
-                press(bars().findup);
+                press(bars().findUpButton);
             } else {
                 f.select(QStringLiteral("0/2"));
                 f.select(node);
@@ -146,17 +146,17 @@ private slots:
         f.open(folder);
         f.select(QStringLiteral("0/0"));
         f.dialogs.answer(QStringLiteral("word"));
-        press(bars().findt);
+        press(bars().findInTextButton);
         QCOMPARE(textSearch().matchLine(), 0);
         // The section has no data: the steps go with FINDT, and a step finds nothing.
         f.select(QStringLiteral("0"));
-        QVERIFY(bars().findt->isHidden());
-        QVERIFY(bars().findc->isHidden());
+        QVERIFY(bars().findInTextButton->isHidden());
+        QVERIFY(bars().findDownButton->isHidden());
         textSearch().findDown();
         textSearch().findUp();
         QCOMPARE(textSearch().matchLine(), -1);
         f.select(QStringLiteral("0/0"));
-        QVERIFY(bars().findc->isVisible());
+        QVERIFY(bars().findDownButton->isVisible());
     }
 };
 
