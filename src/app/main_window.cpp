@@ -21,6 +21,7 @@
 #include "platform/qt/screen_metrics.h"
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
+#include "store/collection_tree.h"
 #include "store/node_data_commands.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
@@ -28,6 +29,7 @@
 #include "views/about_window.h"
 #include "zoom/zoom_window_host.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
@@ -118,6 +120,21 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
                 [yes] { QTimer::singleShot(0, [yes] { QObject::disconnect(yes); }); }, Qt::SingleShotConnection);
     });
     connectWorkspace();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != m_givenFocus && isAncestorOf(now))
+            m_givenFocus = nullptr;
+    });
+    // The texts take Tab as text; Ctrl+Tab leaves them, and goes on anywhere else as Tab does.
+    for (const bool forward : {true, false}) {
+        const QList<QKeySequence> keys = forward ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Tab)}
+                                                 : QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)};
+        auto *leave = new QAction(this);
+        leave->setShortcuts(keys);
+        leave->setShortcutContext(Qt::WindowShortcut);
+        addAction(leave);
+        connect(leave, &QAction::triggered, this, [this, forward] { focusNextPrevChild(forward); });
+    }
     // The tree's own keys: the menu shows them and offers the steps while there is one to take.
     m_editMenu->insertActions(m_editMenu->actions().value(0),
                               {m_workspace->treeUndo().undoAction(), m_workspace->treeUndo().redoAction()});
@@ -161,7 +178,11 @@ void MainWindow::connectWorkspace()
     connect(m_document.get(), &CollectionDocument::titleChanged, this, &MainWindow::setCollectionTitle);
     connect(m_document.get(), &CollectionDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(m_collections.get(), &CollectionCommands::treeShown, m_bars.listPanel, &QWidget::hide);
-    connect(m_collections.get(), &CollectionCommands::treeShown, this, &MainWindow::orderTabChain);
+    connect(m_collections.get(), &CollectionCommands::treeShown, this, [this] {
+        if (QWidget *tree = m_workspace->tree())
+            tree->setAccessibleName(tx(Txt::access_tree));
+        orderTabChain();
+    });
     connect(m_collections.get(), &CollectionCommands::collectionListRequested, this, [this] {
         m_bars.listPanel->clearChoice();
         m_bars.listPanel->show();
@@ -262,7 +283,8 @@ void MainWindow::orderTabChain()
     QList<QWidget *> left;
     QList<QWidget *> right;
     for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (!(w->focusPolicy() & Qt::TabFocus))
+        // A field inside a box is reached through its box.
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
             continue;
         if (m_bars.leftPane->isAncestorOf(w))
             left.append(w);
@@ -272,6 +294,17 @@ void MainWindow::orderTabChain()
     const QList<QWidget *> chain = left + right + bar;
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // The chain is a ring, and the window's place in it says where the focus starts; the
+    // window cannot be moved in it, so the start is given, until the focus moves otherwise.
+    if (focusWidget() && focusWidget() != m_givenFocus)
+        return;
+    for (QWidget *w : chain) {
+        if (w->isEnabled() && w->isVisibleTo(this)) {
+            m_givenFocus = w;
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 SettingsWindow *MainWindow::settingsWindow() const { return m_settingsWindow; }
@@ -315,6 +348,10 @@ void MainWindow::showDataKind(DataKind kind)
     m_actions->offer(Command::Print, !pictures);
     m_actions->offer(Command::Font, true, kind != DataKind::None);
     m_actions->offer(Command::LoadPicture, pictures);
+    // Looked up without the shown viewer's lookup, which would finish a text still filling in.
+    CollectionTree *tree = m_workspace ? m_workspace->tree() : nullptr;
+    if (QWidget *viewer = tree ? m_workspace->shownViewerOf(tree->selectedNode()) : nullptr)
+        viewer->setAccessibleName(tx(pictures ? Txt::access_pictures : Txt::access_text));
     // A viewer made for this node joins the chain where the data belongs.
     orderTabChain();
 }

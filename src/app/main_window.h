@@ -127,6 +127,8 @@ private:
     std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
+    // Where the focus was put at the start, for as long as it stays there.
+    QPointer<QWidget> m_givenFocus;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
     bool m_layoutChanged = false;

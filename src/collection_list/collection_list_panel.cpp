@@ -13,6 +13,7 @@
 #include "texts/texts.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -33,6 +34,9 @@ QComboBox *makeBox(QWidget *panel, int left, int top, int width, const QString &
     box->setGeometry(left, top, width, kBoxHeight);
     box->setEditText(prompt);
     box->setToolTip(hint);
+    // A screen reader names the box, and the field typed into, by its prompt, not by what was typed.
+    box->setAccessibleName(prompt);
+    box->lineEdit()->setAccessibleName(prompt);
     setAnchors(box, AnchorLeft | AnchorTop | AnchorRight);
     return box;
 }
