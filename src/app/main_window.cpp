@@ -44,8 +44,8 @@ namespace {
 // anchors to the stored size.
 constexpr int kBuildWidth = 320;
 constexpr int kBuildHeight = 240;
-constexpr int kMinPaneRoom = 5;    // list_panel is the pane less 5
-constexpr int kRightPaneRoom = 13; // right_pane is the client less the pane, kPaneGap and 10
+constexpr int kMinPaneRoom = 5;    // the list panel is the pane less 5
+constexpr int kRightPaneRoom = 13; // the right pane is the client less the left pane, kPaneGap and 10
 
 } // namespace
 

@@ -18,8 +18,8 @@ TEST(StartGeometry, HalfRoundsToEven)
 
 struct CentreCase {
     const char *name;
-    quint16 work_area_height;
-    quint16 menu_bar_height;
+    quint16 workAreaHeight;
+    quint16 menuBarHeight;
     int top;
 };
 
@@ -31,8 +31,8 @@ TEST_P(StartGeometryCentre, RoundsTheWholeTopOnce)
     const CentreCase &c = GetParam();
     StartGeometryInput in;
     in.screenWidth = 1365;
-    in.workAreaHeight = c.work_area_height;
-    in.menuBarHeight = c.menu_bar_height;
+    in.workAreaHeight = c.workAreaHeight;
+    in.menuBarHeight = c.menuBarHeight;
     const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.intendedWidth, 880);
     EXPECT_EQ(g.intendedHeight, 550);
@@ -78,8 +78,8 @@ TEST(StartGeometry, LargestScaleStaysInRange)
 
 struct SizeCase {
     const char *name;
-    quint16 form_width, h_form;
-    quint16 work_area_width, work_area_height;
+    quint16 storedWidth, storedHeight;
+    quint16 workAreaWidth, workAreaHeight;
     int width, height; // the window as shown
 };
 
@@ -91,17 +91,17 @@ TEST_P(StartGeometrySize, BoundsTheShownSizeOnly)
 {
     const SizeCase &c = GetParam();
     StartGeometryInput in;
-    in.storedWidth = c.form_width;
-    in.storedHeight = c.h_form;
-    in.screenWidth = c.work_area_width;
-    in.workAreaWidth = c.work_area_width;
-    in.workAreaHeight = c.work_area_height;
+    in.storedWidth = c.storedWidth;
+    in.storedHeight = c.storedHeight;
+    in.screenWidth = c.workAreaWidth;
+    in.workAreaWidth = c.workAreaWidth;
+    in.workAreaHeight = c.workAreaHeight;
     in.menuBarHeight = 20;
     const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.width, c.width);
     EXPECT_EQ(g.height, c.height);
-    EXPECT_EQ(g.intendedWidth, c.form_width);
-    EXPECT_EQ(g.intendedHeight, c.h_form);
+    EXPECT_EQ(g.intendedWidth, c.storedWidth);
+    EXPECT_EQ(g.intendedHeight, c.storedHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,8 +126,8 @@ void PrintTo(const QRect &r, std::ostream *os)
 
 struct FrameCase {
     const char *name;
-    int screen_left;
-    quint16 screen_width;
+    int screenLeft;
+    quint16 screenWidth;
     QRect work;
     QMargins frame;
     QRect expected; // the frame's place and size
@@ -144,8 +144,8 @@ TEST_P(StartGeometryFrame, KeepsTheWholeFrameInsideTheWorkArea)
     const FrameCase &c = GetParam();
     StartGeometryInput in;
     in.menuBarHeight = 19;
-    in.screenLeft = c.screen_left;
-    in.screenWidth = c.screen_width;
+    in.screenLeft = c.screenLeft;
+    in.screenWidth = c.screenWidth;
     in.workAreaLeft = c.work.x();
     in.workAreaTop = c.work.y();
     in.workAreaWidth = quint16(c.work.width());
