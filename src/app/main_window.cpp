@@ -126,9 +126,10 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     });
     // The texts take Tab as text; Ctrl+Tab leaves them, and goes on anywhere else as Tab does.
     for (const bool forward : {true, false}) {
-        const QList<QKeySequence> keys = forward ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Tab)}
-                                                 : QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                                                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)};
+        using Keys = QList<QKeySequence>;
+        const Keys keys = forward ? Keys{QKeySequence(Qt::CTRL | Qt::Key_Tab)}
+                                  : Keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)};
         auto *leave = new QAction(this);
         leave->setShortcuts(keys);
         leave->setShortcutContext(Qt::WindowShortcut);

@@ -92,7 +92,8 @@ MainWindowBars MainWindowBars::build(QWidget *client, quint16 paneWidth)
     b.findInTextButton->hide();
     b.findUpButton = addButton(top, "FINDUP", rightOf(b.findInTextButton), 8, 40, 20, tx(Txt::hint_findup));
     b.findUpButton->hide();
-    b.findDownButton = addButton(top, "FINDC", b.findUpButton->x(), b.findUpButton->y() + b.findUpButton->height(), 40, 20, tx(Txt::hint_findc));
+    b.findDownButton = addButton(top, "FINDC", b.findUpButton->x(), b.findUpButton->y() + b.findUpButton->height(), 40,
+                                 20, tx(Txt::hint_findc));
     b.findDownButton->hide();
     b.loadPictureButton = addButton(top, "LOAD_IM", rightOf(b.fontButton), 8, 40, 40, tx(Txt::hint_load_im));
     b.loadPictureButton->hide();
@@ -108,7 +109,8 @@ MainWindowBars MainWindowBars::build(QWidget *client, quint16 paneWidth)
     box->setEnabled(false);
 
     b.searchButton = addButton(top, "FIND", box->x() + box->width() + 8, box->y(), 27, 27, tx(Txt::hint_find));
-    b.collectionListButton = addButton(top, "OP_SP", b.searchButton->x() + b.searchButton->width() + 8, b.searchButton->y(), 27, 27, tx(Txt::hint_op_sp));
+    b.collectionListButton = addButton(top, "OP_SP", b.searchButton->x() + b.searchButton->width() + 8,
+                                       b.searchButton->y(), 27, 27, tx(Txt::hint_op_sp));
     b.collectionListButton->hide();
     return b;
 }

@@ -215,11 +215,13 @@ bool ImageButton::event(QEvent *event)
 
 void ImageButton::keyPressEvent(QKeyEvent *event)
 {
-    if (event->isAutoRepeat() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    const int key = event->key();
+    // A held key presses once.
+    if (event->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->accept();
         return;
     }
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Space:
         // As a press of the mouse: the command runs when the key goes up.
         setShown(State::Pressed);

@@ -39,8 +39,8 @@ bool holdsOrDecorates(QAccessible::Role role)
 QString describe(QAccessibleInterface *iface)
 {
     const QObject *o = iface->object();
-    return QStringLiteral("%1 role %2").arg(o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("item"))
-        .arg(int(iface->role()));
+    const QString what = o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("item");
+    return QStringLiteral("%1 role %2").arg(what).arg(int(iface->role()));
 }
 
 // What a screen reader would find unnamed among the visible controls under iface.
