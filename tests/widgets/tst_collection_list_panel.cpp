@@ -832,7 +832,7 @@ private slots:
         QCOMPARE(collectionDocument().folder(), y);
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
-        QCOMPARE(shownTitle(), QStringLiteral("y"));
+        QCOMPARE(shownTitle(), QStringLiteral("y \u2014 Pramo#"));
         QCOMPARE(m_f->read(y + QStringLiteral("/SpisTree.txt")), kTree);
 
         QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -855,15 +855,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(gone));
     }
 
+    // A click beside the controls says, under the boxes and with no box to close, what to do
+    // first; once a collection is chosen the line shows its folder again.
     void surfaceClickAsksForACollectionUntilOneIsChosen()
     {
         start(false, "|x|/d/x\r\n");
         const QString ask = QStringLiteral("Создайте или откройте сборник!");
-        QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
-        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
+        QCOMPARE(panel()->pathLabel()->text(), ask);
         choose(collectionBox(), 0);
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/x"));
         QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
-        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/x"));
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
     }
 
     void commandsFollowThePanelAsBuilt()
