@@ -28,20 +28,18 @@ QString folderName(const QString &folder)
     const QString name = QFileInfo(folder).fileName();
     return name.isEmpty() ? folder : name;
 }
-} // namespace
 
-CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_treeMemory(programFilePath(QStringLiteral("TreeView.json")))
-{
-}
-
-namespace {
 // The key of a collection: its folder with links resolved, so that every way to it is one.
 QString memoryKey(const CollectionDocument &document)
 {
     return document.resolvedFolder().isEmpty() ? document.folder() : document.resolvedFolder();
 }
 } // namespace
+
+CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_treeMemory(programFilePath(QStringLiteral("TreeView.json")))
+{
+}
 
 void CollectionCommands::rememberTreeView()
 {

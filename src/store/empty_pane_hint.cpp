@@ -16,8 +16,11 @@ EmptyPaneHint::EmptyPaneHint(Workspace &workspace, QWidget *dataArea) : QLabel(d
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setForegroundRole(QPalette::PlaceholderText);
-    setGeometry(kMargin, kMargin, qMax(1, dataArea->width() - 3 * kMargin), 4 * fontMetrics().height());
-    setAnchors(this, AnchorLeft | AnchorTop | AnchorRight);
+    // The whole pane, so that a narrow one wraps the line as far down as it needs; the pane keeps
+    // its own presses, which start the drag of its boundary.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(kMargin, kMargin, qMax(1, dataArea->width() - 3 * kMargin), qMax(1, dataArea->height() - 3 * kMargin));
+    setAnchors(this, AnchorAll);
     hide();
     connect(&workspace, &Workspace::dataKindShown, this, &EmptyPaneHint::refresh);
     connect(&workspace, &Workspace::kindChoiceOffered, this, &EmptyPaneHint::refresh);

@@ -29,8 +29,8 @@ int countBelow(const TreeNode *node)
     return count;
 }
 
-// The Russian forms of a counted noun: 1, 21 ... "подраздел"; 2-4, 22-24 ... "подраздела";
-// 5-20, 25 ... and the teens "подразделов".
+// The Russian forms of a counted noun: 1, 21, 101 ... take "подраздел", 2-4, 22-24 ...
+// "подраздела", the rest, the teens among them, "подразделов".
 Txt subtreeQuestion(int count)
 {
     const int tens = count % 100;
