@@ -15,7 +15,7 @@ public:
     explicit TreeViewMemory(QString filePath) : m_path(std::move(filePath)) {}
 
     static constexpr int kCollections = 50;
-    static constexpr int kBranches = 2000;
+    static constexpr int kBranches = 500;
 
     // A failure to write is not said: the collection itself is untouched, only opened less kindly.
     void remember(const QString &collectionFolder, const CollectionTree &tree, const CollectionModel &model) const;

@@ -190,6 +190,20 @@ private slots:
         for (const QJsonValue &e : again)
             twenty += e.toObject().value(QLatin1String("folder")).toString() == QStringLiteral("/сборники/20");
         QCOMPARE(twenty, 1);
+        // A tree opened everywhere keeps its first branches only.
+        QByteArray wide;
+        for (int i = 0; i < TreeViewMemory::kBranches + 100; ++i)
+            wide += "R|0|Раздел|0|\r\nP|1|Узел|1|\r\n";
+        QVERIFY(model.load(wide).ok());
+        tree.expandAll();
+        memory.remember(QStringLiteral("/сборники/широкий"), tree, model);
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject widest =
+            QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("collections")).toArray().first().toObject();
+        const QJsonArray open = widest.value(QLatin1String("open")).toArray();
+        QCOMPARE(open.size(), TreeViewMemory::kBranches);
+        QCOMPARE(open.last().toArray(), (QJsonArray{QStringLiteral("Раздел"), TreeViewMemory::kBranches - 1}));
     }
 };
 
