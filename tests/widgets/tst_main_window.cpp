@@ -68,7 +68,7 @@ private slots:
     void defaultWindow()
     {
         auto w = makeWindow();
-        QCOMPARE(shownTitle(w.get()), QStringLiteral("Данные"));
+        QCOMPARE(shownTitle(w.get()), QStringLiteral("Данные \u2014 Pramo#"));
         QCOMPARE(w->size(), QSize(880, 550));
         const auto itemsOf = [](const QMenu *menu) {
             QStringList items;
