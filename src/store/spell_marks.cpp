@@ -2,6 +2,7 @@
 
 #include "model/spelling.h"
 #include "model/text_words.h"
+#include "store/plain_text_fill.h"
 #include "texts/texts.h"
 
 #include <QContextMenuEvent>
@@ -134,13 +135,16 @@ void SpellMarks::update()
 {
     m_pending.stop();
     Spelling *spelling = m_spelling.data();
-    const bool checking = spelling && spelling->isChecking() && m_viewer->isVisible();
+    // Every mark holds a cursor that each line put in moves: a long text gets its marks once it
+    // is all in, at the turn after its last piece (nothing checked, no edit is skipped).
+    const bool filling = PlainTextFill::isFilling(m_viewer);
+    const bool checking = spelling && spelling->isChecking() && m_viewer->isVisible() && !filling;
+    m_checkedTo = -1;
     if (!checking && m_marked == 0)
         return;
     QList<QTextEdit::ExtraSelection> selections = extraSelections();
     selections.removeIf(isMark);
     m_marked = 0;
-    m_checkedTo = -1;
     if (checking) {
         QTextDocument *doc = document();
         const QRect screen = m_viewer->viewport()->rect();
@@ -256,11 +260,9 @@ void SpellMarks::replaceWord(const QTextCursor &word, const QString &text)
 {
     if (isReadOnly())
         return;
+    // Ending inside the word, the selection gives the new text the word's format.
     QTextCursor cursor = word;
-    // The word as it was formatted, not as the text before it.
-    QTextCursor inWord(document());
-    inWord.setPosition(word.selectionStart() + 1);
-    cursor.insertText(text, inWord.charFormat());
+    cursor.insertText(text);
     if (m_plain)
         m_plain->setTextCursor(cursor);
     else

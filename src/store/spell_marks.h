@@ -16,7 +16,8 @@ struct TextWord;
 // one of them: what it may have meant, "Добавить в словарь", "Пропустить". The marks are the
 // viewer's extra selections, not formats of its document, so nothing of them is saved or undone.
 // Only the words on screen are checked, at the next turn of the event loop after a scroll, an
-// edit or a resize, so that a long text shows as fast as without them. The word being typed is
+// edit or a resize, and a long text that fills in pieces is marked once it is all in, so that it
+// shows as fast as without them. The word being typed is
 // left unmarked until the cursor leaves it.
 class SpellMarks : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "model/spelling.h"
 #include "platform/program_folder.h"
 #include "settings_window/settings_window.h"
+#include "store/plain_text_fill.h"
 #include "store/spell_marks.h"
 
 #include <QCheckBox>
@@ -282,6 +283,20 @@ private slots:
         viewer->verticalScrollBar()->setValue(viewer->verticalScrollBar()->maximum());
         QTRY_VERIFY(lastMarked());
         QVERIFY(marked(viewer).size() <= onScreen + 4);
+    }
+
+    // A long text filling a viewer that had nothing marked (read anew from its file, say) is
+    // marked once it is all in.
+    void aFilledTextIsMarkedOnceIn()
+    {
+        Collection c(plainFile({QStringLiteral("Слово")}), richFile(QString()));
+        auto *viewer = static_cast<QPlainTextEdit *>(c.show(QStringLiteral("0/0")));
+        QTest::qWait(20);
+        QVERIFY(marked(viewer).isEmpty());
+        PlainTextFill::start(*viewer, PlainTextPieces(plainFile(QStringList(5000, QStringLiteral("Превет")))));
+        QVERIFY(PlainTextFill::isFilling(viewer));
+        QTRY_VERIFY(!PlainTextFill::isFilling(viewer));
+        QTRY_VERIFY(!marked(viewer).isEmpty());
     }
 
     // The word being typed is not marked until the cursor leaves it.
