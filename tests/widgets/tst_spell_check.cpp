@@ -68,13 +68,26 @@ QPoint pointOf(QAbstractScrollArea *viewer, const QString &word)
     return static_cast<QTextEdit *>(viewer)->cursorRect(middle).center();
 }
 
-// Right-clicks the word as a user does, and chooses an entry of the menu that comes up (none
-// to close it). Returns the entries offered.
-QStringList chooseFromMenu(QAbstractScrollArea *viewer, const QString &word, const QString &entry)
+// Right-clicks the word as a user does (or, from the keyboard, puts the caret in it and asks for
+// the menu), and chooses an entry of the menu that comes up (none to close it). Returns the
+// entries offered.
+QStringList chooseFromMenu(QAbstractScrollArea *viewer, const QString &word, const QString &entry,
+                           QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
 {
-    const QPoint pos = pointOf(viewer, word);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewer->viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(viewer->viewport(), &event);
+    QPoint pos = pointOf(viewer, word);
+    if (reason == QContextMenuEvent::Keyboard) {
+        QTextCursor caret = documentOf(viewer)->find(word);
+        caret.clearSelection();
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(viewer))
+            plain->setTextCursor(caret);
+        else
+            static_cast<QTextEdit *>(viewer)->setTextCursor(caret);
+        // Where the menu key puts the menu: the caret, in the viewer's own coordinates.
+        pos = viewer->viewport()->mapTo(viewer, pos);
+    }
+    QContextMenuEvent event(reason, pos, viewer->mapToGlobal(pos));
+    QApplication::sendEvent(reason == QContextMenuEvent::Keyboard ? static_cast<QWidget *>(viewer) : viewer->viewport(),
+                            &event);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     if (!menu)
         return {};
@@ -226,7 +239,7 @@ private slots:
         QTRY_COMPARE(marked(viewer).size(), 2);
         chooseFromMenu(viewer, QStringLiteral("Превет"), QStringLiteral("Добавить в словарь"));
         QCOMPARE(c.fixture.read(wordListPath()), QByteArray("Превет\r\n"));
-        chooseFromMenu(viewer, QStringLiteral("Helo"), QStringLiteral("Пропустить"));
+        chooseFromMenu(viewer, QStringLiteral("Helo"), QStringLiteral("Пропустить"), QContextMenuEvent::Keyboard);
         QTRY_VERIFY(marked(viewer).isEmpty());
         // The other viewer follows as well.
         QTRY_VERIFY(marked(c.show(QStringLiteral("0/1"))).isEmpty());
