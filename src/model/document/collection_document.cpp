@@ -5,6 +5,7 @@
 #include "platform/file_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 CollectionDocument::CollectionDocument(QObject *parent)
     : QObject(parent), m_treeFileName(CollectionFolder::defaultTreeFileName())
@@ -182,7 +183,14 @@ std::optional<FileRecord> CollectionDocument::fileRecord(const QString &path) co
 
 FileReplace CollectionDocument::replaceFile(const QString &path, const QByteArray &bytes)
 {
-    const FileReplace replace = replaceUnlessChanged(path, fileRecord(path), bytes);
+    const std::optional<FileRecord> record = fileRecord(path);
+    // What was read, or last written, written again adds nothing: the file stays as it is, and
+    // what someone else put there since is not written over nor copied aside. A file gone is
+    // written again.
+    const QFileInfo info(path);
+    if (record && record->describes(bytes) && (info.isSymLink() || (info.isFile() && info.size() > 0)))
+        return {};
+    const FileReplace replace = replaceUnlessChanged(path, record, bytes);
     if (replace.replaced())
         recordFile(path, bytes);
     return replace;
