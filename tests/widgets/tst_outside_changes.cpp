@@ -337,6 +337,15 @@ private slots:
         QVERIFY(workspace().plainViewer()->isVisible());
         QVERIFY(collectionTree()->isExpanded(collectionModel().indexFromNode(f.node(QStringLiteral("1/0")))));
         QVERIFY(!collectionDocument().isModified());
+
+        // The next tree edit writes the tree as read anew: no line written outside is lost.
+        QVERIFY(collectionModel().setData(collectionModel().index(1, 0), QStringLiteral("Переименованный")));
+        QVERIFY(workspace().writeTreeFile());
+        const QByteArray written = f.treeFile(folder);
+        QVERIFY2(written.startsWith("R|0|Новый|0|\r\nR|0|Переименованный|0|\r\n")
+                     && written.endsWith("R|0|Второй|0|\r\nP|1|Добавленный|2|MS@MSef56\r\n"),
+                 written.constData());
+        QCOMPARE(conflictCopies(folder + QStringLiteral("/SpisTree.txt")), QStringList());
     }
 
     void aTreeEditPendingAsksWhichTreeStays_data()
