@@ -114,26 +114,33 @@ void QuerySocket::read(QSocketNotifier *connection)
         connection->setProperty("question", question);
         return;
     }
-    if (end >= 0) {
-        const QByteArray answer = m_answer(question.left(end).trimmed());
-        // The asker waits for the whole answer; a blocking send with a time limit writes it.
-        ::fcntl(fd, F_SETFL, 0);
-        const timeval timeout{2, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-        for (qsizetype sent = 0; sent < answer.size();) {
-            const ssize_t n = ::send(fd, answer.constData() + sent, size_t(answer.size() - sent), MSG_NOSIGNAL);
-            if (n <= 0 && errno != EINTR)
-                break;
-            sent += n > 0 ? n : 0;
-        }
+    if (end < 0)
+        return close(connection);
+    // Done with before the answer: what it shows may open a window whose loop would read the
+    // connection again, or end it at its idle limit, while the answer is made.
+    connection->setProperty("closed", true);
+    connection->setEnabled(false);
+    const QByteArray answer = m_answer(question.left(end).trimmed());
+    // The asker waits for the whole answer; a blocking send with a time limit writes it.
+    ::fcntl(fd, F_SETFL, 0);
+    const timeval timeout{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    for (qsizetype sent = 0; sent < answer.size();) {
+        const ssize_t n = ::send(fd, answer.constData() + sent, size_t(answer.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0 && errno != EINTR)
+            break;
+        sent += n > 0 ? n : 0;
     }
-    close(connection);
+    ::close(fd);
+    connection->setParent(nullptr);
+    connection->deleteLater();
 }
 
 void QuerySocket::close(QSocketNotifier *connection)
 {
-    if (!connection->isEnabled())
+    if (connection->property("closed").toBool())
         return;
+    connection->setProperty("closed", true);
     connection->setEnabled(false);
     ::close(int(connection->socket()));
     connection->setParent(nullptr);

@@ -311,8 +311,10 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         const std::optional<FileRecord> read = own.isEmpty() ? std::nullopt : document.fileRecord(own);
         if (read && QFileInfo(own).isFile()) {
             if (!read->heldBy(own)) {
+                const bool shown = m_workspace.shownViewerOf(node) != nullptr;
                 reloadNodeData(node);
-                m_workspace.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
+                if (shown)
+                    m_workspace.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
             }
             if (writeTree)
                 m_workspace.writeTreeFileIfChanged();
