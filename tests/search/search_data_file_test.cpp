@@ -145,6 +145,8 @@ TEST(DataFileListTest, ListsRegularFilesInNameOrderWithoutCase)
                              "MSab12.pramo-conflict-20270103-060758", "MSab12.pramo-conflict-20270103-060758.rtf",
                              "MS.stignore"})
         writeFile(root.filePath(QStringLiteral("two/Res/") + QLatin1String(name)), "x");
+    // Nor is what a save killed midway left beside the file it was to replace.
+    writeFile(root.filePath(QStringLiteral("two/Res/MSab12.pramo-save-a1B2c3")), "x");
 
     const std::vector<SearchCollection> collections{
         {QStringLiteral("1"), root.filePath(QStringLiteral("one")), std::nullopt},
