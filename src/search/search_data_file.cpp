@@ -78,11 +78,11 @@ bool containsBytes(QByteArrayView haystack, const QByteArray &needle, qsizetype 
     return false;
 }
 
-std::optional<QString> firstPlainTextLine(const QByteArray &bytes, const QString &text)
+std::optional<QString> firstPlainTextLine(const QByteArray &bytes, const SearchText &text)
 {
     const PlainTextFile file = readPlainTextFile(bytes);
     for (const QString &line : file.lines) {
-        if (!line.isEmpty() && line.contains(text))
+        if (!line.isEmpty() && text.isIn(line))
             return line;
     }
     return std::nullopt;
@@ -90,11 +90,11 @@ std::optional<QString> firstPlainTextLine(const QByteArray &bytes, const QString
 
 // The paragraph that holds the first occurrence of text: with no line break in text, that is the
 // first line containing it.
-std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const QString &text)
+std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const SearchText &text)
 {
     const QString plain = rtfToPlainText(bytes).text;
     const QStringView all(plain);
-    if (text.isEmpty()) {
+    if (text.text().isEmpty()) {
         for (qsizetype start = 0; start < all.size();) {
             qsizetype end = all.indexOf(u'\n', start);
             if (end < 0)
@@ -105,11 +105,11 @@ std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const QSt
         }
         return std::nullopt;
     }
-    const qsizetype at = all.indexOf(text);
+    const qsizetype at = text.indexIn(all);
     if (at < 0)
         return std::nullopt;
     const qsizetype start = at == 0 ? 0 : all.lastIndexOf(u'\n', at - 1) + 1;
-    qsizetype end = all.indexOf(u'\n', at + text.size());
+    qsizetype end = all.indexOf(u'\n', at + text.text().size());
     if (end < 0)
         end = all.size();
     return all.sliced(start, end - start).toString();
@@ -117,14 +117,15 @@ std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const QSt
 
 } // namespace
 
-std::optional<QString> searchDataFile(const QString &path, const QString &text, std::optional<SearchSkip> *skipped)
+std::optional<QString> searchDataFile(const QString &path, const QString &text, CaseMatch match,
+                                      std::optional<SearchSkip> *skipped)
 {
-    return DataFileMatcher(text).search(path, skipped);
+    return DataFileMatcher(text, match).search(path, skipped);
 }
 
-DataFileMatcher::DataFileMatcher(QString text)
-    : m_text(std::move(text)), m_utf8(m_text.toUtf8()), m_lineBreak(hasLineBreak(m_text)),
-      m_rawSearchDecides(rawSearchDecides(m_text, m_utf8)), m_rarestByte(rarestByte(m_utf8))
+DataFileMatcher::DataFileMatcher(QString text, CaseMatch match)
+    : m_text(std::move(text), match), m_utf8(m_text.compared().toUtf8()), m_lineBreak(hasLineBreak(m_text.text())),
+      m_rawSearchDecides(rawSearchDecides(m_text.compared(), m_utf8)), m_rarestByte(rarestByte(m_utf8))
 {
 }
 
@@ -148,8 +149,18 @@ std::optional<QString> DataFileMatcher::search(const QString &path, std::optiona
     }
     if (kind == DataKind::FormattedText)
         return firstFormattedTextLine(bytes, m_text);
-    // Most files hold no hit: a byte search, far cheaper than decoding, rules them out.
-    if (m_rawSearchDecides && !containsBytes(bytes, m_utf8, m_rarestByte))
-        return std::nullopt;
+    // Most files hold no hit: a byte search, far cheaper than decoding, rules them out. Folded
+    // bytes hold the folded text at the same places, so the search of folded bytes rules out as well.
+    if (m_rawSearchDecides) {
+        QByteArray folded;
+        QByteArrayView haystack = bytes;
+        if (m_text.match() == CaseMatch::Folded) {
+            folded.resize(bytes.size());
+            foldUtf8(bytes, folded.data());
+            haystack = folded;
+        }
+        if (!containsBytes(haystack, m_utf8, m_rarestByte))
+            return std::nullopt;
+    }
     return firstPlainTextLine(bytes, m_text);
 }

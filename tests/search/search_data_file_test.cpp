@@ -1,6 +1,7 @@
 #include "platform/file_error.h"
 #include "search/data_file_list.h"
 #include "search/search_data_file.h"
+#include "search/search_text.h"
 #include "search/search_titles.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ struct MatchCase {
     QByteArray bytes;
     const char *text;
     const char *line; // the line found; nullptr: none
+    CaseMatch match = CaseMatch::Exact;
 };
 
 void PrintTo(const MatchCase &c, std::ostream *os) { *os << c.name; }
@@ -42,7 +44,7 @@ TEST_P(SearchDataFileTest, FindsTheFirstMatchingLine)
     const QString path = dir.filePath(QString::fromUtf8(c.fileName));
     writeFile(path, c.bytes);
 
-    const std::optional<QString> found = searchDataFile(path, QString::fromUtf8(c.text));
+    const std::optional<QString> found = searchDataFile(path, QString::fromUtf8(c.text), c.match);
     if (!c.line) {
         EXPECT_FALSE(found) << found->toStdString();
         return;
@@ -91,7 +93,30 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"image_never_matches", "IMab12", "молоко\r\nмолоко\r\n", "молоко", nullptr},
         MatchCase{"unknown_kind_never_matches", "XXab12", "@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", nullptr},
         MatchCase{"kind_code_is_exact", "msab12", "@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", nullptr},
-        MatchCase{"empty_file", "MSab12", "", "молоко", nullptr}),
+        MatchCase{"empty_file", "MSab12", "", "молоко", nullptr},
+        // Folded: case of Latin and Cyrillic letters and ё/е alike, in the bytes and in the lines.
+        MatchCase{"folded_plain_capitals", "MSab12", "@&|Arial|10|0|clBlack\r\nхлеб\r\nКупить МОЛОКО\r\n", "молоко",
+                  "Купить МОЛОКО", CaseMatch::Folded},
+        MatchCase{"folded_plain_text_in_capitals", "MSab12", "@&|Arial|10|0|clBlack\r\nкупить молоко\r\n", "МолОКО",
+                  "купить молоко", CaseMatch::Folded},
+        MatchCase{"folded_plain_yo", "MSab12", "@&|Arial|10|0|clBlack\r\nнет\r\nЁЛКА и ёж\r\n", "елка", "ЁЛКА и ёж",
+                  CaseMatch::Folded},
+        MatchCase{"folded_plain_yo_in_text", "MSab12", "@&|Arial|10|0|clBlack\r\nЕлка\r\n", "ёлка", "Елка",
+                  CaseMatch::Folded},
+        MatchCase{"folded_plain_all_capitals_a_to_ya", "MSab12",
+                  "@&|Arial|10|0|clBlack\r\nАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ\r\n", "абвгдежзийклмнопрстуфхцчшщъыьэюя",
+                  "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", CaseMatch::Folded},
+        MatchCase{"folded_plain_latin", "MSab12", "@&|Arial|10|0|clBlack\r\nBuy MILK\r\n", "milk", "Buy MILK",
+                  CaseMatch::Folded},
+        MatchCase{"folded_plain_format_line_still_never_matches", "MSab12", "@&|МОЛОКО|10|0|clBlack\r\nхлеб\r\n",
+                  "молоко", nullptr, CaseMatch::Folded},
+        MatchCase{"folded_plain_other_letters_exact", "MSab12", "@&|Arial|10|0|clBlack\r\nÉCOLE\r\n", "école",
+                  nullptr, CaseMatch::Folded},
+        MatchCase{"folded_formatted_capitals_in_code_page", "MRab12",
+                  kRtfHead + "\\'e4\\'ee\\'ec\\par \\'cc\\'ce\\'cb\\'ce\\'ca\\'ce \\'a8\\'eb\\'ea\\'e0\\par}",
+                  "молоко елка", "МОЛОКО Ёлка", CaseMatch::Folded},
+        MatchCase{"folded_formatted_unicode", "MRab12", kRtfHead + "x\\par \\u1052?\\u1054?\\u1105?\\par}", "мое",
+                  "МОё", CaseMatch::Folded}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // What it won't read it says, but for a file that is gone: there was nothing to miss.
@@ -114,7 +139,7 @@ TEST(SearchDataFileTest, ReadsOnlyRegularFiles)
     for (const auto &[path, code] : cases) {
         SCOPED_TRACE(path.toStdString());
         std::optional<SearchSkip> skipped;
-        EXPECT_FALSE(searchDataFile(path, QStringLiteral("x"), &skipped));
+        EXPECT_FALSE(searchDataFile(path, QStringLiteral("x"), CaseMatch::Exact, &skipped));
         ASSERT_EQ(skipped.has_value(), code != 0);
         if (skipped) {
             EXPECT_EQ(skipped->what, SearchSkip::What::DataFile);
@@ -201,6 +226,48 @@ TEST(MatchingTitlesTest, MatchesExactlyAndKeepsOrder)
     const QStringList titles{"Покупки", "покупки на даче", "Счета", "Старые покупки"};
     EXPECT_EQ(matchingTitles(titles, QStringLiteral("покупки")), (QStringList{"покупки на даче", "Старые покупки"}));
     EXPECT_EQ(matchingTitles(titles, QStringLiteral("ПОКУПКИ")), QStringList());
+    EXPECT_EQ(matchingTitles(titles, QStringLiteral("ПОКУПКИ"), CaseMatch::Folded),
+              (QStringList{"Покупки", "покупки на даче", "Старые покупки"}));
+    EXPECT_EQ(matchingTitles({"Ёж", "ежевика", "Еда"}, QStringLiteral("ёж"), CaseMatch::Folded),
+              (QStringList{"Ёж", "ежевика"}));
+}
+
+// The byte folding agrees with the folding of the text the bytes decode to, at every place: for
+// every character alone, and for bytes that are only partly UTF-8.
+TEST(CaseFoldTest, BytesFoldAsTheirText)
+{
+    auto foldedBytes = [](const QByteArray &in) {
+        QByteArray out(in.size(), '\0');
+        foldUtf8(in, out.data());
+        return out;
+    };
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        ASSERT_EQ(foldedBytes(one.toUtf8()), foldedCase(one).toUtf8()) << "U+" << std::hex << unsigned(c);
+    }
+    // Lead bytes, continuation bytes and letters in any order.
+    const unsigned char alphabet[] = {0xD0, 0xD1, 0x81, 0x91, 0x90, 0x9F, 0xA0, 0xAF, 0xB5, 0x80,
+                                      0xE0, 0xFF, 'A', 'z', 0xC3};
+    quint32 state = 1;
+    for (int run = 0; run < 20000; ++run) {
+        QByteArray bytes;
+        for (int i = 0; i < 8; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes += char(alphabet[(state >> 16) % sizeof alphabet]);
+        }
+        ASSERT_EQ(QString::fromUtf8(foldedBytes(bytes)), foldedCase(QString::fromUtf8(bytes))) << bytes.toHex().toStdString();
+    }
+}
+
+TEST(CaseFoldTest, SearchTextFindsThePlaceInTheOriginal)
+{
+    const SearchText folded(QStringLiteral("ёж"), CaseMatch::Folded);
+    EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж"), 8);
+    EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж", 9), 13);
+    EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж", 16), -1);
+    EXPECT_EQ(SearchText(QStringLiteral("ёж"), CaseMatch::Exact).indexIn(u"Большой ЕЖ и ёж"), 13);
 }
 
 } // namespace
