@@ -9,43 +9,45 @@ QString foldedCase(QStringView text)
     return out;
 }
 
+QString unitsFoldingTo(char16_t unit)
+{
+    QString from(1, QChar(unit));
+    if ((unit >= u'a' && unit <= u'z') || (unit >= 0x0430 && unit <= 0x044F)) // a..z, а..я
+        from += QChar(char16_t(unit - 0x20));
+    else if (unit >= 0x0450 && unit <= 0x045F && unit != 0x0451) // ѐ..џ but ё
+        from += QChar(char16_t(unit - 0x50));
+    if (unit == 0x0435) // е: also Ё and ё
+        from += QStringView(u"\u0401\u0451");
+    return from;
+}
+
 void foldUtf8(QByteArrayView in, char *out)
 {
-    // Every letter folded is ASCII or a two-byte character led by 0xD0 or 0xD1; those lead bytes
-    // never continue another character, so the pair is found wherever it stands.
     const auto *p = reinterpret_cast<const unsigned char *>(in.data());
-    const unsigned char *const end = p + in.size();
-    auto *o = reinterpret_cast<unsigned char *>(out);
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            *o++ = b >= 'A' && b <= 'Z' ? b + 0x20 : b;
-            ++p;
-            continue;
-        }
-        if ((b == 0xD0 || b == 0xD1) && p + 1 < end && (p[1] & 0xC0) == 0x80) {
-            const unsigned char c = p[1];
-            unsigned char lead = b;
-            unsigned char next = c;
-            if ((b == 0xD0 && c == 0x81) || (b == 0xD1 && c == 0x91)) { // Ё, ё
-                lead = 0xD0;
-                next = 0xB5;
-            } else if (b == 0xD0 && c < 0x90) { // Ѐ..Џ
-                lead = 0xD1;
-                next = c + 0x10;
-            } else if (b == 0xD0 && c < 0xA0) { // А..П
-                next = c + 0x20;
-            } else if (b == 0xD0 && c < 0xB0) { // Р..Я
-                lead = 0xD1;
-                next = c - 0x20;
-            }
-            o[0] = lead;
-            o[1] = next;
-            o += 2;
-            p += 2;
-            continue;
-        }
-        *o++ = b;
-        ++p;
+    const qsizetype n = in.size();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char(foldedUtf8Byte(i > 0 ? p[i - 1] : 0, p[i], i + 1 < n ? p[i + 1] : 0));
+}
+
+QByteArray bytesFoldingTo(unsigned char byte)
+{
+    QByteArray from(1, char(byte));
+    auto add = [&from](int b) { from += char(b); };
+    if (byte >= 'a' && byte <= 'z')
+        add(byte - 0x20);
+    else if (byte >= 0xB0 && byte <= 0xBF) // а..п after 0xD0
+        add(byte - 0x20);
+    else if (byte >= 0x80 && byte <= 0x8F) // р..я after 0xD1
+        add(byte + 0x20);
+    else if (byte >= 0x90 && byte <= 0x9F && byte != 0x91) // ѐ..џ after 0xD1
+        add(byte - 0x10);
+    else if (byte == 0xD1)
+        add(0xD0);
+    else if (byte == 0xD0)
+        add(0xD1);
+    if (byte == 0xB5) { // е: also Ё and ё
+        add(0x81);
+        add(0x91);
     }
+    return from;
 }

@@ -26,4 +26,5 @@ private:
     bool m_lineBreak = false; // lines never hold one, so such a text never matches
     bool m_rawSearchDecides = false;
     qsizetype m_rarestByte = 0; // in m_utf8
+    QByteArray m_rareSources;   // the bytes of a file that may stand for it
 };

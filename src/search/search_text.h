@@ -20,7 +20,12 @@ public:
     CaseMatch match() const { return m_match; }
 
 private:
+    bool foldedAt(QStringView haystack, qsizetype start) const;
+
     QString m_text;
     QString m_compared;
     CaseMatch m_match;
+    // With case folded: the place of the compared text's rarest unit, and every unit that folds to it.
+    qsizetype m_rare = 0;
+    QString m_rareSources;
 };

@@ -445,7 +445,8 @@ void SearchWindow::startSearch()
     m_skips->clear();
     m_skips->hide();
     m_view->horizontalScrollBar()->setValue(0);
-    showFound(0);
+    // While it runs, no hit yet is no answer yet.
+    m_status->clear();
     m_worker->start(std::move(request));
 }
 
@@ -455,7 +456,8 @@ void SearchWindow::appendRows(const std::vector<SearchHit> &hits)
 {
     m_results->append(hits, m_running, m_runningText, m_runningMatch);
     m_runningHits += qint64(hits.size());
-    showFound(m_runningHits);
+    if (m_runningHits > 0)
+        showFound(m_runningHits);
 }
 
 void SearchWindow::appendSkips(const std::vector<SearchSkip> &skips)
@@ -473,18 +475,13 @@ void SearchWindow::onFinished(bool stopped)
     m_collectionChoice->setCurrentIndex(-1);
     m_collectionChoice->setEditText(tx(Txt::search_collection_name));
     m_running.clear();
-    // Said only now: while the search runs, no hit yet is no answer yet.
     showFound(m_runningHits);
-    if (m_runningHits == 0)
-        m_status->setText(tx(Txt::nothing_found));
     emit searchFinished(stopped);
 }
 
 void SearchWindow::showFound(qint64 count)
 {
-    m_status->setText(count > 0 ? tx(Txt::search_found).arg(count) : QString());
-    if (count == 0 && !isSearching())
-        m_status->setText(tx(Txt::nothing_found));
+    m_status->setText(count > 0 ? tx(Txt::search_found).arg(count) : tx(Txt::nothing_found));
 }
 
 void SearchWindow::showPreview(int row)

@@ -110,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                   CaseMatch::Folded},
         MatchCase{"folded_plain_format_line_still_never_matches", "MSab12", "@&|МОЛОКО|10|0|clBlack\r\nхлеб\r\n",
                   "молоко", nullptr, CaseMatch::Folded},
+        // The places of the rarest byte in any case, near misses among them, and hits at the ends.
+        MatchCase{"folded_plain_near_misses", "MSab12", "@&|Arial|10|0|clBlack\r\nФ фа ФАЗОТРО фазотрн\r\nфаз ФазоТрон\r\n",
+                  "фазотрон", "фаз ФазоТрон", CaseMatch::Folded},
+        MatchCase{"folded_plain_only_near_misses", "MSab12", "@&|Arial|10|0|clBlack\r\nФАЗОТРО ФАЗОТРН Ф\r\n", "фазотрон",
+                  nullptr, CaseMatch::Folded},
+        MatchCase{"folded_plain_hit_ends_the_file", "MSab12", "@&|Arial|10|0|clBlack\r\nхлеб ФАЗОТРОН", "Фазотрон",
+                  "хлеб ФАЗОТРОН", CaseMatch::Folded},
+        MatchCase{"folded_plain_hit_starts_the_line", "MSab12", "@&|Arial|10|0|clBlack\r\nЁЖ", "еж", "ЁЖ",
+                  CaseMatch::Folded},
         MatchCase{"folded_plain_other_letters_exact", "MSab12", "@&|Arial|10|0|clBlack\r\nÉCOLE\r\n", "école",
                   nullptr, CaseMatch::Folded},
         MatchCase{"folded_formatted_capitals_in_code_page", "MRab12",
@@ -261,6 +270,26 @@ TEST(CaseFoldTest, BytesFoldAsTheirText)
     }
 }
 
+// Every byte that folds to a byte in some surroundings is among the bytes said to fold to it, so
+// that looking for those alone misses no place of a folded text.
+TEST(CaseFoldTest, EveryByteFoldingToAByteIsKnown)
+{
+    for (int to = 0; to < 256; ++to) {
+        const QByteArray sources = bytesFoldingTo(uchar(to));
+        ASSERT_TRUE(sources.contains(char(to)));
+        ASSERT_LE(sources.size(), 4);
+    }
+    for (int before = 0; before < 256; ++before) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (int after = 0; after < 256; ++after) {
+                const unsigned char to = foldedUtf8Byte(uchar(before), uchar(byte), uchar(after));
+                if (to != byte && !bytesFoldingTo(to).contains(char(byte)))
+                    FAIL() << std::hex << before << " " << byte << " " << after << " folds to " << int(to);
+            }
+        }
+    }
+}
+
 TEST(CaseFoldTest, SearchTextFindsThePlaceInTheOriginal)
 {
     const SearchText folded(QStringLiteral("ёж"), CaseMatch::Folded);
@@ -268,6 +297,36 @@ TEST(CaseFoldTest, SearchTextFindsThePlaceInTheOriginal)
     EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж", 9), 13);
     EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж", 16), -1);
     EXPECT_EQ(SearchText(QStringLiteral("ёж"), CaseMatch::Exact).indexIn(u"Большой ЕЖ и ёж"), 13);
+
+    // Against folding all of the haystack: every place, from every start, in texts of letters
+    // that fold alike.
+    const QString alphabet = QStringLiteral("еЕёЁжЖaA ");
+    quint32 state = 7;
+    auto text = [&](int length) {
+        QString out;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            out += alphabet.at((state >> 16) % alphabet.size());
+        }
+        return out;
+    };
+    for (int run = 0; run < 3000; ++run) {
+        const QString needle = text(1 + run % 3);
+        const QString haystack = text(run % 12);
+        const SearchText searched(needle, CaseMatch::Folded);
+        for (qsizetype from = 0; from <= haystack.size(); ++from) {
+            ASSERT_EQ(searched.indexIn(haystack, from), foldedCase(haystack).indexOf(foldedCase(needle), from))
+                << needle.toStdString() << " in " << haystack.toStdString() << " from " << from;
+        }
+    }
+}
+
+TEST(CaseFoldTest, EveryUnitFoldingToAUnitIsKnown)
+{
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const char16_t to = foldedUnit(char16_t(c));
+        ASSERT_TRUE(unitsFoldingTo(to).contains(QChar(char16_t(c)))) << std::hex << unsigned(c);
+    }
 }
 
 } // namespace

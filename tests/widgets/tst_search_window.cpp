@@ -674,7 +674,12 @@ private slots:
         QCOMPARE(inText.caseMatch(), CaseMatch::Folded);
         clickCheck(w->matchCaseCheck());
         QCOMPARE(inText.caseMatch(), CaseMatch::Exact);
+        // The last search's count goes as the next starts: no hit yet is no answer yet.
+        QString saidAtStart = QStringLiteral("never started");
+        connect(&w->worker(), &SearchWorker::started, this, [&] { saidAtStart = w->statusLabel()->text(); });
         QVERIFY(search(w, QStringLiteral("ЕЛКА")));
+        disconnect(&w->worker(), &SearchWorker::started, this, nullptr);
+        QCOMPARE(saidAtStart, QString());
         QCOMPARE(rowCount(grid), 4);
         QCOMPARE(row(grid, 3).at(1), QStringLiteral("ЕЛКА здесь"));
         QCOMPARE(w->statusLabel()->text(), QStringLiteral("Найдено: 1"));
