@@ -27,6 +27,15 @@ constexpr std::array<bool, 256> makeSpecial()
 }
 constexpr std::array<bool, 256> kSpecial = makeSpecial();
 
+// Bytes that a run of text cannot take as a character of the page: the three RTF specials.
+constexpr std::array<bool, 256> makeRunBreak()
+{
+    std::array<bool, 256> t{};
+    t['\\'] = t['{'] = t['}'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kRunBreak = makeRunBreak();
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -51,6 +60,9 @@ int escapedByte(const char *p, const char *end)
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
+// What appendUnit leaves out: control codes other than the tab.
+bool isDroppedUnit(char16_t c) { return c < 0x20 && c != u'\t'; }
+
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -73,6 +85,27 @@ void setFlag(std::uint8_t &flags, std::uint8_t flag, bool on)
 }
 
 bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
+// A control word's numeric parameter and the space that may end it; returns what follows.
+[[gnu::always_inline]] inline const char *readParameter(const char *p, const char *end, bool &hasParam, int &param)
+{
+    bool negative = false;
+    long long value = 0;
+    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
+        negative = true;
+        ++p;
+    }
+    while (p < end && isDigit(*p)) {
+        hasParam = true;
+        if (value < 1'000'000'000LL)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p < end && *p == ' ')
+        ++p;
+    param = int(std::clamp(negative ? -value : value, -2'000'000'000LL, 2'000'000'000LL));
+    return p;
+}
 
 } // namespace
 
@@ -224,21 +257,8 @@ const char *RtfParser::controlWord(const char *p, const char *end)
     const std::string_view name(nameStart, std::size_t(p - nameStart));
 
     bool hasParam = false;
-    bool negative = false;
-    long long value = 0;
-    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
-        negative = true;
-        ++p;
-    }
-    while (p < end && isDigit(*p)) {
-        hasParam = true;
-        if (value < 1'000'000'000LL)
-            value = value * 10 + (*p - '0');
-        ++p;
-    }
-    if (p < end && *p == ' ')
-        ++p;
-    const int param = int(std::clamp(negative ? -value : value, -2'000'000'000LL, 2'000'000'000LL));
+    int param = 0;
+    p = readParameter(p, end, hasParam, param);
 
     const RtfControlWords::Word *word =
         name.size() <= kMaxWordLength ? RtfControlWords::find(name) : nullptr;
@@ -281,8 +301,13 @@ const char *RtfParser::controlWord(const char *p, const char *end)
             return p;
         }
     }
-    if (word)
-        runWord(*word, hasParam, param);
+    if (!word)
+        return p;
+    runWord(*word, hasParam, param);
+    // The characters that follow, and their fallbacks, are taken in one run.
+    if (word->kind == Kind::Unicode && acceptsText() && !isDroppedUnit(char16_t(param & 0xFFFF))
+        && !currentCodePage()->isMultiByte())
+        return singleByteTextRun(startText(), p, end);
     return p;
 }
 
@@ -707,26 +732,49 @@ const char *RtfParser::textRun(const char *p, const char *end)
     }
 }
 
-// The same for a single-byte page, where each byte or escape is one table lookup. The characters
-// go to a local buffer first: growing the run's string a character at a time costs more than the
-// lookup itself. A byte that gives no character is written too and taken out afterwards, so that
-// where a character goes never waits for the lookup of the one before.
+// The same for a single-byte page, where each byte or escape is one table lookup, and for the
+// characters written as \uN with their fallbacks, as most writers put everything outside ASCII.
+// The characters go to a local buffer first: growing the run's string a character at a time costs
+// more than the lookup itself. A byte that gives no character is written too and taken out
+// afterwards, so that where a character goes never waits for the lookup of the one before.
+// Control codes are taken too: the page gives them no character, and a tab is a tab.
+// The run may start inside a fallback, after the \uN that ends the control word before it.
 const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, const char *end)
 {
     constexpr std::ptrdiff_t kChunk = 1024;
     char16_t buffer[kChunk];
+    int fallback = m_fallbackLeft;
+    bool surrogates = false;
     for (;;) {
-        // Every byte or escape begun before stop gives at most one character.
-        const char *stop = p + std::min(kChunk, end - p);
+        if (fallback > 0) {
+            p = skipFallback(p, end, fallback);
+            if (fallback > 0)
+                break;
+        }
+        // Every token begun before stop gives at most one character and takes at least a byte.
+        const char *const stop = p + std::min(kChunk, end - p);
         char16_t *out = buffer;
         bool none = false;
         while (p < stop) {
             const auto b = static_cast<unsigned char>(*p);
             int byte = b;
-            if (kSpecial[b]) {
+            if (kRunBreak[b]) {
                 byte = b == '\\' ? escapedByte(p, end) : -1;
-                if (byte < 0)
-                    break;
+                if (byte < 0) {
+                    if (b != '\\')
+                        break;
+                    const Token t = otherToken(cp, p, end);
+                    if (t.next == p)
+                        break;
+                    p = t.next;
+                    *out++ = t.character;
+                    none = none || t.character == 0;
+                    surrogates = surrogates || t.surrogate;
+                    fallback = t.fallback;
+                    if (t.fallback > 0)
+                        break;
+                    continue;
+                }
                 p += 3;
             }
             ++p;
@@ -737,9 +785,70 @@ const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, c
         if (none)
             out = std::remove(buffer, out, u'\0');
         m_text.append(buffer, std::size_t(out - buffer));
-        if (p < stop || p == end)
-            return p;
+        if (p < stop || p == end || fallback > 0)
+            break;
     }
+    m_fallbackLeft = fallback;
+    m_textHasSurrogates = m_textHasSurrogates || surrogates;
+    return p;
+}
+
+// What else a run takes at a backslash: a \uN and what stands for it after, and the escaped
+// specials: one character (0 for none) and what follows, which is p when it takes nothing. Its
+// fallback is above 0 when the run cannot take the rest of what stands for the character.
+RtfParser::Token RtfParser::otherToken(const RtfCodePage *cp, const char *p, const char *end) const
+{
+    Token t{p};
+    if (end - p < 2)
+        return t;
+    const char symbol = p[1];
+    if (symbol == '\\' || symbol == '{' || symbol == '}') {
+        t.character = cp->character(static_cast<unsigned char>(symbol));
+        t.next = p + 2;
+        return t;
+    }
+    if (symbol != 'u' || end - p < 3 || !(isDigit(p[2]) || (p[2] == '-' && end - p > 3 && isDigit(p[3]))))
+        return t;
+    bool hasParam = false;
+    int param = 0;
+    p = readParameter(p + 2, end, hasParam, param);
+    char16_t unit = char16_t(param & 0xFFFF);
+    if (unit == u'\u2028' || unit == u'\u2029')
+        unit = m_lineBreak;
+    else if (isDroppedUnit(unit))
+        unit = 0;
+    t.character = unit;
+    t.surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    int fallback = m_stack.back().unicodeSkip;
+    // Most often one escape stands for it.
+    if (fallback == 1 && escapedByte(p, end) >= 0) {
+        t.next = p + 4;
+        return t;
+    }
+    t.next = skipFallback(p, end, fallback);
+    t.fallback = std::uint8_t(fallback);
+    return t;
+}
+
+// Skips what stands for the character just read, left of it: escapes and plain bytes, each one,
+// and control codes, none. Stops at anything else with left as it is, to be read the slow way.
+const char *RtfParser::skipFallback(const char *p, const char *end, int &left)
+{
+    while (left > 0 && p < end) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x20) {
+            ++p;
+        } else if (!kRunBreak[b]) {
+            ++p;
+            --left;
+        } else if (escapedByte(p, end) >= 0) {
+            p += 4;
+            --left;
+        } else {
+            break;
+        }
+    }
+    return p;
 }
 
 // Byte text is about to come: the code page it is in.
