@@ -63,6 +63,12 @@ int escapedByte(const char *p, const char *end)
 // What appendUnit leaves out: control codes other than the tab.
 bool isDroppedUnit(char16_t c) { return c < 0x20 && c != u'\t'; }
 
+// A unit that stands for itself in the text: no control code, line separator or surrogate.
+bool isPlainUnit(unsigned u)
+{
+    return (u >= 0x20 && u < 0xD800 && u - 0x2028 > 1) || (u >= 0xE000 && u <= 0xFFFF);
+}
+
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -743,6 +749,7 @@ const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, c
 {
     constexpr std::ptrdiff_t kChunk = 1024;
     char16_t buffer[kChunk];
+    const int skip = top().unicodeSkip;
     int fallback = m_fallbackLeft;
     bool surrogates = false;
     for (;;) {
@@ -755,32 +762,77 @@ const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, c
         const char *const stop = p + std::min(kChunk, end - p);
         char16_t *out = buffer;
         bool none = false;
+        // Up to here an escape can be read without a look at the end.
+        const char *const ahead = end - p >= 4 ? std::min(stop, end - 3) : p;
         while (p < stop) {
+            if (p < ahead && p[0] == '\\' && p[1] == '\'') {
+                const int high = hexValue(p[2]);
+                const int low = hexValue(p[3]);
+                if ((high | low) >= 0) {
+                    const char16_t c = cp->character(static_cast<unsigned char>(high * 16 + low));
+                    none = none || c == 0;
+                    *out++ = c;
+                    p += 4;
+                    continue;
+                }
+            }
             const auto b = static_cast<unsigned char>(*p);
-            int byte = b;
-            if (kRunBreak[b]) {
-                byte = b == '\\' ? escapedByte(p, end) : -1;
-                if (byte < 0) {
-                    if (b != '\\')
-                        break;
-                    const Token t = otherToken(cp, p, end);
-                    if (t.next == p)
-                        break;
-                    p = t.next;
-                    *out++ = t.character;
-                    none = none || t.character == 0;
-                    surrogates = surrogates || t.surrogate;
-                    fallback = t.fallback;
-                    if (t.fallback > 0)
+            if (!kRunBreak[b]) {
+                const char16_t c = cp->character(b);
+                none = none || c == 0;
+                *out++ = c;
+                ++p;
+                continue;
+            }
+            // Only an escape near the end, a \uN or an escaped special goes on; most often a
+            // word or a group ends the run.
+            if (b != '\\' || end - p < 2)
+                break;
+            const char symbol = p[1];
+            if (symbol == '\'') {
+                const int byte = escapedByte(p, end);
+                if (byte < 0)
+                    break;
+                const char16_t c = cp->character(static_cast<unsigned char>(byte));
+                none = none || c == 0;
+                *out++ = c;
+                p += 4;
+                continue;
+            }
+            if (symbol == 'u') {
+                // The common form, taken here in few steps: a character of up to five digits
+                // that needs no second look, and one escape for it.
+                const char *q = p + 2;
+                unsigned value = 0;
+                const char *const last = q + std::min<std::ptrdiff_t>(5, end - q);
+                for (; q < last && isDigit(*q); ++q)
+                    value = value * 10 + unsigned(*q - '0');
+                if (q > p + 2 && (q == end || !isDigit(*q)) && isPlainUnit(value)) {
+                    q += q < end && *q == ' ';
+                    *out++ = char16_t(value);
+                    if (skip == 1 && escapedByte(q, end) >= 0) {
+                        p = q + 4;
+                        continue;
+                    }
+                    fallback = skip;
+                    p = skipFallback(q, end, fallback);
+                    if (fallback > 0)
                         break;
                     continue;
                 }
-                p += 3;
+            } else if (isLetter(symbol)) {
+                break;
             }
-            ++p;
-            const char16_t c = cp->character(static_cast<unsigned char>(byte));
-            none = none || c == 0;
-            *out++ = c;
+            const Token t = otherToken(cp, p, end);
+            if (t.next == p)
+                break;
+            p = t.next;
+            *out++ = t.character;
+            none = none || t.character == 0;
+            surrogates = surrogates || t.surrogate;
+            fallback = t.fallback;
+            if (t.fallback > 0)
+                break;
         }
         if (none)
             out = std::remove(buffer, out, u'\0');
@@ -809,9 +861,21 @@ RtfParser::Token RtfParser::otherToken(const RtfCodePage *cp, const char *p, con
     }
     if (symbol != 'u' || end - p < 3 || !(isDigit(p[2]) || (p[2] == '-' && end - p > 3 && isDigit(p[3]))))
         return t;
-    bool hasParam = false;
-    int param = 0;
-    p = readParameter(p + 2, end, hasParam, param);
+    // Five digits hold every unit: longer numbers go the way of other words, which clamps them.
+    const char *q = p + 2;
+    const bool negative = *q == '-';
+    q += negative;
+    unsigned value = unsigned(*q++ - '0');
+    for (const char *const last = std::min(end, q + 4); q < last && isDigit(*q); ++q)
+        value = value * 10 + unsigned(*q - '0');
+    int param = negative ? -int(value) : int(value);
+    if (q < end && isDigit(*q)) {
+        bool hasParam = false;
+        q = readParameter(p + 2, end, hasParam, param);
+    } else if (q < end && *q == ' ') {
+        ++q;
+    }
+    p = q;
     char16_t unit = char16_t(param & 0xFFFF);
     if (unit == u'\u2028' || unit == u'\u2029')
         unit = m_lineBreak;

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(UnicodeInText, RtfTextTest, ::testing::Values(
     TextCase{"FallbacksOfEveryKind", rtf("a\\u1055?b\\u1056\\'3fc\\u1057 dd"), "aПbРcСd\n"},
     TextCase{"LineEndsDoNotCount", rtf("a\\u1055\r\n\\'3fb\\u1056\n?c"), "aПbРc\n"},
     TextCase{"ParametersAsWordsHaveThem",
-             rtf("a\\u-10179?\\u-9047?b\\u99999999999?c\\u-99999999999?d"), "a💩b鐀c氀d\n"},
+             rtf("a\\u-10179?\\u-9047?b\\u99999999999?c\\u-99999999999?d\\u1055000?e"), "a💩b鐀c氀d\u1918e\n"},
     TextCase{"LineSeparatorAndControlCodes", rtf("a\\u8233?b\\u9?c\\u13?d\\u0?e"), "a\nb\tcde\n"},
     TextCase{"LoneSurrogateInText", rtf("a\\u-10240?b"), "a\xEF\xBF\xBD" "b\n"},
     TextCase{"FallbackCutByAWord", rtf("\\uc2 a\\u1055?\\b x\\b0 y"), "aПxy\n"},
