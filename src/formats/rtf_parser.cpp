@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Kind = RtfControlWords::Kind;
@@ -49,6 +53,34 @@ constexpr std::array<signed char, 256> makeHex()
 constexpr std::array<signed char, 256> kHex = makeHex();
 
 int hexValue(char c) { return kHex[static_cast<unsigned char>(c)]; }
+
+#if defined(__SSE2__)
+// Four escapes at p, \'hh\'hh\'hh\'hh, as the four bytes they stand for, first in the lowest
+// place; -1 when the sixteen bytes are anything else. A note written as RichEdit writes it is
+// mostly escapes, a word's letters one after another, and this takes four in the steps of one.
+std::int64_t fourEscapes(const char *p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i marks = _mm_setr_epi8('\\', '\'', 0, 0, '\\', '\'', 0, 0, '\\', '\'', 0, 0, '\\', '\'', 0, 0);
+    const int marked = _mm_movemask_epi8(_mm_cmpeq_epi8(v, marks)) & 0x3333;
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+    const int hex = _mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) & 0xCCCC;
+    if ((marked | hex) != 0xFFFF)
+        return -1;
+    // Each escape's digits as the two high bytes of its 32 bits: the byte is high * 16 + low.
+    const __m128i value = _mm_or_si128(_mm_and_si128(isDigit, digit),
+                                       _mm_andnot_si128(isDigit, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+    const __m128i digits = _mm_srli_epi32(value, 16);
+    const __m128i high = _mm_slli_epi32(_mm_and_si128(digits, _mm_set1_epi32(0xF)), 4);
+    const __m128i low = _mm_and_si128(_mm_srli_epi32(digits, 8), _mm_set1_epi32(0xF));
+    const __m128i bytes = _mm_or_si128(high, low);
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    return std::uint32_t(_mm_cvtsi128_si32(packed));
+}
+#endif
 
 // A \'hh escape at p (which points at its backslash); its byte, or -1.
 int escapedByte(const char *p, const char *end)
@@ -748,7 +780,7 @@ const char *RtfParser::textRun(const char *p, const char *end)
 const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, const char *end)
 {
     constexpr std::ptrdiff_t kChunk = 1024;
-    char16_t buffer[kChunk];
+    char16_t buffer[kChunk + 4];  // four escapes may start before the chunk's end
     const int skip = top().unicodeSkip;
     int fallback = m_fallbackLeft;
     bool surrogates = false;
@@ -764,8 +796,25 @@ const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, c
         bool none = false;
         // Up to here an escape can be read without a look at the end.
         const char *const ahead = end - p >= 4 ? std::min(stop, end - 3) : p;
+        const char *const wide = end - p >= 16 ? std::min(stop, end - 15) : p;  // and four
+        // Four escapes are looked for where a word starts, and no more in a word once fewer stand.
+        bool four = true;
         while (p < stop) {
             if (p < ahead && p[0] == '\\' && p[1] == '\'') {
+#if defined(__SSE2__)
+                if (four && p < wide) {
+                    if (const std::int64_t bytes = fourEscapes(p); bytes >= 0) {
+                        for (int i = 0; i < 4; ++i) {
+                            const char16_t c = cp->character(static_cast<unsigned char>(bytes >> (8 * i)));
+                            none = none || c == 0;
+                            *out++ = c;
+                        }
+                        p += 16;
+                        continue;
+                    }
+                    four = false;
+                }
+#endif
                 const int high = hexValue(p[2]);
                 const int low = hexValue(p[3]);
                 if ((high | low) >= 0) {
@@ -782,6 +831,7 @@ const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, c
                 none = none || c == 0;
                 *out++ = c;
                 ++p;
+                four = true;
                 continue;
             }
             // Only an escape near the end, a \uN or an escaped special goes on; most often a

@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Charsets, RtfTextTest, ::testing::Values(
              "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Times;}}\\f0\\'c0}", "А\n"},
     TextCase{"UnknownCodePageIs1252", "{\\rtf1\\ansi\\ansicpg0 \\'e9}", "é\n"},
     TextCase{"Raw8BitBytes", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8}", "При\n"},
+    TextCase{"EscapesAmongWhatLooksLikeThem",
+             "{\\rtf1\\ansi\\ansicpg1251 \\'e0\\'E0\\'e0\\'eg\\'e0\\'e0\\'e0\\'g0\\'e0\\'e0\\'e0\\\\'e0\\'e0\\'e0\\'e0\\'e0 "
+             "\\'e0\\'e0\\'e0\\\\'e0 \\'e0\\'e0\\'e0\\'e0}",
+             "аааegаааg0ааа\\'e0аааа ааа\\'e0 аааа\n"},
     TextCase{"RawDoubleBytes", withFont("\\fcharset128", "\x82\xa0"), "あ\n"},
     TextCase{"SwitchingFonts",
              "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset161 B;}}\\f0\\'e0\\f1\\'e1\\f0\\'e0}",
@@ -268,6 +272,31 @@ INSTANTIATE_TEST_SUITE_P(Runs, RtfFormatTest, ::testing::Values(
     FormatCase{"NoChangeNoNewRun", formatted("a\\b0\\f0 b{\\i0 c}"), {"abc|Arial|12||"}},
     FormatCase{"NoFontTable", "{\\rtf1 a}", {"a||12||"}},
     FormatCase{"DefaultFont", "{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}a}", {"a|B|12||"}}));
+
+// The text handed over in pieces is the whole text, in its order, each piece ending on a whole
+// character: runs of a few words, paragraph ends, and a run longer than any piece.
+TEST(RtfPlainTextPiecesTest, JoinedTheyAreTheWholeText)
+{
+    QByteArray shortRuns;
+    for (int i = 0; i < 20000; ++i)
+        shortRuns += i % 3 ? "\\b a\\'e0\\u-10179?\\u-9047? \\b0 bc" : "\\par ";
+    const QByteArray longRun = "\\ansicpg1251 x" + QByteArray("\\'e0\\u1041?").repeated(150000) + "y";
+    // Runs of sixteen that fill a piece to the last place before a paragraph ends.
+    const QByteArray fullPiece = QByteArray("\\b aaaaaaaaaaaaaaaa\\b0 bbbbbbbbbbbbbbbb").repeated(2048) + "\\par z";
+    for (const QByteArray &body : {shortRuns, longRun, shortRuns + longRun + shortRuns, fullPiece}) {
+        const QByteArray input = rtf(body);
+        QString joined;
+        int pieces = 0;
+        rtfToPlainText(input, [&](QStringView piece) {
+            ++pieces;
+            EXPECT_FALSE(piece.isEmpty());
+            EXPECT_FALSE(piece.back().isHighSurrogate());
+            joined += piece;
+        });
+        EXPECT_GE(pieces, 2);
+        EXPECT_TRUE(joined == rtfToPlainText(input).text) << "of " << body.size() << " bytes";
+    }
+}
 
 TEST(RtfReaderTest, KeepsParagraphAlignment)
 {
