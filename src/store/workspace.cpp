@@ -7,6 +7,7 @@
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
+#include "store/empty_pane_hint.h"
 #include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
 #include "store/outside_changes.h"
@@ -59,6 +60,8 @@ void Workspace::setPanes(QWidget *treeArea, QWidget *dataArea)
 {
     m_treeArea = treeArea;
     m_dataArea = dataArea;
+    if (dataArea)
+        new EmptyPaneHint(*this, dataArea);
 }
 
 QWidget *Workspace::dataArea() const { return m_dataArea; }
