@@ -944,8 +944,8 @@ RtfParser::Token RtfParser::otherToken(const RtfCodePage *cp, const char *p, con
     return t;
 }
 
-// Skips what stands for the character just read, left of it: escapes and plain bytes, each one,
-// and control codes, none. Stops at anything else with left as it is, to be read the slow way.
+// Skips as much as is left of what stands for the character just read: escapes and plain bytes
+// count one each, control codes none. Stops at anything else, to be read the slow way.
 const char *RtfParser::skipFallback(const char *p, const char *end, int &left)
 {
     while (left > 0 && p < end) {
