@@ -16,6 +16,7 @@
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
+#include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -116,9 +117,9 @@ int main(int argc, char **argv)
             ws.markDataChanged(viewer);
         }
         if (steps % 50 == 0) {
-            TreeNode *section = ws.model().addSection();
+            TreeNode *section = ws.treeUndo().addSection();
             ws.writeTreeFile();
-            ws.model().removeNode(section);
+            ws.treeUndo().deleteNode(section);
             ws.writeTreeFile();
         }
         dialogs.clear();

@@ -50,7 +50,7 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
     // The selection of the old tree goes first, so that no handler sees nodes being replaced.
     const QSignalBlocker quiet(tree->selectionModel());
     tree->setCurrentIndex(QModelIndex());
-    m_workspace.model().clear();
+    document.clearTree();
     emit treeShown();
 
     const QString path = document.treeFilePath();

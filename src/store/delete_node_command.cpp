@@ -1,5 +1,6 @@
 #include "store/delete_node_command.h"
 
+#include "model/document/tree_edits.h"
 #include "model/tree_node.h"
 #include "store/data_file_keeper.h"
 #include "store/workspace.h"
@@ -27,14 +28,14 @@ TreeNode *DeleteNodeCommand::apply(bool)
     if (taken || m_fileBack)
         m_bytes = std::move(taken);
     m_viewers = m_workspace.viewers().takeSubtree(m_node);
-    m_subtree = m_workspace.model().detachNode(m_node);
+    m_subtree = edits().detachNode(m_node);
     m_workspace.document().setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());
     return m_place.parent;
 }
 
 TreeNode *DeleteNodeCommand::revert()
 {
-    m_workspace.model().insertNode(m_place.parent, m_place.row, std::move(m_subtree));
+    edits().insertNode(m_place.parent, m_place.row, std::move(m_subtree));
     m_workspace.viewers().putBack(std::exchange(m_viewers, {}));
     m_fileBack = DataFileKeeper::putBack(m_workspace, m_file, m_bytes);
     m_workspace.document().setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());

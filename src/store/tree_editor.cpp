@@ -51,7 +51,7 @@ void TreeEditor::run(TreeCommand command)
         break;
     case TreeCommand::Cut:
         if (node)
-            m_workspace.model().cut(node);
+            m_workspace.document().cut(node);
         break;
     case TreeCommand::Paste:
         if (node && m_workspace.model().cutNode()) {

@@ -109,7 +109,7 @@ void Workspace::dropTree()
         const QSignalBlocker quiet(tree->selectionModel());
         tree->setCurrentIndex(QModelIndex());
     }
-    model().clear();
+    m_document.clearTree();
     m_outsideChanges->stopWatching();
     tree->hide();
     m_tree = nullptr;
