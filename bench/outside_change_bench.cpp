@@ -144,7 +144,7 @@ void BM_OutsideWriteUntilShown(benchmark::State &state)
         }
     }
     state.counters["slowest_ms"] = double(slowestMs);
-    state.counters["watches"] = double(workspace.outsideChanges().watchedFolders().size());
+    state.counters["watches"] = double(window.outsideChanges().watchedFolders().size());
 
     const qint64 before = cpuMicroseconds();
     QEventLoop idle;

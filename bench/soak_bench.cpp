@@ -117,9 +117,9 @@ int main(int argc, char **argv)
             ws.markDataChanged(viewer);
         }
         if (steps % 50 == 0) {
-            TreeNode *section = ws.treeUndo().addSection();
+            TreeNode *section = window.treeUndo().addSection();
             ws.writeTreeFile();
-            ws.treeUndo().deleteNode(section);
+            window.treeUndo().deleteNode(section);
             ws.writeTreeFile();
         }
         dialogs.clear();
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
             nextMinute += 60000;
         }
     }
-    ws.nodeData().savePendingChanges();
+    window.nodeData().savePendingChanges();
     if (perMinute.size() >= 2) {
         const double first = perMinute.front();
         const double last = perMinute.back();

@@ -252,7 +252,7 @@ void BM_SavePlainText10MB(benchmark::State &state)
     while (PlainTextFill::isFilling(w.form->workspace().plainViewer()))
         QApplication::processEvents();
     for (auto _ : state)
-        w.form->workspace().nodeData().saveSelectedNodeData();
+        w.form->nodeData().saveSelectedNodeData();
     state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
 }
 BENCHMARK(BM_SavePlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime();

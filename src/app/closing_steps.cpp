@@ -18,7 +18,7 @@ bool ClosingSteps::run(bool layoutChanged, QSize windowSize, int paneWidth)
             saved = false;
         }
     }
-    saved = workspace.nodeData().savePendingChanges() && saved;
+    saved = nodeData.savePendingChanges() && saved;
     // After a failure the user may stay and save the collection elsewhere; nothing is dropped.
     return saved || collections.confirmDropUnsaved();
 }

@@ -3,6 +3,7 @@
 #include <QSize>
 
 class CollectionCommands;
+class NodeDataStore;
 class Workspace;
 struct SettingsFile;
 struct SettingsWindowFields;
@@ -12,6 +13,7 @@ struct SettingsWindowFields;
 struct ClosingSteps {
     Workspace &workspace;
     CollectionCommands &collections;
+    NodeDataStore &nodeData;
     // The fields of the open settings window; none while it is closed.
     const SettingsWindowFields *settingsWindowFields = nullptr;
 

@@ -42,13 +42,13 @@ CommandHandler::Route isAny(std::initializer_list<ImageButton *> buttons, std::f
 } // namespace
 
 CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
-                               CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent)
+                               NodeDataStore &nodeData, TreeEditor &treeEditor, CollectionCommands &collections,
+                               NodeDataCommands &dataCommands, QObject *parent)
     : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_collections(collections),
       m_textSearch(std::make_unique<TextSearch>(workspace, *bars.findup, *bars.findc)),
       m_printers(std::make_unique<LazyPrinterService>())
 {
     const MainWindowBars &b = bars;
-    Workspace *w = &workspace;
     // The order is the routing order; routes of other windows join in place as they appear.
     m_routes = {
         is(b.find, [this](ImageButton *) { openSearchWindow(); }),
@@ -56,8 +56,8 @@ CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Work
         is(b.findup, [this](ImageButton *) { m_textSearch->findUp(); }),
         is(b.findc, [this](ImageButton *) { m_textSearch->findDown(); }),
         is(b.opSp, [&collections](ImageButton *) { collections.returnToCollectionList(); }),
-        is(b.setData, [w, box = b.dataKindBox](ImageButton *) { w->treeEditor().setNodeData(DataKind(box->currentIndex())); }),
-        is(b.writeDat, [w](ImageButton *) { w->nodeData().saveSelectedNodeData(); }),
+        is(b.setData, [&treeEditor, box = b.dataKindBox](ImageButton *) { treeEditor.setNodeData(DataKind(box->currentIndex())); }),
+        is(b.writeDat, [&nodeData](ImageButton *) { nodeData.saveSelectedNodeData(); }),
         is(b.writeDatOut, [&dataCommands](ImageButton *) { dataCommands.exportNodeData(); }),
         is(b.fontText, [this](ImageButton *) { fontCommand(); }),
         isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ImageButton *button) { textCommand(button); }),

@@ -12,11 +12,13 @@
 class ImageButton;
 class CollectionCommands;
 class NodeDataCommands;
+class NodeDataStore;
 class QKeySequence;
 class PrinterService;
 class PrintWindow;
 class SearchWindow;
 class TextSearch;
+class TreeEditor;
 class QWidget;
 class Workspace;
 struct MainWindowBars;
@@ -31,8 +33,9 @@ public:
         std::function<void(ImageButton *)> action;
     };
 
-    CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
-                   CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent = nullptr);
+    CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace, NodeDataStore &nodeData,
+                   TreeEditor &treeEditor, CollectionCommands &collections, NodeDataCommands &dataCommands,
+                   QObject *parent = nullptr);
     ~CommandHandler() override;
 
     void handle(ImageButton *button);

@@ -21,7 +21,11 @@
 #include "platform/qt/screen_metrics.h"
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
+#include "store/collection_tree.h"
 #include "store/node_data_commands.h"
+#include "store/node_data_store.h"
+#include "store/outside_changes.h"
+#include "store/tree_editor.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
@@ -107,9 +111,14 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_document = std::make_unique<CollectionDocument>();
     m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_notice);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
-    m_collections = std::make_unique<CollectionCommands>(*m_workspace);
+    m_nodeData = std::make_unique<NodeDataStore>(*m_workspace);
+    m_treeUndo = std::make_unique<TreeUndo>(*m_workspace);
+    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo);
+    m_outsideChanges = std::make_unique<OutsideChanges>(*m_workspace, *m_nodeData);
+    connectTree();
+    m_collections = std::make_unique<CollectionCommands>(*m_workspace, *m_nodeData);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
-    m_conflicts = std::make_unique<ConflictTracker>(*m_workspace);
+    m_conflicts = std::make_unique<ConflictTracker>(*m_workspace, *m_outsideChanges);
     // Said without taking the focus; its button opens the list.
     connect(m_conflicts.get(), &ConflictTracker::copiesFound, this, [this](int count) {
         m_notice->showNotice(tx(Txt::conflicts_found).arg(count), tx(Txt::warning_title), true, QString(), false);
@@ -121,9 +130,10 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     });
     connectWorkspace();
     // The tree's own keys: the menu shows them and offers the steps while there is one to take.
-    m_editMenu->addActions({m_workspace->treeUndo().undoAction(), m_workspace->treeUndo().redoAction()});
+    m_editMenu->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
     showDataKind(DataKind::None); // no data is shown before a collection is opened
-    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_collections, *m_dataCommands);
+    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_nodeData, *m_treeEditor, *m_collections,
+                                                  *m_dataCommands);
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
@@ -144,6 +154,23 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::connectTree()
+{
+    Workspace *w = m_workspace.get();
+    connect(w, &Workspace::currentNodeChanged, this,
+            [this](TreeNode *from, TreeNode *to) { m_nodeData->showNodeData(from, to); });
+    connect(w, &Workspace::treeCommandRequested, this, [this](TreeCommand command) { m_treeEditor->run(command); });
+    connect(w, &Workspace::treeMade, this, [this](CollectionTree *tree) {
+        tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
+        m_outsideChanges->watchCollection();
+    });
+    connect(w, &Workspace::treeDropped, m_outsideChanges.get(), &OutsideChanges::stopWatching);
+    connect(m_document.get(), &CollectionDocument::folderChanged, m_outsideChanges.get(), [this] {
+        if (m_workspace->tree())
+            m_outsideChanges->watchCollection();
+    });
+}
 
 void MainWindow::connectWorkspace()
 {
@@ -216,7 +243,7 @@ SettingsWindow *MainWindow::settingsWindow() const { return m_settingsWindow; }
 void MainWindow::openConflictsWindow()
 {
     if (!m_conflictsWindow)
-        m_conflictsWindow = new ConflictsWindow(*m_workspace, *m_collections, *m_conflicts, this);
+        m_conflictsWindow = new ConflictsWindow(*m_workspace, *m_nodeData, *m_treeUndo, *m_collections, *m_conflicts, this);
     m_conflictsWindow->show();
     m_conflictsWindow->raise();
 }
@@ -305,7 +332,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A close event comes accepted: a step that throws must leave the window, and what it could
     // not save, on screen.
     event->ignore();
-    ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
+    ClosingSteps steps{*m_workspace, *m_collections, *m_nodeData, typed ? &*typed : nullptr};
     if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();
         emit closed();

@@ -17,10 +17,14 @@ class Dialogs;
 class ExampleNotebook;
 class ExchangeCommands;
 class NodeDataCommands;
+class NodeDataStore;
+class OutsideChanges;
 class PaneSplitter;
 class SettingsWindow;
 class QMenu;
 class NoticeWindow;
+class TreeEditor;
+class TreeUndo;
 class Workspace;
 class ZoomWindowHost;
 enum class DataKind;
@@ -28,8 +32,8 @@ struct SettingsFile;
 
 // The main window: menu, the bar of image buttons across the top, the left pane (collection list
 // or tree), the right pane (the data of the selected node) and the drag bar between the panes.
-// It owns the open collection's document and the workspace that shows it, and follows what they
-// say by their signals.
+// It owns the open collection's document, the workspace that shows it and the objects that act on
+// it, hands each what it needs, and follows what they say by their signals.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -45,6 +49,10 @@ public:
     const MainWindowBars &bars() const { return m_bars; }
     CollectionDocument &document() const { return *m_document; }
     Workspace &workspace() const { return *m_workspace; }
+    NodeDataStore &nodeData() const { return *m_nodeData; }
+    TreeUndo &treeUndo() const { return *m_treeUndo; }
+    TreeEditor &treeEditor() const { return *m_treeEditor; }
+    OutsideChanges &outsideChanges() const { return *m_outsideChanges; }
     CollectionCommands &collectionCommands() const { return *m_collections; }
     CollectionListModel &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
@@ -89,6 +97,7 @@ private:
     void setCollectionTitle(const QString &title);
     void buildMenu();
     void connectWorkspace();
+    void connectTree();
     void showDataKind(DataKind kind);
     void offerKindChoice(bool offered);
     void onDataKindChanged(int index);
@@ -104,6 +113,10 @@ private:
     MainWindowBars m_bars;
     std::unique_ptr<CollectionDocument> m_document;
     std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<NodeDataStore> m_nodeData;
+    std::unique_ptr<TreeUndo> m_treeUndo;
+    std::unique_ptr<TreeEditor> m_treeEditor;
+    std::unique_ptr<OutsideChanges> m_outsideChanges;
     std::unique_ptr<CollectionCommands> m_collections;
     std::unique_ptr<CollectionListModel> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;

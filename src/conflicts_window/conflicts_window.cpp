@@ -46,9 +46,10 @@ QWidget *labelled(const QString &caption, QTextEdit *view)
 
 } // namespace
 
-ConflictsWindow::ConflictsWindow(Workspace &workspace, CollectionCommands &collections, ConflictTracker &tracker,
-                                 QWidget *parent)
-    : QWidget(parent, Qt::Window), m_workspace(workspace), m_collections(collections), m_tracker(tracker)
+ConflictsWindow::ConflictsWindow(Workspace &workspace, NodeDataStore &nodeData, TreeUndo &undo,
+                                 CollectionCommands &collections, ConflictTracker &tracker, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_workspace(workspace), m_nodeData(nodeData), m_undo(undo), m_collections(collections),
+      m_tracker(tracker)
 {
     setWindowTitle(tx(Txt::conflicts_title));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -200,7 +201,7 @@ void ConflictsWindow::reshow(TreeNode *node)
     // A viewer kept from before holds the version that was not kept.
     m_workspace.viewers().release(node);
     if (node == m_workspace.selectedNode())
-        m_workspace.nodeData().showNodeData(nullptr, node);
+        m_nodeData.showNodeData(nullptr, node);
 }
 
 void ConflictsWindow::keepFile()
@@ -216,7 +217,7 @@ void ConflictsWindow::keepCopy()
         return;
     const ConflictCopy chosen = *c;
     // What waits on screen is saved first, so that the choice is made between files alone.
-    m_workspace.nodeData().savePendingChanges();
+    m_nodeData.savePendingChanges();
     if (!trash(chosen.original))
         return;
     const QString into = path(chosen.original);
@@ -243,11 +244,11 @@ void ConflictsWindow::keepBoth()
     if (!node || !node->parent())
         return;
     const ConflictCopy chosen = *c;
-    m_workspace.nodeData().savePendingChanges();
+    m_nodeData.savePendingChanges();
     const QString folder = m_workspace.document().folder();
     const NodeDataRef ref = *node->data();
     const QString name = CollectionFolder::newDataFileName(folder, ref.kindCode());
-    TreeUndo &undo = m_workspace.treeUndo();
+    TreeUndo &undo = m_undo;
     TreeNode *second = undo.addSubsection(node->parent());
     if (!second)
         return;

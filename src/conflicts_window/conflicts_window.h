@@ -6,11 +6,13 @@
 
 class CollectionCommands;
 class ConflictTracker;
+class NodeDataStore;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
 class TreeNode;
+class TreeUndo;
 class Workspace;
 
 // The files of the open collection that have two versions: one row a copy, with its node, date
@@ -19,8 +21,8 @@ class Workspace;
 class ConflictsWindow : public QWidget {
     Q_OBJECT
 public:
-    ConflictsWindow(Workspace &workspace, CollectionCommands &collections, ConflictTracker &tracker,
-                    QWidget *parent = nullptr);
+    ConflictsWindow(Workspace &workspace, NodeDataStore &nodeData, TreeUndo &undo, CollectionCommands &collections,
+                    ConflictTracker &tracker, QWidget *parent = nullptr);
 
     QTableWidget *list() const { return m_list; }
     QTextEdit *fileView() const { return m_fileView; }
@@ -44,6 +46,8 @@ private:
     bool trash(const QString &relative);
 
     Workspace &m_workspace;
+    NodeDataStore &m_nodeData;
+    TreeUndo &m_undo;
     CollectionCommands &m_collections;
     ConflictTracker &m_tracker;
     std::vector<ConflictCopy> m_copies;

@@ -21,8 +21,8 @@ namespace {
 QString parentFolder(const QString &folder) { return QFileInfo(folder).absolutePath(); }
 } // namespace
 
-CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
-    : QObject(parent), m_workspace(workspace)
+CollectionCommands::CollectionCommands(Workspace &workspace, NodeDataStore &nodeData, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_nodeData(nodeData)
 {
 }
 
@@ -35,7 +35,7 @@ bool CollectionCommands::confirmDropUnsaved() { return m_workspace.dialogs().con
 
 bool CollectionCommands::saveBeforeLeaving()
 {
-    return m_workspace.nodeData().savePendingChanges() || confirmDropUnsaved();
+    return m_nodeData.savePendingChanges() || confirmDropUnsaved();
 }
 
 // openCollection once what was pending is saved or given up.

@@ -5,13 +5,14 @@
 #include <QObject>
 #include <QString>
 
+class NodeDataStore;
 class Workspace;
 
 // The commands on whole collections and the loading of a collection into the main tree.
 class CollectionCommands : public QObject {
     Q_OBJECT
 public:
-    explicit CollectionCommands(Workspace &workspace, QObject *parent = nullptr);
+    CollectionCommands(Workspace &workspace, NodeDataStore &nodeData, QObject *parent = nullptr);
 
     // Loads the collection at folder into the tree, which becomes the document's folder once
     // what is pending was saved into the collection open so far (saveBeforeLeaving); false when
@@ -47,6 +48,7 @@ private:
     void showWarning(Txt message);
 
     Workspace &m_workspace;
+    NodeDataStore &m_nodeData;
     QString m_startFolder;
     bool m_openedByDialog = false;
 };

@@ -80,7 +80,8 @@ QString readableViewer(const QWidget *viewer)
 
 } // namespace
 
-OutsideChanges::OutsideChanges(Workspace &workspace) : QObject(&workspace), m_workspace(workspace)
+OutsideChanges::OutsideChanges(Workspace &workspace, NodeDataStore &nodeData)
+    : m_workspace(workspace), m_nodeData(nodeData)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(50);
@@ -184,7 +185,7 @@ void OutsideChanges::reloadTree()
     CollectionTree *tree = m_workspace.tree();
     // The data waiting on screen is saved first: its viewer goes with the nodes.
     if (document.hasPendingData())
-        m_workspace.nodeData().saveSelectedNodeData(false);
+        m_nodeData.saveSelectedNodeData(false);
     const CaptionPath selected = captionPath(m_workspace.currentNode());
     QList<CaptionPath> open;
     std::vector<TreeNode *> pending;
@@ -213,7 +214,7 @@ void OutsideChanges::reloadTree()
     if (TreeNode *node = nodeAt(document.model(), selected))
         tree->selectNode(node);
     else
-        m_workspace.nodeData().showNodeData(nullptr, nullptr);
+        m_nodeData.showNodeData(nullptr, nullptr);
     if (!result.readWhole())
         m_workspace.dialogs().message(tx(Txt::tree_read_only).arg(QDir::toNativeSeparators(document.treeFilePath())));
     else
@@ -252,7 +253,7 @@ void OutsideChanges::checkData()
             continue;
         }
         if (!pending) {
-            m_workspace.nodeData().reloadNodeData(node);
+            m_nodeData.reloadNodeData(node);
             m_workspace.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
             continue;
         }
@@ -269,11 +270,11 @@ void OutsideChanges::checkData()
                 continue;
             }
             document.recordFile(path, theirs);
-            if (m_workspace.nodeData().saveNodeData(node))
+            if (m_nodeData.saveNodeData(node))
                 m_workspace.dialogs().message(tx(Txt::other_version_kept) + QDir::toNativeSeparators(copy.conflictCopy));
         } else {
             // The save finds the file changed: ours goes beside it, and the node shows the file.
-            m_workspace.nodeData().saveNodeData(node);
+            m_nodeData.saveNodeData(node);
         }
     }
 }

@@ -33,7 +33,7 @@ void TreeEditor::run(TreeCommand command)
     // A delete would ask about a data file before the model refused the edit.
     if (!tree || m_workspace.document().treeReadOnly())
         return;
-    TreeUndo &undo = m_workspace.treeUndo();
+    TreeUndo &undo = m_undo;
     TreeNode *node = tree->selectedNode();
     switch (command) {
     case TreeCommand::NewSection:
@@ -91,7 +91,7 @@ void TreeEditor::setNodeData(DataKind kind)
     TreeNode *node = tree->selectedNode();
     if (!node || node->level() < 1 || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
         return;
-    if (!m_workspace.treeUndo().setNodeData(node, kind))
+    if (!m_undo.setNodeData(node, kind))
         return;
     QWidget *viewer = m_workspace.viewerFactory().createViewer(node, kind);
     if (kind != DataKind::Images)

@@ -5,13 +5,14 @@
 
 
 class TreeNode;
+class TreeUndo;
 class Workspace;
 enum class TreeCommand;
 
 // The edits of the tree: its popup menu and SET_DATA, always on the highlighted node.
 class TreeEditor {
 public:
-    explicit TreeEditor(Workspace &workspace) : m_workspace(workspace) {}
+    TreeEditor(Workspace &workspace, TreeUndo &undo) : m_workspace(workspace), m_undo(undo) {}
 
     void run(TreeCommand command);
     // SET_DATA: gives the selected childless subsection the kind chosen.
@@ -23,4 +24,5 @@ private:
     void showPasteRefusal(CollectionModel::PasteResult result);
 
     Workspace &m_workspace;
+    TreeUndo &m_undo;
 };

@@ -7,12 +7,8 @@
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
-#include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
-#include "store/outside_changes.h"
 #include "controls/notice_window.h"
-#include "store/tree_editor.h"
-#include "store/tree_undo.h"
 #include "store/image_pane.h"
 #include "store/plain_text_fill.h"
 
@@ -28,17 +24,9 @@ Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialo
       m_notice(notice),
       m_document(document),
       m_viewers(document.model()),
-      m_factory(std::make_unique<NodeViewerFactory>(*this)),
-      m_nodeData(std::make_unique<NodeDataStore>(*this)),
-      m_treeEditor(std::make_unique<TreeEditor>(*this)),
-      m_treeUndo(std::make_unique<TreeUndo>(*this))
+      m_factory(std::make_unique<NodeViewerFactory>(*this))
 {
-    m_outsideChanges = new OutsideChanges(*this);
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
-    connect(&document, &CollectionDocument::folderChanged, this, [this] {
-        if (m_tree)
-            m_outsideChanges->watchCollection();
-    });
     connect(&document, &CollectionDocument::treeReadOnlyChanged, this, [this](bool readOnly) {
         if (m_tree)
             m_tree->setReadOnly(readOnly);
@@ -79,13 +67,12 @@ CollectionTree *Workspace::ensureTree()
     connect(tree, &CollectionTree::currentNodeChanged, this,
             [this](TreeNode *from, TreeNode *to) {
                 emit selectedNodeChanging();
-                m_nodeData->showNodeData(from, to);
+                emit currentNodeChanged(from, to);
             });
-    connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
-    tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
+    connect(tree, &CollectionTree::commandRequested, this, &Workspace::treeCommandRequested);
+    emit treeMade(tree);
     tree->setReadOnly(m_document.treeReadOnly());
     tree->show();
-    m_outsideChanges->watchCollection();
     return tree;
 }
 
@@ -110,7 +97,7 @@ void Workspace::dropTree()
         tree->setCurrentIndex(QModelIndex());
     }
     m_document.clearTree();
-    m_outsideChanges->stopWatching();
+    emit treeDropped();
     tree->hide();
     m_tree = nullptr;
     tree->disconnect(this);

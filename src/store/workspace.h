@@ -12,16 +12,13 @@
 
 class CollectionTree;
 class Dialogs;
-class NodeDataStore;
 class NodeViewerFactory;
-class OutsideChanges;
 class QPlainTextEdit;
 class QTextEdit;
 class NoticeWindow;
-class TreeEditor;
-class TreeUndo;
 class ImagePane;
 struct SettingsFile;
+enum class TreeCommand;
 
 // The open collection on screen. It shows the collection's document, which it is given by
 // reference, in the tree view; it owns the viewer of every node shown in this run and the viewer
@@ -47,10 +44,6 @@ public:
     const CollectionModel &model() const { return m_document.model(); }
     NodeViewers &viewers() { return m_viewers; }
     NodeViewerFactory &viewerFactory() { return *m_factory; }
-    NodeDataStore &nodeData() { return *m_nodeData; }
-    TreeEditor &treeEditor() { return *m_treeEditor; }
-    TreeUndo &treeUndo() { return *m_treeUndo; }
-    OutsideChanges &outsideChanges() { return *m_outsideChanges; }
     // Whether anything of the open collection waits to be saved: the tree or a node's data.
     bool hasUnsavedChanges() const;
 
@@ -117,8 +110,16 @@ signals:
     void searchInTextAvailable(bool available);
     // A new image pane, for the windows that work on its pictures.
     void imagePaneCreated(ImagePane *pane);
-    // The tree's selection is about to move from one node to another.
+    // The tree's selection is about to move from one node to another, and then moves (none is
+    // nullptr).
     void selectedNodeChanging();
+    void currentNodeChanged(TreeNode *from, TreeNode *to);
+    // An item of the tree's popup menu was chosen.
+    void treeCommandRequested(TreeCommand command);
+    // The tree view was made (when a collection is first opened), before it is shown; and it went
+    // with the return to the collection list.
+    void treeMade(CollectionTree *tree);
+    void treeDropped();
 
 private:
     void forgetViewer(QWidget *viewer);
@@ -129,10 +130,6 @@ private:
     CollectionDocument &m_document;
     NodeViewers m_viewers;
     std::unique_ptr<NodeViewerFactory> m_factory;
-    std::unique_ptr<NodeDataStore> m_nodeData;
-    std::unique_ptr<TreeEditor> m_treeEditor;
-    std::unique_ptr<TreeUndo> m_treeUndo;
-    OutsideChanges *m_outsideChanges = nullptr; // a child
     QPointer<QWidget> m_treeArea;
     QPointer<QWidget> m_dataArea;
     QPointer<CollectionTree> m_tree;

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(workspace().imagePane()->count(), shown);
         const QString copy = folder + QStringLiteral("/Res/IMab12.damaged");
         QCOMPARE(lastMessage(f), message + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QCOMPARE(readPictureRecords(f.read(folder + QStringLiteral("/Res/IMab12"))).records.size(), shown);
         QCOMPARE(f.read(copy), bytes);
     }

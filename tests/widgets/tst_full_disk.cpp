@@ -94,7 +94,7 @@ private slots:
 
         // A node save.
         f.dialogs.clear();
-        QVERIFY(!workspace().nodeData().saveSelectedNodeData(false));
+        QVERIFY(!mainWindow()->nodeData().saveSelectedNodeData(false));
         QCOMPARE(f.dialogs.messages(), QStringList{kWriteFailed + QDir::toNativeSeparators(dataFile)});
         QCOMPARE(f.read(dataFile), kText);
         QVERIFY(collectionDocument().hasPendingData());

@@ -86,7 +86,7 @@ private slots:
         if (leaveTheNode)
             f.select(QStringLiteral("0/1"));
         else
-            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+            QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
 
         QCOMPARE(f.read(text), kOutside);
         const QStringList copies = conflictCopies(text);
@@ -103,7 +103,7 @@ private slots:
         // The node shows what its file holds, and a save with no edit writes nothing.
         f.select(QStringLiteral("0/0"));
         QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QCOMPARE(f.read(text), kOutside);
         QCOMPARE(conflictCopies(text).size(), 1);
     }
@@ -119,7 +119,7 @@ private slots:
         f.open(folder);
         f.select(QStringLiteral("0/0"));
         writeOutside(text, kOutside);
-        workspace().nodeData().saveSelectedNodeData();
+        mainWindow()->nodeData().saveSelectedNodeData();
         QCOMPARE(f.read(text), kOutside);
     }
 
@@ -158,7 +158,7 @@ private slots:
         f.select(QStringLiteral("0/0"));
         QVERIFY(f.dialogs.messages().last().endsWith(QDir::toNativeSeparators(text)));
         QVERIFY(workspace().plainViewer()->isReadOnly());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         f.select(QStringLiteral("0/1"));
         QCOMPARE(f.read(text), half);
         QVERIFY(!QFileInfo::exists(text + QStringLiteral(".damaged")));
@@ -181,7 +181,7 @@ private slots:
         write(text, kText);
         write(other, kText);
         f.open(folder);
-        QCOMPARE(workspace().outsideChanges().watchedFolders().size(), 2);
+        QCOMPARE(mainWindow()->outsideChanges().watchedFolders().size(), 2);
         f.select(QStringLiteral("0/1"));
         f.select(QStringLiteral("0/0"));
 
@@ -212,7 +212,7 @@ private slots:
         write(text, kText);
         f.open(folder);
         f.select(QStringLiteral("0/0"));
-        workspace().outsideChanges().stopWatching();
+        mainWindow()->outsideChanges().stopWatching();
         writeOutside(text, kOutside);
         QTest::qWait(100);
         QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("текст узла")));

@@ -105,7 +105,7 @@ private slots:
             setNodeData();
             workspace().plainViewer()->setPlainText(QStringLiteral("новые данные"));
             workspace().markDataChanged(workspace().plainViewer());
-            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+            QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         }) << false;
     }
 
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(after != before);
         QCOMPARE(!QFileInfo::exists(dataFile), dataFileGoes);
 
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
         for (int round = 0; round < 2; ++round) {
             undo.undo();
             QCOMPARE(collectionModel().treeFileBytes(), before);
@@ -231,7 +231,7 @@ private slots:
         StoreFixture f;
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
         f.open(folder);
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
         editTree(TreeCommand::NewSection);
         QVERIFY(collectionDocument().isTreeModified());
         undo.undo();
@@ -260,7 +260,7 @@ private slots:
         f.dialogs.answer(true);
         editTree(TreeCommand::Delete);
         QVERIFY(!QFileInfo::exists(dataFile));
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
 
         StoreFixture::blockWrites(dataFile);
         const QStringList before = f.dialogs.messages();
@@ -310,10 +310,10 @@ private slots:
         const QString other = f.makeCollection(QStringLiteral("Другой"), kTree);
         f.open(folder);
         editTree(TreeCommand::NewSection);
-        QVERIFY(workspace().treeUndo().stack().canUndo());
+        QVERIFY(mainWindow()->treeUndo().stack().canUndo());
         f.open(other);
-        QVERIFY(!workspace().treeUndo().stack().canUndo());
-        workspace().treeUndo().undo();
+        QVERIFY(!mainWindow()->treeUndo().stack().canUndo());
+        mainWindow()->treeUndo().undo();
         QCOMPARE(collectionModel().treeFileBytes(), kTree);
     }
 
@@ -434,7 +434,7 @@ private slots:
         f.select(QStringLiteral("0/0"));
         typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
         QVERIFY(mainWindow()->isWindowModified());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(!mainWindow()->isWindowModified());
     }
 };
