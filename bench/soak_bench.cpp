@@ -15,6 +15,7 @@
 #include "platform/scripted_dialogs.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
@@ -118,9 +119,9 @@ int main(int argc, char **argv)
         }
         if (steps % 50 == 0) {
             TreeNode *section = window.treeUndo().addSection();
-            ws.writeTreeFile();
+            window.reports().writeTreeFile();
             window.treeUndo().deleteNode(section);
-            ws.writeTreeFile();
+            window.reports().writeTreeFile();
         }
         dialogs.clear();
         // Without a running event loop, what was given to deleteLater() (the viewers of a

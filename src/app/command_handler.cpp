@@ -42,10 +42,12 @@ CommandHandler::Route isAny(std::initializer_list<ImageButton *> buttons, std::f
 } // namespace
 
 CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
-                               NodeDataStore &nodeData, TreeEditor &treeEditor, CollectionCommands &collections,
-                               NodeDataCommands &dataCommands, QObject *parent)
-    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_collections(collections),
-      m_textSearch(std::make_unique<TextSearch>(workspace, *bars.findup, *bars.findc)),
+                               const SettingsFile &settings, Dialogs &dialogs, NodeDataStore &nodeData,
+                               TreeEditor &treeEditor, CollectionCommands &collections, NodeDataCommands &dataCommands,
+                               QObject *parent)
+    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_settings(settings), m_dialogs(dialogs),
+      m_collections(collections),
+      m_textSearch(std::make_unique<TextSearch>(workspace, dialogs, *bars.findup, *bars.findc)),
       m_printers(std::make_unique<LazyPrinterService>())
 {
     const MainWindowBars &b = bars;
@@ -109,7 +111,7 @@ void CommandHandler::openPrintWindow()
         m_printWindow->activateWindow();
         return;
     }
-    m_printWindow = new PrintWindow(m_workspace, *m_printers, m_window);
+    m_printWindow = new PrintWindow(m_workspace, m_dialogs, *m_printers, m_window);
 }
 
 PrintWindow *CommandHandler::printWindow() const { return m_printWindow; }
@@ -118,7 +120,8 @@ void CommandHandler::openSearchWindow()
 {
     // One window for the run: closing it only hides it, with its rows.
     if (!m_searchWindow)
-        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_collections, *m_bars.listPanel, m_window);
+        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_settings, m_dialogs, m_collections, *m_bars.listPanel,
+                                                        m_window);
     m_searchWindow->present();
 }
 
@@ -144,7 +147,7 @@ void CommandHandler::fontCommand()
     if (!shown)
         return;
     m_fontDialogUsed = true;
-    const auto chosen = m_workspace.dialogs().font(fontDialogStart());
+    const auto chosen = m_dialogs.font(fontDialogStart());
     if (!chosen)
         return;
     m_confirmedFont = *chosen;

@@ -11,6 +11,7 @@
 
 class ImageButton;
 class CollectionCommands;
+class Dialogs;
 class NodeDataCommands;
 class NodeDataStore;
 class QKeySequence;
@@ -21,6 +22,7 @@ class TextSearch;
 class TreeEditor;
 class QWidget;
 class Workspace;
+struct SettingsFile;
 struct MainWindowBars;
 
 // Every image button of the main window reports its release here. The button is found by
@@ -33,9 +35,9 @@ public:
         std::function<void(ImageButton *)> action;
     };
 
-    CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace, NodeDataStore &nodeData,
-                   TreeEditor &treeEditor, CollectionCommands &collections, NodeDataCommands &dataCommands,
-                   QObject *parent = nullptr);
+    CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace, const SettingsFile &settings,
+                   Dialogs &dialogs, NodeDataStore &nodeData, TreeEditor &treeEditor, CollectionCommands &collections,
+                   NodeDataCommands &dataCommands, QObject *parent = nullptr);
     ~CommandHandler() override;
 
     void handle(ImageButton *button);
@@ -69,6 +71,8 @@ private:
     QWidget *m_window;
     const MainWindowBars &m_bars;
     Workspace &m_workspace;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
     CollectionCommands &m_collections;
     std::vector<Route> m_routes;
     std::unique_ptr<TextSearch> m_textSearch;

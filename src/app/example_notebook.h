@@ -4,13 +4,17 @@
 
 class CollectionCommands;
 class CollectionListModel;
+class Dialogs;
+class DocumentReports;
 class Workspace;
+struct SettingsFile;
 
 // The example notebook that comes with the program. It is always opened as a copy in the data
 // folder, so that the user's edits never reach the installed files.
 class ExampleNotebook {
 public:
-    ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list);
+    ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
+                    DocumentReports &reports, const SettingsFile &settings, Dialogs &dialogs);
 
     // The program folder holds neither Sett nor SpisS.txt; asked before the main window is built.
     static bool isFirstStart(const QString &programFolder);
@@ -38,5 +42,8 @@ private:
     Workspace &m_workspace;
     CollectionCommands &m_collections;
     CollectionListModel &m_list;
+    DocumentReports &m_reports;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
     QString m_source;
 };

@@ -22,6 +22,7 @@
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_data_commands.h"
 #include "store/node_data_store.h"
 #include "store/outside_changes.h"
@@ -109,15 +110,17 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connect(m_bars.dataKindBox, &QComboBox::currentIndexChanged, this, &MainWindow::onDataKindChanged);
 
     m_document = std::make_unique<CollectionDocument>();
-    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_notice);
+    m_reports = std::make_unique<DocumentReports>(*m_document, m_dialogs, *m_notice);
+    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
-    m_nodeData = std::make_unique<NodeDataStore>(*m_workspace);
-    m_treeUndo = std::make_unique<TreeUndo>(*m_workspace);
-    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo);
-    m_outsideChanges = std::make_unique<OutsideChanges>(*m_workspace, *m_nodeData);
+    m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);
+    m_treeUndo = std::make_unique<TreeUndo>(*m_workspace, *m_reports);
+    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo, m_dialogs, *m_notice);
+    m_outsideChanges = std::make_unique<OutsideChanges>(*m_workspace, *m_nodeData, *m_reports, m_dialogs);
     connectTree();
-    m_collections = std::make_unique<CollectionCommands>(*m_workspace, *m_nodeData);
-    m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
+    m_collections =
+        std::make_unique<CollectionCommands>(*m_workspace, *m_nodeData, *m_reports, m_settings, m_dialogs, *m_notice);
+    m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace, *m_reports, m_settings, m_dialogs);
     m_conflicts = std::make_unique<ConflictTracker>(*m_workspace, *m_outsideChanges);
     // Said without taking the focus; its button opens the list.
     connect(m_conflicts.get(), &ConflictTracker::copiesFound, this, [this](int count) {
@@ -132,22 +135,24 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     // The tree's own keys: the menu shows them and offers the steps while there is one to take.
     m_editMenu->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
     showDataKind(DataKind::None); // no data is shown before a collection is opened
-    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, *m_nodeData, *m_treeEditor, *m_collections,
-                                                  *m_dataCommands);
+    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, m_settings, m_dialogs, *m_nodeData,
+                                                  *m_treeEditor, *m_collections, *m_dataCommands);
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
-    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList, *m_reports,
+                                                  m_settings, m_dialogs);
     m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
-    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
+    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, *m_reports,
+                                                    m_settings, m_dialogs, this);
     if (s.yes_spis) {
-        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
+        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
         m_bars.opSp->show();
     }
 
     if (settingsError)
-        m_workspace->showFileError(settingsError, settingsFilePath());
+        m_reports->showFileError(settingsError, settingsFilePath());
 
     resize(g.width, g.height);
     move(g.left, g.top);
@@ -243,7 +248,8 @@ SettingsWindow *MainWindow::settingsWindow() const { return m_settingsWindow; }
 void MainWindow::openConflictsWindow()
 {
     if (!m_conflictsWindow)
-        m_conflictsWindow = new ConflictsWindow(*m_workspace, *m_nodeData, *m_treeUndo, *m_collections, *m_conflicts, this);
+        m_conflictsWindow = new ConflictsWindow(*m_workspace, *m_nodeData, *m_treeUndo, *m_reports, m_dialogs,
+                                                *m_collections, *m_conflicts, this);
     m_conflictsWindow->show();
     m_conflictsWindow->raise();
 }
@@ -262,7 +268,7 @@ void MainWindow::openSettingsWindow()
 {
     if (m_settingsWindow)
         return;
-    m_settingsWindow = new SettingsWindow(*m_workspace, this);
+    m_settingsWindow = new SettingsWindow(*m_workspace, m_settings, m_dialogs, *m_reports, this);
     // Emptied on closing, so that the next command builds the window from the settings anew.
     connect(m_settingsWindow, &SettingsWindow::closed, this, [this] { m_settingsWindow = nullptr; });
     m_settingsWindow->show();
@@ -332,7 +338,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A close event comes accepted: a step that throws must leave the window, and what it could
     // not save, on screen.
     event->ignore();
-    ClosingSteps steps{*m_workspace, *m_collections, *m_nodeData, typed ? &*typed : nullptr};
+    ClosingSteps steps{*m_collections, *m_nodeData, *m_reports, m_settings, typed ? &*typed : nullptr};
     if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();
         emit closed();

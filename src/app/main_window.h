@@ -14,6 +14,7 @@ class CollectionListModel;
 class CommandHandler;
 class HelpDocuments;
 class Dialogs;
+class DocumentReports;
 class ExampleNotebook;
 class ExchangeCommands;
 class NodeDataCommands;
@@ -48,6 +49,7 @@ public:
     QWidget *client() const { return m_client; }
     const MainWindowBars &bars() const { return m_bars; }
     CollectionDocument &document() const { return *m_document; }
+    DocumentReports &reports() const { return *m_reports; }
     Workspace &workspace() const { return *m_workspace; }
     NodeDataStore &nodeData() const { return *m_nodeData; }
     TreeUndo &treeUndo() const { return *m_treeUndo; }
@@ -112,6 +114,7 @@ private:
     QWidget *m_client = nullptr;
     MainWindowBars m_bars;
     std::unique_ptr<CollectionDocument> m_document;
+    std::unique_ptr<DocumentReports> m_reports;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<NodeDataStore> m_nodeData;
     std::unique_ptr<TreeUndo> m_treeUndo;

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
@@ -47,8 +48,15 @@ QWidget *labelled(const QString &caption, QTextEdit *view)
 } // namespace
 
 ConflictsWindow::ConflictsWindow(Workspace &workspace, NodeDataStore &nodeData, TreeUndo &undo,
-                                 CollectionCommands &collections, ConflictTracker &tracker, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_workspace(workspace), m_nodeData(nodeData), m_undo(undo), m_collections(collections),
+                                 DocumentReports &reports, Dialogs &dialogs, CollectionCommands &collections,
+                                 ConflictTracker &tracker, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_workspace(workspace),
+      m_nodeData(nodeData),
+      m_undo(undo),
+      m_reports(reports),
+      m_dialogs(dialogs),
+      m_collections(collections),
       m_tracker(tracker)
 {
     setWindowTitle(tx(Txt::conflicts_title));
@@ -190,7 +198,7 @@ bool ConflictsWindow::trash(const QString &relative)
 {
     if (moveToTrashIfUsable(path(relative)))
         return true;
-    m_workspace.dialogs().message(tx(Txt::conflicts_not_kept) + path(relative));
+    m_dialogs.message(tx(Txt::conflicts_not_kept) + path(relative));
     return false;
 }
 
@@ -222,7 +230,7 @@ void ConflictsWindow::keepCopy()
         return;
     const QString into = path(chosen.original);
     if (!QFile::rename(path(chosen.copy), into)) {
-        m_workspace.showFileError(0, into);
+        m_reports.showFileError(0, into);
         return;
     }
     if (chosen.original.startsWith(resPrefix())) {
@@ -258,10 +266,10 @@ void ConflictsWindow::keepBoth()
     undo.setNodeData(second, ref.kind());
     const QString into = CollectionFolder::dataFilePath(folder, ref.kindCode() + QLatin1Char('@') + name);
     if (!QFile::rename(path(chosen.copy), into)) {
-        m_workspace.showFileError(0, into);
+        m_reports.showFileError(0, into);
         return;
     }
     m_workspace.document().setDataFileName(second, name);
-    m_workspace.writeTreeFile();
+    m_reports.writeTreeFile();
     m_tracker.refresh();
 }

@@ -6,6 +6,8 @@
 
 class CollectionCommands;
 class ConflictTracker;
+class Dialogs;
+class DocumentReports;
 class NodeDataStore;
 class QLabel;
 class QPushButton;
@@ -21,8 +23,9 @@ class Workspace;
 class ConflictsWindow : public QWidget {
     Q_OBJECT
 public:
-    ConflictsWindow(Workspace &workspace, NodeDataStore &nodeData, TreeUndo &undo, CollectionCommands &collections,
-                    ConflictTracker &tracker, QWidget *parent = nullptr);
+    ConflictsWindow(Workspace &workspace, NodeDataStore &nodeData, TreeUndo &undo, DocumentReports &reports,
+                    Dialogs &dialogs, CollectionCommands &collections, ConflictTracker &tracker,
+                    QWidget *parent = nullptr);
 
     QTableWidget *list() const { return m_list; }
     QTextEdit *fileView() const { return m_fileView; }
@@ -48,6 +51,8 @@ private:
     Workspace &m_workspace;
     NodeDataStore &m_nodeData;
     TreeUndo &m_undo;
+    DocumentReports &m_reports;
+    Dialogs &m_dialogs;
     CollectionCommands &m_collections;
     ConflictTracker &m_tracker;
     std::vector<ConflictCopy> m_copies;

@@ -42,8 +42,8 @@ void select(QWidget *viewer, const QTextCursor &cursor)
 }
 } // namespace
 
-TextSearch::TextSearch(Workspace &workspace, ImageButton &up, ImageButton &down, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_up(up), m_down(down)
+TextSearch::TextSearch(Workspace &workspace, Dialogs &dialogs, ImageButton &up, ImageButton &down, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_dialogs(dialogs), m_up(up), m_down(down)
 {
     connect(&workspace, &Workspace::dataKindShown, this, [this] { m_matchLine = -1; });
     // The steps go with FINDT when no text is on screen.
@@ -59,7 +59,7 @@ void TextSearch::showStepButtons(bool shown)
 
 void TextSearch::findFromTop()
 {
-    const auto answer = m_workspace.dialogs().inputQuery(tx(Txt::text_search_title), tx(Txt::text_search_prompt),
+    const auto answer = m_dialogs.inputQuery(tx(Txt::text_search_title), tx(Txt::text_search_prompt),
                                                          QString());
     m_text = answer.value_or(QString());
     showStepButtons(!m_text.isEmpty());

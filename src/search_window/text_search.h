@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class Dialogs;
 class ImageButton;
 class QTextDocument;
 class QWidget;
@@ -15,7 +16,7 @@ class TextSearch : public QObject {
     Q_OBJECT
 public:
     // up and down are shown once a text to search for was entered.
-    TextSearch(Workspace &workspace, ImageButton &up, ImageButton &down, QObject *parent = nullptr);
+    TextSearch(Workspace &workspace, Dialogs &dialogs, ImageButton &up, ImageButton &down, QObject *parent = nullptr);
 
     void findFromTop();
     void findUp();
@@ -31,6 +32,7 @@ private:
     void showStepButtons(bool shown);
 
     Workspace &m_workspace;
+    Dialogs &m_dialogs;
     ImageButton &m_up;
     ImageButton &m_down;
     QString m_text;

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+class Dialogs;
+class DocumentReports;
 class ImageButton;
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,7 @@ class QSpinBox;
 class QTabWidget;
 class Workspace;
 struct FontSpec;
+struct SettingsFile;
 
 // The settings window. Its check boxes, the language box and the fonts change the settings at
 // once; the typed fields reach the settings file only when it is saved while the window is open,
@@ -48,7 +51,8 @@ public:
     };
 
     // Placed at the owner's left edge, 40 pixels below its top edge.
-    SettingsWindow(Workspace &workspace, QWidget *owner);
+    SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
+                   QWidget *owner);
     ~SettingsWindow() override;
 
     const Controls &controls() const { return m_c; }
@@ -82,6 +86,9 @@ private:
     void showFontDescription(const QString &text, const QColor *color);
 
     Workspace &m_workspace;
+    SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    DocumentReports &m_reports;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.
     FontChoice m_dialogFont;

@@ -97,7 +97,7 @@ void NodeViewerFactory::clearFont(QWidget *viewer)
 
 void NodeViewerFactory::applyConfiguredFont(QWidget *viewer, DataKind kind)
 {
-    const SettingsFile &s = m_workspace.settings();
+    const SettingsFile &s = m_settings;
     const auto &font = kind == DataKind::PlainText ? s.yes_font_simple : s.yes_font_format;
     if (font)
         applyFont(viewer, *font);

@@ -8,13 +8,17 @@ class QWidget;
 class TreeNode;
 class ImagePane;
 class Workspace;
+struct SettingsFile;
 struct FontSpec;
 
 // Makes the viewers of nodes: empty, in the data area, attached to their node, with every edit
 // marking the node changed.
 class NodeViewerFactory {
 public:
-    explicit NodeViewerFactory(Workspace &workspace) : m_workspace(workspace) {}
+    NodeViewerFactory(Workspace &workspace, const SettingsFile &settings)
+        : m_workspace(workspace), m_settings(settings)
+    {
+    }
 
     QPlainTextEdit *createPlainViewer(TreeNode *node);
     QTextEdit *createRichViewer(TreeNode *node);
@@ -33,4 +37,5 @@ private:
     void placeInDataArea(QWidget *viewer);
 
     Workspace &m_workspace;
+    const SettingsFile &m_settings;
 };

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+class Dialogs;
+class DocumentReports;
 class NodeDataStore;
 class TreeNode;
 class Workspace;
@@ -18,7 +20,7 @@ class Workspace;
 class OutsideChanges : public QObject {
     Q_OBJECT
 public:
-    OutsideChanges(Workspace &workspace, NodeDataStore &nodeData);
+    OutsideChanges(Workspace &workspace, NodeDataStore &nodeData, DocumentReports &reports, Dialogs &dialogs);
 
     // The folders of the collection open now; none after the return to the list.
     void watchCollection();
@@ -43,6 +45,8 @@ private:
 
     Workspace &m_workspace;
     NodeDataStore &m_nodeData;
+    DocumentReports &m_reports;
+    Dialogs &m_dialogs;
     FolderWatcher m_watcher;
     // Events come in bursts (a write, its close, a rename): they are looked at once they end.
     QTimer m_settle;

@@ -5,8 +5,8 @@
 #include "store/data_file_keeper.h"
 #include "store/workspace.h"
 
-SetDataKindCommand::SetDataKindCommand(TreeUndo &history, Workspace &workspace, TreeNode *node, DataKind kind)
-    : TreeEditCommand(history), m_workspace(workspace), m_node(node), m_kind(kind), m_oldIcon(node->icon())
+SetDataKindCommand::SetDataKindCommand(TreeUndo &history, Workspace &workspace, const DocumentReports &reports, TreeNode *node, DataKind kind)
+    : TreeEditCommand(history), m_workspace(workspace), m_reports(reports), m_node(node), m_kind(kind), m_oldIcon(node->icon())
 {
 }
 
@@ -18,7 +18,7 @@ TreeNode *SetDataKindCommand::apply(bool first)
         return m_node;
     }
     edits().restoreNodeData(m_node, m_data, m_newIcon);
-    DataFileKeeper::putBack(m_workspace, m_file, m_bytes);
+    DataFileKeeper::putBack(m_workspace.document(), m_reports, m_file, m_bytes);
     return m_node;
 }
 
@@ -26,7 +26,7 @@ TreeNode *SetDataKindCommand::revert()
 {
     m_data = *m_node->data();
     m_file = m_workspace.document().dataFilePath(m_node, CollectionDocument::FileUse::Change);
-    m_bytes = DataFileKeeper::take(m_workspace, m_file);
+    m_bytes = DataFileKeeper::take(m_workspace.document(), m_file);
     m_workspace.viewers().release(m_node);
     edits().restoreNodeData(m_node, std::nullopt, m_oldIcon);
     return m_node;

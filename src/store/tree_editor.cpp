@@ -13,7 +13,7 @@
 
 bool TreeEditor::confirmDelete(TreeNode *node)
 {
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     if (!node->hasData())
         return dialogs.confirm(tx(Txt::ask_delete_node));
     const QString path = m_workspace.document().dataFilePath(node);
@@ -72,10 +72,10 @@ void TreeEditor::showPasteRefusal(CollectionModel::PasteResult result)
 {
     switch (result) {
     case CollectionModel::PasteResult::IntoOwnSubtree:
-        m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
+        m_notice.showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
         break;
     case CollectionModel::PasteResult::TooDeep:
-        m_workspace.notice().showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
+        m_notice.showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
                                         tx(Txt::warning_title), true, QString(), false);
         break;
     default:

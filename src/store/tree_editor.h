@@ -4,6 +4,8 @@
 #include "model/data_kind.h"
 
 
+class Dialogs;
+class NoticeWindow;
 class TreeNode;
 class TreeUndo;
 class Workspace;
@@ -12,7 +14,10 @@ enum class TreeCommand;
 // The edits of the tree: its popup menu and SET_DATA, always on the highlighted node.
 class TreeEditor {
 public:
-    TreeEditor(Workspace &workspace, TreeUndo &undo) : m_workspace(workspace), m_undo(undo) {}
+    TreeEditor(Workspace &workspace, TreeUndo &undo, Dialogs &dialogs, NoticeWindow &notice)
+        : m_workspace(workspace), m_undo(undo), m_dialogs(dialogs), m_notice(notice)
+    {
+    }
 
     void run(TreeCommand command);
     // SET_DATA: gives the selected childless subsection the kind chosen.
@@ -25,4 +30,6 @@ private:
 
     Workspace &m_workspace;
     TreeUndo &m_undo;
+    Dialogs &m_dialogs;
+    NoticeWindow &m_notice;
 };

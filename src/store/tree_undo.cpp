@@ -15,9 +15,10 @@
 #include <QUndoStack>
 #include <utility>
 
-TreeUndo::TreeUndo(Workspace &workspace, QObject *parent)
+TreeUndo::TreeUndo(Workspace &workspace, const DocumentReports &reports, QObject *parent)
     : QObject(parent),
       m_workspace(workspace),
+      m_reports(reports),
       m_undoAction(stack().createUndoAction(this, tx(Txt::menu_undo))),
       m_redoAction(stack().createRedoAction(this, tx(Txt::menu_redo)))
 {
@@ -125,13 +126,13 @@ void TreeUndo::deleteNode(TreeNode *node)
 {
     if (!node || m_workspace.model().isReadOnly())
         return;
-    push(new DeleteNodeCommand(*this, m_workspace, node));
+    push(new DeleteNodeCommand(*this, m_workspace, m_reports, node));
 }
 
 bool TreeUndo::setNodeData(TreeNode *node, DataKind kind)
 {
     if (!m_workspace.model().maySetNodeData(node, kind))
         return false;
-    push(new SetDataKindCommand(*this, m_workspace, node, kind));
+    push(new SetDataKindCommand(*this, m_workspace, m_reports, node, kind));
     return true;
 }

@@ -3,12 +3,10 @@
 #include "platform/qt/anchors.h"
 #include "model/font_convert.h"
 #include "model/collection_folder.h"
-#include "model/file_error_text.h"
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
 #include "store/node_viewer_factory.h"
-#include "controls/notice_window.h"
 #include "store/image_pane.h"
 #include "store/plain_text_fill.h"
 
@@ -16,15 +14,13 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice,
-                     QObject *parent)
+Workspace::Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_dialogs(dialogs),
-      m_notice(notice),
       m_document(document),
       m_viewers(document.model()),
-      m_factory(std::make_unique<NodeViewerFactory>(*this))
+      m_factory(std::make_unique<NodeViewerFactory>(*this, settings))
 {
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
     connect(&document, &CollectionDocument::treeReadOnlyChanged, this, [this](bool readOnly) {
@@ -192,62 +188,3 @@ void Workspace::markDataChanged(QWidget *viewer)
     m_document.setDataPending(true);
     NodeViewers::markUnsaved(viewer);
 }
-
-void Workspace::showQuietNote(const QString &text) const
-{
-    m_notice.showQuietNotice(text, tx(Txt::warning_title));
-}
-
-void Workspace::showNotChanged(const QString &path) const
-{
-    m_dialogs.message(tx(Txt::outside_collection) + QDir::toNativeSeparators(path));
-}
-
-void Workspace::showFileError(int code, const QString &path) const
-{
-    m_dialogs.information(fileErrorText(code) + QLatin1Char('\n') + tx(Txt::file_error_file)
-                          + QDir::toNativeSeparators(path));
-}
-
-bool Workspace::writeTreeFile()
-{
-    if (m_document.folder().isEmpty())
-        return true;
-    const CollectionDocument::TreeSave save = m_document.saveTree();
-    const QString path = QDir::toNativeSeparators(m_document.treeFilePath());
-    switch (save.refused) {
-    case CollectionDocument::TreeSave::Refused::ReadOnly:
-        m_dialogs.message(tx(Txt::tree_read_only).arg(path));
-        return false;
-    case CollectionDocument::TreeSave::Refused::DamagedFile:
-        m_dialogs.message(tx(Txt::damaged_copy_failed) + path);
-        return false;
-    case CollectionDocument::TreeSave::Refused::OutsideFolder:
-        showNotChanged(m_document.treeFilePath());
-        return false;
-    case CollectionDocument::TreeSave::Refused::No:
-        break;
-    }
-    if (save.fileError) {
-        showFileError(save.fileError, m_document.treeFilePath());
-        return false;
-    }
-    if (!save.conflictCopy.isEmpty())
-        m_dialogs.message(tx(Txt::conflict_tree).arg(path, QDir::toNativeSeparators(save.conflictCopy)));
-    return true;
-}
-
-bool Workspace::writeTreeFileIfChanged() { return m_document.isTreeModified() ? writeTreeFile() : true; }
-
-bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
-{
-    const DamagedCopy copy = m_document.keepDamagedFile(path);
-    if (copy.kept()) {
-        m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));
-        return true;
-    }
-    m_dialogs.message(why + QLatin1Char('\n') + tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path)
-                      + QLatin1Char('\n') + fileErrorText(copy.fileError));
-    return false;
-}
-

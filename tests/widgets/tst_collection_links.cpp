@@ -166,7 +166,7 @@ private slots:
         f.open(folder);
         QCOMPARE(collectionModel().nodeCount(), 3);
         editTree(TreeCommand::NewSection);
-        QVERIFY(!workspace().writeTreeFile());
+        QVERIFY(!mainWindow()->reports().writeTreeFile());
         QCOMPARE(lastMessage(f), kNotChanged + QDir::toNativeSeparators(tree));
         QCOMPARE(f.read(outside), kTree);
     }

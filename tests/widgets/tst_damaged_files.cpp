@@ -201,7 +201,7 @@ private slots:
             QCOMPARE(collectionModel().nodeCount(), 3);
             QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
             editTree(TreeCommand::NewSection);
-            QVERIFY(!workspace().writeTreeFile());
+            QVERIFY(!mainWindow()->reports().writeTreeFile());
             QCOMPARE(lastMessage(f), failed + QDir::toNativeSeparators(path));
             mainWindow()->close();
             QCOMPARE(f.read(path), tree);

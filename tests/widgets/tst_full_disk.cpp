@@ -101,7 +101,7 @@ private slots:
 
         // A tree save.
         f.dialogs.clear();
-        QVERIFY(!workspace().writeTreeFile());
+        QVERIFY(!mainWindow()->reports().writeTreeFile());
         QCOMPARE(f.dialogs.messages(), QStringList{kWriteFailed + QDir::toNativeSeparators(treeFile)});
         QCOMPARE(f.read(treeFile), kTree);
         QVERIFY(collectionDocument().isTreeModified());

@@ -132,7 +132,7 @@ private slots:
         const QByteArray outside = kTree + "P|1|Добавленный|2|MS@MSef56\r\n";
         writeOutside(tree, outside);
         QVERIFY(collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Переименованный")));
-        QVERIFY(workspace().writeTreeFile());
+        QVERIFY(mainWindow()->reports().writeTreeFile());
 
         QCOMPARE(f.read(tree), outside);
         const QStringList copies = conflictCopies(tree);
@@ -189,11 +189,11 @@ private slots:
         QTRY_VERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
         QVERIFY(workspace().plainViewer()->isVisible());
         QVERIFY(!collectionDocument().isModified());
-        QTRY_VERIFY(workspace().notice().isVisible());
+        QTRY_VERIFY(mainWindow()->notice().isVisible());
         // The note takes no focus from the window (offscreen activates every window shown, so
         // the request is what can be seen here).
-        QVERIFY(workspace().notice().testAttribute(Qt::WA_ShowWithoutActivating));
-        QVERIFY(workspace().notice().noticeLines().first()->text().contains(QStringLiteral("«Текст»")));
+        QVERIFY(mainWindow()->notice().testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(mainWindow()->notice().noticeLines().first()->text().contains(QStringLiteral("«Текст»")));
 
         writeOutside(other, kOutside);
         QTRY_VERIFY(!workspace().viewers().viewer(f.node(QStringLiteral("0/1"))));

@@ -140,7 +140,7 @@ private slots:
         }
         // What is undone reaches the file at the next save, like any edit.
         undo.undo();
-        QVERIFY(workspace().writeTreeFileIfChanged());
+        QVERIFY(mainWindow()->reports().writeTreeFileIfChanged());
         QCOMPARE(f.treeFile(folder), before);
     }
 
@@ -428,7 +428,7 @@ private slots:
         editTree(TreeCommand::NewSection);
         QVERIFY(mainWindow()->isWindowModified());
         QVERIFY(mainWindow()->windowTitle().endsWith(QStringLiteral("[*]")));
-        QVERIFY(workspace().writeTreeFile());
+        QVERIFY(mainWindow()->reports().writeTreeFile());
         QVERIFY(!mainWindow()->isWindowModified());
 
         f.select(QStringLiteral("0/0"));
