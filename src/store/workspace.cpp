@@ -6,6 +6,8 @@
 #include "model/settings_store.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
+#include "store/empty_pane_hint.h"
+#include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
 #include "store/image_pane.h"
 #include "store/plain_text_fill.h"
@@ -43,6 +45,8 @@ void Workspace::setPanes(QWidget *treeArea, QWidget *dataArea)
 {
     m_treeArea = treeArea;
     m_dataArea = dataArea;
+    if (dataArea)
+        new EmptyPaneHint(*this, dataArea);
 }
 
 QWidget *Workspace::dataArea() const { return m_dataArea; }

@@ -129,7 +129,8 @@ public:
     // What the file holds after a replace is recorded.
     FileReplace replaceFile(const QString &path, const QByteArray &bytes);
 
-    // The window title: the folder, or the name the collection list gave it.
+    // The collection's name for the window title: the one the collection list gave it, or its
+    // folder's.
     QString title() const { return m_title; }
     void setTitle(const QString &title);
 
