@@ -16,9 +16,12 @@
 #include "model/collection_list_model.h"
 #include "model/document/collection_document.h"
 #include "model/settings_store.h"
+#include "model/spelling.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "platform/qt/screen_metrics.h"
+#include "platform/spell_dictionaries.h"
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
@@ -111,7 +114,11 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 
     m_document = std::make_unique<CollectionDocument>();
     m_reports = std::make_unique<DocumentReports>(*m_document, m_dialogs, *m_notice);
-    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs);
+    m_spelling = std::make_unique<Spelling>(spellDictionaryFolders(), programFilePath(QStringLiteral("Slovar.txt")));
+    m_spelling->setEnabled(m_settings.yes_spell);
+    connect(m_spelling.get(), &Spelling::wordListNotWritten, this,
+            [this](int code, const QString &path) { m_reports->showFileError(code, path); });
+    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_spelling);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);
     m_treeUndo = std::make_unique<TreeUndo>(*m_workspace, *m_reports);
@@ -264,7 +271,7 @@ void MainWindow::openSettingsWindow()
 {
     if (m_settingsWindow)
         return;
-    m_settingsWindow = new SettingsWindow(*m_workspace, m_settings, m_dialogs, *m_reports, this);
+    m_settingsWindow = new SettingsWindow(*m_workspace, m_settings, m_dialogs, *m_reports, *m_spelling, this);
     // Emptied on closing, so that the next command builds the window from the settings anew.
     connect(m_settingsWindow, &SettingsWindow::closed, this, [this] { m_settingsWindow = nullptr; });
     m_settingsWindow->show();

@@ -22,6 +22,7 @@ class NodeDataStore;
 class OutsideChanges;
 class PaneSplitter;
 class SettingsWindow;
+class Spelling;
 class QMenu;
 class NoticeWindow;
 class TreeEditor;
@@ -50,6 +51,8 @@ public:
     const MainWindowBars &bars() const { return m_bars; }
     CollectionDocument &document() const { return *m_document; }
     DocumentReports &reports() const { return *m_reports; }
+    // Spelling in the text viewers, on while the settings say so.
+    Spelling &spelling() const { return *m_spelling; }
     Workspace &workspace() const { return *m_workspace; }
     NodeDataStore &nodeData() const { return *m_nodeData; }
     TreeUndo &treeUndo() const { return *m_treeUndo; }
@@ -115,6 +118,7 @@ private:
     MainWindowBars m_bars;
     std::unique_ptr<CollectionDocument> m_document;
     std::unique_ptr<DocumentReports> m_reports;
+    std::unique_ptr<Spelling> m_spelling;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<NodeDataStore> m_nodeData;
     std::unique_ptr<TreeUndo> m_treeUndo;

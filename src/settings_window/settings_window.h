@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
+class Spelling;
 class Workspace;
 struct FontSpec;
 struct SettingsFile;
@@ -43,6 +44,8 @@ public:
         QLabel *fontColor = nullptr;
         QCheckBox *scaling = nullptr;
         QSpinBox *scale = nullptr;
+        QCheckBox *spellCheck = nullptr;
+        QLabel *dictionaries = nullptr;
         ImageButton *saveGeneral = nullptr;
         ImageButton *saveLook = nullptr;
         ImageButton *choosePdf = nullptr;
@@ -52,7 +55,7 @@ public:
 
     // Placed at the owner's left edge, 40 pixels below its top edge.
     SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
-                   QWidget *owner);
+                   Spelling &spelling, QWidget *owner);
     ~SettingsWindow() override;
 
     const Controls &controls() const { return m_c; }
@@ -78,6 +81,7 @@ private:
     void buildGeneral(QWidget *page);
     void buildLook(QWidget *page);
     void fillLanguages();
+    void showDictionaries();
     void onBoxToggled();
     void onLanguageChosen(int index);
     FontTarget target() const;
@@ -89,6 +93,7 @@ private:
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
     DocumentReports &m_reports;
+    Spelling &m_spelling;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.
     FontChoice m_dialogFont;

@@ -7,6 +7,7 @@ class QTextEdit;
 class QWidget;
 class TreeNode;
 class ImagePane;
+class Spelling;
 class Workspace;
 struct SettingsFile;
 struct FontSpec;
@@ -15,8 +16,8 @@ struct FontSpec;
 // marking the node changed.
 class NodeViewerFactory {
 public:
-    NodeViewerFactory(Workspace &workspace, const SettingsFile &settings)
-        : m_workspace(workspace), m_settings(settings)
+    NodeViewerFactory(Workspace &workspace, const SettingsFile &settings, Spelling &spelling)
+        : m_workspace(workspace), m_settings(settings), m_spelling(spelling)
     {
     }
 
@@ -38,4 +39,5 @@ private:
 
     Workspace &m_workspace;
     const SettingsFile &m_settings;
+    Spelling &m_spelling;
 };

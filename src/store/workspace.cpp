@@ -16,13 +16,14 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-Workspace::Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, QObject *parent)
+Workspace::Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, Spelling &spelling,
+                     QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_dialogs(dialogs),
       m_document(document),
       m_viewers(document.model()),
-      m_factory(std::make_unique<NodeViewerFactory>(*this, settings))
+      m_factory(std::make_unique<NodeViewerFactory>(*this, settings, spelling))
 {
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
     connect(&document, &CollectionDocument::treeReadOnlyChanged, this, [this](bool readOnly) {

@@ -15,6 +15,7 @@ class NodeViewerFactory;
 class QPlainTextEdit;
 class QTextEdit;
 class ImagePane;
+class Spelling;
 struct SettingsFile;
 enum class TreeCommand;
 
@@ -26,7 +27,8 @@ enum class TreeCommand;
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, QObject *parent = nullptr);
+    Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, Spelling &spelling,
+              QObject *parent = nullptr);
     ~Workspace() override;
 
     // Where the tree view goes (the left pane) and where the viewers go (the right pane).
