@@ -42,12 +42,12 @@ CommandHandler::Route isAny(std::initializer_list<ImageButton *> buttons, std::f
 } // namespace
 
 CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
-                               const SettingsFile &settings, Dialogs &dialogs, NodeDataStore &nodeData,
-                               TreeEditor &treeEditor, CollectionCommands &collections, NodeDataCommands &dataCommands,
-                               QObject *parent)
+                               const SettingsFile &settings, Dialogs &dialogs, const DocumentReports &reports,
+                               NodeDataStore &nodeData, TreeEditor &treeEditor, CollectionCommands &collections,
+                               NodeDataCommands &dataCommands, QObject *parent)
     : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_settings(settings), m_dialogs(dialogs),
       m_collections(collections),
-      m_textSearch(std::make_unique<TextSearch>(workspace, dialogs, *bars.findup, *bars.findc)),
+      m_textSearch(std::make_unique<TextSearch>(workspace, dialogs, reports, *bars.findup, *bars.findc)),
       m_printers(std::make_unique<LazyPrinterService>())
 {
     const MainWindowBars &b = bars;
@@ -119,9 +119,12 @@ PrintWindow *CommandHandler::printWindow() const { return m_printWindow; }
 void CommandHandler::openSearchWindow()
 {
     // One window for the run: closing it only hides it, with its rows.
-    if (!m_searchWindow)
-        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_settings, m_dialogs, m_collections, *m_bars.listPanel,
-                                                        m_window);
+    if (!m_searchWindow) {
+        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_settings, m_dialogs, m_collections,
+                                                        *m_bars.listPanel, m_window);
+        // One choice of case for both searches.
+        connect(m_searchWindow.get(), &SearchWindow::caseMatchChanged, m_textSearch.get(), &TextSearch::setCaseMatch);
+    }
     m_searchWindow->present();
 }
 

@@ -12,6 +12,7 @@
 class ImageButton;
 class CollectionCommands;
 class Dialogs;
+class DocumentReports;
 class NodeDataCommands;
 class NodeDataStore;
 class QKeySequence;
@@ -36,7 +37,7 @@ public:
     };
 
     CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace, const SettingsFile &settings,
-                   Dialogs &dialogs, NodeDataStore &nodeData, TreeEditor &treeEditor, CollectionCommands &collections,
+                   Dialogs &dialogs, const DocumentReports &reports, NodeDataStore &nodeData, TreeEditor &treeEditor, CollectionCommands &collections,
                    NodeDataCommands &dataCommands, QObject *parent = nullptr);
     ~CommandHandler() override;
 

@@ -142,8 +142,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     // The tree's own keys: the menu shows them and offers the steps while there is one to take.
     m_editMenu->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
     showDataKind(DataKind::None); // no data is shown before a collection is opened
-    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, m_settings, m_dialogs, *m_nodeData,
-                                                  *m_treeEditor, *m_collections, *m_dataCommands);
+    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_workspace, m_settings, m_dialogs, *m_reports,
+                                                  *m_nodeData, *m_treeEditor, *m_collections, *m_dataCommands);
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
