@@ -243,7 +243,7 @@ private slots:
             break;
         case Shown::Print:
             kinds::setKind(f, kinds::kPlain, DataKind::PlainText);
-            print = std::make_unique<PrintWindow>(workspace(), printers, w);
+            print = std::make_unique<PrintWindow>(workspace(), f.dialogs, printers, w);
             QCOMPARE(print->printerChoice()->count(), 2);
             window = print.get();
             break;
@@ -336,7 +336,7 @@ private slots:
         }
         case Shown::Print:
             kinds::setKind(f, kinds::kPlain, DataKind::PlainText);
-            print = std::make_unique<PrintWindow>(workspace(), printers, w);
+            print = std::make_unique<PrintWindow>(workspace(), f.dialogs, printers, w);
             window = print.get();
             expected << print->printerChoice() << print->paperChoice() << print->copiesField()
                      << print->portraitChoice() << print->startButton() << print->previewButton();
