@@ -7,13 +7,15 @@
 
 namespace {
 
-// A window of its own built on a plain widget is read by the toolkit as a pane ("filler") and
-// not listed among the windows; it is a window, or a dialog when it is made as one.
+// A window of ours built on a plain widget is read by the toolkit as a pane ("filler") and not
+// listed among the windows; it is a window, or a dialog when it is made as one. Qt's own classes,
+// each named with a Q, and menus and other popups keep what the toolkit makes of them.
 QAccessibleInterface *windowInterface(const QString &className, QWidget *widget)
 {
     const QMetaObject *meta = widget->metaObject();
-    if (!widget->isWindow() || className != QLatin1String(meta->className())
-        || meta->superClass() != &QWidget::staticMetaObject)
+    const Qt::WindowType type = widget->windowType();
+    if ((type != Qt::Window && type != Qt::Dialog) || className.startsWith(QLatin1Char('Q'))
+        || className != QLatin1String(meta->className()) || meta->superClass() != &QWidget::staticMetaObject)
         return nullptr;
     return new QAccessibleWidget(widget,
                                  widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);

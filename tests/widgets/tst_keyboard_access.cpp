@@ -84,8 +84,13 @@ QStringList unnamedControls(MainWindow *window)
 {
     QStringList unnamed;
     collectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed);
-    for (QAction *menu : window->menuBar()->actions())
-        collectUnnamed(QAccessible::queryAccessibleInterface(menu->menu()), unnamed);
+    for (QAction *menu : window->menuBar()->actions()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu->menu());
+        // A menu is a window of its own, and still read as a menu.
+        if (iface->role() != QAccessible::PopupMenu)
+            unnamed << describe(iface) + QStringLiteral(" is not read as a menu");
+        collectUnnamed(iface, unnamed);
+    }
     return unnamed;
 }
 
