@@ -17,8 +17,7 @@ QAccessibleInterface *windowInterface(const QString &className, QWidget *widget)
     if ((type != Qt::Window && type != Qt::Dialog) || className.startsWith(QLatin1Char('Q'))
         || className != QLatin1String(meta->className()) || meta->superClass() != &QWidget::staticMetaObject)
         return nullptr;
-    return new QAccessibleWidget(widget,
-                                 widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+    return new QAccessibleWidget(widget, type == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
 }
 
 QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
