@@ -61,6 +61,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 {
     const int settingsError = readSettingsFile(m_settings, settingsFilePath());
     applyDefaultDataFolder(m_settings);
+    m_startSettings = m_settings;
     SettingsFile &s = m_settings;
     m_storedPaneWidth = s.panl_width;
 
@@ -232,7 +233,7 @@ void MainWindow::openSettingsWindow()
 {
     if (m_settingsWindow)
         return;
-    m_settingsWindow = new SettingsWindow(*m_workspace, this);
+    m_settingsWindow = new SettingsWindow(*m_workspace, this, &m_startSettings);
     // Emptied on closing, so that the next command builds the window from the settings anew.
     connect(m_settingsWindow, &SettingsWindow::closed, this, [this] { m_settingsWindow = nullptr; });
     m_settingsWindow->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window_bars.h"
+#include "formats/settings_file.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,7 +25,6 @@ class NoticeWindow;
 class Workspace;
 class ZoomWindowHost;
 enum class DataKind;
-struct SettingsFile;
 
 // The main window: menu, the bar of image buttons across the top, the left pane (collection list
 // or tree), the right pane (the data of the selected node) and the drag bar between the panes.
@@ -94,6 +94,8 @@ private:
     void onDataKindChanged(int index);
 
     SettingsFile &m_settings;
+    // As read at the start: what the parts that read the settings only then go by.
+    SettingsFile m_startSettings;
     Dialogs &m_dialogs;
     QMenu *m_actionsMenu = nullptr;
     QAction *m_saveAction = nullptr;

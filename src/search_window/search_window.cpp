@@ -3,6 +3,7 @@
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
 #include "controls/user_choice.h"
+#include "controls/window_place.h"
 #include "formats/settings_file.h"
 #include "model/collection_group_filter.h"
 #include "model/collection_group_model.h"
@@ -99,7 +100,7 @@ SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections
         font.setPointSizeF(font.pointSizeF() - 1);
         setFont(font);
         setWindowIcon(owner->windowIcon());
-        move(owner->pos() + QPoint(0, 40));
+        WindowPlace::settle(*this, *owner, QStringLiteral("search"));
     }
     resize(kWidth, kHeight);
     build();

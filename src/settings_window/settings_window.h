@@ -47,8 +47,10 @@ public:
         ImageButton *resetFont = nullptr;
     };
 
-    // Placed at the owner's left edge, 40 pixels below its top edge.
-    SettingsWindow(Workspace &workspace, QWidget *owner);
+    // Placed at the owner's left edge, 40 pixels below its top edge. inEffect, when given, is
+    // what the running program took up at its start: a save that changes what it only reads
+    // there says so.
+    SettingsWindow(Workspace &workspace, QWidget *owner, const SettingsFile *inEffect = nullptr);
     ~SettingsWindow() override;
 
     const Controls &controls() const { return m_c; }
@@ -70,6 +72,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void sayWhatWaitsForRestart();
     QWidget *addPage(const QString &caption, ImageButton *&saveButton);
     void buildGeneral(QWidget *page);
     void buildLook(QWidget *page);
@@ -82,6 +85,7 @@ private:
     void showFontDescription(const QString &text, const QColor *color);
 
     Workspace &m_workspace;
+    std::optional<SettingsFile> m_inEffect;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.
     FontChoice m_dialogFont;

@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Поиск"));
         QCOMPARE(w->size(), QSize(430, 430));
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(w->pos(), mainWindow()->pos() + QPoint(0, 40));
+        QVERIFY(!w->frameGeometry().intersects(mainWindow()->frameGeometry()));
 
         QCOMPARE(w->groupLabel()->pos(), QPoint(5, 7));
         QCOMPARE(w->groupLabel()->text(), QStringLiteral("Поиск в группе"));

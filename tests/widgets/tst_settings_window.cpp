@@ -214,8 +214,14 @@ private slots:
             type(c.dataFolder, folder);
         press(fromLookTab ? c.saveLook : c.saveGeneral);
         QCOMPARE(m_f->read(settingsFilePath()), expected);
-        QCOMPARE(settings().edit_up, quint8(0));
-        QCOMPARE(m_f->dialogs.messages(), QStringList());
+        // What was saved is what the program goes by, and what waits for the next start is said.
+        QCOMPARE(settings().edit_up, quint8(scaling ? 35 : 0));
+        if (!folder.isEmpty())
+            QCOMPARE(settings().path_data, folder);
+        QCOMPARE(m_f->dialogs.messages(),
+                 scaling ? QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: "
+                                                       "Вкл. масштабирование")})
+                         : QStringList());
     }
 
     void untouchedValuesAreSavedAsRead_data()

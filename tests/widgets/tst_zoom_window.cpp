@@ -113,11 +113,13 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Размер и текст"));
         QCOMPARE(w->size(), QSize(430, 100));
-        QCOMPARE(w->pos(), f.window->frameGeometry().topLeft() + QPoint(0, 40));
+        // Beside the main window, where the screen has room for it.
+        QVERIFY(!w->frameGeometry().intersects(f.window->frameGeometry()));
+        QCOMPARE(w->y(), f.window->frameGeometry().top() + 40);
         QCOMPARE(w->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(w->restoreButton()->geometry(), QRect(3, 13, 30, 25));
-        QCOMPARE(w->restoreButton()->pictureName(), QStringLiteral("unset"));
+        QCOMPARE(w->restoreButton()->pictureName(), QStringLiteral("size_back"));
         QCOMPARE(w->setTextButton()->geometry(), QRect(3, w->textField()->geometry().bottom() + 6, 30, 25));
         QCOMPARE(w->setTextButton()->pictureName(), QStringLiteral("set"));
         QCOMPARE(w->cancelTextButton()->geometry().left(), 37);

@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QDialogButtonBox>
@@ -68,6 +72,49 @@ QMessageBox::StandardButton askBox(QMessageBox::Icon icon, const QString &text, 
     return box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
 }
 
+// Qt's own file dialog sizes its columns for English: the name takes all but what its English
+// headers need, and a Russian date is cut off. Done when shown, once the dialog has its widgets.
+class FileColumnsFitter : public QObject {
+public:
+    explicit FileColumnsFitter(QFileDialog &dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            fit(*static_cast<QFileDialog *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void fit(QFileDialog &dialog)
+    {
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!view || !view->model())
+            return;
+        QHeaderView *header = view->header();
+        const QFontMetrics metrics(view->font());
+        const int padding = metrics.averageCharWidth() * 4;
+        const QString date = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)),
+                                                        QLocale::ShortFormat);
+        int others = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            int needed = metrics.horizontalAdvance(title) + padding;
+            if (column == header->count() - 1)
+                needed = qMax(needed, metrics.horizontalAdvance(date) + padding);
+            if (header->sectionSize(column) < needed)
+                header->resizeSection(column, needed);
+            if (!header->isSectionHidden(column))
+                others += qMax(needed, header->sectionSize(column));
+        }
+        // The last column stretches over what the name leaves: the name leaves it enough.
+        const int room = view->viewport()->width() - others;
+        if (header->stretchLastSection() && header->sectionSize(0) > room)
+            header->resizeSection(0, qMax(metrics.averageCharWidth() * 12, room));
+    }
+};
+
 // "*.txt" -> "txt"; QFileDialog adds the suffix only through setDefaultSuffix.
 QString suffixOf(const QString &defaultExt)
 {
@@ -82,6 +129,7 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString &title, const 
                       const QString &startDir, const QString &defaultExt)
 {
     OwnedDialog<QFileDialog> dialog(parentWindow(), title, existingStartFolder(startDir), toQtFileFilter(filter));
+    new FileColumnsFitter(*dialog.operator->());
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setDefaultSuffix(suffixOf(defaultExt));
@@ -134,6 +182,7 @@ QString QtDialogs::saveFile(const QString &title, const QString &filter, const Q
 QString QtDialogs::folder(const QString &title, const QString &startDir)
 {
     OwnedDialog<QFileDialog> dialog(parentWindow(), title, existingStartFolder(startDir));
+    new FileColumnsFitter(*dialog.operator->());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())

@@ -1,0 +1,94 @@
+#include "qtest_main.h"
+
+#include "helpers/store_fixture.h"
+#include "helpers/test_window.h"
+
+#include "controls/image_button.h"
+#include "controls/window_place.h"
+#include "views/info_window.h"
+
+#include <QFile>
+#include <QScreen>
+
+namespace {
+
+InfoWindow *pressInfo(StoreFixture &f)
+{
+    QTest::mouseClick(bars().infoDat->visiblePicture(), Qt::LeftButton);
+    const QList<InfoWindow *> windows = f.window->findChildren<InfoWindow *>();
+    return windows.isEmpty() ? nullptr : windows.back();
+}
+
+QByteArray placesFile()
+{
+    QFile f(WindowPlace::filePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class WindowPlaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(WindowPlace::filePath()); }
+
+    // Right of the main window, else left of it, else over its right edge; the top 40 pixels
+    // below the main window's, kept on the screen.
+    void besideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("room on the right") << QRect(10, 20, 700, 500) << QPoint(718, 60);
+        QTest::newRow("room on the left only") << QRect(560, 20, 700, 500) << QPoint(122, 60);
+        QTest::newRow("no room beside") << QRect(0, 0, 1280, 1000) << QPoint(842, 40);
+        QTest::newRow("low on the screen") << QRect(10, 900, 700, 100) << QPoint(718, 594);
+    }
+    void besideTheMainWindow()
+    {
+        QFETCH(QRect, mainFrame);
+        QFETCH(QPoint, expected);
+        QCOMPARE(WindowPlace::besideMainWindow(QSize(430, 430), mainFrame, QRect(0, 0, 1280, 1024)), expected);
+    }
+
+    // A window opens beside the main window; where the user puts it is written to the program
+    // folder's file when it closes, and the next window of its kind opens there, also after a
+    // restart. A place on no screen is not used.
+    void remembersWhereTheUserPutIt()
+    {
+        StoreFixture f;
+        f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\n"));
+        f.window->move(20, 30);
+        InfoWindow *first = pressInfo(f);
+        QVERIFY(first);
+        QVERIFY(!first->frameGeometry().intersects(f.window->frameGeometry()));
+        const QPoint beside = first->pos();
+        first->close();
+        QCOMPARE(placesFile(), QByteArray()); // not moved: nothing to remember
+
+        InfoWindow *second = pressInfo(f);
+        QCOMPARE(second->pos(), beside);
+        second->move(300, 200);
+        second->close();
+        QCOMPARE(placesFile(), QByteArray("info|300|200|\r\n"));
+        QCOMPARE(pressInfo(f)->pos(), QPoint(300, 200));
+
+        f.restart();
+        f.open(f.makeCollection(QStringLiteral("Сад"), "R|0|Раздел|0|\r\n"));
+        QCOMPARE(pressInfo(f)->pos(), QPoint(300, 200));
+
+        QFile file(WindowPlace::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("info|30000|200|\r\nzoom|5|5|\r\n");
+        file.close();
+        InfoWindow *away = pressInfo(f);
+        QVERIFY(!away->frameGeometry().intersects(f.window->frameGeometry()));
+        QVERIFY(f.window->screen()->availableGeometry().contains(away->pos()));
+        // Another window's place stays when this one is remembered.
+        away->move(40, 600);
+        away->close();
+        QCOMPARE(placesFile(), QByteArray("info|40|600|\r\nzoom|5|5|\r\n"));
+    }
+};
+
+PRAMO_QTEST_MAIN(WindowPlaceTest)
+#include "tst_window_place.moc"
