@@ -179,6 +179,34 @@ private slots:
         QVERIFY2(saved.contains("path_data|/typed/DataA|\r\r\n"), saved.constData());
     }
 
+    // What a save took from the fields is what the program goes by once the window is closed:
+    // the main window's closing save keeps it instead of putting the old values back.
+    void savedFieldsOutliveTheWindow()
+    {
+        SettingsFile stored;
+        stored.save_win = true;
+        stored.yes_mash = true;
+        stored.edit_up = 10;
+        start(stored);
+        openWindow();
+        type(controls().dataFolder, QStringLiteral("/saved/DataA"));
+        type(controls().pdfProgram, QStringLiteral("/usr/bin/okular"));
+        controls().scale->selectAll();
+        QTest::keyClicks(controls().scale, QStringLiteral("20"));
+        press(controls().saveGeneral);
+        mainWindow()->settingsWindow()->close();
+        QCOMPARE(settings().path_data, QStringLiteral("/saved/DataA"));
+        mainWindow()->resize(900, 600);
+        QTRY_VERIFY(mainWindow()->layoutChanged());
+        QVERIFY(mainWindow()->close());
+        const QByteArray saved = m_f->read(settingsFilePath());
+        QVERIFY2(saved.contains("edit_up|20|\r\r\npath_data|/saved/DataA|\r\r\npath_pdf|/usr/bin/okular|\r\r\n"),
+                 saved.constData());
+        // Only the scale waits for the next start; the folders are used from now on.
+        QCOMPARE(m_f->dialogs.messages(),
+                 QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: Масштаб формы(в процентах)")}));
+    }
+
     void savesTheFileByteForByte_data()
     {
         QTest::addColumn<bool>("scaling");
@@ -367,6 +395,8 @@ private slots:
         QTest::keyClick(box, Qt::Key_Down);
         press(controls().saveGeneral);
         QVERIFY(f.read(settingsFilePath()).endsWith("name_lang|English.lang|\r\r\n"));
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: Имя языкового файла")}));
         mainWindow()->settingsWindow()->close();
 
         // The next start, as the program's start does it.

@@ -5,10 +5,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLocale>
 #include <QTreeView>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -72,47 +70,86 @@ QMessageBox::StandardButton askBox(QMessageBox::Icon icon, const QString &text, 
     return box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
 }
 
-// Qt's own file dialog sizes its columns for English: the name takes all but what its English
-// headers need, and a Russian date is cut off. Done when shown, once the dialog has its widgets.
+// Qt's own file dialog sizes its columns for English texts: a Russian type ("Текстовый документ")
+// or date is cut off. The columns after the name are widened to what their header and the rows
+// shown in them need, and the name takes what they leave, so that the last one stays in view.
 class FileColumnsFitter : public QObject {
 public:
-    explicit FileColumnsFitter(QFileDialog &dialog) : QObject(&dialog) { dialog.installEventFilter(this); }
+    explicit FileColumnsFitter(QFileDialog &dialog) : QObject(&dialog), m_dialog(dialog)
+    {
+        dialog.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            fit(*static_cast<QFileDialog *>(watched));
+        // The dialog has its widgets once it shows.
+        if (watched == &m_dialog && event->type() == QEvent::Show && !m_view)
+            follow(m_dialog.findChild<QTreeView *>(QStringLiteral("treeView")));
+        else if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+            fitName();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    static void fit(QFileDialog &dialog)
+    // Rows looked at in one go: a folder of many files is read in batches, and the first rows
+    // tell the widths well enough.
+    static constexpr int kRowsLookedAt = 200;
+
+    void follow(QTreeView *view)
     {
-        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
         if (!view || !view->model())
             return;
+        m_view = view;
+        view->viewport()->installEventFilter(this);
+        QAbstractItemModel *model = view->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+            if (m_view && parent == m_view->rootIndex())
+                fitColumns(first, last);
+        });
+        connect(view, &QAbstractItemView::iconSizeChanged, this, [this] { fitName(); });
+        fitColumns(0, model->rowCount(view->rootIndex()) - 1);
+    }
+
+    void fitColumns(int first, int last)
+    {
+        QTreeView *view = m_view;
         QHeaderView *header = view->header();
+        const QAbstractItemModel *model = view->model();
         const QFontMetrics metrics(view->font());
-        const int padding = metrics.averageCharWidth() * 4;
-        const QString date = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)),
-                                                        QLocale::ShortFormat);
-        int others = 0;
+        const int padding = metrics.averageCharWidth() * 3;
+        const int widest = metrics.averageCharWidth() * 40;
+        last = qMin(last, first + kRowsLookedAt - 1);
         for (int column = 1; column < header->count(); ++column) {
-            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
-            int needed = metrics.horizontalAdvance(title) + padding;
-            if (column == header->count() - 1)
-                needed = qMax(needed, metrics.horizontalAdvance(date) + padding);
+            int needed = metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
+            for (int row = first; row <= last; ++row) {
+                const QString text = model->index(row, column, view->rootIndex()).data().toString();
+                needed = qMax(needed, metrics.horizontalAdvance(text));
+            }
+            needed = qMin(needed + padding, widest);
             if (header->sectionSize(column) < needed)
                 header->resizeSection(column, needed);
-            if (!header->isSectionHidden(column))
-                others += qMax(needed, header->sectionSize(column));
         }
-        // The last column stretches over what the name leaves: the name leaves it enough.
-        const int room = view->viewport()->width() - others;
-        if (header->stretchLastSection() && header->sectionSize(0) > room)
-            header->resizeSection(0, qMax(metrics.averageCharWidth() * 12, room));
+        fitName();
     }
+
+    void fitName()
+    {
+        QTreeView *view = m_view;
+        if (!view)
+            return;
+        QHeaderView *header = view->header();
+        int others = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            if (!header->isSectionHidden(column))
+                others += header->sectionSize(column);
+        }
+        const int room = view->viewport()->width() - others;
+        header->resizeSection(0, qMax(view->fontMetrics().averageCharWidth() * 12, room));
+    }
+
+    QFileDialog &m_dialog;
+    QPointer<QTreeView> m_view;
 };
 
 // "*.txt" -> "txt"; QFileDialog adds the suffix only through setDefaultSuffix.
