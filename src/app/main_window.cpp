@@ -165,6 +165,21 @@ void MainWindow::connectWorkspace()
     });
 }
 
+void MainWindow::takeUpCollectionList()
+{
+    const bool on = m_settings.yes_spis;
+    if (on == m_startSettings.yes_spis)
+        return;
+    // A list built now groups as saved; one built earlier keeps its grouping until the next start.
+    if (on && !m_bars.listPanel->isBuilt()) {
+        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
+        m_startSettings.yes_group = m_settings.yes_group;
+    }
+    m_bars.opSp->setVisible(on);
+    m_bars.listPanel->setVisible(on && !m_workspace->tree());
+    m_startSettings.yes_spis = on;
+}
+
 void MainWindow::setCollectionTitle(const QString &title)
 {
     // "[*]" shows as "*" while something is unsaved, and as nothing otherwise; the program's name
@@ -236,6 +251,7 @@ void MainWindow::openSettingsWindow()
     m_settingsWindow = new SettingsWindow(*m_workspace, this, &m_startSettings);
     // Emptied on closing, so that the next command builds the window from the settings anew.
     connect(m_settingsWindow, &SettingsWindow::closed, this, [this] { m_settingsWindow = nullptr; });
+    connect(m_settingsWindow, &SettingsWindow::saved, this, &MainWindow::takeUpCollectionList);
     m_settingsWindow->show();
 }
 

@@ -89,12 +89,14 @@ private:
     void setCollectionTitle(const QString &title);
     void buildMenu();
     void connectWorkspace();
+    void takeUpCollectionList();
     void showDataKind(DataKind kind);
     void offerKindChoice(bool offered);
     void onDataKindChanged(int index);
 
     SettingsFile &m_settings;
-    // As read at the start: what the parts that read the settings only then go by.
+    // What the running program goes by of the settings it takes up only at its start, or, like
+    // the collection list, when they are saved.
     SettingsFile m_startSettings;
     Dialogs &m_dialogs;
     QMenu *m_actionsMenu = nullptr;

@@ -72,10 +72,13 @@ QPoint WindowPlace::besideMainWindow(QSize frameSize, const QRect &mainFrame, co
     const int left = mainFrame.left() - kGap - frameSize.width();
     if (left >= available.left())
         return {left, top};
-    // No room on either side: over the main window's right pane, at its right edge.
+    // No room on either side: in the main window's bottom right corner, clear of its bars and
+    // of the right pane's top left corner.
     const int inside = qBound(available.left(), mainFrame.right() + 1 - kGap - frameSize.width(),
                               qMax(available.left(), available.right() + 1 - frameSize.width()));
-    return {inside, top};
+    const int low = qBound(available.top(), mainFrame.bottom() + 1 - kGap - frameSize.height(),
+                           qMax(available.top(), available.bottom() + 1 - frameSize.height()));
+    return {inside, low};
 }
 
 void WindowPlace::place()
@@ -89,16 +92,19 @@ void WindowPlace::place()
                          mainFrame.bottom() - m_mainWindow->geometry().bottom());
     const QSize frameSize = m_window.size().grownBy(frame);
 
+    // Places are those of the window's inside: a window manager puts a window that is yet to
+    // show by its inside, whatever frame it gives it.
+    const QPoint inside(frame.left(), frame.top());
     const auto places = readPlaces();
     if (const auto it = places.constFind(m_name);
-        it != places.cend() && stillReachable(QRect(*it, frameSize))) {
+        it != places.cend() && stillReachable(QRect(*it - inside, frameSize))) {
         m_placedAt = *it;
     } else {
         const QScreen *screen = m_mainWindow->screen();
         const QRect available = screen ? screen->availableGeometry() : mainFrame;
-        m_placedAt = besideMainWindow(frameSize, mainFrame, available);
+        m_placedAt = besideMainWindow(frameSize, mainFrame, available) + inside;
     }
-    m_window.move(m_placedAt);
+    m_window.setGeometry(QRect(m_placedAt, m_window.size()));
     m_lastSeen = m_placedAt;
 }
 
@@ -123,7 +129,7 @@ bool WindowPlace::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Move:
             if (m_placed && m_window.isVisible())
-                m_lastSeen = m_window.pos();
+                m_lastSeen = m_window.geometry().topLeft();
             break;
         case QEvent::Hide:
             if (m_placed && m_lastSeen != m_placedAt)

@@ -8,9 +8,9 @@
 class QWidget;
 
 // Where one of the program's smaller windows opens: where the user last put a window of its kind,
-// else beside the main window when the screen has room there, else over the main window's right
-// edge, so that it covers neither the tree nor the top left corner of the right pane, where a
-// picture's text is drawn. The places are kept in a small file of the program folder.
+// else beside the main window when the screen has room there, else in the main window's bottom
+// right corner, so that it covers neither the tree nor the bars nor the top left corner of the
+// right pane, where a picture's text is drawn. The places are kept in a small file of the program folder.
 class WindowPlace : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +19,8 @@ public:
     static void settle(QWidget &window, const QWidget &mainWindow, const QString &name);
 
     // The top left corner of a frame of frameSize beside mainFrame within the screen's available
-    // area: right of it, else left of it, else inside its right edge; never off the area when it fits.
+    // area: right of it, else left of it, else inside its bottom right corner; never off the area
+    // when it fits.
     static QPoint besideMainWindow(QSize frameSize, const QRect &mainFrame, const QRect &available);
 
     static QString filePath();

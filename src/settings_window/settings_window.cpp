@@ -97,7 +97,7 @@ SettingsWindow::SettingsWindow(Workspace &workspace, QWidget *owner, const Setti
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_workspace(workspace)
 {
     if (inEffect)
-        m_inEffect = *inEffect;
+        m_inEffect = inEffect;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tx(Txt::settings_caption));
     if (owner) {
@@ -256,6 +256,8 @@ void SettingsWindow::saveSettings()
     // closed, such as the one on leaving, does not put the fields' old values back.
     for (const QString &line : buildSettingsLines(s, &typed))
         parseSettingsLine(s, line);
+    // The owner takes up at once what it can, and counts it as in effect.
+    emit saved();
     sayWhatWaitsForRestart();
 }
 

@@ -4,7 +4,6 @@
 #include "platform/dialogs.h"
 
 #include <QWidget>
-#include <optional>
 
 class ImageButton;
 class QCheckBox;
@@ -48,8 +47,8 @@ public:
     };
 
     // Placed at the owner's left edge, 40 pixels below its top edge. inEffect, when given, is
-    // what the running program took up at its start: a save that changes what it only reads
-    // there says so.
+    // what the running program goes by, kept by the owner: a save that changes what it takes up
+    // only at its next start says so.
     SettingsWindow(Workspace &workspace, QWidget *owner, const SettingsFile *inEffect = nullptr);
     ~SettingsWindow() override;
 
@@ -66,6 +65,8 @@ public:
 signals:
     // The window was closed; it is deleted soon after.
     void closed();
+    // The settings file was written from the window.
+    void saved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -85,7 +86,7 @@ private:
     void showFontDescription(const QString &text, const QColor *color);
 
     Workspace &m_workspace;
-    std::optional<SettingsFile> m_inEffect;
+    const SettingsFile *m_inEffect = nullptr;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.
     FontChoice m_dialogFont;

@@ -2,6 +2,8 @@
 
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
+
+#include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
 #include "model/font_convert.h"
 #include "model/language_files.h"
@@ -205,6 +207,37 @@ private slots:
         // Only the scale waits for the next start; the folders are used from now on.
         QCOMPARE(m_f->dialogs.messages(),
                  QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: Масштаб формы(в процентах)")}));
+    }
+
+    // The collection list comes and goes with the save, without a restart; its grouping, once
+    // the list is built, waits for the next start.
+    void listTakesEffectOnSaving()
+    {
+        start({});
+        QVERIFY(!bars().listPanel->isBuilt());
+        QVERIFY(bars().opSp->isHidden());
+        openWindow();
+        controls().keepList->click();
+        controls().grouping->click();
+        press(controls().saveGeneral);
+        QVERIFY(m_f->read(settingsFilePath()).startsWith("yes_spis|true|\r\r\nyes_group|true|\r\r\n"));
+        CollectionListPanel *panel = bars().listPanel;
+        QVERIFY(panel->isBuilt());
+        QVERIFY(panel->grouping());
+        QVERIFY(panel->isVisible());
+        QVERIFY(!bars().opSp->isHidden());
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
+
+        controls().grouping->click();
+        controls().keepList->click();
+        press(controls().saveGeneral);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(bars().opSp->isHidden());
+        controls().keepList->click();
+        press(controls().saveGeneral);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(m_f->dialogs.messages(),
+                 QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: Использовать группировку")}));
     }
 
     void savesTheFileByteForByte_data()

@@ -32,15 +32,16 @@ class WindowPlaceTest : public QObject {
 private slots:
     void init() { QFile::remove(WindowPlace::filePath()); }
 
-    // Right of the main window, else left of it, else over its right edge; the top 40 pixels
-    // below the main window's, kept on the screen.
+    // Right of the main window, else left of it, with the top 40 pixels below the main window's;
+    // else in its bottom right corner; kept on the screen.
     void besideTheMainWindow_data()
     {
         QTest::addColumn<QRect>("mainFrame");
         QTest::addColumn<QPoint>("expected");
         QTest::newRow("room on the right") << QRect(10, 20, 700, 500) << QPoint(718, 60);
         QTest::newRow("room on the left only") << QRect(560, 20, 700, 500) << QPoint(122, 60);
-        QTest::newRow("no room beside") << QRect(0, 0, 1280, 1000) << QPoint(842, 40);
+        QTest::newRow("no room beside") << QRect(0, 0, 1280, 1000) << QPoint(842, 562);
+        QTest::newRow("no room beside, low main window") << QRect(0, 0, 1280, 300) << QPoint(842, 0);
         QTest::newRow("low on the screen") << QRect(10, 900, 700, 100) << QPoint(718, 594);
     }
     void besideTheMainWindow()
@@ -67,14 +68,16 @@ private slots:
 
         InfoWindow *second = pressInfo(f);
         QCOMPARE(second->pos(), beside);
+        // Places are kept as those of the inside, which a window manager places as asked.
         second->move(300, 200);
+        const QPoint put = second->geometry().topLeft();
         second->close();
-        QCOMPARE(placesFile(), QByteArray("info|300|200|\r\n"));
-        QCOMPARE(pressInfo(f)->pos(), QPoint(300, 200));
+        QCOMPARE(placesFile(), QStringLiteral("info|%1|%2|\r\n").arg(put.x()).arg(put.y()).toUtf8());
+        QCOMPARE(pressInfo(f)->geometry().topLeft(), put);
 
         f.restart();
         f.open(f.makeCollection(QStringLiteral("Сад"), "R|0|Раздел|0|\r\n"));
-        QCOMPARE(pressInfo(f)->pos(), QPoint(300, 200));
+        QCOMPARE(pressInfo(f)->geometry().topLeft(), put);
 
         QFile file(WindowPlace::filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -85,8 +88,10 @@ private slots:
         QVERIFY(f.window->screen()->availableGeometry().contains(away->pos()));
         // Another window's place stays when this one is remembered.
         away->move(40, 600);
+        const QPoint awayPut = away->geometry().topLeft();
         away->close();
-        QCOMPARE(placesFile(), QByteArray("info|40|600|\r\nzoom|5|5|\r\n"));
+        QCOMPARE(placesFile(),
+                 QStringLiteral("info|%1|%2|\r\nzoom|5|5|\r\n").arg(awayPut.x()).arg(awayPut.y()).toUtf8());
     }
 };
 
