@@ -117,8 +117,11 @@ PrintWindow *CommandHandler::printWindow() const { return m_printWindow; }
 void CommandHandler::openSearchWindow()
 {
     // One window for the run: closing it only hides it, with its rows.
-    if (!m_searchWindow)
+    if (!m_searchWindow) {
         m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_collections, *m_bars.listPanel, m_window);
+        // One choice of case for both searches.
+        connect(m_searchWindow.get(), &SearchWindow::caseMatchChanged, m_textSearch.get(), &TextSearch::setCaseMatch);
+    }
     m_searchWindow->present();
 }
 

@@ -1,21 +1,16 @@
 #include "controls/window_place.h"
 
+#include "controls/beside_owner.h"
 #include "formats/window_places_file.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
 namespace {
-
-// Apart from the main window by this much, and no nearer the screen's edge.
-constexpr int kGap = 8;
-// Below the main window's top, over its bars rather than its tree's first rows.
-constexpr int kBelowTop = 40;
 
 QMap<QString, QPoint> readPlaces()
 {
@@ -62,25 +57,6 @@ WindowPlace::~WindowPlace()
         remember();
 }
 
-QPoint WindowPlace::besideMainWindow(QSize frameSize, const QRect &mainFrame, const QRect &available)
-{
-    const int top = qBound(available.top(), mainFrame.top() + kBelowTop,
-                           qMax(available.top(), available.bottom() + 1 - frameSize.height()));
-    const int right = mainFrame.right() + 1 + kGap;
-    if (right + frameSize.width() <= available.right() + 1)
-        return {right, top};
-    const int left = mainFrame.left() - kGap - frameSize.width();
-    if (left >= available.left())
-        return {left, top};
-    // No room on either side: in the main window's bottom right corner, clear of its bars and
-    // of the right pane's top left corner.
-    const int inside = qBound(available.left(), mainFrame.right() + 1 - kGap - frameSize.width(),
-                              qMax(available.left(), available.right() + 1 - frameSize.width()));
-    const int low = qBound(available.top(), mainFrame.bottom() + 1 - kGap - frameSize.height(),
-                           qMax(available.top(), available.bottom() + 1 - frameSize.height()));
-    return {inside, low};
-}
-
 void WindowPlace::place()
 {
     m_placed = true;
@@ -102,7 +78,7 @@ void WindowPlace::place()
     } else {
         const QScreen *screen = m_mainWindow->screen();
         const QRect available = screen ? screen->availableGeometry() : mainFrame;
-        m_placedAt = besideMainWindow(frameSize, mainFrame, available) + inside;
+        m_placedAt = besideOwner(mainFrame, frameSize, available) + inside;
     }
     m_window.setGeometry(QRect(m_placedAt, m_window.size()));
     m_lastSeen = m_placedAt;

@@ -26,6 +26,9 @@ struct SettingsFile {
     QString name_pdf = QStringLiteral("Описание.pdf");
     // The language file of the interface, by name; empty for the built-in Russian texts.
     QString name_lang;
+    // Misspelt words marked in the texts; the earlier program ignores the key, as it does every
+    // key it does not know.
+    bool yes_spell = false;
     // The lines read that this program could not apply (other programs' keys, values it does not
     // read), written back after its own as they were, unless it writes their key itself.
     QStringList kept_lines;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/case_fold.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,7 +12,8 @@ class Workspace;
 
 // The search in the text on screen, line by line (a line is a paragraph of the viewer's text):
 // FINDT asks for the text and searches from the top, FINDUP and FINDC go on from the line of the
-// last match. The match line goes back to none whenever other data is shown.
+// last match; a search that finds nothing says so. The match line goes back to none whenever
+// other data is shown. It ignores case, as the search window does, until told otherwise.
 class TextSearch : public QObject {
     Q_OBJECT
 public:
@@ -24,15 +27,19 @@ public:
     // The 0-based line of the last match; -1 for none.
     int matchLine() const { return m_matchLine; }
     QString searchText() const { return m_text; }
+    void setCaseMatch(CaseMatch match) { m_match = match; }
+    CaseMatch caseMatch() const { return m_match; }
 
 private:
     enum class Direction { Up, Down };
     void search(int startLine, Direction direction);
     void showStepButtons(bool shown);
+    void sayNothingFound();
 
     Workspace &m_workspace;
     ImageButton &m_up;
     ImageButton &m_down;
     QString m_text;
     int m_matchLine = -1;
+    CaseMatch m_match = CaseMatch::Folded;
 };

@@ -5,6 +5,9 @@
 #include "model/collection_folder.h"
 #include "model/file_error_text.h"
 #include "model/settings_store.h"
+#include "model/spelling.h"
+#include "platform/program_folder.h"
+#include "platform/spell_dictionaries.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
 #include "store/empty_pane_hint.h"
@@ -35,6 +38,9 @@ Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialo
       m_treeUndo(std::make_unique<TreeUndo>(*this))
 {
     m_outsideChanges = new OutsideChanges(*this);
+    m_spelling = new Spelling(spellDictionaryFolders(), programFilePath(QStringLiteral("Slovar.txt")), this);
+    m_spelling->setEnabled(settings.yes_spell);
+    connect(m_spelling, &Spelling::wordListNotWritten, this, &Workspace::showFileError);
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
     connect(&document, &CollectionDocument::folderChanged, this, [this] {
         if (m_tree)

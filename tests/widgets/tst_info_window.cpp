@@ -217,7 +217,7 @@ private slots:
             QCOMPARE(window->windowTitle(), QStringLiteral("Сведения о сборнике"));
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
             QVERIFY(!window->frameGeometry().intersects(f.window->frameGeometry()));
-            QCOMPARE(window->y(), 70);
+            QCOMPARE(window->y(), f.window->frameGeometry().top());
             QCOMPARE(window->size(), QSize(430, 430));
             QVERIFY(window->view()->isReadOnly());
             QCOMPARE(window->view()->geometry(), QRect(1, 1, 420, 420));

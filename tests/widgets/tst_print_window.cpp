@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(w.size(), QSize(400, 230));
         QCOMPARE(w.printerChoice()->geometry().right(), 400 - 16 + 5 + 2 - 1);
         QVERIFY(!w.frameGeometry().intersects(mainWindow()->frameGeometry()));
-        QCOMPARE(w.y(), mainWindow()->frameGeometry().top() + 40);
+        QCOMPARE(w.y(), mainWindow()->frameGeometry().top());
         QVERIFY(w.startButton()->geometry().bottom() < 230);
         QCOMPARE(w.previewButton()->text(), QStringLiteral("Просмотр"));
         QCOMPARE(w.previewButton()->y(), w.startButton()->y());

@@ -130,7 +130,7 @@ private slots:
             QCOMPARE(window->windowTitle(), f.node(rows)->caption());
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
             QVERIFY(!window->frameGeometry().intersects(f.window->frameGeometry()));
-            QCOMPARE(window->y(), 90);
+            QCOMPARE(window->y(), f.window->frameGeometry().top());
             QCOMPARE(window->size(), QSize(430, 430));
             QCOMPARE(window->view() ? QString::fromLatin1(window->view()->metaObject()->className()) : QString(),
                      viewClass);

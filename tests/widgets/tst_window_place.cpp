@@ -32,25 +32,6 @@ class WindowPlaceTest : public QObject {
 private slots:
     void init() { QFile::remove(WindowPlace::filePath()); }
 
-    // Right of the main window, else left of it, with the top 40 pixels below the main window's;
-    // else in its bottom right corner; kept on the screen.
-    void besideTheMainWindow_data()
-    {
-        QTest::addColumn<QRect>("mainFrame");
-        QTest::addColumn<QPoint>("expected");
-        QTest::newRow("room on the right") << QRect(10, 20, 700, 500) << QPoint(718, 60);
-        QTest::newRow("room on the left only") << QRect(560, 20, 700, 500) << QPoint(122, 60);
-        QTest::newRow("no room beside") << QRect(0, 0, 1280, 1000) << QPoint(842, 562);
-        QTest::newRow("no room beside, low main window") << QRect(0, 0, 1280, 300) << QPoint(842, 0);
-        QTest::newRow("low on the screen") << QRect(10, 900, 700, 100) << QPoint(718, 594);
-    }
-    void besideTheMainWindow()
-    {
-        QFETCH(QRect, mainFrame);
-        QFETCH(QPoint, expected);
-        QCOMPARE(WindowPlace::besideMainWindow(QSize(430, 430), mainFrame, QRect(0, 0, 1280, 1024)), expected);
-    }
-
     // A window opens beside the main window; where the user puts it is written to the program
     // folder's file when it closes, and the next window of its kind opens there, also after a
     // restart. A place on no screen is not used.

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(w->size(), QSize(430, 100));
         // Beside the main window, where the screen has room for it.
         QVERIFY(!w->frameGeometry().intersects(f.window->frameGeometry()));
-        QCOMPARE(w->y(), f.window->frameGeometry().top() + 40);
+        QCOMPARE(w->y(), f.window->frameGeometry().top());
         QCOMPARE(w->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(w->restoreButton()->geometry(), QRect(3, 13, 30, 25));
