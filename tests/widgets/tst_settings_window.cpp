@@ -32,7 +32,7 @@ void press(ImageButton *button) { QTest::mouseClick(button->visiblePicture(), Qt
 
 QAction *settingsAction()
 {
-    return mainWindow()->actionsMenu()->actions().at(5);
+    return mainWindow()->actions().action(Command::Settings);
 }
 
 // The settings window as the menu command opens it.
@@ -57,6 +57,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 const SettingsWindow::Controls &controls() { return mainWindow()->settingsWindow()->controls(); }
+
+ImageButton *listButton() { return mainWindow()->actions().button(Command::CollectionList); }
 
 } // namespace
 
@@ -215,7 +217,7 @@ private slots:
     {
         start({});
         QVERIFY(!bars().listPanel->isBuilt());
-        QVERIFY(bars().opSp->isHidden());
+        QVERIFY(!listButton()->isVisibleTo(mainWindow()));
         openWindow();
         controls().keepList->click();
         controls().grouping->click();
@@ -225,14 +227,14 @@ private slots:
         QVERIFY(panel->isBuilt());
         QVERIFY(panel->grouping());
         QVERIFY(panel->isVisible());
-        QVERIFY(!bars().opSp->isHidden());
+        QVERIFY(listButton()->isVisibleTo(mainWindow()));
         QCOMPARE(m_f->dialogs.messages(), QStringList());
 
         controls().grouping->click();
         controls().keepList->click();
         press(controls().saveGeneral);
         QVERIFY(!panel->isVisible());
-        QVERIFY(bars().opSp->isHidden());
+        QVERIFY(!listButton()->isVisibleTo(mainWindow()));
         controls().keepList->click();
         press(controls().saveGeneral);
         QVERIFY(panel->isVisible());

@@ -14,7 +14,7 @@ namespace {
 
 InfoWindow *pressInfo(StoreFixture &f)
 {
-    QTest::mouseClick(bars().infoDat->visiblePicture(), Qt::LeftButton);
+    QTest::mouseClick(bars().infoButton->visiblePicture(), Qt::LeftButton);
     const QList<InfoWindow *> windows = f.window->findChildren<InfoWindow *>();
     return windows.isEmpty() ? nullptr : windows.back();
 }
