@@ -86,7 +86,8 @@ protected:
         // The dialog has its widgets once it shows.
         if (watched == &m_dialog && event->type() == QEvent::Show && !m_view)
             follow(m_dialog.findChild<QTreeView *>(QStringLiteral("treeView")));
-        else if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        // Told apart without the view, which may be going while its list still gets events.
+        else if (event->type() == QEvent::Resize && watched == m_viewport.data())
             fitName();
         return QObject::eventFilter(watched, event);
     }
@@ -101,6 +102,7 @@ private:
         if (!view || !view->model())
             return;
         m_view = view;
+        m_viewport = view->viewport();
         view->viewport()->installEventFilter(this);
         QAbstractItemModel *model = view->model();
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
@@ -150,6 +152,7 @@ private:
 
     QFileDialog &m_dialog;
     QPointer<QTreeView> m_view;
+    QPointer<QObject> m_viewport;
 };
 
 // "*.txt" -> "txt"; QFileDialog adds the suffix only through setDefaultSuffix.
