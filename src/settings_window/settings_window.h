@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class Dialogs;
+class DocumentReports;
 class ImageButton;
 class QCheckBox;
 class QComboBox;
@@ -12,8 +14,10 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
+class Spelling;
 class Workspace;
 struct FontSpec;
+struct SettingsFile;
 
 // The settings window. Its check boxes, the language box and the fonts change the settings at
 // once; the typed fields reach the settings file only when it is saved while the window is open,
@@ -51,7 +55,8 @@ public:
     // Placed at the owner's left edge, 40 pixels below its top edge. inEffect, when given, is
     // what the running program goes by, kept by the owner: a save that changes what it takes up
     // only at its next start says so.
-    SettingsWindow(Workspace &workspace, QWidget *owner, const SettingsFile *inEffect = nullptr);
+    SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
+                   Spelling &spelling, QWidget *owner, const SettingsFile *inEffect = nullptr);
     ~SettingsWindow() override;
 
     const Controls &controls() const { return m_c; }
@@ -89,6 +94,10 @@ private:
     void showFontDescription(const QString &text, const QColor *color);
 
     Workspace &m_workspace;
+    SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    DocumentReports &m_reports;
+    Spelling &m_spelling;
     const SettingsFile *m_inEffect = nullptr;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.

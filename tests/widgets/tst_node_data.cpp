@@ -295,7 +295,7 @@ private slots:
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
         QVERIFY(workspace().imagePane()->addPicture(picture(40, 20, Qt::blue)));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(!collectionDocument().hasPendingData());
         workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
         QVERIFY(collectionDocument().hasPendingData());
@@ -338,7 +338,7 @@ private slots:
             pane->addPicture(picture(10, 10, c));
         pane->selectPicture(pane->pictureControl(1));
         pane->editPictures(ImagePane::MenuItem::Delete);
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(QColor(saved.records[0].picture.pixel(5, 5)), QColor(Qt::red));
@@ -428,7 +428,7 @@ private slots:
         f.select(QStringLiteral("0/0"));
         QVERIFY(workspace().plainViewer()->toPlainText().isEmpty());
         type(QStringLiteral("своё"));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
         QVERIFY(ref.startsWith(QLatin1String("MS@MS")) && !ref.contains(QLatin1Char('/')));
         QVERIFY(f.read(secret.fileName()).contains("тайна"));
@@ -530,7 +530,7 @@ private slots:
         QFile blocker(res);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(!mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(!f.dialogs.messages().isEmpty());
 
