@@ -85,6 +85,8 @@ struct RtfDocument {
         bool inTable = false;
         bool endsCell = false;
         int row = -1;
+        // Its cell, one of no text, ends with the row's end and not with a cell's end of its own.
+        bool byRow = false;
         bool operator==(const Paragraph &) const = default;
     };
 

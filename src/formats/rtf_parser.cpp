@@ -914,6 +914,7 @@ RtfDocument::Alignment RtfParser::closeParagraphText()
 void RtfParser::endParagraph()
 {
     m_sink.paragraphEnd(closeParagraphText());
+    m_cellLast = false;
 }
 
 void RtfParser::openGroup()
@@ -1103,17 +1104,20 @@ void RtfParser::rowWord(int field, int param)
 }
 
 // The formatted reading ends a cell as a paragraph that the cell's end marks.
-void RtfParser::endCell()
+void RtfParser::endCell(bool byRow)
 {
-    m_sink.cellEnd(closeParagraphText());
+    m_sink.cellEnd(closeParagraphText(), byRow);
     m_rowHasCells = true;
+    m_cellLast = true;
 }
 
 void RtfParser::endRow()
 {
-    // Text after the row's last cell is one more cell, as the plain path reads it.
-    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty())
-        endCell();
+    // Text after the row's last cell is one more cell, as the plain path reads it; so is the row's
+    // end after a paragraph's, which the plain path reads as a line of its own.
+    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty()
+        || (m_rowHasCells && !m_cellLast))
+        endCell(true);
     // A row of no cells ends a paragraph, as a row does in the plain path.
     if (!m_rowHasCells) {
         endParagraph();

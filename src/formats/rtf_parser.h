@@ -157,7 +157,7 @@ private:
     void layoutWord(Group &g, int field, int param);
     void handLayout();
     void rowWord(int field, int param);
-    void endCell();
+    void endCell(bool byRow = false);
     void endRow();
     Group &top() { return m_stack.back(); }
 
@@ -180,6 +180,7 @@ private:
     RtfTableRow::Cell m_nextCell;      // the cell whose \cellx comes next
     bool m_cellBorder = false;         // the border words to come are a cell's
     bool m_rowHasCells = false;        // a cell ended since the last row did
+    bool m_cellLast = false;           // and nothing else ended after it
 
     RtfSink &m_sink;
     const Mode m_mode;

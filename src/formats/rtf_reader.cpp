@@ -8,6 +8,11 @@ namespace {
 
 constexpr int kCellWidth = 1440;  // twips
 
+bool hasText(const RtfDocument::Paragraph &paragraph)
+{
+    return std::any_of(paragraph.runs.begin(), paragraph.runs.end(), [](const RtfDocument::Run &run) { return !run.text.isEmpty(); });
+}
+
 class DocumentSink : public RtfSink {
 public:
     explicit DocumentSink(RtfDocument &document) : m_document(document) {}
@@ -40,10 +45,12 @@ public:
         m_paragraph = {};
     }
 
-    void cellEnd(RtfDocument::Alignment alignment) override
+    void cellEnd(RtfDocument::Alignment alignment, bool byRow) override
     {
         m_paragraph.inTable = true;
         m_paragraph.endsCell = true;
+        // Only where there is no text does it change the plain text: no tab stands before it.
+        m_paragraph.byRow = byRow && !hasText(m_paragraph);
         paragraphEnd(alignment);
     }
 
@@ -102,13 +109,22 @@ public:
     void head(RtfDocument::Head head) override
     {
         // A row the file leaves open after cells of no text ends no line, as in the plain path.
+        // Two cell ends make a line, the second writing the tab of the first.
         QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
         if (m_rowStart >= 0 && paragraphs.last().endsCell) {
             bool text = false;
-            for (qsizetype i = paragraphs.size() - 1; i >= m_rowStart && paragraphs.at(i).endsCell && !text; --i)
-                text = std::any_of(paragraphs.at(i).runs.begin(), paragraphs.at(i).runs.end(),
-                                   [](const RtfDocument::Run &run) { return !run.text.isEmpty(); });
-            paragraphs.last().ended = text;
+            int cells = 0;
+            for (qsizetype i = paragraphs.size() - 1; i >= m_rowStart && paragraphs.at(i).endsCell && !text; --i, ++cells)
+                text = hasText(paragraphs.at(i));
+            paragraphs.last().ended = text || cells > 1;
+        } else if (m_rowStart >= 0 && !hasText(paragraphs.last())
+                   && std::any_of(paragraphs.begin() + m_rowStart, paragraphs.end(), [](const auto &p) { return p.endsCell; })) {
+            // One that ends after a paragraph of no text, which the tab of the cell before never
+            // reaches: the row ends in a cell of its own that ends no line.
+            RtfDocument::Paragraph last;
+            last.inTable = last.endsCell = true;
+            last.ended = false;
+            paragraphs.append(last);
         }
         rowEnd(RtfTableRow{});
         head.groups = std::move(m_document.head.groups);

@@ -346,7 +346,7 @@ private:
         }
         if (paragraph.endsCell) {
             // A row the file left open stays open.
-            m_out += paragraph.row >= 0 && paragraph.ended ? "\\cell\\row\r\n" : "\\cell\r\n";
+            m_out += paragraph.row >= 0 && paragraph.ended ? (paragraph.byRow ? "\\row\r\n" : "\\cell\\row\r\n") : "\\cell\r\n";
             m_afterObject = false;
         } else if (paragraph.ended) {
             m_out += "\\par\r\n";
