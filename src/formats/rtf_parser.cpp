@@ -611,15 +611,16 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::BodyStart:
         m_bodyStarted = true;
         break;
+    // A row is defined in the text, not in a group kept or skipped.
     case Kind::RowDefaults:
-        if (formatted() && !m_flatTables) {
+        if (formatted() && !m_flatTables && g.destination == Destination::Text) {
             m_row = {};
             m_nextCell = {};
             m_cellBorder = false;
         }
         break;
     case Kind::RowValue:
-        if (formatted() && !m_flatTables)
+        if (formatted() && !m_flatTables && g.destination == Destination::Text)
             rowWord(word.arg, hasParam ? param : 0);
         break;
     case Kind::FontCharset:
@@ -1071,7 +1072,7 @@ void RtfParser::handLayout()
     for (std::size_t i = 0; i < l.tabCount; ++i)
         layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
     layout.list = l.list;
-    layout.listLevel = l.listLevel;
+    layout.listLevel = l.list ? l.listLevel : 0;  // a level of no list says nothing
     // After a cell, what comes before the row's end is in the row, as the plain path reads it.
     m_sink.paragraphLayout(layout, (l.inTable || m_rowHasCells) && !m_flatTables);
 }

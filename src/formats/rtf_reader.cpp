@@ -101,7 +101,8 @@ public:
 
     void openParagraphEnd(RtfDocument::Alignment) override
     {
-        // Ending no line, it has no format of its own.
+        // Ending no line, it has no format of its own; after a cell it stands in the row.
+        m_paragraph.inTable = rowHasCells();
         paragraphEnd(RtfDocument::Alignment::Left);
         m_document.paragraphs.last().ended = false;
     }
@@ -109,18 +110,22 @@ public:
     void head(RtfDocument::Head head) override
     {
         // A row the file leaves open after cells of no text ends no line, as in the plain path.
-        // Two cell ends make a line, the second writing the tab of the first.
         QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        // Kept groups the file ends with after a cell are on the line of what stands before them.
+        if (m_rowStart >= 0 && !paragraphs.last().ended && rowHasCells()) {
+            const RtfDocument::Paragraph open = paragraphs.takeLast();
+            paragraphs.last().runs += open.runs;
+        }
         if (m_rowStart >= 0 && paragraphs.last().endsCell) {
+            // Two cell ends make a line, the second writing the tab of the first.
             bool text = false;
             int cells = 0;
             for (qsizetype i = paragraphs.size() - 1; i >= m_rowStart && paragraphs.at(i).endsCell && !text; --i, ++cells)
                 text = hasText(paragraphs.at(i));
             paragraphs.last().ended = text || cells > 1;
-        } else if (m_rowStart >= 0 && !hasText(paragraphs.last())
-                   && std::any_of(paragraphs.begin() + m_rowStart, paragraphs.end(), [](const auto &p) { return p.endsCell; })) {
-            // One that ends after a paragraph of no text, which the tab of the cell before never
-            // reaches: the row ends in a cell of its own that ends no line.
+        } else if (m_rowStart >= 0 && !hasText(paragraphs.last()) && rowHasCells()) {
+            // The tab of the cell before never reaches a paragraph of no text after it: the row
+            // ends in a cell of its own that ends no line.
             RtfDocument::Paragraph last;
             last.inTable = last.endsCell = true;
             last.ended = false;
@@ -132,6 +137,13 @@ public:
     }
 
 private:
+    bool rowHasCells() const
+    {
+        const QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        return m_rowStart >= 0
+               && std::any_of(paragraphs.begin() + m_rowStart, paragraphs.end(), [](const auto &p) { return p.endsCell; });
+    }
+
     RtfDocument &m_document;
     RtfDocument::Paragraph m_paragraph;
     qsizetype m_rowStart = -1;  // the first paragraph of the row not yet ended
