@@ -482,7 +482,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             endParagraph();
         break;
     case Kind::SoftParagraph:
-        if (g.destination == Destination::Text && (m_paragraphHasText || m_cellPending))
+        // A cell's end waits for what follows it, in the formatted reading as in the plain one.
+        if (g.destination == Destination::Text && (m_paragraphHasText || m_cellPending || m_cellLast))
             endParagraph();
         break;
     case Kind::Row:
@@ -1125,6 +1126,7 @@ void RtfParser::endRow()
         return;
     }
     m_rowHasCells = false;
+    m_cellLast = false;
     output();
     m_sink.rowEnd(m_row);
 }
