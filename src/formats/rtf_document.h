@@ -87,6 +87,7 @@ struct RtfDocument {
         int row = -1;
         // Its cell, one of no text, ends with the row's end and not with a cell's end of its own.
         bool byRow = false;
+        int keptTable = -1;  // the kept table it was read from, an index into keptTables
         bool operator==(const Paragraph &) const = default;
     };
 
@@ -121,8 +122,21 @@ struct RtfDocument {
         bool operator==(const Head &) const = default;
     };
 
+    // A table of a file with nested tables, which the editor holds as lines of text: its RTF as
+    // the file had it, written back in place of its paragraphs while they stay as they were read.
+    // It reads by what was in force where it starts.
+    struct KeptTable {
+        QByteArray rtf;
+        Alignment alignment = Alignment::Left;
+        RtfParagraphLayout layout = {};
+        RtfCharFormat format = {};
+        int unicodeSkip = 1;
+        bool operator==(const KeptTable &) const = default;
+    };
+
     QList<Paragraph> paragraphs;
     QList<Envelope> envelopes = {};
+    QList<KeptTable> keptTables = {};
     QList<RtfTableRow> rows = {};
     Head head = {};
 
@@ -131,7 +145,7 @@ struct RtfDocument {
     bool operator==(const RtfDocument &other) const
     {
         return paragraphs == other.paragraphs && envelopes == other.envelopes && rows == other.rows
-               && head.groups == other.head.groups;
+               && keptTables == other.keptTables && head.groups == other.head.groups;
     }
 
     // The text as the plain-text path gives it: every paragraph and line break ends a line, and a

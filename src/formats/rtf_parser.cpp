@@ -93,6 +93,8 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     // The editor holds no table in a table: a file with nested ones reads all its rows as lines
     // of text, as the plain path does, so that their text stays in its order.
     m_flatTables = formatted() && (rtf.indexOf(QByteArrayView("\\nestcell")) >= 0 || rtf.indexOf(QByteArrayView("\\nestrow")) >= 0);
+    if (m_flatTables)
+        m_keptTable = KeptTable{};
 
     const qsizetype header = rtf.indexOf(QByteArrayView("{\\rtf"));
     if (header < 0) {
@@ -147,6 +149,13 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     } else if (m_paragraphHasObjects) {
         m_sink.openParagraphEnd(RtfDocument::Alignment(top().layout.alignment));
     }
+    closeKeptTable();
+    // What a damaged file holds could read otherwise where it is written again.
+    if (m_keptTablesSpoiled || m_status.damaged)
+        m_tables = m_tables || !m_keptTables.empty();
+    else
+        for (KeptTable &t : m_keptTables)
+            m_sink.keptTable(std::move(t.state), t.first, t.last);
     if (formatted()) {
         RtfDocument::Head head;
         head.codePage = m_ansiCodePage;
@@ -203,6 +212,7 @@ const char *RtfParser::controlSequence(const char *p, const char *end)
         break;
     case '\n':
     case '\r':
+        m_wordEnd = p;
         if (top().destination == Destination::Text)
             endParagraph();
         break;
@@ -266,6 +276,7 @@ const char *RtfParser::controlWord(const char *p, const char *end)
         m_ignorable = false;
         return p;
     }
+    m_wordStart = nameStart - 1;
     m_wordEnd = p;
     if (m_ignorable) {
         m_ignorable = false;
@@ -415,6 +426,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         }
         break;
     case Kind::ParagraphValue:
+        if (word.arg == RtfControlWords::ParInTable || (word.arg == RtfControlWords::ParDepth && param > 0))
+            startKeptTable();
         layoutWord(g, word.arg, hasParam ? param : 0);
         break;
     case Kind::TabKind:
@@ -442,6 +455,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::FontTable:
         if (!skipping) {
+            spoilKeptTables();
             g.destination = Destination::FontTable;
             readingTable();
             finishFontName();
@@ -450,6 +464,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::ColorTable:
         if (!skipping) {
+            spoilKeptTables();
             g.destination = Destination::ColorTable;
             readingTable();
             m_colors.clear();
@@ -490,7 +505,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         if (g.destination == Destination::Text && formatted() && !m_flatTables) {
             endRow();
         } else if (g.destination == Destination::Text) {
-            m_tables = true;
+            if (m_flatTables)
+                m_rowEnding = word.arg == 0 ? 1 : 2;
             m_cellPending = false;
             endParagraph();
         }
@@ -574,16 +590,19 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         g.layout.alignment = std::uint8_t(word.arg);
         break;
     case Kind::Charset:
+        spoilKeptTables();
         m_ansiCodePage = word.arg;
         ++m_generation;
         break;
     case Kind::AnsiCodePage:
+        spoilKeptTables();
         if (RtfCodePage::isSupported(param)) {
             m_ansiCodePage = param;
             ++m_generation;
         }
         break;
     case Kind::DefaultFont:
+        spoilKeptTables();
         m_defaultFont = param;
         g.format.font = param;
         m_formatDirty = true;
@@ -603,6 +622,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::FontFamily:
         // A font definition in the body: some writers lose track of the font table.
         if (g.destination == Destination::Text && m_stack.size() > 1) {
+            spoilKeptTables();
             damage(ReadReason::RtfFontOutsideTable);
             flushRun();
             g.destination = Destination::FontTable;
@@ -614,6 +634,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     // A row is defined in the text, not in a group kept or skipped.
     case Kind::RowDefaults:
+        startKeptTable();
         if (formatted() && !m_flatTables && g.destination == Destination::Text) {
             m_row = {};
             m_nextCell = {};
@@ -917,6 +938,9 @@ void RtfParser::endParagraph()
 {
     m_sink.paragraphEnd(closeParagraphText());
     m_cellLast = false;
+    ++m_paragraphsEnded;
+    if (m_flatTables)
+        keptTableAfterParagraph();
 }
 
 void RtfParser::openGroup()
@@ -953,6 +977,19 @@ void RtfParser::closeGroup()
     }
     const Destination leaving = top().destination;
     m_stack.pop_back();
+    if (m_keptTable && m_stack.size() == 2 && m_keptTable->rowOutputs >= 0) {
+        if (m_keptTable->rowOutputs == m_outputs) {
+            m_keptTable->end = m_at + 1;
+            m_keptTable->last = m_paragraphsEnded;
+            m_keptTable->uncovered = false;
+        } else {
+            m_keptTable->open = false;
+            m_tables = true;
+        }
+        m_keptTable->rowOutputs = -1;
+    }
+    if (m_keptTable && m_stack.size() < 2)
+        m_keptTable->open = false;  // what follows is outside the document's group
     // A font entry ends with its group, and with the font table, whatever became of it.
     if (leaving == Destination::FontTable || (m_fontEntry >= 0 && top().destination != Destination::FontTable)) {
         finishFontName();
@@ -1062,6 +1099,13 @@ void RtfParser::handLayout()
     if (!formatted())
         return;
     const Layout &l = top().layout;
+    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
+    m_sink.paragraphLayout(paragraphLayout(), (l.inTable || m_rowHasCells) && !m_flatTables);
+}
+
+RtfParagraphLayout RtfParser::paragraphLayout() const
+{
+    const Layout &l = m_stack.back().layout;
     RtfParagraphLayout layout;
     layout.leftIndent = l.left;
     layout.rightIndent = l.right;
@@ -1074,8 +1118,84 @@ void RtfParser::handLayout()
         layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
     layout.list = l.list;
     layout.listLevel = l.list ? l.listLevel : 0;  // a level of no list says nothing
-    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
-    m_sink.paragraphLayout(layout, (l.inTable || m_rowHasCells) && !m_flatTables);
+    return layout;
+}
+
+// A table's first word, where a kept table may start: in the document's group, in a paragraph
+// that holds nothing yet, where what is in force can be written again before it.
+void RtfParser::startKeptTable()
+{
+    if (!m_keptTable || m_keptTable->start || m_stack.size() != 2 || m_excessDepth > 0)
+        return;
+    const Group &g = top();
+    const Layout &l = g.layout;
+    if (g.destination != Destination::Text || (g.format.flags & Hidden) || g.format.envelope >= 0 || l.nextTabKind != 0
+        || (l.listLevel != 0 && l.list == 0) || m_paragraphHasText || m_paragraphHasObjects || m_cellPending
+        || !m_text.empty() || !m_bytes.empty() || m_keptTablesSpoiled) {
+        m_keptTable.reset();
+        return;
+    }
+    KeptTable &t = *m_keptTable;
+    t.start = m_wordStart;
+    t.first = m_paragraphsEnded;
+    t.state.alignment = RtfDocument::Alignment(l.alignment);
+    t.state.layout = paragraphLayout();
+    t.state.format = resolve(g.format);
+    t.state.unicodeSkip = g.unicodeSkip;
+}
+
+void RtfParser::keptTableAfterParagraph()
+{
+    const int row = std::exchange(m_rowEnding, 0);
+    if (row == 1) {
+        if (m_keptTable && m_keptTable->start && m_keptTable->open && m_excessDepth == 0) {
+            // A row ended in a group ends where the group does, if nothing comes before that.
+            if (m_stack.size() == 2) {
+                m_keptTable->end = m_wordEnd;
+                m_keptTable->last = m_paragraphsEnded;
+                m_keptTable->uncovered = false;
+            } else {
+                m_keptTable->rowOutputs = m_outputs;
+                m_keptTable->uncovered = true;
+            }
+        } else {
+            m_tables = true;  // a row that cannot be kept whole is written as lines of text
+            if (m_keptTable)
+                m_keptTable->open = false;
+        }
+        return;
+    }
+    if (row == 2) {
+        if (m_keptTable && m_keptTable->start && m_keptTable->open)
+            m_keptTable->uncovered = true;
+        else
+            m_tables = true;
+        return;
+    }
+    if (top().layout.inTable)
+        return;  // a paragraph of a cell
+    closeKeptTable();
+    m_keptTable = KeptTable{};  // the next table may be kept
+}
+
+void RtfParser::closeKeptTable()
+{
+    if (!m_keptTable)
+        return;
+    KeptTable t = std::move(*m_keptTable);
+    m_keptTable.reset();
+    if (t.uncovered)
+        m_tables = true;
+    if (!t.end)
+        return;
+    t.state.rtf = QByteArray(t.start, t.end - t.start);
+    m_keptTables.push_back(std::move(t));
+}
+
+void RtfParser::spoilKeptTables()
+{
+    if ((m_keptTable && m_keptTable->start) || !m_keptTables.empty())
+        m_keptTablesSpoiled = true;
 }
 
 void RtfParser::rowWord(int field, int param)
@@ -1211,6 +1331,7 @@ void RtfParser::finishCapture(const char *endAt, int missing)
     // The plain path takes the same steps without the bytes.
     QByteArray bytes = formatted() ? groupBytes(c.start, endAt, missing) : QByteArray();
     if (c.header) {
+        spoilKeptTables();
         m_sink.headerGroup(std::move(bytes));
         return;
     }

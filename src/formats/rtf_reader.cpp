@@ -97,6 +97,14 @@ public:
         return int(m_document.envelopes.size() - 1);
     }
 
+    void keptTable(RtfDocument::KeptTable table, int first, int end) override
+    {
+        const int index = int(m_document.keptTables.size());
+        m_document.keptTables.append(std::move(table));
+        for (qsizetype i = first; i < end && i < m_document.paragraphs.size(); ++i)
+            m_document.paragraphs[i].keptTable = index;
+    }
+
     void headerGroup(QByteArray group) override { m_document.head.groups.append(std::move(group)); }
 
     void openParagraphEnd(RtfDocument::Alignment) override

@@ -31,4 +31,6 @@ public:
     // byRow: the row's end closes the cell, with no cell end of its own.
     virtual void cellEnd(RtfDocument::Alignment alignment, bool /*byRow*/) { paragraphEnd(alignment); }
     virtual void rowEnd(const RtfTableRow &) {}
+    // A table kept as the file had it, read as the paragraphs [first, end) handed on.
+    virtual void keptTable(RtfDocument::KeptTable, int /*first*/, int /*end*/) {}
 };
