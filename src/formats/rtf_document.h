@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,8 +46,9 @@ struct RtfParagraphLayout {
 // A row of a table as its definition (\trowd) states it, in twips from the margin.
 struct RtfTableRow {
     struct Cell {
-        int right = 0;   // \cellx: where the cell ends
-        int border = 0;  // the width of its borders; 0: none
+        enum Side { Top, Left, Bottom, Right };
+        int right = 0;  // \cellx: where the cell ends
+        std::array<int, 4> borders{};  // the width of its border on each side; 0: none
         bool operator==(const Cell &) const = default;
     };
     int left = 0;  // \trleft

@@ -638,7 +638,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         if (formatted() && !m_flatTables && g.destination == Destination::Text) {
             m_row = {};
             m_nextCell = {};
-            m_cellBorder = false;
+            m_cellSide = -1;
         }
         break;
     case Kind::RowValue:
@@ -1210,17 +1210,24 @@ void RtfParser::rowWord(int field, int param)
             m_row.cells.append(m_nextCell);
         }
         m_nextCell = {};
-        m_cellBorder = false;
+        m_cellSide = -1;
         break;
-    case RtfControlWords::RowCellBorder: m_cellBorder = true; break;
+    case RtfControlWords::RowCellTop:
+    case RtfControlWords::RowCellLeft:
+    case RtfControlWords::RowCellBottom:
+    case RtfControlWords::RowCellRight: m_cellSide = field - RtfControlWords::RowCellTop; break;
     case RtfControlWords::RowBorderStyle:
-        if (m_cellBorder && m_nextCell.border == 0)
-            m_nextCell.border = 10;  // a thin line until \brdrw says otherwise
+        if (m_cellSide >= 0 && m_nextCell.borders[std::size_t(m_cellSide)] == 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = 10;  // a thin line until \brdrw says otherwise
         break;
-    case RtfControlWords::RowBorderNone: m_cellBorder = false; break;
+    case RtfControlWords::RowBorderNone:
+        if (m_cellSide >= 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = 0;
+        m_cellSide = -1;
+        break;
     case RtfControlWords::RowBorderWidth:
-        if (m_cellBorder && param > 0)
-            m_nextCell.border = std::min(param, 255);
+        if (m_cellSide >= 0 && param > 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = std::min(param, 255);
         break;
     }
 }

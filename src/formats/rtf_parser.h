@@ -196,7 +196,7 @@ private:
     bool m_flatTables = false;         // all tables are, for the file has nested ones
     RtfTableRow m_row;                 // the row definition in force
     RtfTableRow::Cell m_nextCell;      // the cell whose \cellx comes next
-    bool m_cellBorder = false;         // the border words to come are a cell's
+    int m_cellSide = -1;               // the side of the cell the border words to come are of
     bool m_rowHasCells = false;        // a cell ended since the last row did
     bool m_cellLast = false;           // and nothing else ended after it
     std::optional<KeptTable> m_keptTable;

@@ -341,11 +341,12 @@ private:
         word("trgaph", row.gap);
         word("trleft", row.left);
         for (const RtfTableRow::Cell &cell : row.cells) {
-            if (cell.border > 0) {
-                for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
-                    word(side);
+            static constexpr std::array<const char *, 4> kSides{"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+            for (std::size_t side = 0; side < kSides.size(); ++side) {
+                if (cell.borders[side] > 0) {
+                    word(kSides[side]);
                     word("brdrs");
-                    word("brdrw", cell.border);
+                    word("brdrw", cell.borders[side]);
                 }
             }
             word("cellx", cell.right);

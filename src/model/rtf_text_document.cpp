@@ -379,6 +379,32 @@ TableCells tableCells(const RtfDocument &rtf, qsizetype from, qsizetype end)
     return rows;
 }
 
+// A cell's border on each side as the file gave it; a side without one shows none.
+void setCellBorders(QTextTableCellFormat &format, const std::array<int, 4> &borders)
+{
+    using Side = RtfTableRow::Cell::Side;
+    const auto style = [&](Side side) {
+        return borders[side] > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+    };
+    format.setTopBorder(pixels(borders[Side::Top]));
+    format.setTopBorderStyle(style(Side::Top));
+    format.setLeftBorder(pixels(borders[Side::Left]));
+    format.setLeftBorderStyle(style(Side::Left));
+    format.setBottomBorder(pixels(borders[Side::Bottom]));
+    format.setBottomBorderStyle(style(Side::Bottom));
+    format.setRightBorder(pixels(borders[Side::Right]));
+    format.setRightBorderStyle(style(Side::Right));
+    format.setBorderBrush(Qt::black);
+}
+
+// A cell the editor made has the table's border on every side.
+std::array<int, 4> cellBorders(const QTextTableCellFormat &cell, const QTextTableFormat &table)
+{
+    if (!cell.hasProperty(QTextFormat::TableCellTopBorder))
+        return {twips(table.border()), twips(table.border()), twips(table.border()), twips(table.border())};
+    return {twips(cell.topBorder()), twips(cell.leftBorder()), twips(cell.bottomBorder()), twips(cell.rightBorder())};
+}
+
 template<typename InsertParagraph>
 void insertTable(QTextCursor &cursor, const RtfDocument &rtf, qsizetype from, qsizetype end,
                  InsertParagraph &insertParagraph, bool &first)
@@ -395,7 +421,7 @@ void insertTable(QTextCursor &cursor, const RtfDocument &rtf, qsizetype from, qs
         if (!widest || definition.cells.size() > widest->cells.size())
             widest = &definition;
         for (const RtfTableRow::Cell &c : definition.cells)
-            border = std::max(border, c.border);
+            border = std::max(border, *std::max_element(c.borders.begin(), c.borders.end()));
     }
     for (const auto &row : rows)
         columns = std::max(columns, row.size());
@@ -426,7 +452,7 @@ void insertTable(QTextCursor &cursor, const RtfDocument &rtf, qsizetype from, qs
             QTextTableCell cell = table->cellAt(int(r), int(c));
             QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
             if (definition >= 0 && definition < rtf.rows.size() && c < rtf.rows.at(definition).cells.size())
-                cellFormat.setProperty(rtfprops::CellBorder, rtf.rows.at(definition).cells.at(c).border);
+                setCellBorders(cellFormat, rtf.rows.at(definition).cells.at(c).borders);
             cell.setFormat(cellFormat);
             cursor = cell.firstCursorPosition();
             first = true;
@@ -459,8 +485,7 @@ RtfTableRow rowDefinition(const QTextTable *table, int row)
             right += width.type() == QTextLength::FixedLength ? std::max(15, twips(width.rawValue())) : 1440;
         }
         if (cell.row() == row) {
-            const QVariant border = cell.format().property(rtfprops::CellBorder);
-            definition.cells.append(RtfTableRow::Cell{right, border.isValid() ? border.toInt() : twips(format.border())});
+            definition.cells.append(RtfTableRow::Cell{right, cellBorders(cell.format().toTableCellFormat(), format)});
         }
         c += span;
     }

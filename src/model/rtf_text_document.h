@@ -28,8 +28,6 @@ constexpr int ListNumber = QTextFormat::UserProperty + 0x5204;
 constexpr int ListLevel = QTextFormat::UserProperty + 0x5205;
 // The first tab stop of a block is the one its hanging first line implies: bool.
 constexpr int HangingTab = QTextFormat::UserProperty + 0x5206;
-// The width of a table cell's borders in twips as the file gave them: int.
-constexpr int CellBorder = QTextFormat::UserProperty + 0x5207;
 // The empty block a table at the very start of a document stands after: bool.
 constexpr int BeforeTable = QTextFormat::UserProperty + 0x5208;
 // The kept table of the file a block was read from: int.

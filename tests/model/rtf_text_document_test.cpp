@@ -140,6 +140,9 @@ TEST(RtfTextDocumentTest, TablesOpenAsTablesAndSaveAsTheyStand)
     EXPECT_EQ(table->columns(), 3);
     EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 2);  // the shorter row keeps its two cells
     EXPECT_GT(table->format().border(), 0);
+    const QTextTableCellFormat bordered = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(bordered.topBorder(), 1);  // 15 twips, on the side the file gave only
+    EXPECT_EQ(bordered.leftBorderStyle(), QTextFrameFormat::BorderStyle_None);
     const QList<QTextLength> widths = table->format().columnWidthConstraints();
     ASSERT_EQ(widths.size(), 3);
     EXPECT_EQ(widths.at(1), QTextLength(QTextLength::FixedLength, 2000 / 15.0));
@@ -159,7 +162,7 @@ TEST(RtfTextDocumentTest, TablesOpenAsTablesAndSaveAsTheyStand)
             edges << c.right;
     }
     EXPECT_EQ(edges, (QList<int>{2100, 6100, 2100, 4100, 6100}));
-    EXPECT_EQ(read.rows.at(0).cells.at(0).border, 15);
+    EXPECT_EQ(read.rows.at(0).cells.at(0).borders, (std::array<int, 4>{15, 0, 0, 0}));  // the top only
 
     // Read again, the note is the one saved: nothing gathers around the table.
     QTextDocument again;
