@@ -150,8 +150,12 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
         m_sink.openParagraphEnd(RtfDocument::Alignment(top().layout.alignment));
     }
     closeKeptTable();
-    // What a damaged file holds could read otherwise where it is written again.
-    if (m_keptTablesSpoiled || m_status.damaged)
+    // What a damaged file holds could read otherwise where it is written again; and tables are
+    // read as lines of text again only where a nested one is written with them.
+    const auto nested = [](const KeptTable &t) {
+        return t.state.rtf.contains("\\nestcell") || t.state.rtf.contains("\\nestrow");
+    };
+    if (m_keptTablesSpoiled || m_status.damaged || std::none_of(m_keptTables.begin(), m_keptTables.end(), nested))
         m_tables = m_tables || !m_keptTables.empty();
     else
         for (KeptTable &t : m_keptTables)
