@@ -567,6 +567,10 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         m_formatDirty = true;
         break;
     case Kind::Hidden:
+        // A group of hidden text is kept as the file had it, if nothing of it reaches the text.
+        if (on && !(g.format.flags & Hidden) && !m_hiddenGroup && !m_capture && g.destination == Destination::Text
+            && g.openEnvelope < 0 && g.outputsAtStart == m_outputs && mayStartEnvelope() && m_excessDepth == 0)
+            m_hiddenGroup = m_stack.size() - 1;
         setFlag(g.format.flags, Hidden, on);
         break;
     case Kind::FontSize:
@@ -974,6 +978,15 @@ void RtfParser::closeGroup()
         const std::size_t index = m_stack.size() - 1;
         if (m_capture && m_capture->root == index)
             finishCapture(m_at + 1, 0);
+        if (m_hiddenGroup == index) {
+            m_hiddenGroup.reset();
+            const Group &g = top();
+            if (g.outputsAtStart == m_outputs && g.openEnvelope < 0) {
+                emitObject(RtfObject{formatted() ? QByteArray(g.start, m_at + 1 - g.start) : QByteArray(), std::nullopt},
+                           m_stack[index - 1].format.envelope);
+                m_lastObjectEnd = m_at + 1;
+            }
+        }
         while (!m_openEnvelopes.empty() && m_envelopes[std::size_t(m_openEnvelopes.back())].root == index) {
             finishEnvelope(m_envelopes[std::size_t(m_openEnvelopes.back())], m_at + 1, 0);
             m_openEnvelopes.pop_back();

@@ -199,6 +199,7 @@ private:
     int m_cellSide = -1;               // the side of the cell the border words to come are of
     bool m_rowHasCells = false;        // a cell ended since the last row did
     bool m_cellLast = false;           // and nothing else ended after it
+    std::optional<std::size_t> m_hiddenGroup;  // the stack place of a group of hidden text
     std::optional<KeptTable> m_keptTable;
     std::vector<KeptTable> m_keptTables;  // handed on at the end, unless the file is damaged
     bool m_keptTablesSpoiled = false;     // the tables a kept one reads by changed
