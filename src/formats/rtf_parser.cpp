@@ -1261,9 +1261,11 @@ void RtfParser::endRow()
 {
     // Text after the row's last cell is one more cell, as the plain path reads it; so is the row's
     // end after a paragraph's, which the plain path reads as a line of its own.
+    // Text begun, even bytes that come to none, writes the tab of the cell before, as the plain
+    // path does.
     if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty()
         || (m_rowHasCells && !m_cellLast))
-        endCell(true);
+        endCell(!m_paragraphHasText);
     // A row of no cells ends a paragraph, as a row does in the plain path.
     if (!m_rowHasCells) {
         endParagraph();
