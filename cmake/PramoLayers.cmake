@@ -27,47 +27,36 @@ function(pramo_forbid_gui target)
   endforeach()
 endfunction()
 
-# One static library per folder: every .cpp in it belongs to the library.
+# One static library per folder, built from the sources its CMakeLists.txt lists (a subfolder's
+# files by their path below the folder, "document/file_record.cpp").
 #
 # Code includes headers by their path under src/ ("formats/field.h"). Instead of exposing all of
-# src/, each library gets an include folder of its own in the build tree that links to its own
-# source folders only. A library therefore sees its own headers and those of the libraries it
+# src/, each library gets an include folder of its own in the build tree that shows the headers it
+# lists and no others. A library therefore sees its own headers and those of the libraries it
 # links, and an include against the direction of the layers does not compile.
 function(pramo_layer_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-    list(APPEND sources ${dir_sources})
-  endforeach()
+  set(sources ${ARGN})
+  # The text table (texts.def) is included like a header; as a source CMake would take it for a
+  # linker's definition file.
+  list(FILTER sources EXCLUDE REGEX "\\.def$")
   add_library(${name} STATIC ${sources})
-  pramo_own_headers(${name} PUBLIC ${ARG_DIRS})
+  set(headers ${ARGN})
+  list(FILTER headers INCLUDE REGEX "\\.(h|def)$")
+  pramo_own_headers(${name} PUBLIC ${headers})
 endfunction()
 
-# Gives target an include folder that shows only the given headers, under their paths below src/:
-# each ITEM is a source folder (its own headers, not those of its subfolders, which are libraries
-# of their own) or one header.
+# Gives target an include folder that shows only the given headers (relative to the calling
+# folder, or whole paths), under their paths below src/.
 function(pramo_own_headers target scope)
   set(include_root ${CMAKE_BINARY_DIR}/layer_include/${target})
-  foreach(item IN LISTS ARGN)
-    if(IS_DIRECTORY ${item})
-      # Earlier builds linked the whole folder, subfolders and all.
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${item})
-      if(IS_SYMLINK ${include_root}/${rel})
-        file(REMOVE ${include_root}/${rel})
-      endif()
-      file(GLOB headers CONFIGURE_DEPENDS ${item}/*.h ${item}/*.def)
-    else()
-      set(headers ${item})
-    endif()
-    foreach(header IN LISTS headers)
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${header})
-      get_filename_component(parent ${include_root}/${rel} DIRECTORY)
-      file(MAKE_DIRECTORY ${parent})
-      if(NOT EXISTS ${include_root}/${rel})
-        file(CREATE_LINK ${header} ${include_root}/${rel} SYMBOLIC)
-      endif()
-    endforeach()
+  # Made anew at every configure, so that a header taken off a list is no longer seen.
+  file(REMOVE_RECURSE ${include_root})
+  foreach(header IN LISTS ARGN)
+    get_filename_component(header ${header} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${header})
+    get_filename_component(parent ${include_root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${header} ${include_root}/${rel} SYMBOLIC)
   endforeach()
   target_include_directories(${target} ${scope} ${include_root})
 endfunction()

@@ -8,6 +8,7 @@
 bool ClosingSteps::run(bool layoutChanged, QSize windowSize, int paneWidth)
 {
     SettingsFile &s = workspace.settings();
+    collections.rememberTreeView();
     bool saved = true;
     if (s.save_win && layoutChanged) {
         s.h_form = quint16(qBound(0, windowSize.height(), 65535));

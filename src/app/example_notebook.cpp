@@ -1,7 +1,6 @@
 #include "app/example_notebook.h"
 
 #include "formats/settings_file.h"
-#include "model/collection_list_model.h"
 #include "model/collection_model.h"
 #include "platform/data_files.h"
 #include "platform/dialogs.h"
@@ -96,8 +95,8 @@ void expandWhatIsShown(CollectionTree &tree, const CollectionModel &model)
 
 } // namespace
 
-ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
-    : m_workspace(workspace), m_collections(collections), m_list(list), m_source(installedFolder())
+ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections)
+    : m_workspace(workspace), m_collections(collections), m_source(installedFolder())
 {
 }
 
@@ -187,7 +186,7 @@ QString ExampleNotebook::copyIntoPlace() const
     return target;
 }
 
-QString ExampleNotebook::copyAndOpen(bool listed)
+QString ExampleNotebook::copyAndOpen()
 {
     if (m_source.isEmpty() || !QFileInfo(m_source).isDir()) {
         m_workspace.dialogs().message(tx(Txt::example_missing) + dataFolders().join(QStringLiteral(", ")));
@@ -199,13 +198,9 @@ QString ExampleNotebook::copyAndOpen(bool listed)
     const QString target = copyIntoPlace();
     if (target.isEmpty())
         return QString();
-    // Listed at once, before the opening: a start killed after the copy is then no first start
-    // again, which would copy the example a second time.
-    if (listed) {
-        m_list.load();
-        if (m_list.add({QString(), QFileInfo(target).fileName(), target}) == CollectionListModel::Edit::NotWritten)
-            m_workspace.showFileError(m_list.errorCode(), m_list.path());
-    }
+    // Listed at once, before the opening: the user finds it there again, and a start killed after
+    // the copy is then no first start again, which would copy the example a second time.
+    m_collections.listNewCollection(target, tx(Txt::example_group));
     if (!m_collections.openCollection(target))
         return QString();
     // The whole tree in view and the first note on screen, so the example reads at once.
@@ -218,12 +213,12 @@ QString ExampleNotebook::copyAndOpen(bool listed)
     return target;
 }
 
-QString ExampleNotebook::openFreshCopy() { return copyAndOpen(false); }
+QString ExampleNotebook::openFreshCopy() { return copyAndOpen(); }
 
 QString ExampleNotebook::openOnFirstStart()
 {
     // A program without its data files starts empty, as it would without the example.
     if (m_source.isEmpty())
         return QString();
-    return copyAndOpen(true);
+    return copyAndOpen();
 }

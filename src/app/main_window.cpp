@@ -128,7 +128,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
-    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_collectionList);
+    m_collections->setCollectionList(m_collectionList.get());
+    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections);
     m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
     m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
     if (s.yes_spis) {
@@ -161,17 +162,13 @@ void MainWindow::connectWorkspace()
         m_bars.listPanel->clearChoice();
         m_bars.listPanel->show();
     });
-    connect(m_bars.listPanel, &CollectionListPanel::surfaceClicked, this, [this] {
-        // A collection chosen in the list counts as one to open.
-        if (m_document->folder().isEmpty() && m_bars.listPanel->chosenFolder().isEmpty())
-            m_dialogs.message(tx(Txt::create_or_open_collection));
-    });
 }
 
 void MainWindow::setCollectionTitle(const QString &title)
 {
-    // "[*]" shows as "*" while something is unsaved, and as nothing otherwise.
-    setWindowTitle(title + QStringLiteral("[*]"));
+    // "[*]" shows as "*" while something is unsaved, and as nothing otherwise; the program's name
+    // follows the collection's, so that the window is found by either.
+    setWindowTitle(title + QStringLiteral("[*] \u2014 Pramo#"));
 }
 
 void MainWindow::buildMenu()

@@ -13,6 +13,7 @@
 #include "texts/texts.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -66,6 +67,7 @@ void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collec
         return;
     m_grouping = workspace.settings().yes_group;
     m_list = &list;
+    m_workspace = &workspace;
     loadList(workspace);
 
     const int width = this->width();
@@ -222,6 +224,11 @@ void CollectionListPanel::setChosen(const QString &folder, const QString &name)
     m_chosenName = name;
     if (m_pathLabel)
         m_pathLabel->setText(folder);
+    // The label may cut a long folder short; the box's hint says it whole.
+    if (m_collectionBox) {
+        const QString hint = tx(Txt::list_collection_to_load);
+        m_collectionBox->setToolTip(folder.isEmpty() ? hint : hint + QLatin1Char('\n') + QDir::toNativeSeparators(folder));
+    }
 }
 
 void CollectionListPanel::chooseGroup(const QString &group)
@@ -264,5 +271,8 @@ void CollectionListPanel::clearChoice()
 void CollectionListPanel::mousePressEvent(QMouseEvent *event)
 {
     ButtonBar::mousePressEvent(event);
+    // Said in the panel, under the boxes, rather than by a box to close at every click.
+    if (m_pathLabel && m_chosenFolder.isEmpty() && m_workspace && m_workspace->document().folder().isEmpty())
+        m_pathLabel->setText(tx(Txt::create_or_open_collection));
     emit surfaceClicked();
 }

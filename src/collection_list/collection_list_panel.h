@@ -97,5 +97,6 @@ private:
     QLabel *m_pathLabel = nullptr;
     QString m_chosenFolder;
     QString m_chosenName;
+    Workspace *m_workspace = nullptr;
     std::unique_ptr<CollectionListCommands> m_commands;
 };

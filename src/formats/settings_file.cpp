@@ -125,6 +125,7 @@ constexpr std::array kKeys{
     Key{"path_pdf", applyText<&SettingsFile::path_pdf>},
     Key{"name_pdf", applyText<&SettingsFile::name_pdf>},
     Key{"name_lang", applyText<&SettingsFile::name_lang>},
+    Key{"yes_spell", applyBool<&SettingsFile::yes_spell>},
 };
 
 QString line(const char *key, const QString &value)
@@ -194,5 +195,7 @@ QStringList buildSettingsLines(const SettingsFile &s, const SettingsWindowFields
     // Last and only when chosen, so that a file saved with the built-in texts stays as it was.
     if (!s.name_lang.isEmpty())
         lines << line("name_lang", s.name_lang);
+    if (s.yes_spell)
+        lines << line("yes_spell", QStringLiteral("true"));
     return lines;
 }

@@ -26,6 +26,9 @@ struct SettingsFile {
     QString name_pdf = QStringLiteral("Описание.pdf");
     // The language file of the interface, by name; empty for the built-in Russian texts.
     QString name_lang;
+    // Misspelt words marked in the texts; the earlier program ignores the key, as it does every
+    // key it does not know.
+    bool yes_spell = false;
 
     bool operator==(const SettingsFile &) const = default;
 };

@@ -6,6 +6,7 @@
 #include "model/help_file_names.h"
 #include "model/language_files.h"
 #include "model/settings_store.h"
+#include "model/spelling.h"
 #include "store/node_viewer_factory.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
@@ -31,6 +32,7 @@ constexpr int kFieldLeft = 150;
 constexpr int kFieldWidth = 200;
 constexpr int kFieldHeight = 20;
 constexpr int kScaleMax = 100;
+constexpr int kSpellLeft = 210;
 
 void addRule(QWidget *page, int left, int top, int right)
 {
@@ -110,7 +112,7 @@ SettingsWindow::SettingsWindow(Workspace &workspace, QWidget *owner)
     buildGeneral(addPage(tx(Txt::settings_tab_general), m_c.saveGeneral));
     buildLook(addPage(tx(Txt::settings_tab_look), m_c.saveLook));
 
-    for (QCheckBox *box : {m_c.saveWin, m_c.keepList, m_c.grouping, m_c.scaling})
+    for (QCheckBox *box : {m_c.saveWin, m_c.keepList, m_c.grouping, m_c.scaling, m_c.spellCheck})
         connect(box, &QCheckBox::toggled, this, &SettingsWindow::onBoxToggled);
     connect(m_c.language, &QComboBox::activated, this, &SettingsWindow::onLanguageChosen);
     connect(m_c.fontTarget, &QComboBox::currentIndexChanged, this, &SettingsWindow::showTargetFont);
@@ -160,6 +162,9 @@ void SettingsWindow::buildGeneral(QWidget *page)
     m_c.keepList = addBox(page, tx(Txt::settings_yes_spis), kLabelLeft, 42, s.yes_spis);
     m_c.grouping = addBox(page, tx(Txt::settings_yes_group), kLabelLeft + 16, 60, s.yes_group);
     m_c.grouping->setEnabled(s.yes_spis);
+    m_c.spellCheck = addBox(page, tx(Txt::settings_spell_check), kSpellLeft, 24, s.yes_spell);
+    m_c.dictionaries = addLabel(page, QString(), kSpellLeft + 16, 44);
+    showDictionaries();
     addRule(page, 4, 82, kWidth - 14);
 
     addLabel(page, tx(Txt::settings_db_path), kLabelLeft, 91);
@@ -233,6 +238,25 @@ void SettingsWindow::onBoxToggled()
         s.yes_group = m_c.grouping->isChecked();
     s.yes_mash = m_c.scaling->isChecked();
     m_c.scale->setEnabled(s.yes_mash);
+    s.yes_spell = m_c.spellCheck->isChecked();
+    m_workspace.spelling().setEnabled(s.yes_spell);
+}
+
+void SettingsWindow::showDictionaries()
+{
+    Spelling &spelling = m_workspace.spelling();
+    QStringList names;
+    QStringList files;
+    for (const SpellDictionary &d : spelling.dictionaries()) {
+        names << d.name;
+        files << d.wordFile;
+    }
+    m_c.dictionaries->setText(names.isEmpty() ? tx(Txt::settings_spell_none)
+                                              : tx(Txt::settings_spell_found).arg(names.join(QStringLiteral(", "))));
+    m_c.dictionaries->adjustSize();
+    // Where they are, or where they were looked for: what a user of another system needs to know.
+    files << tx(Txt::settings_spell_folders).arg(spelling.dictionaryFolders().join(QStringLiteral(", ")));
+    m_c.dictionaries->setToolTip(files.join(QLatin1Char('\n')));
 }
 
 void SettingsWindow::onLanguageChosen(int index)

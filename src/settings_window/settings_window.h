@@ -40,6 +40,8 @@ public:
         QLabel *fontColor = nullptr;
         QCheckBox *scaling = nullptr;
         QSpinBox *scale = nullptr;
+        QCheckBox *spellCheck = nullptr;
+        QLabel *dictionaries = nullptr;
         ImageButton *saveGeneral = nullptr;
         ImageButton *saveLook = nullptr;
         ImageButton *choosePdf = nullptr;
@@ -74,6 +76,7 @@ private:
     void buildGeneral(QWidget *page);
     void buildLook(QWidget *page);
     void fillLanguages();
+    void showDictionaries();
     void onBoxToggled();
     void onLanguageChosen(int index);
     FontTarget target() const;

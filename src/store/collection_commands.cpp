@@ -3,9 +3,11 @@
 #include "controls/notice_window.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
+#include "model/collection_list_model.h"
 #include "model/file_error_text.h"
 #include "model/tree_node.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
 #include "store/node_data_store.h"
@@ -19,11 +21,30 @@
 
 namespace {
 QString parentFolder(const QString &folder) { return QFileInfo(folder).absolutePath(); }
+
+// A collection named by its folder: the folder's own name, or the whole path for a root.
+QString folderName(const QString &folder)
+{
+    const QString name = QFileInfo(folder).fileName();
+    return name.isEmpty() ? folder : name;
+}
+
+// The key of a collection: its folder with links resolved, so that every way to it is one.
+QString memoryKey(const CollectionDocument &document)
+{
+    return document.resolvedFolder().isEmpty() ? document.folder() : document.resolvedFolder();
+}
 } // namespace
 
 CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
-    : QObject(parent), m_workspace(workspace)
+    : QObject(parent), m_workspace(workspace), m_treeMemory(programFilePath(QStringLiteral("TreeView.json")))
 {
+}
+
+void CollectionCommands::rememberTreeView()
+{
+    if (const CollectionTree *tree = m_workspace.tree(); tree && !m_workspace.document().folder().isEmpty())
+        m_treeMemory.remember(memoryKey(m_workspace.document()), *tree, m_workspace.model());
 }
 
 void CollectionCommands::showWarning(Txt message)
@@ -42,13 +63,14 @@ bool CollectionCommands::saveBeforeLeaving()
 void CollectionCommands::loadCollection(const QString &folder, const QString &displayName)
 {
     CollectionDocument &document = m_workspace.document();
+    rememberTreeView();
     document.open(folder);
     CollectionFolder::removeSaveLeftovers(document.folder(), document.resolvedFolder());
     m_workspace.hideCurrentViewers();
 
     CollectionTree *tree = m_workspace.ensureTree();
     // The selection of the old tree goes first, so that no handler sees nodes being replaced.
-    const QSignalBlocker quiet(tree->selectionModel());
+    QSignalBlocker quiet(tree->selectionModel());
     tree->setCurrentIndex(QModelIndex());
     m_workspace.model().clear();
     emit treeShown();
@@ -68,9 +90,14 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
         }
     }
 
-    const bool showPath = m_openedByDialog || !m_workspace.settings().yes_spis || displayName.isEmpty();
-    document.setTitle(showPath ? document.folder() : displayName);
+    // The window names the collection: as the collection list calls it, or by its folder.
+    const bool listName = !m_openedByDialog && m_workspace.settings().yes_spis && !displayName.isEmpty();
+    document.setTitle(listName ? displayName : folderName(document.folder()));
     m_openedByDialog = false;
+
+    // The node the user was on is shown as on any choice of node.
+    quiet.unblock();
+    m_treeMemory.restore(memoryKey(document), *tree, m_workspace.model());
 }
 
 bool CollectionCommands::openCollection(const QString &folder, const QString &displayName)
@@ -126,7 +153,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     const bool saved = (!wasReadOnly || document.treeReadOnly() || copyDataFiles(oldPath)) && m_workspace.writeTreeFile();
     if (saved) {
         if (moves)
-            document.setTitle(document.folder());
+            document.setTitle(folderName(document.folder()));
     } else if (moves) {
         // The collection stays where it is, as the title says.
         document.moveTo(oldPath, oldName);
@@ -237,7 +264,25 @@ void CollectionCommands::newCollectionCommand()
             return;
         }
     }
+    // A collection made is one the user will look for in the list; it stands under the name of
+    // the folder it was made in, as the group dialog named it.
+    listNewCollection(folder, folderName(m_startFolder));
     loadCollection(folder, QString());
+}
+
+void CollectionCommands::listNewCollection(const QString &folder, const QString &group)
+{
+    if (!m_list)
+        return;
+    // The file as it is now, whether or not the panel read it.
+    m_list->load();
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        if (QDir::cleanPath(m_list->entry(row).folder) == QDir::cleanPath(folder))
+            return;
+    }
+    const QString inGroup = m_workspace.settings().yes_group ? group : QString();
+    if (m_list->add({inGroup, folderName(folder), folder}) == CollectionListModel::Edit::NotWritten)
+        m_workspace.showFileError(m_list->errorCode(), m_list->path());
 }
 
 void CollectionCommands::returnToCollectionList()
@@ -245,6 +290,7 @@ void CollectionCommands::returnToCollectionList()
     if (m_workspace.tree()) {
         if (!saveBeforeLeaving())
             return;
+        rememberTreeView();
         m_workspace.dropTree();
         // What could not be saved went with the tree, as the user chose.
         m_workspace.document().discardChanges();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "store/tree_view_memory.h"
 #include "texts/texts.h"
 
 #include <QObject>
 #include <QString>
 
+class CollectionListModel;
 class Workspace;
 
 // The commands on whole collections and the loading of a collection into the main tree.
@@ -29,6 +31,16 @@ public:
     // user gives the unsaved edits up.
     bool saveBeforeLeaving();
 
+    // The list of known collections, which a new collection joins; none, and it joins none.
+    void setCollectionList(CollectionListModel *list) { m_list = list; }
+    // Adds a collection just made to the list, unless a line names its folder: in group when
+    // grouping is on, otherwise in none. A refused write is said.
+    void listNewCollection(const QString &folder, const QString &group);
+
+    // Keeps the open branches and the current node of the collection shown, for its next opening.
+    void rememberTreeView();
+    const TreeViewMemory &treeViewMemory() const { return m_treeMemory; }
+
     // The folder the folder dialogs start in.
     QString startFolder() const { return m_startFolder; }
 
@@ -49,4 +61,6 @@ private:
     Workspace &m_workspace;
     QString m_startFolder;
     bool m_openedByDialog = false;
+    TreeViewMemory m_treeMemory;
+    CollectionListModel *m_list = nullptr;
 };

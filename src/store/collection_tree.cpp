@@ -79,7 +79,9 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
     setIconSize(QSize(16, 16));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // A click on the highlighted row only selects: a rename that opened after a pause caught fast
+    // users on the wrong node. F2 and the new nodes open it.
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
     setItemDelegate(new CaptionDelegate(dialogs, this));
     // The column grows with long captions (the view scrolls sideways) and is never narrower than
     // the view, so that a click anywhere on a row lands on that row.
@@ -172,6 +174,22 @@ void CollectionTree::selectNode(const TreeNode *node)
     if (index.isValid())
         scrollTo(index);
     setCurrentIndex(index);
+}
+
+void CollectionTree::startRename(const TreeNode *node)
+{
+    selectNode(node);
+    const QModelIndex index = m_model.indexFromNode(node);
+    if (!index.isValid() || currentIndex() != index)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    if (!edit(index, EditKeyPressed, nullptr))
+        return;
+    // Typing replaces the placeholder caption.
+    for (QLineEdit *line : viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        if (!line->isHidden())
+            line->selectAll();
+    }
 }
 
 void CollectionTree::commitEditor()

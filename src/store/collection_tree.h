@@ -20,6 +20,8 @@ public:
     // The highlighted node, which every tree command acts on; none while no row is highlighted.
     TreeNode *selectedNode() const;
     void selectNode(const TreeNode *node);
+    // Highlights the node and opens its caption for typing, all of it selected.
+    void startRename(const TreeNode *node);
     // Ends a rename in progress as if the user had pressed Enter.
     void commitEditor();
     // A read-only tree offers none of its edits (nor undo, having none to undo).

@@ -7,6 +7,7 @@
 #include "store/image_pane.h"
 #include "store/plain_text_viewer.h"
 #include "store/rich_text_viewer.h"
+#include "store/spell_marks.h"
 #include "store/workspace.h"
 
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@ QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
     placeInDataArea(viewer);
     viewer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     viewer->setTabChangesFocus(false);
+    new SpellMarks(viewer, m_workspace.spelling());
     m_workspace.viewers().attach(node, viewer);
     m_workspace.setCurrentViewer(viewer);
     Workspace *w = &m_workspace;
@@ -40,6 +42,7 @@ QTextEdit *NodeViewerFactory::createRichViewer(TreeNode *node)
     placeInDataArea(viewer);
     viewer->setAcceptRichText(true);
     viewer->setLineWrapMode(QTextEdit::WidgetWidth);
+    new SpellMarks(viewer, m_workspace.spelling());
     m_workspace.viewers().attach(node, viewer);
     m_workspace.setCurrentViewer(viewer);
     Workspace *w = &m_workspace;

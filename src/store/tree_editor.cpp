@@ -10,17 +10,56 @@
 #include "texts/texts.h"
 
 #include <QFileInfo>
+#include <vector>
+
+namespace {
+
+int countBelow(const TreeNode *node)
+{
+    // A list of nodes still to visit, not recursion: a tree may be as deep as the model allows.
+    int count = 0;
+    std::vector<const TreeNode *> pending{node};
+    while (!pending.empty()) {
+        const TreeNode *n = pending.back();
+        pending.pop_back();
+        count += n->childCount();
+        for (int i = 0; i < n->childCount(); ++i)
+            pending.push_back(n->child(i));
+    }
+    return count;
+}
+
+// The Russian forms of a counted noun: 1, 21, 101 ... take "подраздел", 2-4, 22-24 ...
+// "подраздела", the rest, the teens among them, "подразделов".
+Txt subtreeQuestion(int count)
+{
+    const int tens = count % 100;
+    const int ones = count % 10;
+    if (ones == 1 && tens != 11)
+        return Txt::ask_delete_subtree_one;
+    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+        return Txt::ask_delete_subtree_few;
+    return Txt::ask_delete_subtree_many;
+}
+
+} // namespace
 
 bool TreeEditor::confirmDelete(TreeNode *node)
 {
     Dialogs &dialogs = m_workspace.dialogs();
+    // What goes is said; a node with nothing in it and nothing below goes at once, and undo
+    // brings back whatever went by mistake.
+    if (const int below = countBelow(node))
+        return dialogs.confirm(tx(subtreeQuestion(below)).arg(below));
     if (!node->hasData())
-        return dialogs.confirm(tx(Txt::ask_delete_node));
+        return true;
     const QString path = m_workspace.document().dataFilePath(node);
     // A file that exists is asked about even when empty (an image node saved without pictures):
     // the question costs a click, a silent delete of a file the user can see would not be undone.
-    if (path.isEmpty() || !(QFileInfo::exists(path) || CollectionFolder::isLink(path)))
-        return true;
+    if (path.isEmpty() || !(QFileInfo::exists(path) || CollectionFolder::isLink(path))) {
+        // Never saved: only what was typed since is data to lose.
+        return !m_workspace.viewers().unsavedNodes().contains(node) || dialogs.confirm(tx(Txt::ask_delete_with_data));
+    }
     // A link, or a file where the collection's folder does not reach, goes with the node only.
     if (m_workspace.document().dataFilePath(node, CollectionDocument::FileUse::Change).isEmpty())
         return dialogs.confirm(tx(Txt::ask_delete_node));
@@ -36,12 +75,16 @@ void TreeEditor::run(TreeCommand command)
     TreeUndo &undo = m_workspace.treeUndo();
     TreeNode *node = tree->selectedNode();
     switch (command) {
+    // A new node is named at once: its placeholder caption stands selected for typing.
     case TreeCommand::NewSection:
-        undo.addSection();
+        if (TreeNode *added = undo.addSection())
+            tree->startRename(added);
         break;
     case TreeCommand::NewSubsection:
-        if (node && undo.addSubsection(node))
+        if (TreeNode *added = node ? undo.addSubsection(node) : nullptr) {
             tree->expand(m_workspace.model().indexFromNode(node));
+            tree->startRename(added);
+        }
         break;
     case TreeCommand::MoveUp:
         undo.moveUp(node);

@@ -5,8 +5,12 @@
 #include "model/collection_folder.h"
 #include "model/file_error_text.h"
 #include "model/settings_store.h"
+#include "model/spelling.h"
+#include "platform/program_folder.h"
+#include "platform/spell_dictionaries.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
+#include "store/empty_pane_hint.h"
 #include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
 #include "store/outside_changes.h"
@@ -34,6 +38,9 @@ Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialo
       m_treeUndo(std::make_unique<TreeUndo>(*this))
 {
     m_outsideChanges = new OutsideChanges(*this);
+    m_spelling = new Spelling(spellDictionaryFolders(), programFilePath(QStringLiteral("Slovar.txt")), this);
+    m_spelling->setEnabled(settings.yes_spell);
+    connect(m_spelling, &Spelling::wordListNotWritten, this, &Workspace::showFileError);
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
     connect(&document, &CollectionDocument::folderChanged, this, [this] {
         if (m_tree)
@@ -59,6 +66,8 @@ void Workspace::setPanes(QWidget *treeArea, QWidget *dataArea)
 {
     m_treeArea = treeArea;
     m_dataArea = dataArea;
+    if (dataArea)
+        new EmptyPaneHint(*this, dataArea);
 }
 
 QWidget *Workspace::dataArea() const { return m_dataArea; }

@@ -21,6 +21,7 @@ class NoticeWindow;
 class TreeEditor;
 class TreeUndo;
 class ImagePane;
+class Spelling;
 struct SettingsFile;
 
 // The open collection on screen. It shows the collection's document, which it is given by
@@ -51,6 +52,8 @@ public:
     TreeEditor &treeEditor() { return *m_treeEditor; }
     TreeUndo &treeUndo() { return *m_treeUndo; }
     OutsideChanges &outsideChanges() { return *m_outsideChanges; }
+    // Spelling in the text viewers, on while the settings say so.
+    Spelling &spelling() { return *m_spelling; }
     // Whether anything of the open collection waits to be saved: the tree or a node's data.
     bool hasUnsavedChanges() const;
 
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<TreeEditor> m_treeEditor;
     std::unique_ptr<TreeUndo> m_treeUndo;
     OutsideChanges *m_outsideChanges = nullptr; // a child
+    Spelling *m_spelling = nullptr;             // a child
     QPointer<QWidget> m_treeArea;
     QPointer<QWidget> m_dataArea;
     QPointer<CollectionTree> m_tree;

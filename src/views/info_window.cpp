@@ -8,6 +8,7 @@
 #include "store/workspace.h"
 #include "texts/texts.h"
 
+#include <QDir>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <vector>
@@ -55,12 +56,14 @@ InfoWindow *InfoWindow::open(Workspace &workspace, const std::optional<FontChoic
 {
     if (!workspace.tree())
         return nullptr;
-    auto *window = new InfoWindow(workspace.model(), textFont, owner);
+    auto *window = new InfoWindow(workspace.model(), textFont, owner,
+                                  QDir::toNativeSeparators(workspace.document().folder()));
     window->show();
     return window;
 }
 
-InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontChoice> &textFont, QWidget &owner)
+InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontChoice> &textFont, QWidget &owner,
+                       const QString &folder)
     : QWidget(&owner, Qt::Window)
 {
     // A window without a caption is listed by the program's name alone; this one says what it is.
@@ -75,6 +78,9 @@ InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontCho
     m_view->setGeometry(1, 1, width() - 10, height() - 10);
     setAnchors(m_view, AnchorAll);
 
+    // The window title names the collection only; here is where it lies.
+    if (!folder.isEmpty())
+        addLine(tx(Txt::info_folder) + folder, kRed);
     const Counts c = count(model);
     const auto number = [](qsizetype n) { return QString::number(n); };
     addLine(tx(Txt::info_nodes) + number(c.nodes), kRed);

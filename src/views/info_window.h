@@ -33,7 +33,9 @@ public:
     // while the dialog was never used.
     static InfoWindow *open(Workspace &workspace, const std::optional<FontChoice> &textFont, QWidget &owner);
 
-    InfoWindow(const CollectionModel &model, const std::optional<FontChoice> &textFont, QWidget &owner);
+    // folder is the collection's, said first in full; none, no such line.
+    InfoWindow(const CollectionModel &model, const std::optional<FontChoice> &textFont, QWidget &owner,
+               const QString &folder = QString());
 
     QTextEdit *view() const { return m_view; }
 

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"paths_unchanged", "path_data| /a b/DataA |\npath_pdf|/usr/bin/xpdf|\nname_pdf||",
                  [](SettingsFile &s) { s.path_data = QStringLiteral(" /a b/DataA "); s.path_pdf = QStringLiteral("/usr/bin/xpdf"); s.name_pdf.clear(); }},
         ReadCase{"name_lang", "name_lang|English.lang|", [](SettingsFile &s) { s.name_lang = QStringLiteral("English.lang"); }},
+        ReadCase{"spell", "yes_spell|true|", [](SettingsFile &s) { s.yes_spell = true; }},
+        ReadCase{"spell_false", "yes_spell|true|\nyes_spell|false|", [](SettingsFile &) {}},
         ReadCase{"later_wins", "path_data|a|\npath_data|b|", [](SettingsFile &s) { s.path_data = QStringLiteral("b"); }},
         ReadCase{"line_ends", "yes_spis|true|\ryes_mash|true|\r\r\nedit_up|5|\n\nname_pdf|Справка.pdf|",
                  [](SettingsFile &s) { s.yes_spis = true; s.yes_mash = true; s.edit_up = 5; s.name_pdf = QStringLiteral("Справка.pdf"); }}),
@@ -89,6 +91,7 @@ SettingsFile everything()
     s.path_pdf = QStringLiteral("/usr/bin/evince");
     s.name_pdf = QStringLiteral("Описание.pdf");
     s.name_lang = QStringLiteral("English.lang");
+    s.yes_spell = true;
     return s;
 }
 
@@ -106,7 +109,8 @@ TEST(SettingsWrite, WritesEveryLineInOrderWithItsLineEnds)
         "path_data|/home/u/Данные|\r\r\n"
         "path_pdf|/usr/bin/evince|\r\r\n"
         "name_pdf|Описание.pdf|\r\r\n"
-        "name_lang|English.lang|\r\r\n").toUtf8();
+        "name_lang|English.lang|\r\r\n"
+        "yes_spell|true|\r\r\n").toUtf8();
     EXPECT_EQ(joinTextFileLines(buildSettingsLines(everything(), nullptr), kSettingsLineEnd), expected);
 }
 
@@ -141,9 +145,21 @@ TEST(SettingsWrite, OpenWindowFieldsWinWhenFilled)
     const SettingsWindowFields empty;
     const QStringList withEmpty = buildSettingsLines(s, &empty);
     EXPECT_TRUE(withEmpty.contains(QStringLiteral("edit_up||")));
-    EXPECT_EQ(withEmpty.mid(withEmpty.size() - 4),
+    EXPECT_EQ(withEmpty.mid(withEmpty.size() - 5),
               QStringList({QStringLiteral("path_data|/home/u/Данные|"), QStringLiteral("path_pdf|/usr/bin/evince|"),
-                           QStringLiteral("name_pdf|Описание.pdf|"), QStringLiteral("name_lang|English.lang|")}));
+                           QStringLiteral("name_pdf|Описание.pdf|"), QStringLiteral("name_lang|English.lang|"),
+                           QStringLiteral("yes_spell|true|")}));
+}
+
+// A reader that knows no spelling key, as the earlier program's, passes its line by and reads
+// the rest as before; a file where spelling is off is the same as before it existed.
+TEST(SettingsWrite, SpellingAddsOneLineAtTheEnd)
+{
+    SettingsFile off = everything();
+    off.yes_spell = false;
+    const QStringList without = buildSettingsLines(off, nullptr);
+    EXPECT_FALSE(without.join(QString()).contains(QStringLiteral("spell")));
+    EXPECT_EQ(buildSettingsLines(everything(), nullptr), without + QStringList{QStringLiteral("yes_spell|true|")});
 }
 
 TEST(SettingsWrite, WrittenFileReadsBackTheSame)

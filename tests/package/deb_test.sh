@@ -33,11 +33,15 @@ scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)
 [ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
 depends=$(dpkg-deb -f "$deb" Depends)
 # libcups2 for the print service's module, which the program loads when printing is first used.
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libcups2 libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libcups2 libhunspell-1.7-0 libc6; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 # The help opens in the desktop's PDF viewer where there is one.
 grep -q "pdf-viewer" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends names no PDF viewer"
+# Spelling wants the dictionaries it looks for.
+for dictionary in hunspell-ru hunspell-en-us; do
+  grep -q "$dictionary" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks $dictionary"
+done
 # Neither program uses Qt Network, so the package does not pull it in.
 grep -Eq "(^|, )libqt6network6( |,|$)" <<<"$depends" && fail "Depends names libqt6network6: $depends"
 

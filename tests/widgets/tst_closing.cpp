@@ -6,6 +6,7 @@
 #include "helpers/test_window.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/scripted_dialogs.h"
+#include "store/tree_undo.h"
 #include "views/about_window.h"
 
 #include <QAbstractButton>
@@ -56,7 +57,7 @@ class ClosingTest : public QObject {
         tree.write(kTree);
         tree.close();
         QVERIFY(m_window->collectionCommands().openCollection(folder));
-        editTree(TreeCommand::NewSection);
+        QVERIFY(workspace().treeUndo().addSection());
         StoreFixture::blockWrites(tree.fileName());
     }
 

@@ -144,7 +144,8 @@ private slots:
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(!bars().listPanel->isVisible());
         QCOMPARE(collectionModel().nodeCount(), 3);
-        QCOMPARE(shownTitle(f.window.get()), folder);
+        // The title names the collection and the program.
+        QCOMPARE(shownTitle(f.window.get()), QStringLiteral("Дом \u2014 Pramo#"));
         QCOMPARE(mainWindow()->collectionCommands().startFolder(), f.root());
         QCOMPARE(f.dialogs.asked().size(), size_t(1));
         QCOMPARE(f.dialogs.asked().front().title, QStringLiteral("Выбор сборника"));
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(f.read(other + QStringLiteral("/Дерево.txt")), kTree);
         QCOMPARE(collectionDocument().treeFileName(), QStringLiteral("Дерево.txt"));
         QCOMPARE(collectionDocument().folder(), other);
-        QCOMPARE(shownTitle(f.window.get()), other);
+        QCOMPARE(shownTitle(f.window.get()), QStringLiteral("other \u2014 Pramo#"));
         QCOMPARE(f.dialogs.asked().size(), size_t(2));
         QCOMPARE(f.dialogs.asked().back().title, QStringLiteral("Сохранить сборник в файл"));
     }
@@ -255,7 +256,7 @@ private slots:
         QVERIFY(anyMessageNames(f, other + QStringLiteral("/Дерево.txt")));
         QCOMPARE(collectionDocument().folder(), home);
         QCOMPARE(collectionDocument().treeFileName(), QStringLiteral("SpisTree.txt"));
-        QCOMPARE(shownTitle(f.window.get()), home);
+        QCOMPARE(shownTitle(f.window.get()), QStringLiteral("Дом \u2014 Pramo#"));
     }
 
     void emptyTreeIsNeverWritten()

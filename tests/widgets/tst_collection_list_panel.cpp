@@ -7,6 +7,8 @@
 #include "model/collection_list_model.h"
 #include "platform/program_folder.h"
 #include "store/collection_commands.h"
+#include "app/example_notebook.h"
+#include "app/main_window_bars.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -66,6 +69,15 @@ QStringList items(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
     return out;
+}
+
+QAction *actionNamed(const QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    qFatal("no menu item %s", qPrintable(text));
 }
 
 Button buttonNamed(const QString &name)
@@ -832,7 +844,7 @@ private slots:
         QCOMPARE(collectionDocument().folder(), y);
         QVERIFY(collectionTree() && collectionTree()->isVisible());
         QVERIFY(panel()->isHidden());
-        QCOMPARE(shownTitle(), QStringLiteral("y"));
+        QCOMPARE(shownTitle(), QStringLiteral("y \u2014 Pramo#"));
         QCOMPARE(m_f->read(y + QStringLiteral("/SpisTree.txt")), kTree);
 
         QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -855,15 +867,80 @@ private slots:
         QVERIFY(!QFileInfo::exists(gone));
     }
 
+    // A click beside the controls says, under the boxes and with no box to close, what to do
+    // first; once a collection is chosen the line shows its folder again.
     void surfaceClickAsksForACollectionUntilOneIsChosen()
     {
         start(false, "|x|/d/x\r\n");
         const QString ask = QStringLiteral("Создайте или откройте сборник!");
-        QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
-        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
+        QCOMPARE(panel()->pathLabel()->text(), ask);
         choose(collectionBox(), 0);
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/x"));
         QTest::mouseClick(panel(), Qt::LeftButton, {}, QPoint(150, 100));
-        QCOMPARE(m_f->dialogs.messages(), QStringList{ask});
+        QCOMPARE(panel()->pathLabel()->text(), QStringLiteral("/d/x"));
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
+    }
+
+    // The box's hint names the chosen collection's folder in full, which the path line may cut.
+    void collectionBoxHintNamesTheFolder()
+    {
+        start(false, threeEntries(false));
+        const QString hint = QStringLiteral("Имя сборника для загрузки");
+        QCOMPARE(collectionBox()->toolTip(), hint);
+        choose(collectionBox(), 1);
+        QCOMPARE(collectionBox()->toolTip(), hint + QLatin1Char('\n') + QDir::toNativeSeparators(collection(QStringLiteral("y"))));
+        panel()->forgetChosen();
+        QCOMPARE(collectionBox()->toolTip(), hint);
+    }
+
+    // What "Новый сборник" and "Пример сборника" make stands in the list, and the boxes show it
+    // at once: with grouping, a new collection under the name of the folder it was made in and
+    // the example among the examples; opened from the list, each is named in the title.
+    void madeCollectionsJoinTheList_data()
+    {
+        QTest::addColumn<bool>("grouping");
+        QTest::newRow("grouping") << true;
+        QTest::newRow("no grouping") << false;
+    }
+    void madeCollectionsJoinTheList()
+    {
+        QFETCH(bool, grouping);
+        const QByteArray listed = (grouping ? "A" : "") + QByteArray("|x|") + collection(QStringLiteral("x")).toUtf8() + "\r\n";
+        start(grouping, listed);
+        const QString group = QDir(dataFolder()).filePath(QStringLiteral("Работы"));
+        QVERIFY(QDir().mkpath(group));
+        m_f->dialogs.answer(group);
+        m_f->dialogs.answer(QStringLiteral("Отчёт"));
+        actionNamed(mainWindow()->actionsMenu(), QStringLiteral("Новый сборник"))->trigger();
+        const QString made = QDir(group).filePath(QStringLiteral("Отчёт"));
+        QCOMPARE(collectionDocument().folder(), made);
+        QByteArray expected = listed + (grouping ? "Работы" : "") + "|Отчёт|" + made.toUtf8() + "\r\n";
+        QCOMPARE(listFile(), expected);
+
+        mainWindow()->exampleNotebook().setSourceFolder(QStringLiteral(PRAMO_EXAMPLES "/Пример"));
+        actionNamed(mainWindow()->helpMenu(), QStringLiteral("Пример сборника"))->trigger();
+        const QString example = QDir(dataFolder()).filePath(QStringLiteral("Пример"));
+        QCOMPARE(collectionDocument().folder(), example);
+        expected += (grouping ? "Примеры" : "") + QByteArray("|Пример|") + example.toUtf8() + "\r\n";
+        QCOMPARE(listFile(), expected);
+        QVERIFY(m_f->dialogs.messages().isEmpty());
+
+        QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+        if (grouping) {
+            QCOMPARE(items(groupBox()), (QStringList{QStringLiteral("A"), QStringLiteral("Работы"), QStringLiteral("Примеры")}));
+            choose(groupBox(), 1);
+            QCOMPARE(items(collectionBox()), QStringList{QStringLiteral("Отчёт")});
+            choose(collectionBox(), 0);
+        } else {
+            QCOMPARE(items(collectionBox()), (QStringList{QStringLiteral("x"), QStringLiteral("Отчёт"), QStringLiteral("Пример")}));
+            choose(collectionBox(), 1);
+        }
+        press(Button::Open);
+        QCOMPARE(collectionDocument().folder(), made);
+        QCOMPARE(shownTitle(), QStringLiteral("Отчёт \u2014 Pramo#"));
     }
 
     void commandsFollowThePanelAsBuilt()

@@ -5,6 +5,7 @@
 
 #include "app/command_handler.h"
 #include "helpers/test_window.h"
+#include "store/tree_undo.h"
 #include "controls/image_button.h"
 #include "pictures/picture_records.h"
 #include "model/collection_model.h"
@@ -254,7 +255,8 @@ private slots:
         ImagePane *pane = workspace().imagePane();
         QVERIFY(f.window->bars().loadIm->isVisible());
 
-        editTree(TreeCommand::NewSection);
+        // Added by an edit that leaves the column on screen (a new section by the menu is shown).
+        QVERIFY(workspace().treeUndo().addSection());
         QVERIFY(f.window->bars().loadIm->isVisible());
         f.dialogs.answer(png);
         QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);

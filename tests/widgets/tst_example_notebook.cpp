@@ -76,7 +76,7 @@ private slots:
         QVERIFY(collectionTree()->isExpanded(collectionModel().index(2, 0)));
         QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
         QVERIFY(workspace().plainViewer()->toPlainText().startsWith(QStringLiteral("Это пример сборника.")));
-        QCOMPARE(shownTitle(), collectionDocument().folder());
+        QCOMPARE(shownTitle(), QStringLiteral("Пример \u2014 Pramo#"));
         QCOMPARE(f.read(programFilePath(QStringLiteral("SpisS.txt"))), ("|Пример|" + expected + "\r\n").toUtf8());
 
         f.window->close();

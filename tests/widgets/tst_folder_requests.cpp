@@ -25,7 +25,7 @@ private slots:
         requests.open(folder);
         QCOMPARE(collectionDocument().folder(), folder);
         QCOMPARE(collectionModel().rowCount(), 1);
-        QCOMPARE(shownTitle(), folder);
+        QCOMPARE(shownTitle(), QStringLiteral("Дом \u2014 Pramo#"));
     }
 
     // The folder was checked when the program started; it may have changed since.

@@ -1,5 +1,6 @@
 #include "qtest_main.h"
 #include "helpers/test_window.h"
+#include "store/tree_undo.h"
 
 #include "helpers/store_fixture.h"
 
@@ -89,7 +90,7 @@ private slots:
         viewer->setFocus();
         viewer->moveCursor(QTextCursor::End);
         QTest::keyClicks(viewer, QStringLiteral(" edit"));
-        editTree(TreeCommand::NewSection);
+        QVERIFY(workspace().treeUndo().addSection());
         disk.fill();
 
         // A node save.

@@ -10,6 +10,7 @@
 #include "views/info_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -143,7 +144,8 @@ private slots:
         QFETCH(bool, confirmed);
         QFETCH(Lines, fontLines);
         StoreFixture f;
-        f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Текст|1|\r\n"));
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Текст|1|\r\n");
+        f.open(folder);
         f.select(QStringLiteral("0/0"));
         bars().dataKindBox->setCurrentIndex(int(DataKind::PlainText));
         setNodeData();
@@ -158,7 +160,9 @@ private slots:
         QTest::mouseClick(bars().infoDat->visiblePicture(), Qt::LeftButton);
         const QList<InfoWindow *> windows = f.window->findChildren<InfoWindow *>();
         QCOMPARE(windows.size(), 1);
-        compareLines(linesOf(*windows[0]->view()), counterLines(2, 1, 0, 0, 1) << fontLines);
+        // The title names the collection only: the window says where it lies, in full.
+        const Lines folderLine{{QStringLiteral("Папка сборника - ") + QDir::toNativeSeparators(folder), kRed}};
+        compareLines(linesOf(*windows[0]->view()), folderLine + counterLines(2, 1, 0, 0, 1) << fontLines);
     }
 
     // On a dark page every line reads: the window's red and blue are lightened only as far as

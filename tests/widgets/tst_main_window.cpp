@@ -68,7 +68,7 @@ private slots:
     void defaultWindow()
     {
         auto w = makeWindow();
-        QCOMPARE(shownTitle(w.get()), QStringLiteral("Данные"));
+        QCOMPARE(shownTitle(w.get()), QStringLiteral("Данные \u2014 Pramo#"));
         QCOMPARE(w->size(), QSize(880, 550));
         QCOMPARE(w->menuBar()->actions().size(), 3);
         QCOMPARE(w->menuBar()->actions().at(1)->menu(), w->editMenu());

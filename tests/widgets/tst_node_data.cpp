@@ -524,13 +524,12 @@ private slots:
         QVERIFY(f.dialogs.asked().empty());
         QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 1);
 
-        // No data: the plain question.
+        // No data and nothing below: no question either.
         f.select(QStringLiteral("0/0"));
-        f.dialogs.answer(false);
+        f.dialogs.clear();
         editTree(TreeCommand::Delete);
-        QVERIFY(!f.dialogs.asked().empty());
-        QCOMPARE(f.dialogs.asked().back().text, QStringLiteral("Удалить узел?"));
-        QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 1);
+        QVERIFY(f.dialogs.asked().empty());
+        QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 0);
     }
 
     void failedSaveKeepsTheChangeForTheNextTry()

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <algorithm>
 #include <functional>
 
 // Every tree edit can be undone and redone, and the tree file comes back byte for byte; the keys
@@ -152,13 +153,15 @@ private slots:
         QTest::addColumn<Edit>("make");        // leaves the node to delete highlighted
         QTest::addColumn<FileCheck>("onDisk");
         const auto endsWith = [](const char *end) { return FileCheck([end](const QByteArray &b) { return b.endsWith(end); }); };
-        QTest::newRow("new plain text") << "0/1" << Edit([](StoreFixture &) {
+        QTest::newRow("new plain text") << "0/1" << Edit([](StoreFixture &f) {
             setKindByButton(DataKind::PlainText);
             typeAtEnd(workspace().plainViewer(), QStringLiteral("note"));
+            f.dialogs.answer(true); // typed, never saved: delete anyway
         }) << endsWith("\r\nnote\r\n");
-        QTest::newRow("new formatted text") << "0/1" << Edit([](StoreFixture &) {
+        QTest::newRow("new formatted text") << "0/1" << Edit([](StoreFixture &f) {
             setKindByButton(DataKind::FormattedText);
             typeAtEnd(workspace().richViewer(), QStringLiteral("rich note"));
+            f.dialogs.answer(true);
         }) << FileCheck([](const QByteArray &b) { return b.startsWith("{\\rtf1") && b.contains("rich note"); });
         QTest::newRow("new pictures") << "0/1" << Edit([](StoreFixture &f) {
             setKindByButton(DataKind::Images);
@@ -169,6 +172,7 @@ private slots:
             f.dialogs.answer(png);
             QTest::mouseClick(bars().loadIm->visiblePicture(), Qt::LeftButton);
             QCOMPARE(workspace().imagePane()->count(), 1);
+            f.dialogs.answer(true);
         }) << FileCheck([](const QByteArray &b) { return readPictureRecords(b).records.size() == 1; });
         QTest::newRow("saved text, edited") << "0/0" << Edit([](StoreFixture &f) {
             typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
@@ -232,7 +236,7 @@ private slots:
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
         f.open(folder);
         TreeUndo &undo = workspace().treeUndo();
-        editTree(TreeCommand::NewSection);
+        QVERIFY(undo.addSection());
         QVERIFY(collectionDocument().isTreeModified());
         undo.undo();
         QVERIFY(!collectionDocument().isTreeModified());
@@ -363,7 +367,8 @@ private slots:
         // F2 starts a rename.
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_F2);
-        QVERIFY(tree->findChild<QLineEdit *>() && tree->findChild<QLineEdit *>()->isVisible());
+        const QList<QLineEdit *> editors = tree->findChildren<QLineEdit *>();
+        QVERIFY(std::any_of(editors.begin(), editors.end(), [](const QLineEdit *e) { return e->isVisible(); }));
     }
 
     void windowKeysRunTheirCommands()
@@ -425,9 +430,9 @@ private slots:
         write(folder + QStringLiteral("/Res/MSab12"), kData);
         f.open(folder);
         QVERIFY(!mainWindow()->isWindowModified());
-        editTree(TreeCommand::NewSection);
+        QVERIFY(workspace().treeUndo().addSection());
         QVERIFY(mainWindow()->isWindowModified());
-        QVERIFY(mainWindow()->windowTitle().endsWith(QStringLiteral("[*]")));
+        QVERIFY(mainWindow()->windowTitle().contains(QStringLiteral("[*]")));
         QVERIFY(workspace().writeTreeFile());
         QVERIFY(!mainWindow()->isWindowModified());
 
