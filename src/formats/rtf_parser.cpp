@@ -640,8 +640,11 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::BodyStart:
         m_bodyStarted = true;
         break;
-    // A row is defined in the text, not in a group kept or skipped.
+    // A row is defined in the text, not in a group kept or skipped, and no group around its
+    // definition is kept whole: it would define it again where it is written.
     case Kind::RowDefaults:
+        if (g.destination == Destination::Text)
+            readingTable();
         startKeptTable();
         if (formatted() && !m_flatTables && g.destination == Destination::Text) {
             m_row = {};
@@ -650,6 +653,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         }
         break;
     case Kind::RowValue:
+        if (g.destination == Destination::Text)
+            readingTable();
         if (formatted() && !m_flatTables && g.destination == Destination::Text)
             rowWord(word.arg, hasParam ? param : 0);
         break;
@@ -1209,10 +1214,12 @@ void RtfParser::closeKeptTable()
     m_keptTables.push_back(std::move(t));
 }
 
+// What kept groups read by changes: they could read otherwise where they are written again.
 void RtfParser::spoilKeptTables()
 {
     if ((m_keptTable && m_keptTable->start) || !m_keptTables.empty())
         m_keptTablesSpoiled = true;
+    m_hiddenGroup.reset();
 }
 
 void RtfParser::rowWord(int field, int param)
