@@ -83,7 +83,6 @@ private slots:
                 }
                 if (header->sectionViewportPosition(3) + header->sectionSize(3) > view->viewport()->width())
                     cut << QStringLiteral("%1 wide: the date out of view").arg(width);
-                dialog->grab().save(QDir::temp().filePath(QStringLiteral("pramo-file-dialog-%1.png").arg(width)));
             }
             dialog->reject();
         });
