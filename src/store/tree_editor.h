@@ -3,7 +3,9 @@
 #include "model/collection_model.h"
 #include "model/data_kind.h"
 
+#include <memory>
 
+class NodeTransfer;
 class TreeNode;
 class Workspace;
 enum class TreeCommand;
@@ -11,11 +13,14 @@ enum class TreeCommand;
 // The edits of the tree: its popup menu and SET_DATA, always on the highlighted node.
 class TreeEditor {
 public:
-    explicit TreeEditor(Workspace &workspace) : m_workspace(workspace) {}
+    explicit TreeEditor(Workspace &workspace);
+    ~TreeEditor();
 
     void run(TreeCommand command);
     // SET_DATA: gives the selected childless subsection the kind chosen.
     void setNodeData(DataKind kind);
+    // What the cut and the copy hold, also for another collection.
+    NodeTransfer &transfer() { return *m_transfer; }
 
 private:
     // Asks what the delete of a node needs. False to stop.
@@ -23,4 +28,5 @@ private:
     void showPasteRefusal(CollectionModel::PasteResult result);
 
     Workspace &m_workspace;
+    std::unique_ptr<NodeTransfer> m_transfer;
 };

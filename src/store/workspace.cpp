@@ -12,6 +12,7 @@
 #include "store/collection_tree.h"
 #include "store/empty_pane_hint.h"
 #include "store/node_data_store.h"
+#include "store/node_transfer.h"
 #include "store/node_viewer_factory.h"
 #include "store/outside_changes.h"
 #include "controls/notice_window.h"
@@ -93,6 +94,7 @@ CollectionTree *Workspace::ensureTree()
     connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
     tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
     tree->setReadOnly(m_document.treeReadOnly());
+    tree->offerPaste(m_treeEditor->transfer().holdsNodes());
     tree->show();
     m_outsideChanges->watchCollection();
     return tree;
