@@ -1,7 +1,8 @@
 #include "store/data_file_copies.h"
 
 #include "platform/safe_file.h"
-#include "store/workspace.h"
+#include "model/document/collection_document.h"
+#include "store/document_reports.h"
 #include "texts/texts.h"
 
 #include <QFile>
@@ -13,16 +14,15 @@ namespace DataFileCopies {
 
 namespace {
 
-std::unique_ptr<QProgressDialog> progressFor(Workspace &workspace, const std::vector<Copy> &copies)
+std::unique_ptr<QProgressDialog> progressFor(QWidget *owner, const std::vector<Copy> &copies)
 {
     qint64 bytes = 0;
     for (const Copy &c : copies)
         bytes += QFileInfo(c.from).size();
     if (int(copies.size()) < kProgressFromFiles && bytes < kProgressFromBytes)
         return nullptr;
-    QWidget *owner = workspace.dataArea() ? workspace.dataArea()->window() : nullptr;
     auto progress = std::make_unique<QProgressDialog>(tx(Txt::copying_data_files), tx(Txt::copying_data_stop), 0,
-                                                      int(copies.size()), owner);
+                                                      int(copies.size()), owner ? owner->window() : nullptr);
     progress->setWindowTitle(tx(Txt::copying_data_title));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
@@ -34,15 +34,16 @@ std::unique_ptr<QProgressDialog> progressFor(Workspace &workspace, const std::ve
 
 } // namespace
 
-bool copyAll(Workspace &workspace, const std::vector<Copy> &copies)
+bool copyAll(CollectionDocument &document, const DocumentReports &reports, QWidget *owner,
+             const std::vector<Copy> &copies)
 {
-    const std::unique_ptr<QProgressDialog> progress = progressFor(workspace, copies);
+    const std::unique_ptr<QProgressDialog> progress = progressFor(owner, copies);
     for (size_t i = 0; i < copies.size(); ++i) {
         // A modal progress bar takes the events while it is set, so the stop is seen here.
         if (progress) {
             progress->setValue(int(i));
             if (progress->wasCanceled()) {
-                removeAll(workspace, {copies.begin(), copies.begin() + qsizetype(i)});
+                removeAll(document, {copies.begin(), copies.begin() + qsizetype(i)});
                 return false;
             }
         }
@@ -53,24 +54,24 @@ bool copyAll(Workspace &workspace, const std::vector<Copy> &copies)
         if (!code)
             code = writeFileWhole(c.to, bytes);
         if (code) {
-            removeAll(workspace, {copies.begin(), copies.begin() + qsizetype(i)});
+            removeAll(document, {copies.begin(), copies.begin() + qsizetype(i)});
             if (progress)
                 progress->hide();
-            workspace.showFileError(code, failed);
+            reports.showFileError(code, failed);
             return false;
         }
-        workspace.document().recordFile(c.to, bytes);
+        document.recordFile(c.to, bytes);
         // A private file stays private in its new place.
         QFile::setPermissions(c.to, QFile::permissions(c.from));
     }
     return true;
 }
 
-void removeAll(Workspace &workspace, const std::vector<Copy> &copies)
+void removeAll(CollectionDocument &document, const std::vector<Copy> &copies)
 {
     for (const Copy &c : copies) {
         if (QFile::remove(c.to))
-            workspace.document().forgetFile(c.to);
+            document.forgetFile(c.to);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "model/collection_folder.h"
 #include "model/collection_model.h"
 #include "model/document/file_replace.h"
+#include "model/editable_collection_model.h"
 #include "model/trash_can.h"
 #include "model/tree_node.h"
 #include "platform/dialogs.h"
@@ -11,6 +12,7 @@
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
 #include "store/data_file_copies.h"
+#include "store/document_reports.h"
 #include "store/paste_nodes_command.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
@@ -55,9 +57,12 @@ QSet<QString> namedFiles(const CollectionModel &model)
 
 } // namespace
 
-NodeTransfer::NodeTransfer(Workspace &workspace, QObject *parent) : QObject(parent), m_workspace(workspace)
+NodeTransfer::NodeTransfer(Workspace &workspace, TreeUndo &undo, DocumentReports &reports, Dialogs &dialogs,
+                           NoticeWindow &notice, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_undo(undo), m_reports(reports), m_dialogs(dialogs), m_notice(notice)
 {
     CollectionDocument &document = workspace.document();
+    connect(&workspace, &Workspace::treeMade, this, [this](CollectionTree *tree) { tree->offerPaste(holdsNodes()); });
     // Another collection opens after the document moved on, the list and a tree read anew before.
     connect(&document, &CollectionDocument::aboutToOpen, this, &NodeTransfer::keepCut);
     connect(&document.model(), &QAbstractItemModel::modelAboutToBeReset, this, &NodeTransfer::keepCut);
@@ -86,7 +91,7 @@ void NodeTransfer::setKind(Kind kind)
 
 void NodeTransfer::cut(TreeNode *node)
 {
-    if (!m_workspace.model().cut(node))
+    if (!m_workspace.document().cut(node))
         return;
     m_live = node;
     setKind(Kind::Cut);
@@ -118,7 +123,7 @@ bool NodeTransfer::resumeCutHere()
     if (m_kind != Kind::Cut || m_live || m_source.resolvedTreeFile != m_workspace.document().resolvedTreeFilePath())
         return false;
     TreeNode *node = NodeSubtree::nodeAt(m_workspace.model(), m_place);
-    if (!node || !(NodeSubtree::of(m_workspace.model(), node) == m_nodes) || !m_workspace.model().cut(node))
+    if (!node || !(NodeSubtree::of(m_workspace.model(), node) == m_nodes) || !m_workspace.document().cut(node))
         return false;
     m_live = node;
     return true;
@@ -130,7 +135,7 @@ std::optional<QByteArray> NodeTransfer::sourceWithoutNodes() const
     QByteArray bytes;
     if (!m_source.treeRecord || !m_source.treeRecord->heldBy(path) || readFileWhole(path, &bytes) != 0)
         return std::nullopt;
-    CollectionModel source;
+    EditableCollectionModel source;
     const CollectionModel::LoadResult read = source.load(bytes);
     TreeNode *node = NodeSubtree::nodeAt(source, m_place);
     // What a rewrite would lose, or nodes that are not those cut, stay as they are.
@@ -164,13 +169,13 @@ bool NodeTransfer::copyDataFiles(NodeSubtree &nodes)
         taken.insert(name);
         const QString to = QDir(res).filePath(name);
         if (!document.mayChange(to)) {
-            m_workspace.showNotChanged(to);
+            m_reports.showNotChanged(to);
             return false;
         }
         line.dataRef = kind + QLatin1Char('@') + name;
         copies.push_back({from, to});
     }
-    return DataFileCopies::copyAll(m_workspace, copies);
+    return DataFileCopies::copyAll(document, m_reports, m_workspace.dataArea(), copies);
 }
 
 void NodeTransfer::paste(TreeNode *target)
@@ -181,25 +186,25 @@ void NodeTransfer::paste(TreeNode *target)
     const bool cutHere = m_source.resolvedTreeFile == m_workspace.document().resolvedTreeFilePath();
     if (m_kind == Kind::Cut && cutHere) {
         // The nodes changed since, in this very tree: the model's own cut could not take them.
-        m_workspace.notice().showNotice(tx(Txt::paste_cut_gone), tx(Txt::warning_title), true, QString(), false);
+        m_notice.showNotice(tx(Txt::paste_cut_gone), tx(Txt::warning_title), true, QString(), false);
         setKind(Kind::None);
         return;
     }
     if (target->level() + 1 + m_nodes.height() > CollectionModel::kDepthLimit) {
-        m_workspace.notice().showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
+        m_notice.showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
                                         tx(Txt::warning_title), true, QString(), false);
         return;
     }
     std::optional<QByteArray> sourceTree;
     if (m_kind == Kind::Cut) {
         sourceTree = sourceWithoutNodes();
-        if (!sourceTree && !m_workspace.dialogs().confirm(tx(Txt::paste_source_unchanged).arg(m_source.title)))
+        if (!sourceTree && !m_dialogs.confirm(tx(Txt::paste_source_unchanged).arg(m_source.title)))
             return;
     }
     NodeSubtree nodes = m_nodes;
     if (!copyDataFiles(nodes))
         return;
-    auto *command = new PasteNodesCommand(m_workspace.treeUndo(), m_workspace, target, nodes.makeNodes());
+    auto *command = new PasteNodesCommand(m_undo, m_workspace, m_reports, target, nodes.makeNodes());
     m_workspace.document().push(command);
     if (m_kind == Kind::Copy)
         return;
@@ -207,15 +212,15 @@ void NodeTransfer::paste(TreeNode *target)
     if (!sourceTree)
         return;
     // The nodes leave their collection only once they stand in this one's tree file.
-    if (!m_workspace.writeTreeFile()) {
-        m_workspace.dialogs().message(tx(Txt::paste_source_kept).arg(m_source.title));
+    if (!m_reports.writeTreeFile()) {
+        m_dialogs.message(tx(Txt::paste_source_kept).arg(m_source.title));
         return;
     }
     const FileReplace replace = replaceUnlessChanged(m_source.treeFile, m_source.treeRecord, *sourceTree);
     if (!replace.replaced()) {
-        m_workspace.showFileError(replace.fileError ? replace.fileError : int(FileError::ChangedOutside),
+        m_reports.showFileError(replace.fileError ? replace.fileError : int(FileError::ChangedOutside),
                                   m_source.treeFile);
-        m_workspace.dialogs().message(tx(Txt::paste_source_kept).arg(m_source.title));
+        m_dialogs.message(tx(Txt::paste_source_kept).arg(m_source.title));
         return;
     }
     takeSourceFiles(*sourceTree);

@@ -9,7 +9,11 @@
 #include <QString>
 #include <optional>
 
+class Dialogs;
+class DocumentReports;
+class NoticeWindow;
 class TreeNode;
+class TreeUndo;
 class Workspace;
 
 // What the tree's cut and copy hold for a paste, also after the user went to another collection
@@ -20,7 +24,8 @@ class Workspace;
 class NodeTransfer : public QObject {
     Q_OBJECT
 public:
-    explicit NodeTransfer(Workspace &workspace, QObject *parent = nullptr);
+    NodeTransfer(Workspace &workspace, TreeUndo &undo, DocumentReports &reports, Dialogs &dialogs,
+                 NoticeWindow &notice, QObject *parent = nullptr);
 
     void cut(TreeNode *node);
     void copy(TreeNode *node);
@@ -55,6 +60,10 @@ private:
     void takeSourceFiles(const QByteArray &sourceTree);
 
     Workspace &m_workspace;
+    TreeUndo &m_undo;
+    DocumentReports &m_reports;
+    Dialogs &m_dialogs;
+    NoticeWindow &m_notice;
     Kind m_kind = Kind::None;
     TreeNode *m_live = nullptr; // the model's cut node while its collection is open
     Source m_source;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class DocumentReports;
 class Workspace;
 
 // Nodes made anew as the last child of a target: a copy pasted, or nodes cut in another
@@ -16,7 +17,8 @@ class Workspace;
 // nodes, keeping the bytes in memory for a redo.
 class PasteNodesCommand : public TreeEditCommand {
 public:
-    PasteNodesCommand(TreeUndo &history, Workspace &workspace, TreeNode *target, std::unique_ptr<TreeNode> nodes);
+    PasteNodesCommand(TreeUndo &history, Workspace &workspace, const DocumentReports &reports, TreeNode *target,
+                      std::unique_ptr<TreeNode> nodes);
     ~PasteNodesCommand() override;
 
     TreeNode *node() const { return m_node; }
@@ -32,6 +34,7 @@ private:
     };
 
     Workspace &m_workspace;
+    const DocumentReports &m_reports;
     TreePlace m_place;
     TreeNode *m_node;
     std::unique_ptr<TreeNode> m_kept;

@@ -5,15 +5,19 @@
 
 #include <memory>
 
+class Dialogs;
+class DocumentReports;
 class NodeTransfer;
+class NoticeWindow;
 class TreeNode;
+class TreeUndo;
 class Workspace;
 enum class TreeCommand;
 
 // The edits of the tree: its popup menu and SET_DATA, always on the highlighted node.
 class TreeEditor {
 public:
-    explicit TreeEditor(Workspace &workspace);
+    TreeEditor(Workspace &workspace, TreeUndo &undo, DocumentReports &reports, Dialogs &dialogs, NoticeWindow &notice);
     ~TreeEditor();
 
     void run(TreeCommand command);
@@ -28,5 +32,8 @@ private:
     void showPasteRefusal(CollectionModel::PasteResult result);
 
     Workspace &m_workspace;
+    TreeUndo &m_undo;
+    Dialogs &m_dialogs;
+    NoticeWindow &m_notice;
     std::unique_ptr<NodeTransfer> m_transfer;
 };

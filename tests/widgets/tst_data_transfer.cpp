@@ -301,11 +301,11 @@ private slots:
         // One step back takes the nodes and the files that came with them; one forward brings both.
         const QString copied = dataFile(garden, text);
         const QString ref = text->data()->data_ref;
-        workspace().treeUndo().undo();
+        mainWindow()->treeUndo().undoAction()->trigger();
         QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 1);
         QVERIFY(!QFileInfo::exists(copied));
         QCOMPARE(resFiles(garden), QStringList{QStringLiteral("MSaaaa")});
-        workspace().treeUndo().redo();
+        mainWindow()->treeUndo().redoAction()->trigger();
         QCOMPARE(f.node(QStringLiteral("0/1/0"))->data()->data_ref, ref);
         QCOMPARE(f.read(copied), kText);
         mainWindow()->close();
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(f.node(QStringLiteral("0/0"))->caption(), QStringLiteral("Другой"));
         QCOMPARE(f.node(QStringLiteral("0/0/0/0"))->data()->data_ref, QStringLiteral("MS@MSaaaa"));
         QCOMPARE(resFiles(home).size(), 3);
-        workspace().treeUndo().undo();
+        mainWindow()->treeUndo().undoAction()->trigger();
         QCOMPARE(f.node(QStringLiteral("0/0"))->caption(), QStringLiteral("Ветка"));
     }
 
