@@ -22,6 +22,7 @@ TreeUndo::TreeUndo(Workspace &workspace, QObject *parent)
       m_redoAction(stack().createRedoAction(this, tx(Txt::menu_redo)))
 {
     workspace.model().setCaptionEditor([this](TreeNode *node, const QString &caption) { return rename(node, caption); });
+    workspace.model().setMoveEditor([this](TreeNode *node, TreeNode *newParent, int row) { return moveTo(node, newParent, row); });
     connect(&stack(), &QUndoStack::indexChanged, this, [this] {
         if (TreeNode *node = std::exchange(m_toHighlight, nullptr); node && m_workspace.tree())
             m_workspace.tree()->selectNode(node);
@@ -42,6 +43,7 @@ TreeUndo::~TreeUndo()
 {
     // The model outlives the workspace.
     m_workspace.model().setCaptionEditor({});
+    m_workspace.model().setMoveEditor({});
 }
 
 const QUndoStack &TreeUndo::stack() const { return m_workspace.document().undoStack(); }
@@ -97,6 +99,19 @@ bool TreeUndo::moveDown(TreeNode *node)
     if (!m_workspace.model().mayMoveDown(node))
         return false;
     push(new MoveNodeCommand(*this, m_workspace.model(), node, TreePlace{node->parent(), node->row() + 1}));
+    return true;
+}
+
+bool TreeUndo::moveTo(TreeNode *node, TreeNode *newParent, int row)
+{
+    CollectionModel &model = m_workspace.model();
+    if (!model.mayMoveTo(node, newParent, row))
+        return false;
+    // The command names the place the node ends at, once it has left its old one.
+    int at = row < 0 ? (newParent ? newParent->childCount() : model.sectionCount()) : row;
+    if (node->parent() == newParent && at > node->row())
+        --at;
+    push(new MoveNodeCommand(*this, model, node, TreePlace{newParent, at}));
     return true;
 }
 
