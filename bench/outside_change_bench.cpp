@@ -1,6 +1,7 @@
 // What the program pays to notice files changed by someone else: the check before a tree save
 // against the save itself, the time from an outside write of a shown node's file to the window
-// showing it, and the processor time of an idle window watching its collection. Run in Release:
+// showing it, and the watches and processor time of an idle window over a big collection. Each
+// reports the least, the median and the most of its rounds. Run in Release:
 // build-release/bench/outside_change_bench.
 #include "bench_main.h"
 #include "collection_generator.h"
@@ -9,6 +10,7 @@
 #include "formats/plain_text_file.h"
 #include "formats/settings_file.h"
 #include "model/document/collection_document.h"
+#include "model/tree_node.h"
 #include "platform/scripted_dialogs.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
@@ -17,15 +19,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPlainTextEdit>
-#include <QTimer>
-#include <sys/resource.h>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
+#include <vector>
 
 namespace {
 
@@ -38,9 +43,34 @@ QString collectionOf(int n, QTemporaryDir &dir)
     return folder;
 }
 
-// A whole tree save through the document (the check, the bytes, the safe write), and the check
-// alone, as share_percent of the save. "retouched": the file's time moved with its bytes the same,
-// so the check reads and hashes the file.
+// The least, the median and the most of a benchmark's rounds, as name_min, name_median, name_max.
+class Spread {
+public:
+    void add(double value) { m_values.push_back(value); }
+    double median() const
+    {
+        std::vector<double> v = m_values;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
+    void report(benchmark::State &state, const std::string &name) const
+    {
+        if (m_values.empty())
+            return;
+        state.counters[name + "_min"] = *std::min_element(m_values.begin(), m_values.end());
+        state.counters[name + "_median"] = median();
+        state.counters[name + "_max"] = *std::max_element(m_values.begin(), m_values.end());
+    }
+
+private:
+    std::vector<double> m_values;
+};
+
+// A whole tree save through the document (the check, the bytes, the safe write) after an edit,
+// and the check alone: the record looked up and the file held to it (the new bytes are held to it
+// only where the file changed).
+// "retouched": the file's time moved with its bytes the same, so the check reads and hashes the
+// file.
 void BM_CheckBeforeTreeSave(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -50,32 +80,41 @@ void BM_CheckBeforeTreeSave(benchmark::State &state)
     document.open(collectionOf(n, dir));
     document.readTree();
     const QString path = document.treeFilePath();
-    qint64 saveNs = 0;
-    qint64 checkNs = 0;
+    Spread saveMs, checkMs, share;
+    int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        document.model().rename(document.model().section(0), QStringLiteral("Раздел %1").arg(++round));
         if (retouched) {
-            state.PauseTiming();
-            const utimbuf times{0, std::time(nullptr) - 100 - state.iterations()};
+            const utimbuf times{0, std::time(nullptr) - 100 - round};
             ::utime(QFile::encodeName(path).constData(), &times);
-            state.ResumeTiming();
         }
+        const QByteArray bytes = document.model().treeFileBytes();
+        state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(document.fileRecord(path)->heldBy(path));
-        checkNs += t.nsecsElapsed();
+        const std::optional<FileRecord> record = document.fileRecord(path);
+        benchmark::DoNotOptimize(record && (record->heldBy(path) || record->describes(bytes)));
+        const double check = double(t.nsecsElapsed()) / 1e6;
         t.restart();
         const CollectionDocument::TreeSave save = document.saveTree();
-        saveNs += t.nsecsElapsed();
-        if (!save.ok() || !save.conflictCopy.isEmpty())
+        const double whole = double(t.nsecsElapsed()) / 1e6;
+        if (!save.ok() || !save.written || !save.conflictCopy.isEmpty())
             state.SkipWithError("the tree was not saved in its file");
+        checkMs.add(check);
+        saveMs.add(whole);
+        share.add(100.0 * check / whole);
     }
-    state.counters["share_percent"] = saveNs ? 100.0 * double(checkNs) / double(saveNs) : 0;
+    saveMs.report(state, "save_ms");
+    checkMs.report(state, "check_ms");
+    share.report(state, "share_percent");
 }
 
 BENCHMARK(BM_CheckBeforeTreeSave)
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->ArgNames({"nodes", "retouched"})
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 
 ScriptedDialogs g_dialogs;
@@ -100,62 +139,145 @@ qint64 cpuMicroseconds()
         + usage.ru_stime.tv_usec;
 }
 
-// A window showing a plain-text node; another program rewrites the node's file (as an editor
-// does, in place) and the time runs until the viewer shows the new text. Then the window idles a
-// second with its collection watched: idle_cpu_ms is what that second cost.
+// The watches the kernel holds for this process, over all its inotify descriptors.
+int kernelWatches()
+{
+    int watches = 0;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fdinfo")).entryList(QDir::Files)) {
+        std::ifstream info(("/proc/self/fdinfo/" + fd).toStdString());
+        std::string line;
+        while (std::getline(info, line))
+            watches += line.rfind("inotify wd:", 0) == 0;
+    }
+    return watches;
+}
+
+TreeNode *firstPlainTextNode(const CollectionModel &model)
+{
+    std::vector<TreeNode *> pending;
+    for (int i = model.sectionCount() - 1; i >= 0; --i)
+        pending.push_back(model.section(i));
+    while (!pending.empty()) {
+        TreeNode *node = pending.back();
+        pending.pop_back();
+        if (node->hasData() && node->data()->kind() == DataKind::PlainText && !node->data()->fileName().isEmpty())
+            return node;
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.push_back(node->child(i));
+    }
+    return nullptr;
+}
+
+// A window over a collection of n nodes (one node and its section for n = 1) showing a plain-text
+// node whose file holds "начало".
+struct ShownNode {
+    explicit ShownNode(int n)
+    {
+        folder = dir.filePath(QStringLiteral("c"));
+        if (n > 1) {
+            benchgen::Options o;
+            o.nodes = n;
+            benchgen::collection(folder, o);
+        } else {
+            QDir().mkpath(folder + QStringLiteral("/Res"));
+            writeBytes(folder + QStringLiteral("/SpisTree.txt"), "R|0|Раздел|0|\r\nP|1|Текст|2|MS@MSab12\r\n");
+        }
+        // Only the shown node's file is needed; the others would be read when selected.
+        CollectionDocument probe;
+        probe.open(folder);
+        probe.readTree();
+        if (TreeNode *node = firstPlainTextNode(probe.model()))
+            data = probe.dataFilePath(node);
+        writeBytes(data, textFile(QStringLiteral("начало")));
+
+        window.show();
+        g_dialogs.answer(folder);
+        window.collectionCommands().openCollectionCommand();
+        Workspace &workspace = window.workspace();
+        if (TreeNode *node = firstPlainTextNode(workspace.model()))
+            workspace.tree()->selectNode(node);
+        QApplication::processEvents();
+    }
+    ~ShownNode() { window.close(); } // no edit waits: nothing asks
+
+    QPlainTextEdit *viewer() { return window.workspace().plainViewer(); }
+
+    QTemporaryDir dir;
+    QString folder;
+    QString data;
+    SettingsFile settings;
+    MainWindow window{settings, g_dialogs};
+};
+
+// Another program rewrites the shown node's file (as an editor does, in place) and the time runs
+// until the viewer shows the new text.
 void BM_OutsideWriteUntilShown(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("c"));
-    QDir().mkpath(folder + QStringLiteral("/Res"));
-    writeBytes(folder + QStringLiteral("/SpisTree.txt"), "R|0|Раздел|0|\r\nP|1|Текст|2|MS@MSab12\r\n");
-    const QString data = folder + QStringLiteral("/Res/MSab12");
-    writeBytes(data, textFile(QStringLiteral("начало")));
-    SettingsFile settings;
-    MainWindow window(settings, g_dialogs);
-    window.show();
-    g_dialogs.answer(folder);
-    window.collectionCommands().openCollectionCommand();
-    Workspace &workspace = window.workspace();
-    const CollectionModel &model = workspace.model();
-    workspace.tree()->selectNode(model.section(0)->child(0));
-    QApplication::processEvents();
-    QPlainTextEdit *viewer = workspace.plainViewer();
-    if (!viewer) {
+    ShownNode shown(int(state.range(0)));
+    if (!shown.viewer() || shown.viewer()->toPlainText() != QStringLiteral("начало")) {
         state.SkipWithError("the node is not shown");
         return;
     }
-
+    Spread ms;
     int round = 0;
-    qint64 slowestMs = 0;
     for (auto _ : state) {
         const QString text = QStringLiteral("снаружи %1").arg(++round);
         QElapsedTimer t;
         t.start();
-        writeBytes(data, textFile(text));
-        while (!(workspace.plainViewer() && workspace.plainViewer()->toPlainText() == text) && t.elapsed() < 5000)
+        writeBytes(shown.data, textFile(text));
+        while (!(shown.viewer() && shown.viewer()->toPlainText() == text) && t.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         const qint64 ns = t.nsecsElapsed();
         state.SetIterationTime(double(ns) / 1e9);
-        slowestMs = std::max(slowestMs, ns / 1000000);
+        ms.add(double(ns) / 1e6);
         if (t.elapsed() >= 5000) {
             state.SkipWithError("the new text never came");
             return;
         }
     }
-    state.counters["slowest_ms"] = double(slowestMs);
-    state.counters["watches"] = double(workspace.outsideChanges().watchedFolders().size());
-
-    const qint64 before = cpuMicroseconds();
-    QEventLoop idle;
-    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
-    idle.exec();
-    state.counters["idle_cpu_ms"] = double(cpuMicroseconds() - before) / 1000.0;
-    // No unsaved edit waits: nothing asks at the end.
-    window.close();
+    ms.report(state, "shown_ms");
 }
 
-BENCHMARK(BM_OutsideWriteUntilShown)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutsideWriteUntilShown)
+    ->Arg(1)
+    ->Arg(100000)
+    ->ArgName("nodes")
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The processor time of each of seconds idle seconds of the event loop.
+Spread idleSeconds(int seconds)
+{
+    Spread cpuMs;
+    for (int second = 0; second < seconds; ++second) {
+        const qint64 before = cpuMicroseconds();
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        cpuMs.add(double(cpuMicroseconds() - before) / 1000.0);
+    }
+    return cpuMs;
+}
+
+// A window over a big collection, a node shown, left alone: the folders it watches, the watches
+// the kernel holds for it, and the processor time of each idle second, beside that of the bare
+// event loop before the window (the loop's own wake-up to end each second is in both).
+void BM_IdleWhileWatching(benchmark::State &state)
+{
+    idleSeconds(3).report(state, "bare_loop_cpu_ms_per_s");
+    ShownNode shown(int(state.range(0)));
+    // What the open started (the first look, a note) is over before the idle seconds count.
+    QEventLoop settle;
+    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+    settle.exec();
+    for (auto _ : state)
+        idleSeconds(5).report(state, "idle_cpu_ms_per_s");
+    state.counters["watched_folders"] = double(shown.window.workspace().outsideChanges().watchedFolders().size());
+    state.counters["kernel_watches"] = double(kernelWatches());
+}
+
+BENCHMARK(BM_IdleWhileWatching)->Arg(100000)->ArgName("nodes")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

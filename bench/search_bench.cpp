@@ -39,10 +39,11 @@ const Corpus &corpus()
     return c;
 }
 
-SearchRequest request(int threads)
+SearchRequest request(int threads, CaseMatch match = CaseMatch::Exact)
 {
     SearchRequest r;
     r.text = searchgen::kHitWord;
+    r.match = match;
     r.collections = corpus().collections;
     r.threads = threads;
     return r;
@@ -62,15 +63,19 @@ void BM_WholeSearch(benchmark::State &state)
         QObject::connect(&worker, &SearchWorker::hitsFound, &loop,
                          [&](const std::vector<SearchHit> &h) { hits += qint64(h.size()); });
         QObject::connect(&worker, &SearchWorker::finished, &loop, &QEventLoop::quit);
-        worker.start(request(int(state.range(0))));
+        worker.start(request(int(state.range(0)), state.range(1) ? CaseMatch::Folded : CaseMatch::Exact));
         loop.exec();
     }
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_WholeSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeSearch)
+    ->ArgNames({"threads", "folded"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// Where one thread's time goes, per kind of file: reading alone (0) against reading and matching (1),
-// over the MS files, then the MR files.
+// Where one thread's time goes, per kind of file: reading alone (0) against reading and matching
+// exactly (1) or with case folded (2), over the MS files, then the MR files.
 void BM_FileStages(benchmark::State &state)
 {
     if (!corpus().ready) {
@@ -83,8 +88,8 @@ void BM_FileStages(benchmark::State &state)
         if (e.path.sliced(e.path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(code))
             paths.push_back(e.path);
     }
-    const DataFileMatcher matcher(searchgen::kHitWord);
-    const bool match = state.range(1) == 1;
+    const DataFileMatcher matcher(searchgen::kHitWord, state.range(1) == 2 ? CaseMatch::Folded : CaseMatch::Exact);
+    const bool match = state.range(1) >= 1;
     qint64 hits = 0;
     for (auto _ : state) {
         hits = 0;
@@ -100,7 +105,7 @@ void BM_FileStages(benchmark::State &state)
     state.counters["files"] = double(paths.size());
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_FileStages)->ArgNames({"MR", "match"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileStages)->ArgNames({"MR", "match"})->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 // The formatted-text files parsed from memory, without reading: the parser's share alone.
 void BM_FormattedInMemory(benchmark::State &state)

@@ -5,7 +5,12 @@
 //                        kept from running (target <= 50 ms), max_block_cpu_ms the same in the
 //                        window thread's processor time, start_cpu_ms what START itself took;
 //   BM_BreakToEnd        BREAK pressed as the first rows come until the search ended
-//                        (target <= 100 ms); files_done_share is how much of the walk was done.
+//                        (target <= 100 ms); files_done_share is how much of the walk was done;
+//   BM_FoldedAgainstExact  START to the last row with case ignored (the window's default) and
+//                        with "Учитывать регистр" checked, the two taken in turns so that the
+//                        machine's load falls on both alike; min, median and max of each, and
+//                        folded_per_exact, the ratio of the medians (target <= 1.3).
+// The other benchmarks search with "Учитывать регистр" checked.
 // The files are made once per run in a temporary folder.
 
 #include "bench_main.h"
@@ -20,14 +25,17 @@
 #include "search_window/search_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,6 +68,7 @@ struct Bench {
         dialogs.answer(corpus(process.home.path()));
         search->chooseGroupFolder();
         search->searchField()->setText(searchgen::kHitWord);
+        search->matchCaseCheck()->setChecked(true);
     }
     BenchProcess process;
     SettingsFile settings;
@@ -186,6 +195,51 @@ void BM_BreakToEnd(benchmark::State &state)
     state.counters["files_done_share"] = doneShare;
 }
 BENCHMARK(BM_BreakToEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// One search from START to its last row on screen, in ms.
+double searchToLastRowMs(SearchWindow *w)
+{
+    w->clearResults();
+    QElapsedTimer timer;
+    timer.start();
+    QTimer::singleShot(0, w, [w] { w->startSearch(); });
+    runToEnd(w);
+    w->resultView()->repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_FoldedAgainstExact(benchmark::State &state)
+{
+    Bench &b = bench();
+    std::vector<double> exact;
+    std::vector<double> folded;
+    double exactRows = 0;
+    double foldedRows = 0;
+    for (auto _ : state) {
+        // Each round both ways, in turns first, so neither always meets a cold or a warm cache.
+        const bool foldedFirst = exact.size() % 2 == 1;
+        for (int i = 0; i < 2; ++i) {
+            const bool fold = (i == 0) == foldedFirst;
+            b.search->matchCaseCheck()->setChecked(!fold);
+            (fold ? folded : exact).push_back(searchToLastRowMs(b.search));
+            (fold ? foldedRows : exactRows) = b.search->results().rowCount();
+        }
+    }
+    b.search->matchCaseCheck()->setChecked(true);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    for (auto &[name, times] : {std::pair{"exact", &exact}, std::pair{"folded", &folded}}) {
+        state.counters[std::string(name) + "_min_ms"] = *std::min_element(times->begin(), times->end());
+        state.counters[std::string(name) + "_median_ms"] = median(*times);
+        state.counters[std::string(name) + "_max_ms"] = *std::max_element(times->begin(), times->end());
+    }
+    state.counters["folded_per_exact"] = median(folded) / median(exact);
+    state.counters["exact_rows"] = exactRows;
+    state.counters["folded_rows"] = foldedRows;
+}
+BENCHMARK(BM_FoldedAgainstExact)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

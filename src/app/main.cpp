@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/program_loop.h"
 #include "app/start_arguments.h"
+#include "app/window_query.h"
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
 #include "model/language_files.h"
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
     SettingsFile settings;
     MainWindow window(settings, qtDialogs);
     FolderRequests folders(window);
+    WindowQuery::startWhenAsked(window, &window);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { bringWindowToFront(&window); });
     QObject::connect(&instance, &SingleInstance::openRequested, &folders, &FolderRequests::open);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_window_actions.h"
 #include "app/main_window_bars.h"
 
 #include <QMainWindow>
@@ -38,11 +39,13 @@ public:
     ~MainWindow() override;
 
     // The pane width the bars were built with; a stored width that leaves no room is bounded.
-    static quint16 buildPaneWidth(quint16 panl_width);
+    static quint16 buildPaneWidth(quint16 storedWidth);
 
     // The client area all bars are placed in.
     QWidget *client() const { return m_client; }
     const MainWindowBars &bars() const { return m_bars; }
+    // Every command of the window, as the bar, the menus and the keys give it.
+    MainWindowActions &actions() const { return *m_actions; }
     CollectionDocument &document() const { return *m_document; }
     Workspace &workspace() const { return *m_workspace; }
     CollectionCommands &collectionCommands() const { return *m_collections; }
@@ -70,9 +73,11 @@ public:
     ConflictsWindow *conflictsWindow() const;
     ConflictTracker &conflicts() const { return *m_conflicts; }
 
-    // "Действия", "Правка" and "Помощь".
+    // "Действия", "Правка", "Данные", "Поиск" and "Помощь".
     QMenu *actionsMenu() const { return m_actionsMenu; }
     QMenu *editMenu() const { return m_editMenu; }
+    QMenu *dataMenu() const { return m_dataMenu; }
+    QMenu *searchMenu() const { return m_searchMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
 
 signals:
@@ -88,16 +93,22 @@ protected:
 private:
     void setCollectionTitle(const QString &title);
     void buildMenu();
+    void bindButtons();
     void connectWorkspace();
+    // Tab goes through the left pane (the collection list or the tree), the data on screen and
+    // the bar, in that order.
+    void orderTabChain();
     void showDataKind(DataKind kind);
     void offerKindChoice(bool offered);
     void onDataKindChanged(int index);
 
     SettingsFile &m_settings;
     Dialogs &m_dialogs;
+    MainWindowActions *m_actions = nullptr;
     QMenu *m_actionsMenu = nullptr;
-    QAction *m_saveAction = nullptr;
     QMenu *m_editMenu = nullptr;
+    QMenu *m_dataMenu = nullptr;
+    QMenu *m_searchMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     NoticeWindow *m_notice = nullptr;
     QWidget *m_client = nullptr;
@@ -116,6 +127,8 @@ private:
     std::unique_ptr<ExchangeCommands> m_exchange;
     PaneSplitter *m_splitter = nullptr;
     QPointer<SettingsWindow> m_settingsWindow;
+    // Where the focus was put at the start, for as long as it stays there.
+    QPointer<QWidget> m_givenFocus;
     quint16 m_storedPaneWidth = 280;
     bool m_firstResize = false;
     bool m_layoutChanged = false;

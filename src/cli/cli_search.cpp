@@ -85,6 +85,8 @@ int runSearchCommand(CliContext &ctx)
             request.titles = true;
         } else if (a == QLatin1String("--data")) {
             request.data = true;
+        } else if (a == QLatin1String("-i")) {
+            request.match = CaseMatch::Folded;
         } else if (a == QLatin1String("-j") && i + 1 < args.size()) {
             bool ok = false;
             request.threads = args[++i].toInt(&ok);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -34,6 +35,9 @@ QComboBox *makeBox(QWidget *panel, int left, int top, int width, const QString &
     box->setGeometry(left, top, width, kBoxHeight);
     box->setEditText(prompt);
     box->setToolTip(hint);
+    // A screen reader names the box, and the field typed into, by its prompt, not by what was typed.
+    box->setAccessibleName(prompt);
+    box->lineEdit()->setAccessibleName(prompt);
     setAnchors(box, AnchorLeft | AnchorTop | AnchorRight);
     return box;
 }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Kind = RtfControlWords::Kind;
@@ -27,6 +31,15 @@ constexpr std::array<bool, 256> makeSpecial()
 }
 constexpr std::array<bool, 256> kSpecial = makeSpecial();
 
+// Bytes that a run of text cannot take as a character of the page: the three RTF specials.
+constexpr std::array<bool, 256> makeRunBreak()
+{
+    std::array<bool, 256> t{};
+    t['\\'] = t['{'] = t['}'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kRunBreak = makeRunBreak();
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,6 +54,34 @@ constexpr std::array<signed char, 256> kHex = makeHex();
 
 int hexValue(char c) { return kHex[static_cast<unsigned char>(c)]; }
 
+#if defined(__SSE2__)
+// Four escapes at p, \'hh\'hh\'hh\'hh, as the four bytes they stand for, first in the lowest
+// place; -1 when the sixteen bytes are anything else. A note written as RichEdit writes it is
+// mostly escapes, a word's letters one after another, and this takes four in the steps of one.
+std::int64_t fourEscapes(const char *p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i marks = _mm_setr_epi8('\\', '\'', 0, 0, '\\', '\'', 0, 0, '\\', '\'', 0, 0, '\\', '\'', 0, 0);
+    const int marked = _mm_movemask_epi8(_mm_cmpeq_epi8(v, marks)) & 0x3333;
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+    const int hex = _mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) & 0xCCCC;
+    if ((marked | hex) != 0xFFFF)
+        return -1;
+    // Each escape's digits as the two high bytes of its 32 bits: the byte is high * 16 + low.
+    const __m128i value = _mm_or_si128(_mm_and_si128(isDigit, digit),
+                                       _mm_andnot_si128(isDigit, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+    const __m128i digits = _mm_srli_epi32(value, 16);
+    const __m128i high = _mm_slli_epi32(_mm_and_si128(digits, _mm_set1_epi32(0xF)), 4);
+    const __m128i low = _mm_and_si128(_mm_srli_epi32(digits, 8), _mm_set1_epi32(0xF));
+    const __m128i bytes = _mm_or_si128(high, low);
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    return std::uint32_t(_mm_cvtsi128_si32(packed));
+}
+#endif
+
 // A \'hh escape at p (which points at its backslash); its byte, or -1.
 int escapedByte(const char *p, const char *end)
 {
@@ -49,6 +90,15 @@ int escapedByte(const char *p, const char *end)
     const int high = hexValue(p[2]);
     const int low = hexValue(p[3]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// What appendUnit leaves out: control codes other than the tab.
+bool isDroppedUnit(char16_t c) { return c < 0x20 && c != u'\t'; }
+
+// A unit that stands for itself in the text: no control code, line separator or surrogate.
+bool isPlainUnit(unsigned u)
+{
+    return (u >= 0x20 && u < 0xD800 && u - 0x2028 > 1) || (u >= 0xE000 && u <= 0xFFFF);
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -73,6 +123,27 @@ void setFlag(std::uint8_t &flags, std::uint8_t flag, bool on)
 }
 
 bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
+// A control word's numeric parameter and the space that may end it; returns what follows.
+[[gnu::always_inline]] inline const char *readParameter(const char *p, const char *end, bool &hasParam, int &param)
+{
+    bool negative = false;
+    long long value = 0;
+    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
+        negative = true;
+        ++p;
+    }
+    while (p < end && isDigit(*p)) {
+        hasParam = true;
+        if (value < 1'000'000'000LL)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p < end && *p == ' ')
+        ++p;
+    param = int(std::clamp(negative ? -value : value, -2'000'000'000LL, 2'000'000'000LL));
+    return p;
+}
 
 } // namespace
 
@@ -224,21 +295,8 @@ const char *RtfParser::controlWord(const char *p, const char *end)
     const std::string_view name(nameStart, std::size_t(p - nameStart));
 
     bool hasParam = false;
-    bool negative = false;
-    long long value = 0;
-    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
-        negative = true;
-        ++p;
-    }
-    while (p < end && isDigit(*p)) {
-        hasParam = true;
-        if (value < 1'000'000'000LL)
-            value = value * 10 + (*p - '0');
-        ++p;
-    }
-    if (p < end && *p == ' ')
-        ++p;
-    const int param = int(std::clamp(negative ? -value : value, -2'000'000'000LL, 2'000'000'000LL));
+    int param = 0;
+    p = readParameter(p, end, hasParam, param);
 
     const RtfControlWords::Word *word =
         name.size() <= kMaxWordLength ? RtfControlWords::find(name) : nullptr;
@@ -281,8 +339,13 @@ const char *RtfParser::controlWord(const char *p, const char *end)
             return p;
         }
     }
-    if (word)
-        runWord(*word, hasParam, param);
+    if (!word)
+        return p;
+    runWord(*word, hasParam, param);
+    // The characters that follow, and their fallbacks, are taken in one run.
+    if (word->kind == Kind::Unicode && acceptsText() && !isDroppedUnit(char16_t(param & 0xFFFF))
+        && !currentCodePage()->isMultiByte())
+        return singleByteTextRun(startText(), p, end);
     return p;
 }
 
@@ -707,39 +770,199 @@ const char *RtfParser::textRun(const char *p, const char *end)
     }
 }
 
-// The same for a single-byte page, where each byte or escape is one table lookup. The characters
-// go to a local buffer first: growing the run's string a character at a time costs more than the
-// lookup itself. A byte that gives no character is written too and taken out afterwards, so that
-// where a character goes never waits for the lookup of the one before.
+// The same for a single-byte page, where each byte or escape is one table lookup, and for the
+// characters written as \uN with their fallbacks, as most writers put everything outside ASCII.
+// The characters go to a local buffer first: growing the run's string a character at a time costs
+// more than the lookup itself. A byte that gives no character is written too and taken out
+// afterwards, so that where a character goes never waits for the lookup of the one before.
+// Control codes are taken too: the page gives them no character, and a tab is a tab.
+// The run may start inside a fallback, after the \uN that ends the control word before it.
 const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, const char *end)
 {
     constexpr std::ptrdiff_t kChunk = 1024;
-    char16_t buffer[kChunk];
+    char16_t buffer[kChunk + 4];  // four escapes may start before the chunk's end
+    const int skip = top().unicodeSkip;
+    int fallback = m_fallbackLeft;
+    bool surrogates = false;
     for (;;) {
-        // Every byte or escape begun before stop gives at most one character.
-        const char *stop = p + std::min(kChunk, end - p);
+        if (fallback > 0) {
+            p = skipFallback(p, end, fallback);
+            if (fallback > 0)
+                break;
+        }
+        // Every token begun before stop gives at most one character and takes at least a byte.
+        const char *const stop = p + std::min(kChunk, end - p);
         char16_t *out = buffer;
         bool none = false;
+        // Up to here an escape can be read without a look at the end.
+        const char *const ahead = end - p >= 4 ? std::min(stop, end - 3) : p;
+        const char *const wide = end - p >= 16 ? std::min(stop, end - 15) : p;  // and four
+        // Four escapes are looked for where a word starts, and no more in a word once fewer stand.
+        bool four = true;
         while (p < stop) {
+            if (p < ahead && p[0] == '\\' && p[1] == '\'') {
+#if defined(__SSE2__)
+                if (four && p < wide) {
+                    if (const std::int64_t bytes = fourEscapes(p); bytes >= 0) {
+                        for (int i = 0; i < 4; ++i) {
+                            const char16_t c = cp->character(static_cast<unsigned char>(bytes >> (8 * i)));
+                            none = none || c == 0;
+                            *out++ = c;
+                        }
+                        p += 16;
+                        continue;
+                    }
+                    four = false;
+                }
+#endif
+                const int high = hexValue(p[2]);
+                const int low = hexValue(p[3]);
+                if ((high | low) >= 0) {
+                    const char16_t c = cp->character(static_cast<unsigned char>(high * 16 + low));
+                    none = none || c == 0;
+                    *out++ = c;
+                    p += 4;
+                    continue;
+                }
+            }
             const auto b = static_cast<unsigned char>(*p);
-            int byte = b;
-            if (kSpecial[b]) {
-                byte = b == '\\' ? escapedByte(p, end) : -1;
+            if (!kRunBreak[b]) {
+                const char16_t c = cp->character(b);
+                none = none || c == 0;
+                *out++ = c;
+                ++p;
+                four = true;
+                continue;
+            }
+            // Only an escape near the end, a \uN or an escaped special goes on; most often a
+            // word or a group ends the run.
+            if (b != '\\' || end - p < 2)
+                break;
+            const char symbol = p[1];
+            if (symbol == '\'') {
+                const int byte = escapedByte(p, end);
                 if (byte < 0)
                     break;
-                p += 3;
+                const char16_t c = cp->character(static_cast<unsigned char>(byte));
+                none = none || c == 0;
+                *out++ = c;
+                p += 4;
+                continue;
             }
-            ++p;
-            const char16_t c = cp->character(static_cast<unsigned char>(byte));
-            none = none || c == 0;
-            *out++ = c;
+            if (symbol == 'u') {
+                // The common form, taken here in few steps: a character of up to five digits
+                // that needs no second look, and one escape for it.
+                const char *q = p + 2;
+                unsigned value = 0;
+                const char *const last = q + std::min<std::ptrdiff_t>(5, end - q);
+                for (; q < last && isDigit(*q); ++q)
+                    value = value * 10 + unsigned(*q - '0');
+                if (q > p + 2 && (q == end || !isDigit(*q)) && isPlainUnit(value)) {
+                    q += q < end && *q == ' ';
+                    *out++ = char16_t(value);
+                    if (skip == 1 && escapedByte(q, end) >= 0) {
+                        p = q + 4;
+                        continue;
+                    }
+                    fallback = skip;
+                    p = skipFallback(q, end, fallback);
+                    if (fallback > 0)
+                        break;
+                    continue;
+                }
+            } else if (isLetter(symbol)) {
+                break;
+            }
+            const Token t = otherToken(cp, p, end);
+            if (t.next == p)
+                break;
+            p = t.next;
+            *out++ = t.character;
+            none = none || t.character == 0;
+            surrogates = surrogates || t.surrogate;
+            fallback = t.fallback;
+            if (t.fallback > 0)
+                break;
         }
         if (none)
             out = std::remove(buffer, out, u'\0');
         m_text.append(buffer, std::size_t(out - buffer));
-        if (p < stop || p == end)
-            return p;
+        if (p < stop || p == end || fallback > 0)
+            break;
     }
+    m_fallbackLeft = fallback;
+    m_textHasSurrogates = m_textHasSurrogates || surrogates;
+    return p;
+}
+
+// What else a run takes at a backslash: a \uN and what stands for it after, and the escaped
+// specials: one character (0 for none) and what follows, which is p when it takes nothing. Its
+// fallback is above 0 when the run cannot take the rest of what stands for the character.
+RtfParser::Token RtfParser::otherToken(const RtfCodePage *cp, const char *p, const char *end) const
+{
+    Token t{p};
+    if (end - p < 2)
+        return t;
+    const char symbol = p[1];
+    if (symbol == '\\' || symbol == '{' || symbol == '}') {
+        t.character = cp->character(static_cast<unsigned char>(symbol));
+        t.next = p + 2;
+        return t;
+    }
+    if (symbol != 'u' || end - p < 3 || !(isDigit(p[2]) || (p[2] == '-' && end - p > 3 && isDigit(p[3]))))
+        return t;
+    // Five digits hold every unit: longer numbers go the way of other words, which clamps them.
+    const char *q = p + 2;
+    const bool negative = *q == '-';
+    q += negative;
+    unsigned value = unsigned(*q++ - '0');
+    for (const char *const last = std::min(end, q + 4); q < last && isDigit(*q); ++q)
+        value = value * 10 + unsigned(*q - '0');
+    int param = negative ? -int(value) : int(value);
+    if (q < end && isDigit(*q)) {
+        bool hasParam = false;
+        q = readParameter(p + 2, end, hasParam, param);
+    } else if (q < end && *q == ' ') {
+        ++q;
+    }
+    p = q;
+    char16_t unit = char16_t(param & 0xFFFF);
+    if (unit == u'\u2028' || unit == u'\u2029')
+        unit = m_lineBreak;
+    else if (isDroppedUnit(unit))
+        unit = 0;
+    t.character = unit;
+    t.surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    int fallback = m_stack.back().unicodeSkip;
+    // Most often one escape stands for it.
+    if (fallback == 1 && escapedByte(p, end) >= 0) {
+        t.next = p + 4;
+        return t;
+    }
+    t.next = skipFallback(p, end, fallback);
+    t.fallback = std::uint8_t(fallback);
+    return t;
+}
+
+// Skips as much as is left of what stands for the character just read: escapes and plain bytes
+// count one each, control codes none. Stops at anything else, to be read the slow way.
+const char *RtfParser::skipFallback(const char *p, const char *end, int &left)
+{
+    while (left > 0 && p < end) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x20) {
+            ++p;
+        } else if (!kRunBreak[b]) {
+            ++p;
+            --left;
+        } else if (escapedByte(p, end) >= 0) {
+            p += 4;
+            --left;
+        } else {
+            break;
+        }
+    }
+    return p;
 }
 
 // Byte text is about to come: the code page it is in.

@@ -115,6 +115,14 @@ private:
     void runWord(const RtfControlWords::Word &word, bool hasParam, int param);
     const char *textRun(const char *p, const char *end);
     const char *singleByteTextRun(const RtfCodePage *cp, const char *p, const char *end);
+    struct Token {  // small enough to come back in registers
+        const char *next;
+        char16_t character = 0;
+        std::uint8_t fallback = 0;  // what still stands for it, when the run cannot take it
+        bool surrogate = false;
+    };
+    Token otherToken(const RtfCodePage *cp, const char *p, const char *end) const;
+    static const char *skipFallback(const char *p, const char *end, int &left);
     RtfCodePage *startText();
     void appendBytes(RtfCodePage *cp, const char *p, const char *end);
     void textBytes(const char *p, const char *end);

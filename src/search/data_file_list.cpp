@@ -3,6 +3,7 @@
 #include "model/collection_folder.h"
 #include "model/sync_tool_files.h"
 #include "platform/file_error.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,9 +49,9 @@ QStringList regularFileNames(const QString &folder, int *error)
         }
         if (!regular)
             continue;
-        // A half-received file and a second version are not the node's data.
+        // A half-received file, a second version and a half-written save are not the node's data.
         const QString name = QFile::decodeName(entry->d_name);
-        if (!isSyncToolFile(name) && !isConflictCopy(name))
+        if (!isSyncToolFile(name) && !isConflictCopy(name) && !isSaveLeftover(name))
             names.append(name);
     }
     ::closedir(dir);

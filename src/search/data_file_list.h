@@ -12,7 +12,7 @@ struct DataFileEntry {
 };
 
 // The data files of the collections' Res folders, regular files only (none of a sync tool's, no
-// conflict copy), each folder's files in name
+// conflict copy, no leftover of a save killed midway), each folder's files in name
 // order compared without case (so the order does not depend on the file system); collections in
 // the order given. A Res folder that exists and can't be listed goes to skips, when given.
 std::vector<DataFileEntry> buildDataFileList(const std::vector<SearchCollection> &collections,

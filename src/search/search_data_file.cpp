@@ -5,10 +5,12 @@
 #include "model/data_kind.h"
 #include "platform/file_error.h"
 #include "platform/safe_file.h"
+#include "search/letter_frequency.h"
 
 #include <QStringView>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -26,63 +28,73 @@ bool rawSearchDecides(const QString &text, const QByteArray &utf8)
         && QString::fromUtf8(utf8) == text;
 }
 
-// How often a byte turns up in notes in UTF-8, roughly, in thousandths of their letters: mostly
-// Russian, where every letter starts with 0xD0 or 0xD1 and its second byte names it.
-int byteFrequency(unsigned char b)
+// The bytes of a file that may stand where the needle has byte: with case folded, every byte
+// that folds to it.
+QByteArray sourcesOf(unsigned char byte, CaseMatch match)
 {
-    // а..п follow 0xD0 as 0xB0..0xBF, р..я follow 0xD1 as 0x80..0x8F.
-    static constexpr std::array<unsigned char, 32> kLetters{80, 16, 45, 17, 30, 85, 9, 16, 74, 12, 35, 44, 32, 67, 110, 28,
-                                                            47, 55, 63, 26, 3, 10, 5, 14, 7, 4, 1, 19, 17, 3, 6, 20};
-    if (b == 0xD0 || b == 0xD1)
-        return 1000;
-    if (b >= 0xB0 && b <= 0xBF)
-        return kLetters[b - 0xB0];
-    if (b >= 0x80 && b <= 0x8F)
-        return kLetters[16 + b - 0x80];
-    if (b == ' ')
-        return 150;
-    if ((b >= 'a' && b <= 'z') || b == ',' || b == '.')
-        return 30;
-    if (b < 0x80)
-        return 5;
-    return 2; // capitals, other scripts
+    return match == CaseMatch::Folded ? bytesFoldingTo(byte) : QByteArray(1, char(byte));
 }
 
-// The place in bytes of its rarest byte, which the search looks for first.
-qsizetype rarestByte(const QByteArray &bytes)
+// The place in bytes of its rarest byte, which the search looks for first: the byte whose sources
+// turn up least often together.
+qsizetype rarestByte(const QByteArray &bytes, CaseMatch match)
 {
     qsizetype best = 0;
-    for (qsizetype i = 1; i < bytes.size(); ++i) {
-        if (byteFrequency(uchar(bytes[i])) < byteFrequency(uchar(bytes[best])))
+    int bestFrequency = std::numeric_limits<int>::max();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        int frequency = 0;
+        for (const char source : sourcesOf(uchar(bytes[i]), match))
+            frequency += byteFrequency(uchar(source));
+        if (frequency < bestFrequency) {
             best = i;
+            bestFrequency = frequency;
+        }
     }
     return best;
 }
 
-// Whether haystack holds needle: each place of the needle's rarest byte is found with memchr, far
-// faster than a general search, and the whole needle is compared there.
-bool containsBytes(QByteArrayView haystack, const QByteArray &needle, qsizetype rare)
+// Whether the folded haystack holds needle at start, folding only the bytes compared.
+bool foldedAt(QByteArrayView haystack, qsizetype start, const QByteArray &needle)
+{
+    const auto *h = reinterpret_cast<const unsigned char *>(haystack.data());
+    const qsizetype size = haystack.size();
+    for (qsizetype k = 0; k < needle.size(); ++k) {
+        const qsizetype i = start + k;
+        if (foldedUtf8Byte(i > 0 ? h[i - 1] : 0, h[i], i + 1 < size ? h[i + 1] : 0) != uchar(needle[k]))
+            return false;
+    }
+    return true;
+}
+
+// Whether haystack holds needle (with case folded: whether the folded haystack does). Each place
+// of a source of the needle's rarest byte is found with memchr, far faster than a general search
+// or folding every byte, and the whole needle is compared there.
+bool containsBytes(QByteArrayView haystack, const QByteArray &needle, qsizetype rare, const QByteArray &sources,
+                   CaseMatch match)
 {
     if (needle.isEmpty() || haystack.size() < needle.size())
         return needle.isEmpty();
-    const char *p = haystack.data() + rare;
+    const char *first = haystack.data() + rare;
     const char *last = haystack.data() + haystack.size() - needle.size() + rare; // the last place it can be
-    while (p <= last) {
-        p = static_cast<const char *>(std::memchr(p, needle[rare], size_t(last - p + 1)));
-        if (!p)
-            return false;
-        if (std::memcmp(p - rare, needle.constData(), size_t(needle.size())) == 0)
-            return true;
-        ++p;
+    for (const char source : sources) {
+        for (const char *p = first; p <= last; ++p) {
+            p = static_cast<const char *>(std::memchr(p, source, size_t(last - p + 1)));
+            if (!p)
+                break;
+            const qsizetype start = p - rare - haystack.data();
+            if (match == CaseMatch::Folded ? foldedAt(haystack, start, needle)
+                                           : std::memcmp(p - rare, needle.constData(), size_t(needle.size())) == 0)
+                return true;
+        }
     }
     return false;
 }
 
-std::optional<QString> firstPlainTextLine(const QByteArray &bytes, const QString &text)
+std::optional<QString> firstPlainTextLine(const QByteArray &bytes, const SearchText &text)
 {
     const PlainTextFile file = readPlainTextFile(bytes);
     for (const QString &line : file.lines) {
-        if (!line.isEmpty() && line.contains(text))
+        if (!line.isEmpty() && text.isIn(line))
             return line;
     }
     return std::nullopt;
@@ -90,11 +102,11 @@ std::optional<QString> firstPlainTextLine(const QByteArray &bytes, const QString
 
 // The paragraph that holds the first occurrence of text: with no line break in text, that is the
 // first line containing it.
-std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const QString &text)
+std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const SearchText &text)
 {
     const QString plain = rtfToPlainText(bytes).text;
     const QStringView all(plain);
-    if (text.isEmpty()) {
+    if (text.text().isEmpty()) {
         for (qsizetype start = 0; start < all.size();) {
             qsizetype end = all.indexOf(u'\n', start);
             if (end < 0)
@@ -105,11 +117,11 @@ std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const QSt
         }
         return std::nullopt;
     }
-    const qsizetype at = all.indexOf(text);
+    const qsizetype at = text.indexIn(all);
     if (at < 0)
         return std::nullopt;
     const qsizetype start = at == 0 ? 0 : all.lastIndexOf(u'\n', at - 1) + 1;
-    qsizetype end = all.indexOf(u'\n', at + text.size());
+    qsizetype end = all.indexOf(u'\n', at + text.text().size());
     if (end < 0)
         end = all.size();
     return all.sliced(start, end - start).toString();
@@ -117,14 +129,16 @@ std::optional<QString> firstFormattedTextLine(const QByteArray &bytes, const QSt
 
 } // namespace
 
-std::optional<QString> searchDataFile(const QString &path, const QString &text, std::optional<SearchSkip> *skipped)
+std::optional<QString> searchDataFile(const QString &path, const QString &text, CaseMatch match,
+                                      std::optional<SearchSkip> *skipped)
 {
-    return DataFileMatcher(text).search(path, skipped);
+    return DataFileMatcher(text, match).search(path, skipped);
 }
 
-DataFileMatcher::DataFileMatcher(QString text)
-    : m_text(std::move(text)), m_utf8(m_text.toUtf8()), m_lineBreak(hasLineBreak(m_text)),
-      m_rawSearchDecides(rawSearchDecides(m_text, m_utf8)), m_rarestByte(rarestByte(m_utf8))
+DataFileMatcher::DataFileMatcher(QString text, CaseMatch match)
+    : m_text(std::move(text), match), m_utf8(m_text.compared().toUtf8()), m_lineBreak(hasLineBreak(m_text.text())),
+      m_rawSearchDecides(rawSearchDecides(m_text.compared(), m_utf8)), m_rarestByte(rarestByte(m_utf8, match)),
+      m_rareSources(m_utf8.isEmpty() ? QByteArray() : sourcesOf(uchar(m_utf8[m_rarestByte]), match))
 {
 }
 
@@ -148,8 +162,9 @@ std::optional<QString> DataFileMatcher::search(const QString &path, std::optiona
     }
     if (kind == DataKind::FormattedText)
         return firstFormattedTextLine(bytes, m_text);
-    // Most files hold no hit: a byte search, far cheaper than decoding, rules them out.
-    if (m_rawSearchDecides && !containsBytes(bytes, m_utf8, m_rarestByte))
+    // Most files hold no hit: a byte search, far cheaper than decoding, rules them out. Folded
+    // bytes hold the folded text at the same places, so the search of folded bytes rules out as well.
+    if (m_rawSearchDecides && !containsBytes(bytes, m_utf8, m_rarestByte, m_rareSources, m_text.match()))
         return std::nullopt;
     return firstPlainTextLine(bytes, m_text);
 }

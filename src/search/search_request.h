@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/case_fold.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,7 +17,8 @@ struct SearchCollection {
 };
 
 struct SearchRequest {
-    QString text;                              // matched exactly, case-sensitive
+    QString text;
+    CaseMatch match = CaseMatch::Exact;
     std::vector<SearchCollection> collections; // the range, in order
     bool data = true;                          // search the data files
     bool titles = false;                       // search the node titles, before the data

@@ -24,6 +24,10 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
     const SearchResult &row = m_rows.at(index.row());
+    // Hints of rich text are wrapped; plain ones never are.
+    constexpr qsizetype kWrappedHint = 80;
+    if (role == Qt::ToolTipRole && index.column() == TextColumn && row.text.size() > kWrappedHint)
+        return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(row.text.toHtmlEscaped());
     switch (index.column()) {
     case CollectionColumn: return row.collection;
     case TextColumn: return row.text;
@@ -45,7 +49,7 @@ QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation
 }
 
 void SearchResultsModel::append(const std::vector<SearchHit> &hits, const std::vector<SearchCollection> &collections,
-                                const QString &searched)
+                                const QString &searched, CaseMatch match)
 {
     if (hits.empty())
         return;
@@ -57,7 +61,7 @@ void SearchResultsModel::append(const std::vector<SearchHit> &hits, const std::v
                                         ? &collections[size_t(hit.collection)]
                                         : nullptr;
         m_rows.append(SearchResult{c ? c->displayName : QString(), hit.text, hit.path, c ? c->folder : QString(),
-                                   hit.title ? QString() : QFileInfo(hit.path).fileName(), searched});
+                                   hit.title ? QString() : QFileInfo(hit.path).fileName(), searched, match});
     }
     endInsertRows();
 }

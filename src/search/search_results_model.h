@@ -16,11 +16,13 @@ struct SearchResult {
     QString folder;     // the collection folder
     QString fileName;   // the data file's name; empty for a title hit
     QString searched;   // the text searched for
+    CaseMatch match = CaseMatch::Exact; // how it was compared
 };
 
 // The rows of the searches since the results were last cleared, in the order the search worker
 // found them (title hits first): the collection, the text found and where it is on disk. Every
-// cell's hint is its whole text, for texts wider than their column.
+// cell's hint is its whole text, for texts wider than their column; a long line of text comes
+// wrapped, rather than as one line wider than the screen.
 class SearchResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,7 +37,7 @@ public:
 
     // The hits of a search over collections (the range its hits index into) for searched.
     void append(const std::vector<SearchHit> &hits, const std::vector<SearchCollection> &collections,
-                const QString &searched);
+                const QString &searched, CaseMatch match = CaseMatch::Exact);
     void clear();
     const SearchResult &result(int row) const { return m_rows.at(row); }
 

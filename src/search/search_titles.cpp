@@ -5,6 +5,7 @@
 #include "model/collection_model.h"
 #include "platform/file_error.h"
 #include "platform/safe_file.h"
+#include "search/search_text.h"
 
 QStringList collectionTitles(const SearchCollection &collection, std::optional<SearchSkip> *skipped)
 {
@@ -31,11 +32,12 @@ QStringList collectionTitles(const SearchCollection &collection, std::optional<S
     return titles;
 }
 
-QStringList matchingTitles(const QStringList &titles, const QString &text)
+QStringList matchingTitles(const QStringList &titles, const QString &text, CaseMatch match)
 {
+    const SearchText searched(text, match);
     QStringList hits;
     for (const QString &title : titles) {
-        if (title.contains(text))
+        if (searched.isIn(title))
             hits.append(title);
     }
     return hits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/case_fold.h"
 #include "search/search_request.h"
 #include "search/search_skip.h"
 
@@ -10,5 +11,5 @@
 // none; a damaged one gives the titles read before the damage. A tree file that exists and was
 // not read whole is said in skipped, when given.
 QStringList collectionTitles(const SearchCollection &collection, std::optional<SearchSkip> *skipped = nullptr);
-// The titles that contain text (exact, case-sensitive), in order.
-QStringList matchingTitles(const QStringList &titles, const QString &text);
+// The titles that contain text, in order.
+QStringList matchingTitles(const QStringList &titles, const QString &text, CaseMatch match = CaseMatch::Exact);

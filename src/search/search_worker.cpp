@@ -107,7 +107,7 @@ void SearchWorker::start(SearchRequest request)
 
     auto searchFiles = [run, postHandOver] {
         Run &r = *run;
-        const DataFileMatcher matcher(r.request.text);
+        const DataFileMatcher matcher(r.request.text, r.request.match);
         const qsizetype count = qsizetype(r.files.size());
         while (!r.stopRequested.load(std::memory_order_relaxed)) {
             const qsizetype k = r.nextFile.fetch_add(1);
@@ -175,7 +175,7 @@ void SearchWorker::start(SearchRequest request)
 
         // The titles come first, as they are already read; the data files after them.
         for (size_t c = 0; c < titles.size() && !r.stopRequested; ++c) {
-            const QStringList matching = matchingTitles(titles[c], q.text);
+            const QStringList matching = matchingTitles(titles[c], q.text, q.match);
             const std::lock_guard lock(r.mutex);
             for (const QString &title : matching)
                 r.hits.push_back(SearchHit{true, qsizetype(c), title, q.collections[c].folder});

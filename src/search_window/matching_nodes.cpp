@@ -6,16 +6,16 @@
 #include <QList>
 
 namespace {
-bool matches(const CollectionModel &model, const TreeNode *node, const QString &text, NodeMatch by)
+bool matches(const CollectionModel &model, const TreeNode *node, const SearchText &text, NodeMatch by)
 {
     if (by == NodeMatch::DataFileName)
         // The whole name: "MS12" is another file than "MS123".
-        return node->hasData() && node->data()->fileName() == text;
+        return node->hasData() && node->data()->fileName() == text.text();
     // The title as the user typed it, without the cut marker.
-    return model.data(model.indexFromNode(node), Qt::EditRole).toString().contains(text);
+    return text.isIn(model.data(model.indexFromNode(node), Qt::EditRole).toString());
 }
 
-void collect(const CollectionModel &model, const TreeNode *node, const QString &text, NodeMatch by,
+void collect(const CollectionModel &model, const TreeNode *node, const SearchText &text, NodeMatch by,
              QList<const TreeNode *> &out)
 {
     if (matches(model, node, text, by))
@@ -25,7 +25,7 @@ void collect(const CollectionModel &model, const TreeNode *node, const QString &
 }
 } // namespace
 
-int selectMatchingNodes(CollectionTree &tree, const CollectionModel &model, const QString &text, NodeMatch by)
+int selectMatchingNodes(CollectionTree &tree, const CollectionModel &model, const SearchText &text, NodeMatch by)
 {
     QList<const TreeNode *> found;
     for (int i = 0; i < model.sectionCount(); ++i)

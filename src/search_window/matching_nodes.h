@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "search/search_text.h"
 
 class CollectionTree;
 class CollectionModel;
@@ -11,4 +11,5 @@ enum class NodeMatch { DataFileName, Title };
 // Every matching node of the tree is expanded with all it holds, and the last of them in tree
 // order becomes the selected node; no match leaves the selection as it was. Returns the number
 // of matches.
-int selectMatchingNodes(CollectionTree &tree, const CollectionModel &model, const QString &text, NodeMatch by);
+// A data file's name is matched whole and exactly.
+int selectMatchingNodes(CollectionTree &tree, const CollectionModel &model, const SearchText &text, NodeMatch by);

@@ -7,11 +7,19 @@
 #include "model/collection_group_filter.h"
 #include "model/collection_group_model.h"
 #include "model/collection_list_model.h"
+#include "model/file_error_text.h"
+#include "model/read_problem_text.h"
 #include "platform/dialogs.h"
+#include "platform/file_error.h"
+#include "platform/qt/anchors.h"
 #include "search/data_file_list.h"
 #include "search/search_hit.h"
+#include "search/search_text.h"
 #include "search/search_worker.h"
+#include "search_window/beside_owner.h"
 #include "search_window/matching_nodes.h"
+#include "search_window/search_results_view.h"
+#include "search_window/viewer_match.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 #include "store/workspace.h"
@@ -19,13 +27,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QConcatenateTablesProxyModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTableView>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
@@ -34,6 +49,11 @@ constexpr int kWidth = 430;
 constexpr int kHeight = 430;
 constexpr int kRowHeight = 25;
 constexpr int kBoxWidth = kWidth - 13;
+// Below this the row of check boxes and the buttons no longer fit, nor a few rows of results.
+constexpr int kMinimumHeight = 330;
+constexpr int kPreviewLines = 3;
+constexpr int kTextColumnWidth = 150;
+constexpr int kSkipLines = 4;
 
 QComboBox *makeChoice(QWidget *window, int left, int top, const QString &prompt, const QString &hint)
 {
@@ -79,6 +99,25 @@ const QString &noDataFilesText()
     static const QString text = QStringLiteral("error file");
     return text;
 }
+
+// One line for what a search could not read whole, so that its hits may be missing.
+QString skipLine(const SearchSkip &skip)
+{
+    const QString path = QDir::toNativeSeparators(skip.path);
+    switch (skip.what) {
+    case SearchSkip::What::DataFolder:
+        return tx(Txt::search_skipped_folder)
+            .arg(path, skip.fileError == FileError::NotRegular ? tx(Txt::system_error_not_folder)
+                                                               : fileErrorText(skip.fileError));
+    case SearchSkip::What::TreeFile:
+        if (!skip.fileError)
+            return tx(Txt::search_skipped_titles_from).arg(path, readProblemText(skip.problem));
+        return tx(Txt::search_skipped_titles).arg(path, fileErrorText(skip.fileError));
+    case SearchSkip::What::DataFile:
+        break;
+    }
+    return tx(Txt::search_skipped_file).arg(path, fileErrorText(skip.fileError));
+}
 } // namespace
 
 SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections, CollectionListPanel &listPanel,
@@ -99,10 +138,17 @@ SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections
         font.setPointSizeF(font.pointSizeF() - 1);
         setFont(font);
         setWindowIcon(owner->windowIcon());
-        move(owner->pos() + QPoint(0, 40));
     }
     resize(kWidth, kHeight);
+    setMinimumSize(kWidth, kMinimumHeight);
     build();
+    if (owner) {
+        // Once, here: where the user puts it later, it stays. The frame is not known before the
+        // window is shown; the owner's is a fair guess.
+        const QSize frame = size() + owner->frameGeometry().size() - owner->size();
+        if (const QScreen *screen = owner->screen())
+            move(besideOwner(owner->frameGeometry(), frame, screen->availableGeometry()));
+    }
 
     connect(m_worker, &SearchWorker::started, this, [this](qint64 steps) {
         m_steps = steps;
@@ -115,6 +161,7 @@ SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections
         m_progress->setValue(int(m_steps > max ? double(done) / double(m_steps) * double(max) : double(done)));
     });
     connect(m_worker, &SearchWorker::hitsFound, this, &SearchWindow::appendRows);
+    connect(m_worker, &SearchWorker::skipped, this, &SearchWindow::appendSkips);
     connect(m_worker, &SearchWorker::finished, this, &SearchWindow::onFinished);
 }
 
@@ -155,11 +202,16 @@ void SearchWindow::build()
         m_groupChoice = makeChoice(this, m_groupLabel->x() + 2, top, tx(Txt::search_group_name),
                                    tx(Txt::search_group_of_collection));
         m_groupChoice->setObjectName(QStringLiteral("group_choice"));
-        // The groups of the panel's list as they stand, not as they stood when this window was made.
+        // "Все группы", then the groups of the panel's list as they stand, not as they stood when
+        // this window was made.
         m_groups = new CollectionGroupModel(*m_listPanel.listModel(), this);
+        m_allGroups = new QStringListModel(QStringList{tx(Txt::search_all_groups)}, this);
+        auto *choices = new QConcatenateTablesProxyModel(this);
+        choices->addSourceModel(m_allGroups);
+        choices->addSourceModel(m_groups);
         m_groupCollections = new CollectionGroupFilter(this);
         m_groupCollections->setSourceModel(m_listPanel.listModel());
-        m_groupChoice->setModel(m_groups);
+        m_groupChoice->setModel(choices);
         m_groupChoice->setCurrentIndex(-1);
         m_groupChoice->setEditText(tx(Txt::search_group_name));
         keepTheUsersChoice(m_groupChoice, [this] {
@@ -167,15 +219,18 @@ void SearchWindow::build()
             m_groupChoice->setEditText(tx(Txt::search_group_name));
         });
         connect(m_groupChoice, &QComboBox::activated, this, &SearchWindow::groupChosen);
+        setAnchors(m_groupChoice, AnchorLeft | AnchorTop | AnchorRight);
         top = bottom(m_groupChoice);
     }
     if (m_layout == Layout::GroupFolder) {
         m_folderButton = addButton("BUTT", kWidth - 35, 7, 30, 25, QString());
         connect(m_folderButton, &ImageButton::released, this, &SearchWindow::chooseGroupFolder);
+        setAnchors(m_folderButton, AnchorTop | AnchorRight);
     }
     m_collectionChoice = makeChoice(this, m_groupLabel->x(), top + 6, tx(Txt::search_collection_name),
                                     tx(Txt::search_collection_to_load));
     m_collectionChoice->setObjectName(QStringLiteral("collection_choice"));
+    setAnchors(m_collectionChoice, AnchorLeft | AnchorTop | AnchorRight);
     if (m_layout != Layout::GroupFolder) {
         // The collections of the list panel's list, through the same model: with groups those of
         // the group chosen here, without them every line.
@@ -203,6 +258,12 @@ void SearchWindow::build()
     m_searchField = new QLineEdit(this);
     m_searchField->setGeometry(right(searchLabel) + 3, searchLabel->y() - 2, kWidth - searchLabel->width() - 15,
                                searchLabel->height() + 4);
+    setAnchors(m_searchField, AnchorLeft | AnchorTop | AnchorRight);
+    // Return in the field starts the search, as START does.
+    connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
+        if (m_start->isEnabled())
+            startSearch();
+    });
 
     const int buttonTop = bottom(searchLabel) + 6;
     m_start = addButton("START", 5, buttonTop, 40, 20, tx(Txt::search_start));
@@ -214,19 +275,39 @@ void SearchWindow::build()
     connect(m_break, &ImageButton::released, this, &SearchWindow::stopSearch);
     connect(m_clear, &ImageButton::released, this, &SearchWindow::clearResults);
 
+    m_matchCase = new QCheckBox(tx(Txt::search_match_case), this);
+    m_matchCase->setObjectName(QStringLiteral("match_case"));
+    m_matchCase->adjustSize();
+    m_matchCase->move(right(m_clear) + 10, buttonTop + (20 - m_matchCase->height()) / 2);
+    connect(m_matchCase, &QCheckBox::toggled, this, [this] { emit caseMatchChanged(caseMatch()); });
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("search_status"));
+    m_status->setGeometry(right(m_matchCase) + 10, buttonTop, kWidth - right(m_matchCase) - 15, 20);
+    setAnchors(m_status, AnchorLeft | AnchorTop | AnchorRight);
+
     m_progress = new QProgressBar(this);
     m_progress->setGeometry(5, bottom(m_start) + 3, kBoxWidth, 15);
     m_progress->setTextVisible(false);
     m_progress->reset();
+    setAnchors(m_progress, AnchorLeft | AnchorTop | AnchorRight);
+
+    // The results take what the window has left, the preview of a row and what was not searched
+    // under them.
+    auto *lower = new QWidget(this);
+    lower->setObjectName(QStringLiteral("results_area"));
+    const int lowerTop = bottom(m_progress) + 3;
+    lower->setGeometry(3, lowerTop, kWidth - 6, kHeight - lowerTop - 3);
+    setAnchors(lower, AnchorAll);
+    auto *column = new QVBoxLayout(lower);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
 
     m_results = new SearchResultsModel(this);
-    m_view = new QTableView(this);
+    m_view = new SearchResultsView(lower);
     m_view->setObjectName(QStringLiteral("results"));
     m_view->setModel(m_results);
-    const int viewTop = bottom(m_progress) + 3;
-    m_view->setGeometry(3, viewTop, kWidth - 6, kHeight - viewTop - 3);
     m_view->setColumnWidth(SearchResultsModel::CollectionColumn, 120);
-    m_view->setColumnWidth(SearchResultsModel::TextColumn, 150);
+    m_view->setColumnWidth(SearchResultsModel::TextColumn, kTextColumnWidth);
     m_view->setColumnWidth(SearchResultsModel::PathColumn, 150);
     m_view->verticalHeader()->hide();
     // One line of text a row, as in a list.
@@ -236,8 +317,35 @@ void SearchWindow::build()
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setWordWrap(false);
-    // Any mouse button opens the row.
+    // Any mouse button opens the row, and so does Return on the current one.
     connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) { openResultRow(index.row()); });
+    connect(m_view, &SearchResultsView::rowChosen, this, &SearchWindow::openResultRow);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { showPreview(current.isValid() ? current.row() : -1); });
+    column->addWidget(m_view, 1);
+
+    // The whole line of the current row, which its column may show only in part.
+    m_preview = new QPlainTextEdit(lower);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setReadOnly(true);
+    m_preview->setFocusPolicy(Qt::ClickFocus);
+    m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const int lineHeight = m_preview->fontMetrics().lineSpacing();
+    const QMargins margins = m_preview->contentsMargins();
+    m_preview->setFixedHeight(kPreviewLines * lineHeight + 2 * int(m_preview->document()->documentMargin())
+                              + margins.top() + margins.bottom());
+    column->addWidget(m_preview);
+
+    m_skips = new QListWidget(lower);
+    m_skips->setObjectName(QStringLiteral("skipped"));
+    m_skips->setMaximumHeight(kSkipLines * m_skips->fontMetrics().lineSpacing() + 8);
+    // Wrapped: the reason ends the line, after a path that may be long.
+    m_skips->setWordWrap(true);
+    m_skips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_skips->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_skips->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_skips->hide();
+    column->addWidget(m_skips);
 
     if (m_layout == Layout::Grouping) {
         m_frame = new QFrame(this);
@@ -245,6 +353,7 @@ void SearchWindow::build()
         m_frame->setFrameShadow(QFrame::Sunken);
         m_frame->setGeometry(2, 2, kWidth - 6, checkRowBottom + 3 - 2);
         m_frame->lower();
+        setAnchors(m_frame, AnchorLeft | AnchorTop | AnchorRight);
     }
 }
 
@@ -264,6 +373,13 @@ void SearchWindow::resetCollectionChoice()
 }
 
 bool SearchWindow::isSearching() const { return m_worker->isRunning(); }
+
+CaseMatch SearchWindow::caseMatch() const
+{
+    return m_matchCase->isChecked() ? CaseMatch::Exact : CaseMatch::Folded;
+}
+
+QTableView *SearchWindow::resultView() const { return m_view; }
 
 std::vector<SearchCollection> SearchWindow::searchRange() const
 {
@@ -307,11 +423,12 @@ void SearchWindow::startSearch()
         return;
     if (m_currentListCheck->isChecked()) {
         if (CollectionTree *tree = m_workspace.tree())
-            selectMatchingNodes(*tree, m_workspace.model(), text, NodeMatch::Title);
+            showFound(selectMatchingNodes(*tree, m_workspace.model(), SearchText(text, caseMatch()), NodeMatch::Title));
         return;
     }
     SearchRequest request;
     request.text = text;
+    request.match = caseMatch();
     request.collections = searchRange();
     request.data = m_dataCheck->isChecked();
     request.titles = m_titleCheck->isChecked();
@@ -322,6 +439,14 @@ void SearchWindow::startSearch()
     }
     m_running = request.collections;
     m_runningText = text;
+    m_runningMatch = request.match;
+    m_runningHits = 0;
+    // What was not searched is said again for each search.
+    m_skips->clear();
+    m_skips->hide();
+    m_view->horizontalScrollBar()->setValue(0);
+    // While it runs, no hit yet is no answer yet.
+    m_status->clear();
     m_worker->start(std::move(request));
 }
 
@@ -329,7 +454,20 @@ void SearchWindow::stopSearch() { m_worker->stop(); }
 
 void SearchWindow::appendRows(const std::vector<SearchHit> &hits)
 {
-    m_results->append(hits, m_running, m_runningText);
+    m_results->append(hits, m_running, m_runningText, m_runningMatch);
+    m_runningHits += qint64(hits.size());
+    if (m_runningHits > 0)
+        showFound(m_runningHits);
+}
+
+void SearchWindow::appendSkips(const std::vector<SearchSkip> &skips)
+{
+    for (const SearchSkip &skip : skips) {
+        const QString line = skipLine(skip);
+        auto *item = new QListWidgetItem(line, m_skips);
+        item->setToolTip(line);
+    }
+    m_skips->setVisible(m_skips->count() > 0);
 }
 
 void SearchWindow::onFinished(bool stopped)
@@ -337,7 +475,39 @@ void SearchWindow::onFinished(bool stopped)
     m_collectionChoice->setCurrentIndex(-1);
     m_collectionChoice->setEditText(tx(Txt::search_collection_name));
     m_running.clear();
+    showFound(m_runningHits);
     emit searchFinished(stopped);
+}
+
+void SearchWindow::showFound(qint64 count)
+{
+    m_status->setText(count > 0 ? tx(Txt::search_found).arg(count) : tx(Txt::nothing_found));
+}
+
+void SearchWindow::showPreview(int row)
+{
+    m_preview->clear();
+    m_preview->setExtraSelections({});
+    if (row < 0 || row >= m_results->rowCount())
+        return;
+    const SearchResult &result = m_results->result(row);
+    m_preview->setPlainText(result.text);
+    const qsizetype at = SearchText(result.searched, result.match).indexIn(result.text);
+    if (at < 0)
+        return;
+    // The match stands out, and a long line is scrolled to it.
+    QTextEdit::ExtraSelection match;
+    match.cursor = QTextCursor(m_preview->document());
+    match.cursor.setPosition(int(at));
+    match.cursor.setPosition(int(at + result.searched.size()), QTextCursor::KeepAnchor);
+    match.format.setFontWeight(QFont::Bold);
+    match.format.setBackground(palette().color(QPalette::Highlight));
+    match.format.setForeground(palette().color(QPalette::HighlightedText));
+    m_preview->setExtraSelections({match});
+    QTextCursor caret(m_preview->document());
+    caret.setPosition(int(at));
+    m_preview->setTextCursor(caret);
+    m_preview->ensureCursorVisible();
 }
 
 void SearchWindow::clearResults()
@@ -346,6 +516,24 @@ void SearchWindow::clearResults()
     // The next opened row reads its collection again.
     m_lastLoadedPath.clear();
     m_progress->reset();
+    m_status->clear();
+    m_skips->clear();
+    m_skips->hide();
+    m_view->horizontalScrollBar()->setValue(0);
+}
+
+void SearchWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTextColumn();
+}
+
+void SearchWindow::fitTextColumn()
+{
+    if (!m_view)
+        return;
+    // What the window grows by goes to the text found; the other columns keep their width.
+    m_view->setColumnWidth(SearchResultsModel::TextColumn, kTextColumnWidth + qMax(0, width() - kWidth));
 }
 
 void SearchWindow::chooseGroupFolder()
@@ -379,13 +567,18 @@ void SearchWindow::chooseGroupFolder()
 
 void SearchWindow::groupChosen(int index)
 {
-    if (!m_groups || index < 0 || index >= m_groups->rowCount())
+    if (!m_groups || index < 0 || index >= m_allGroups->rowCount() + m_groups->rowCount())
         return;
-    const QString group = m_groups->group(index);
-    m_groupCollections->setGroup(group);
+    if (index < m_allGroups->rowCount()) {
+        // The list panel has no such choice; it stays with the group it shows.
+        m_groupCollections->setAllGroups();
+    } else {
+        const QString group = m_groups->group(index - m_allGroups->rowCount());
+        m_groupCollections->setGroup(group);
+        // The list panel shows the same group.
+        m_listPanel.chooseGroup(group);
+    }
     resetCollectionChoice();
-    // The list panel shows the same group.
-    m_listPanel.chooseGroup(group);
     enableButton(m_start, true);
 }
 
@@ -414,12 +607,22 @@ void SearchWindow::openResultRow(int row)
     if (!tree)
         return;
     tree->show();
-    if (result.fileName.isEmpty())
-        selectMatchingNodes(*tree, m_workspace.model(), result.searched, NodeMatch::Title);
-    else
-        selectMatchingNodes(*tree, m_workspace.model(), result.fileName, NodeMatch::DataFileName);
+    if (result.fileName.isEmpty()) {
+        selectMatchingNodes(*tree, m_workspace.model(), SearchText(result.searched, result.match), NodeMatch::Title);
+    } else {
+        selectMatchingNodes(*tree, m_workspace.model(), SearchText(result.fileName, CaseMatch::Exact),
+                            NodeMatch::DataFileName);
+        selectMatchInText(result);
+    }
     m_currentListLabel->setEnabled(true);
     m_currentListCheck->setEnabled(true);
+}
+
+void SearchWindow::selectMatchInText(const SearchResult &result)
+{
+    QWidget *viewer = m_workspace.shownViewer();
+    // The viewer's first line that holds the text is the line of the row.
+    selectInViewer(viewer, SearchText(result.searched, result.match), 0, 1);
 }
 
 void SearchWindow::onCurrentListToggled()

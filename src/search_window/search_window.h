@@ -2,6 +2,7 @@
 
 #include "search/search_request.h"
 #include "search/search_results_model.h"
+#include "search/search_skip.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -17,16 +18,21 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
+class QStringListModel;
 class QTableView;
+class SearchResultsView;
 class SearchWorker;
 class Workspace;
 struct SearchHit;
 
 // The search across collections: in their data files and in their node titles, each hit a row
-// that opens its collection in the main tree at the matching node; or, in the current-list mode,
-// among the titles of the tree on screen. The files are read by the search worker off this
-// window's thread; the rows, the tree and the viewers are touched here only.
+// that opens its collection in the main tree at the matching node, with the match selected in its
+// text; or, in the current-list mode, among the titles of the tree on screen. Case is ignored
+// unless the user asks for it. The files are read by the search worker off this window's thread;
+// the rows, the tree and the viewers are touched here only. It opens beside the main window.
 class SearchWindow : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +57,7 @@ public:
     // A press on a row of the results; none on the title row or outside the rows.
     void openResultRow(int row);
     bool isSearching() const;
+    CaseMatch caseMatch() const;
 
     // The controls, for the tests and the screenshots.
     QLabel *groupLabel() const { return m_groupLabel; }
@@ -63,8 +70,12 @@ public:
     ImageButton *startButton() const { return m_start; }
     ImageButton *breakButton() const { return m_break; }
     ImageButton *clearButton() const { return m_clear; }
+    QCheckBox *matchCaseCheck() const { return m_matchCase; }
+    QLabel *statusLabel() const { return m_status; }
     QProgressBar *progressBar() const { return m_progress; }
-    QTableView *resultView() const { return m_view; }
+    QTableView *resultView() const;
+    QPlainTextEdit *preview() const { return m_preview; }
+    QListWidget *skipList() const { return m_skips; }
     QFrame *frame() const { return m_frame; }
     SearchWorker &worker() const { return *m_worker; }
     const SearchResultsModel &results() const { return *m_results; }
@@ -72,6 +83,11 @@ public:
 signals:
     // A search ended, run to its end or stopped; its rows are all shown.
     void searchFinished(bool stopped);
+    // The user switched "Учитывать регистр"; the search in the text follows it.
+    void caseMatchChanged(CaseMatch match);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
@@ -81,7 +97,13 @@ private:
     void resetCollectionChoice();
     std::vector<SearchCollection> searchRange() const;
     void appendRows(const std::vector<SearchHit> &hits);
+    void appendSkips(const std::vector<SearchSkip> &skips);
     void onFinished(bool stopped);
+    void showFound(qint64 count);
+    void showPreview(int row);
+    // The match of an opened data hit, selected in the text now shown.
+    void selectMatchInText(const SearchResult &result);
+    void fitTextColumn();
     void onCurrentListToggled();
     // Loads the collection into the main tree unless the search loaded it last and it is still
     // the open one. False when the user stayed with the open collection.
@@ -105,12 +127,17 @@ private:
     ImageButton *m_start = nullptr;
     ImageButton *m_break = nullptr;
     ImageButton *m_clear = nullptr;
+    QCheckBox *m_matchCase = nullptr;
+    QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
-    QTableView *m_view = nullptr;
+    SearchResultsView *m_view = nullptr;
+    QPlainTextEdit *m_preview = nullptr;
+    QListWidget *m_skips = nullptr;
     QFrame *m_frame = nullptr;
 
     // With grouping: the groups of the panel's list, and the collections of the group chosen here.
     CollectionGroupModel *m_groups = nullptr;
+    QStringListModel *m_allGroups = nullptr; // the entry before the groups
     CollectionGroupFilter *m_groupCollections = nullptr;
     SearchResultsModel *m_results = nullptr;
     QString m_groupFolder;
@@ -118,5 +145,7 @@ private:
     // The collections and the text of the search that runs, for the rows it delivers.
     std::vector<SearchCollection> m_running;
     QString m_runningText;
+    CaseMatch m_runningMatch = CaseMatch::Folded;
+    qint64 m_runningHits = 0;
     qint64 m_steps = 0;
 };

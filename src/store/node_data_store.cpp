@@ -304,6 +304,23 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
         return true;
     // Never a part of the text.
     PlainTextFill::finish(viewer);
+    // Nothing unedited is written: its file holds what is on screen, or what someone else put
+    // there since, which the node then shows.
+    if (!m_workspace.viewers().isUnsaved(node)) {
+        const QString own = document.dataFilePath(node);
+        const std::optional<FileRecord> read = own.isEmpty() ? std::nullopt : document.fileRecord(own);
+        if (read && QFileInfo(own).isFile()) {
+            if (!read->heldBy(own)) {
+                const bool shown = m_workspace.shownViewerOf(node) != nullptr;
+                reloadNodeData(node);
+                if (shown)
+                    m_workspace.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
+            }
+            if (writeTree)
+                m_workspace.writeTreeFileIfChanged();
+            return true;
+        }
+    }
     const DataKind kind = node->data()->kind();
     // A name that is not a plain file name (a reference reaching outside Res) is never written to,
     // nor a link, nor a damaged file that could not be copied aside: the data gets a fresh name, as

@@ -73,6 +73,12 @@ void NodeViewers::setUnsaved(const TreeNode *node, bool unsaved)
 
 void NodeViewers::markUnsaved(QWidget *viewer) { viewer->setProperty(kUnsaved, true); }
 
+bool NodeViewers::isUnsaved(const TreeNode *node) const
+{
+    const QWidget *v = viewer(node);
+    return v && v->property(kUnsaved).toBool();
+}
+
 QList<TreeNode *> NodeViewers::nodes() const
 {
     QList<TreeNode *> nodes;

@@ -35,6 +35,7 @@ public:
     // that the next save, at the latest the closing one, tries it again.
     void setUnsaved(const TreeNode *node, bool unsaved);
     static void markUnsaved(QWidget *viewer);
+    bool isUnsaved(const TreeNode *node) const;
     QList<TreeNode *> unsavedNodes() const;
 
 signals:

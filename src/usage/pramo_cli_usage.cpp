@@ -84,10 +84,11 @@ const ProgramUsage &pramoCliUsage()
                 },
                 {
                     .name = "search",
-                    .arguments = "[--titles] [--data] [-j N] [--] TEXT FOLDER...",
+                    .arguments = "[--titles] [--data] [-i] [-j N] [--] TEXT FOLDER...",
                     .summary = "Finds a text in collections.",
                     .description =
-                        {"Finds TEXT (exact, case-sensitive) in collections as the program's search window does. "
+                        {"Finds TEXT in collections as the program's search window does: exactly, case-sensitive, "
+                         "unless -i is given. "
                          "A FOLDER is a collection (it has Res or SpisTree.txt) or a folder whose subfolders are "
                          "collections; a collection is named by its folder's own name.",
                          "Prints one line a hit: the collection, a tab, the first matching line of a data file (MS, "
@@ -101,6 +102,8 @@ const ProgramUsage &pramoCliUsage()
                          "Options may come anywhere; after \"--\" every argument is TEXT or a FOLDER."},
                     .options = {{"--data", "Searches the data files (the default)."},
                                 {"--titles", "Searches the node titles; with --data, both."},
+                                {"-i", "Ignores case as the search window does by default: Latin and Cyrillic "
+                                       "capitals match their small letters, and the Cyrillic yo matches ie."},
                                 {"-j N", "Reads on N threads (default: one per core)."}},
                     .operands = {"TEXT", "FOLDER..."},
                     .exitStatus = {{"0", "Something was found."},

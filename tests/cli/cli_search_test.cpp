@@ -105,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "Альфа\tпить молоко\t@группа/Альфа/Res/MSa1\n",
                    "", 0},
         SearchCase{"case_sensitive_no_hit", {"МОЛОКО", "@группа"}, "", "", 1},
+        // -i folds case in the titles, the plain and the formatted text, and takes ё for е.
+        SearchCase{"ignoring_case",
+                   {"-i", "--titles", "--data", "МОЛОКО ЁСТЬ", "@группа"},
+                   "Альфа\tмолоко есть\t@группа/Альфа/Res/MRa3\n", "", 0},
+        SearchCase{"ignoring_case_everywhere",
+                   {"МОЛОКО", "@группа", "-i", "--titles", "--data"},
+                   "Альфа\tмолоко\t@группа/Альфа\n"
+                   "бета\tМолоко и хлеб\t@группа/бета\n"
+                   "Альфа\tмолоко есть\t@группа/Альфа/Res/MRa3\n"
+                   "Альфа\tпить молоко\t@группа/Альфа/Res/MSa1\n"
+                   "бета\tкупить молоко\t@группа/бета/Res/MSb1\n",
+                   "", 0},
         SearchCase{"missing_folder", {"молоко", "@группа", "@нет"}, "", "pramo-cli search: @нет: no such folder\n", 2},
         SearchCase{"folder_of_no_collections", {"молоко", "@пусто"}, "", "pramo-cli search: @пусто: neither a collection", 2},
         SearchCase{"no_folder", {"молоко"}, "", "pramo-cli search: a FOLDER is needed\nUsage: pramo-cli search", 64},

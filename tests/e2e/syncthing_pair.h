@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -31,6 +32,8 @@ public:
     // True once each side holds all of the other's files (completion 100 both ways) and done()
     // holds; false at the deadline.
     bool waitUntilInSync(const std::function<bool()> &done, int timeoutMs = 60000);
+    // The same deadline, within at most ms, for the waits of a test around the pair.
+    QDeadlineTimer within(int ms) const { return std::min(QDeadlineTimer(ms), m_lastChance); }
 
 private:
     struct Daemon {

@@ -1,10 +1,11 @@
+#include "program_instance.h"
 #include "syncthing_pair.h"
 
 #include "model/conflict_copies.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,38 +28,6 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// The program itself on one machine: its own program folder and runtime folder, on the screen of
-// no display, with the collection open.
-class ProgramOnMachine {
-public:
-    explicit ProgramOnMachine(const QString &collection)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PRAMO_HOME"), m_home.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QDir(m_home.path()).mkpath(QStringLiteral("home"));
-        QDir(m_home.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QStringLiteral(PRAMO_APP_PATH), {QStringLiteral("--"), collection});
-        m_process.waitForStarted(10000);
-    }
-    ~ProgramOnMachine()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool running() const { return m_process.state() == QProcess::Running; }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_process;
-};
 
 // The contents of a file and of its conflict copies, in a collection folder.
 QSet<QByteArray> versionsOf(const QString &folder, const QString &file)
@@ -94,8 +63,11 @@ protected:
         ASSERT_TRUE(m_sync.waitUntilInSync([this] {
             return readFile(path(1, "SpisTree.txt")) == kTree && readFile(path(1, "Res/MSab12")) == plainText("молоко");
         }));
+        // Each window shows the node.
         for (int side = 0; side < 2; ++side)
-            m_programs[side] = std::make_unique<ProgramOnMachine>(folder(side));
+            m_programs[side] = std::make_unique<ProgramInstance>(folder(side));
+        for (int side = 0; side < 2; ++side)
+            ASSERT_TRUE(m_programs[side]->show(QStringLiteral("0/0"), m_sync.within(10000))) << side;
     }
     void TearDown() override
     {
@@ -108,6 +80,10 @@ protected:
     {
         return QDir(folder(side)).filePath(QString::fromUtf8(relative));
     }
+    // What the window on side shows now.
+    QJsonObject shown(int side) const { return m_programs[side]->ask("state"); }
+    static QString text(const QJsonObject &state) { return state.value(QStringLiteral("text")).toString(); }
+
     // Both machines change their copies while they can't reach each other, then meet again.
     void editApart(const std::function<void(int side)> &edit, const std::function<bool()> &done)
     {
@@ -121,15 +97,24 @@ protected:
     }
 
     SyncthingPair m_sync;
-    std::unique_ptr<ProgramOnMachine> m_programs[2];
+    std::unique_ptr<ProgramInstance> m_programs[2];
 };
 
 TEST_F(TwoMachines, AnEditOnOneSideReachesTheOther)
 {
     writeFile(path(0, "Res/MSab12"), plainText("хлеб"));
     ASSERT_TRUE(m_sync.scan(0));
-    EXPECT_TRUE(m_sync.waitUntilInSync([this] { return readFile(path(1, "Res/MSab12")) == plainText("хлеб"); }));
+    // The other side's window shows it, with no second version anywhere.
+    EXPECT_TRUE(m_sync.waitUntilInSync([this] {
+        return readFile(path(1, "Res/MSab12")) == plainText("хлеб") && text(shown(1)) == QStringLiteral("хлеб");
+    }));
     EXPECT_TRUE(findConflictCopies(folder(1)).empty());
+    for (int side = 0; side < 2; ++side) {
+        const QJsonObject state = shown(side);
+        EXPECT_EQ(text(state), QStringLiteral("хлеб")) << side;
+        EXPECT_EQ(ProgramInstance::marked(state), QStringList()) << side;
+        EXPECT_EQ(ProgramInstance::filesInTwoVersions(state), QStringList()) << side;
+    }
 }
 
 TEST_F(TwoMachines, BothEditsOfOneNodeAreKeptOnBothSides)
@@ -138,10 +123,21 @@ TEST_F(TwoMachines, BothEditsOfOneNodeAreKeptOnBothSides)
     editApart([this](int side) { writeFile(path(side, "Res/MSab12"), plainText(side == 0 ? "хлеб" : "сыр")); },
               [&] {
                   return versionsOf(folder(0), QStringLiteral("Res/MSab12")) == both
-                      && versionsOf(folder(1), QStringLiteral("Res/MSab12")) == both;
+                      && versionsOf(folder(1), QStringLiteral("Res/MSab12")) == both
+                      && ProgramInstance::marked(shown(0)) == QStringList{QStringLiteral("Покупки")}
+                      && ProgramInstance::marked(shown(1)) == QStringList{QStringLiteral("Покупки")};
               });
-    for (int side = 0; side < 2; ++side)
+    // Both windows show the conflict: the node marked, the file listed in two versions, and the
+    // text its file holds now.
+    for (int side = 0; side < 2; ++side) {
         EXPECT_TRUE(hasConflictCopyOf(folder(side), QStringLiteral("Res/MSab12"))) << side;
+        const QJsonObject state = shown(side);
+        EXPECT_EQ(ProgramInstance::marked(state), QStringList{QStringLiteral("Покупки")}) << side;
+        EXPECT_TRUE(ProgramInstance::filesInTwoVersions(state).contains(QStringLiteral("Res/MSab12"))) << side;
+        EXPECT_TRUE(m_programs[side]->waitFor([&](const QJsonObject &now) {
+            return plainText(text(now).toUtf8().constData()) == readFile(path(side, "Res/MSab12"));
+        }, m_sync.within(5000))) << side;
+    }
 }
 
 TEST_F(TwoMachines, BothTreeEditsKeepEveryNode)
@@ -165,13 +161,29 @@ TEST_F(TwoMachines, BothTreeEditsKeepEveryNode)
                 const QSet<QByteArray> lines = nodeLines(folder(side));
                 if (!lines.contains(added[0]) || !lines.contains(added[1]))
                     return false;
+                if (!ProgramInstance::filesInTwoVersions(shown(side)).contains(QStringLiteral("SpisTree.txt")))
+                    return false;
             }
             return true;
         });
+    // No node is lost: each window shows the tree its file holds, and lists the other version.
+    const auto captionsIn = [](const QByteArray &tree) {
+        QStringList captions;
+        for (const QByteArray &line : tree.split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split('|');
+            if (fields.size() > 2)
+                captions << QString::fromUtf8(fields[2]);
+        }
+        return captions;
+    };
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(readFile(path(side, "Res/MSaaaa")), plainText("новое")) << side;
         EXPECT_EQ(readFile(path(side, "Res/MSbbbb")), plainText("новое")) << side;
         EXPECT_TRUE(hasConflictCopyOf(folder(side), QStringLiteral("SpisTree.txt"))) << side;
+        EXPECT_TRUE(m_programs[side]->waitFor([&](const QJsonObject &state) {
+            return ProgramInstance::captions(state) == captionsIn(readFile(path(side, "SpisTree.txt")));
+        }, m_sync.within(5000))) << side;
+        EXPECT_TRUE(ProgramInstance::filesInTwoVersions(shown(side)).contains(QStringLiteral("SpisTree.txt"))) << side;
     }
 }
 

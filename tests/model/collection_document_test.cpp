@@ -79,6 +79,46 @@ TEST(CollectionDocumentFiles, ADataFileNameKeepsTheTreeModifiedUntilItIsWritten)
     EXPECT_TRUE(c.onDisk().contains("MS@MSab12"));
 }
 
+// Bytes that are what the program read are no news: nothing is written over a file someone else
+// changed meanwhile, nor copied aside, and that file's later edits still count as theirs.
+TEST(CollectionDocumentFiles, NeverWritesWhatItReadOverAnOutsideChange)
+{
+    enum class After { Nothing, ChangedOutside, Removed };
+    const struct {
+        const char *name;
+        After after;
+        QByteArray left; // in the file afterwards
+    } cases[] = {
+        {"untouched", After::Nothing, kTree},
+        {"changed outside", After::ChangedOutside, kTree + "P|1|Чужая|2|MS@\r\n"},
+        {"removed", After::Removed, kTree},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Collection collection;
+        CollectionDocument document;
+        document.open(collection.folder);
+        ASSERT_TRUE(document.readTree().ok());
+        if (c.after == After::ChangedOutside) {
+            QFile file(collection.treeFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.left);
+        } else if (c.after == After::Removed) {
+            ASSERT_TRUE(QFile::remove(collection.treeFile));
+        }
+
+        const FileReplace replace = document.replaceFile(collection.treeFile, kTree);
+        EXPECT_TRUE(replace.replaced());
+        EXPECT_EQ(collection.onDisk(), c.left);
+        EXPECT_EQ(QDir(collection.folder).entryList(QDir::Files), QStringList{QStringLiteral("SpisTree.txt")});
+        if (c.after == After::ChangedOutside) {
+            EXPECT_FALSE(document.fileRecord(collection.treeFile)->heldBy(collection.treeFile));
+            EXPECT_FALSE(document.replaceFile(collection.treeFile, kTree + "P|1|Моя|2|MS@\r\n").replaced());
+            EXPECT_EQ(collection.onDisk(), c.left);
+        }
+    }
+}
+
 // A damaged file is copied aside where the collection may change files; one that cannot be is
 // never written over.
 TEST(CollectionDocumentFiles, KeepsADamagedFileAsideOrNeverWritesOverIt)

@@ -195,6 +195,14 @@ TEST_F(CollectionListModelTest, GroupFilterShowsTheLinesOfItsGroup)
     EXPECT_EQ(rows(filter), "");
     filter.clearGroup();
     EXPECT_FALSE(filter.group().has_value());
+
+    // Every group: each non-empty line in file order, following the edits; a group ends it.
+    filter.setAllGroups();
+    EXPECT_EQ(rows(filter), "x|e|y|z2|w");
+    ASSERT_EQ(list->add({q("D"), q("v"), q("5")}), Edit::Done);
+    EXPECT_EQ(rows(filter), "x|e|y|z2|w|v");
+    filter.setGroup(q("D"));
+    EXPECT_EQ(rows(filter), "v");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ cases=(
   "pramo-cli text |Notes notes.txt|"
   "pramo-cli list --|--groups --list-file|--tree-file"
   "pramo-cli list --list-file |notes.txt|"
-  "pramo-cli search -|--data --titles -j|--groups"
+  "pramo-cli search -|--data --titles -i -j|--groups"
   "pramo-cli search milk |Notes|notes.txt"
   "pramo-cli search --titles milk Notes/ |Notes|notes.txt"
 )

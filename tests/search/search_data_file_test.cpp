@@ -1,6 +1,7 @@
 #include "platform/file_error.h"
 #include "search/data_file_list.h"
 #include "search/search_data_file.h"
+#include "search/search_text.h"
 #include "search/search_titles.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ struct MatchCase {
     QByteArray bytes;
     const char *text;
     const char *line; // the line found; nullptr: none
+    CaseMatch match = CaseMatch::Exact;
 };
 
 void PrintTo(const MatchCase &c, std::ostream *os) { *os << c.name; }
@@ -42,7 +44,7 @@ TEST_P(SearchDataFileTest, FindsTheFirstMatchingLine)
     const QString path = dir.filePath(QString::fromUtf8(c.fileName));
     writeFile(path, c.bytes);
 
-    const std::optional<QString> found = searchDataFile(path, QString::fromUtf8(c.text));
+    const std::optional<QString> found = searchDataFile(path, QString::fromUtf8(c.text), c.match);
     if (!c.line) {
         EXPECT_FALSE(found) << found->toStdString();
         return;
@@ -91,7 +93,39 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"image_never_matches", "IMab12", "молоко\r\nмолоко\r\n", "молоко", nullptr},
         MatchCase{"unknown_kind_never_matches", "XXab12", "@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", nullptr},
         MatchCase{"kind_code_is_exact", "msab12", "@&|Arial|10|0|clBlack\r\nмолоко\r\n", "молоко", nullptr},
-        MatchCase{"empty_file", "MSab12", "", "молоко", nullptr}),
+        MatchCase{"empty_file", "MSab12", "", "молоко", nullptr},
+        // Folded: case of Latin and Cyrillic letters and ё/е alike, in the bytes and in the lines.
+        MatchCase{"folded_plain_capitals", "MSab12", "@&|Arial|10|0|clBlack\r\nхлеб\r\nКупить МОЛОКО\r\n", "молоко",
+                  "Купить МОЛОКО", CaseMatch::Folded},
+        MatchCase{"folded_plain_text_in_capitals", "MSab12", "@&|Arial|10|0|clBlack\r\nкупить молоко\r\n", "МолОКО",
+                  "купить молоко", CaseMatch::Folded},
+        MatchCase{"folded_plain_yo", "MSab12", "@&|Arial|10|0|clBlack\r\nнет\r\nЁЛКА и ёж\r\n", "елка", "ЁЛКА и ёж",
+                  CaseMatch::Folded},
+        MatchCase{"folded_plain_yo_in_text", "MSab12", "@&|Arial|10|0|clBlack\r\nЕлка\r\n", "ёлка", "Елка",
+                  CaseMatch::Folded},
+        MatchCase{"folded_plain_all_capitals_a_to_ya", "MSab12",
+                  "@&|Arial|10|0|clBlack\r\nАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ\r\n", "абвгдежзийклмнопрстуфхцчшщъыьэюя",
+                  "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", CaseMatch::Folded},
+        MatchCase{"folded_plain_latin", "MSab12", "@&|Arial|10|0|clBlack\r\nBuy MILK\r\n", "milk", "Buy MILK",
+                  CaseMatch::Folded},
+        MatchCase{"folded_plain_format_line_still_never_matches", "MSab12", "@&|МОЛОКО|10|0|clBlack\r\nхлеб\r\n",
+                  "молоко", nullptr, CaseMatch::Folded},
+        // The places of the rarest byte in any case, near misses among them, and hits at the ends.
+        MatchCase{"folded_plain_near_misses", "MSab12", "@&|Arial|10|0|clBlack\r\nФ фа ФАЗОТРО фазотрн\r\nфаз ФазоТрон\r\n",
+                  "фазотрон", "фаз ФазоТрон", CaseMatch::Folded},
+        MatchCase{"folded_plain_only_near_misses", "MSab12", "@&|Arial|10|0|clBlack\r\nФАЗОТРО ФАЗОТРН Ф\r\n", "фазотрон",
+                  nullptr, CaseMatch::Folded},
+        MatchCase{"folded_plain_hit_ends_the_file", "MSab12", "@&|Arial|10|0|clBlack\r\nхлеб ФАЗОТРОН", "Фазотрон",
+                  "хлеб ФАЗОТРОН", CaseMatch::Folded},
+        MatchCase{"folded_plain_hit_starts_the_line", "MSab12", "@&|Arial|10|0|clBlack\r\nЁЖ", "еж", "ЁЖ",
+                  CaseMatch::Folded},
+        MatchCase{"folded_plain_other_letters_exact", "MSab12", "@&|Arial|10|0|clBlack\r\nÉCOLE\r\n", "école",
+                  nullptr, CaseMatch::Folded},
+        MatchCase{"folded_formatted_capitals_in_code_page", "MRab12",
+                  kRtfHead + "\\'e4\\'ee\\'ec\\par \\'cc\\'ce\\'cb\\'ce\\'ca\\'ce \\'a8\\'eb\\'ea\\'e0\\par}",
+                  "молоко елка", "МОЛОКО Ёлка", CaseMatch::Folded},
+        MatchCase{"folded_formatted_unicode", "MRab12", kRtfHead + "x\\par \\u1052?\\u1054?\\u1105?\\par}", "мое",
+                  "МОё", CaseMatch::Folded}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // What it won't read it says, but for a file that is gone: there was nothing to miss.
@@ -114,7 +148,7 @@ TEST(SearchDataFileTest, ReadsOnlyRegularFiles)
     for (const auto &[path, code] : cases) {
         SCOPED_TRACE(path.toStdString());
         std::optional<SearchSkip> skipped;
-        EXPECT_FALSE(searchDataFile(path, QStringLiteral("x"), &skipped));
+        EXPECT_FALSE(searchDataFile(path, QStringLiteral("x"), CaseMatch::Exact, &skipped));
         ASSERT_EQ(skipped.has_value(), code != 0);
         if (skipped) {
             EXPECT_EQ(skipped->what, SearchSkip::What::DataFile);
@@ -145,6 +179,8 @@ TEST(DataFileListTest, ListsRegularFilesInNameOrderWithoutCase)
                              "MSab12.pramo-conflict-20270103-060758", "MSab12.pramo-conflict-20270103-060758.rtf",
                              "MS.stignore"})
         writeFile(root.filePath(QStringLiteral("two/Res/") + QLatin1String(name)), "x");
+    // Nor is what a save killed midway left beside the file it was to replace.
+    writeFile(root.filePath(QStringLiteral("two/Res/MSab12.pramo-save-a1B2c3")), "x");
 
     const std::vector<SearchCollection> collections{
         {QStringLiteral("1"), root.filePath(QStringLiteral("one")), std::nullopt},
@@ -199,6 +235,98 @@ TEST(MatchingTitlesTest, MatchesExactlyAndKeepsOrder)
     const QStringList titles{"Покупки", "покупки на даче", "Счета", "Старые покупки"};
     EXPECT_EQ(matchingTitles(titles, QStringLiteral("покупки")), (QStringList{"покупки на даче", "Старые покупки"}));
     EXPECT_EQ(matchingTitles(titles, QStringLiteral("ПОКУПКИ")), QStringList());
+    EXPECT_EQ(matchingTitles(titles, QStringLiteral("ПОКУПКИ"), CaseMatch::Folded),
+              (QStringList{"Покупки", "покупки на даче", "Старые покупки"}));
+    EXPECT_EQ(matchingTitles({"Ёж", "ежевика", "Еда"}, QStringLiteral("ёж"), CaseMatch::Folded),
+              (QStringList{"Ёж", "ежевика"}));
+}
+
+// The byte folding agrees with the folding of the text the bytes decode to, at every place: for
+// every character alone, and for bytes that are only partly UTF-8.
+TEST(CaseFoldTest, BytesFoldAsTheirText)
+{
+    auto foldedBytes = [](const QByteArray &in) {
+        QByteArray out(in.size(), '\0');
+        foldUtf8(in, out.data());
+        return out;
+    };
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        ASSERT_EQ(foldedBytes(one.toUtf8()), foldedCase(one).toUtf8()) << "U+" << std::hex << unsigned(c);
+    }
+    // Lead bytes, continuation bytes and letters in any order.
+    const unsigned char alphabet[] = {0xD0, 0xD1, 0x81, 0x91, 0x90, 0x9F, 0xA0, 0xAF, 0xB5, 0x80,
+                                      0xE0, 0xFF, 'A', 'z', 0xC3};
+    quint32 state = 1;
+    for (int run = 0; run < 20000; ++run) {
+        QByteArray bytes;
+        for (int i = 0; i < 8; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes += char(alphabet[(state >> 16) % sizeof alphabet]);
+        }
+        ASSERT_EQ(QString::fromUtf8(foldedBytes(bytes)), foldedCase(QString::fromUtf8(bytes))) << bytes.toHex().toStdString();
+    }
+}
+
+// Every byte that folds to a byte in some surroundings is among the bytes said to fold to it, so
+// that looking for those alone misses no place of a folded text.
+TEST(CaseFoldTest, EveryByteFoldingToAByteIsKnown)
+{
+    for (int to = 0; to < 256; ++to) {
+        const QByteArray sources = bytesFoldingTo(uchar(to));
+        ASSERT_TRUE(sources.contains(char(to)));
+        ASSERT_LE(sources.size(), 4);
+    }
+    for (int before = 0; before < 256; ++before) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (int after = 0; after < 256; ++after) {
+                const unsigned char to = foldedUtf8Byte(uchar(before), uchar(byte), uchar(after));
+                if (to != byte && !bytesFoldingTo(to).contains(char(byte)))
+                    FAIL() << std::hex << before << " " << byte << " " << after << " folds to " << int(to);
+            }
+        }
+    }
+}
+
+TEST(CaseFoldTest, SearchTextFindsThePlaceInTheOriginal)
+{
+    const SearchText folded(QStringLiteral("ёж"), CaseMatch::Folded);
+    EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж"), 8);
+    EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж", 9), 13);
+    EXPECT_EQ(folded.indexIn(u"Большой ЕЖ и ёж", 16), -1);
+    EXPECT_EQ(SearchText(QStringLiteral("ёж"), CaseMatch::Exact).indexIn(u"Большой ЕЖ и ёж"), 13);
+
+    // Against folding all of the haystack: every place, from every start, in texts of letters
+    // that fold alike.
+    const QString alphabet = QStringLiteral("еЕёЁжЖaA ");
+    quint32 state = 7;
+    auto text = [&](int length) {
+        QString out;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            out += alphabet.at((state >> 16) % alphabet.size());
+        }
+        return out;
+    };
+    for (int run = 0; run < 3000; ++run) {
+        const QString needle = text(1 + run % 3);
+        const QString haystack = text(run % 12);
+        const SearchText searched(needle, CaseMatch::Folded);
+        for (qsizetype from = 0; from <= haystack.size(); ++from) {
+            ASSERT_EQ(searched.indexIn(haystack, from), foldedCase(haystack).indexOf(foldedCase(needle), from))
+                << needle.toStdString() << " in " << haystack.toStdString() << " from " << from;
+        }
+    }
+}
+
+TEST(CaseFoldTest, EveryUnitFoldingToAUnitIsKnown)
+{
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const char16_t to = foldedUnit(char16_t(c));
+        ASSERT_TRUE(unitsFoldingTo(to).contains(QChar(char16_t(c)))) << std::hex << unsigned(c);
+    }
 }
 
 } // namespace

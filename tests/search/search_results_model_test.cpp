@@ -42,4 +42,20 @@ TEST(SearchResultsModel, KeepsTheHitsInTheOrderFound)
     EXPECT_EQ(results.rowCount(), 0);
 }
 
+// A line longer than a hint is wide comes as rich text, which a hint wraps, every character of it
+// kept; a short one and the other columns stay as they are.
+TEST(SearchResultsModel, LongLinesComeWrappedInTheirHint)
+{
+    SearchResultsModel results;
+    const QString line = q("начало <b>не тег</b> & ") + QString(100, u'ж') + q(" конец");
+    results.append({{false, 0, line, q("/c/дом/Res/MS1")}, {false, 0, q("коротко"), q("/c/дом/Res/MS2")}},
+                   {{q("Дом"), q("/c/дом"), std::nullopt}}, q("ж"), CaseMatch::Folded);
+    const QString hint = results.index(0, SearchResultsModel::TextColumn).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(hint.startsWith(q("<p"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(line.toHtmlEscaped())) << hint.toStdString();
+    EXPECT_EQ(results.index(1, SearchResultsModel::TextColumn).data(Qt::ToolTipRole).toString(), q("коротко"));
+    EXPECT_EQ(results.index(0, SearchResultsModel::PathColumn).data(Qt::ToolTipRole).toString(), q("/c/дом/Res/MS1"));
+    EXPECT_EQ(results.result(0).match, CaseMatch::Folded);
+}
+
 } // namespace

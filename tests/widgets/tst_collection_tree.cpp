@@ -382,7 +382,7 @@ private slots:
         f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Новый|1|\r\n"));
         f.select(QStringLiteral("0/0"));
         bars().dataKindBox->setCurrentIndex(int(DataKind::PlainText));
-        QTest::mouseClick(bars().setData->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().setDataButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(workspace().plainViewer());
         typeText(workspace().plainViewer(), QStringLiteral("строка"));
         f.dialogs.clear();
@@ -419,7 +419,7 @@ private slots:
 
         click(QStringLiteral("0/0/0"));
         bars().dataKindBox->setCurrentIndex(int(DataKind::PlainText));
-        QTest::mouseClick(bars().setData->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().setDataButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
         QVERIFY(!hint->isVisible());
         click(QStringLiteral("0"));

@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(f.read(copy), bytes);
     }
 
-    // What is not shown in the pane is not in its file after the next save.
+    // What is not shown in the pane is not in its file after the next save of an edit; a save
+    // with none leaves the file whole.
     void picturesNotLoaded_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -153,6 +154,9 @@ private slots:
         QCOMPARE(workspace().imagePane()->count(), shown);
         const QString copy = folder + QStringLiteral("/Res/IMab12.damaged");
         QCOMPARE(lastMessage(f), message + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy));
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QCOMPARE(f.read(folder + QStringLiteral("/Res/IMab12")), bytes);
+        workspace().markDataChanged(workspace().imagePane());
         QVERIFY(workspace().nodeData().saveSelectedNodeData());
         QCOMPARE(readPictureRecords(f.read(folder + QStringLiteral("/Res/IMab12"))).records.size(), shown);
         QCOMPARE(f.read(copy), bytes);

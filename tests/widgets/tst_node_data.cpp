@@ -88,7 +88,7 @@ private slots:
         openFixture(f);
         setKind(f, QStringLiteral("0/0"), 0);
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@"));
-        QVERIFY(f.window->bars().findt->isVisible());
+        QVERIFY(f.window->bars().findInTextButton->isVisible());
         type(QStringLiteral("Покупки"));
         QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/1"));
@@ -263,14 +263,14 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
-        QVERIFY(f.window->bars().loadIm->isVisible());
-        QVERIFY(!f.window->bars().copyText->isVisible());
+        QVERIFY(f.window->bars().loadPictureButton->isVisible());
+        QVERIFY(!f.window->bars().copyButton->isVisible());
         ImagePane *pane = workspace().imagePane();
         QVERIFY(pane->addPicture(picture(60, 40, Qt::blue)));
         QVERIFY(pane->addPicture(picture(30, 20, Qt::green)));
         pane->resizePicture(0, 30, 20, true);
         pane->drawImageText(FontSpec{QStringLiteral("Arial"), 9, FontSpec::Bold, 0xFFFFFF}, 1, QStringLiteral("Подпись"));
-        QTest::mouseClick(f.window->bars().writeDat->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().saveDataButton->visiblePicture(), Qt::LeftButton);
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(saved.records[0].picture.size(), QSize(60, 40)); // the source copy is stored
@@ -313,19 +313,19 @@ private slots:
         openFixture(f);
         f.select(QStringLiteral("0/0"));
         QVERIFY(bars().dataKindBox->isEnabled());
-        QVERIFY(!f.window->bars().setData->isEnabled());
+        QVERIFY(!f.window->bars().setDataButton->isEnabled());
         bars().dataKindBox->setCurrentIndex(2);
-        QVERIFY(f.window->bars().setData->isEnabled());
+        QVERIFY(f.window->bars().setDataButton->isEnabled());
         f.select(QStringLiteral("0/1"));
         QCOMPARE(bars().dataKindBox->currentIndex(), -1);
         QVERIFY(bars().dataKindBox->isEnabled());
-        QVERIFY(!f.window->bars().setData->isEnabled());
-        QCOMPARE(f.window->bars().setData->shownState(), ImageButton::State::Disabled);
+        QVERIFY(!f.window->bars().setDataButton->isEnabled());
+        QCOMPARE(f.window->bars().setDataButton->shownState(), ImageButton::State::Disabled);
         bars().dataKindBox->setCurrentIndex(1);
-        QCOMPARE(f.window->bars().setData->shownState(), ImageButton::State::Normal);
+        QCOMPARE(f.window->bars().setDataButton->shownState(), ImageButton::State::Normal);
         f.select(QStringLiteral("0"));
         QCOMPARE(bars().dataKindBox->currentIndex(), -1);
-        QVERIFY(!bars().dataKindBox->isEnabled() && !f.window->bars().setData->isEnabled());
+        QVERIFY(!bars().dataKindBox->isEnabled() && !f.window->bars().setDataButton->isEnabled());
     }
 
     void deletingTheMiddlePictureSavesTwoInOrder()
@@ -353,7 +353,7 @@ private slots:
         const QString png = f.root() + QStringLiteral("/photo.jpg"); // a PNG under another name
         QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
         f.dialogs.answer(png);
-        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().loadPictureButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(workspace().imagePane()->count(), 1);
         QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("picture"));
@@ -362,13 +362,13 @@ private slots:
         workspace().imagePane()->selectPicture(workspace().imagePane()->pictureControl(0));
         const QString exported = f.root() + QStringLiteral("/out.png");
         f.dialogs.answer(exported);
-        QTest::mouseClick(f.window->bars().writeDatOut->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().exportDataButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(QImage(exported).size(), QSize(12, 8));
 
         while (workspace().imagePane()->count() < ImagePane::kCapacity)
             workspace().imagePane()->addPicture(picture(2, 2, Qt::gray));
         const size_t asked = f.dialogs.asked().size();
-        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().loadPictureButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(f.dialogs.asked().size(), asked); // a full pane asks nothing
 
         setKind(f, QStringLiteral("0/0"), 0);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 #include <sys/stat.h>
 #include <utime.h>
@@ -51,6 +52,15 @@ QStringList conflictCopies(const QString &path)
          QDir(info.path()).entryList({info.completeBaseName() + QStringLiteral(".pramo-conflict-*")}, QDir::Files))
         copies << QDir(info.path()).filePath(name);
     return copies;
+}
+
+QString readable(const QWidget *viewer)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(viewer))
+        return plain->toPlainText();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(viewer))
+        return rich->toPlainText();
+    return QString();
 }
 
 } // namespace
@@ -109,18 +119,47 @@ private slots:
     }
 
     // A second instance saved the node meanwhile: a save without an edit never puts the old
-    // text back.
-    void aSaveWithoutAnEditKeepsWhatAnotherInstanceSaved()
+    // text back, nor keeps it beside the file, and the node shows what the file holds.
+    void aSaveWithoutAnEditWritesNothing_data()
     {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<QByteArray>("outside");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain text") << kTree << QStringLiteral("MSab12") << kText << kOutside
+                                    << QStringLiteral("текст, записанный другой программой");
+        QTest::newRow("formatted text") << QByteArray("R|0|Раздел|0|\r\nP|1|Текст|3|MR@MRab12\r\n")
+                                        << QStringLiteral("MRab12") << QByteArray("{\\rtf1\\ansi own\\par}")
+                                        << QByteArray("{\\rtf1\\ansi other\\par}") << QStringLiteral("other");
+    }
+
+    void aSaveWithoutAnEditWritesNothing()
+    {
+        QFETCH(QByteArray, tree);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, read);
+        QFETCH(QByteArray, outside);
+        QFETCH(QString, shown);
         StoreFixture f;
-        const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
-        const QString text = folder + QStringLiteral("/Res/MSab12");
-        write(text, kText);
+        const QString folder = f.makeCollection(QStringLiteral("Дом"), tree);
+        const QString text = folder + QStringLiteral("/Res/") + file;
+        write(text, read);
         f.open(folder);
         f.select(QStringLiteral("0/0"));
-        writeOutside(text, kOutside);
-        workspace().nodeData().saveSelectedNodeData();
-        QCOMPARE(f.read(text), kOutside);
+        // The save comes before the folder's watch has told anything.
+        workspace().outsideChanges().stopWatching();
+        writeOutside(text, outside);
+        const int said = int(f.dialogs.messages().size());
+        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+
+        QCOMPARE(f.read(text), outside);
+        QCOMPARE(conflictCopies(text), QStringList());
+        QCOMPARE(f.dialogs.messages().size(), said);
+        QVERIFY(!collectionDocument().isModified());
+        QWidget *viewer = workspace().viewers().viewer(workspace().currentNode());
+        QVERIFY(viewer && viewer->isVisible());
+        QVERIFY2(readable(viewer).contains(shown), qPrintable(readable(viewer)));
     }
 
     void aTreeFileChangedOutsideStaysAndTheTreeGoesBeside()
@@ -298,6 +337,15 @@ private slots:
         QVERIFY(workspace().plainViewer()->isVisible());
         QVERIFY(collectionTree()->isExpanded(collectionModel().indexFromNode(f.node(QStringLiteral("1/0")))));
         QVERIFY(!collectionDocument().isModified());
+
+        // The next tree edit writes the tree as read anew: no line written outside is lost.
+        QVERIFY(collectionModel().setData(collectionModel().index(1, 0), QStringLiteral("Переименованный")));
+        QVERIFY(workspace().writeTreeFile());
+        const QByteArray written = f.treeFile(folder);
+        QVERIFY2(written.startsWith("R|0|Новый|0|\r\nR|0|Переименованный|0|\r\n")
+                     && written.endsWith("R|0|Второй|0|\r\nP|1|Добавленный|2|MS@MSef56\r\n"),
+                 written.constData());
+        QCOMPARE(conflictCopies(folder + QStringLiteral("/SpisTree.txt")), QStringList());
     }
 
     void aTreeEditPendingAsksWhichTreeStays_data()

@@ -811,16 +811,16 @@ private slots:
     {
         StoreFixture f;
         CommandHandler &commands = mainWindow()->commandHandler();
-        QTest::mouseClick(bars().print->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().printButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(!commands.printWindow());
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
-        QTest::mouseClick(bars().print->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().printButton->visiblePicture(), Qt::LeftButton);
         PrintWindow *first = commands.printWindow();
         QVERIFY(first);
         QVERIFY(first->isVisible());
         first->close();
         QVERIFY(!first->isVisible());
-        QTest::mouseClick(bars().print->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().printButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(commands.printWindow(), first);
         QVERIFY(first->isVisible());
     }

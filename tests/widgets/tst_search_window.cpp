@@ -8,7 +8,9 @@
 #include "model/tree_node.h"
 #include "platform/program_folder.h"
 #include "search/search_worker.h"
+#include "search_window/beside_owner.h"
 #include "search_window/search_window.h"
+#include "search_window/text_search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +19,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -53,6 +60,13 @@ QString collection(const QString &parent, const QString &name, const QByteArray 
 }
 
 void press(ImageButton *b) { QTest::mouseClick(b->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5)); }
+void clickCheck(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); }
+
+// RTF as the old editor wrote it: Cyrillic in code page 1251 behind \'hh.
+QByteArray rtf(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0 " + body + "}";
+}
 
 QStringList items(const QComboBox *box)
 {
@@ -111,7 +125,7 @@ class SearchWindowTest : public QObject {
 
     SearchWindow *window()
     {
-        mainWindow()->commandHandler().handle(bars().find);
+        bars().searchButton->click();
         return mainWindow()->commandHandler().searchWindow();
     }
 
@@ -174,7 +188,9 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Поиск"));
         QCOMPARE(w->size(), QSize(430, 430));
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(w->pos(), mainWindow()->pos() + QPoint(0, 40));
+        // Beside the main window, where the screen has room: the tree stays in view.
+        QVERIFY(!w->frameGeometry().intersects(mainWindow()->frameGeometry()));
+        QCOMPARE(w->y(), mainWindow()->frameGeometry().y());
 
         QCOMPARE(w->groupLabel()->pos(), QPoint(5, 7));
         QCOMPARE(w->groupLabel()->text(), QStringLiteral("Поиск в группе"));
@@ -187,7 +203,7 @@ private slots:
             QCOMPARE(groupChoice(w)->geometry(), QRect(7, bottom(w->groupLabel()), 417, 25));
             QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("Имя группы"));
             QCOMPARE(groupChoice(w)->toolTip(), QStringLiteral("Название группы к которой относится сборник"));
-            QCOMPARE(items(groupChoice(w)), (QStringList{"A", "B"}));
+            QCOMPARE(items(groupChoice(w)), (QStringList{"Все группы", "A", "B"}));
             choiceTop = bottom(groupChoice(w)) + 6;
             QVERIFY(w->frame()->geometry().contains(w->currentListCheck()->geometry()));
             QVERIFY(w->frame()->geometry().contains(groupChoice(w)->geometry()));
@@ -222,8 +238,15 @@ private slots:
 
         QCOMPARE(w->progressBar()->geometry(), QRect(5, bottom(w->startButton()) + 3, 417, 15));
         QTableView *grid = w->resultView();
-        QCOMPARE(grid->geometry().topLeft(), QPoint(3, bottom(w->progressBar()) + 3));
-        QCOMPARE(bottom(grid), 430 - 3);
+        QCOMPARE(grid->mapTo(w, QPoint(0, 0)), QPoint(3, bottom(w->progressBar()) + 3));
+        // The preview of a row under the list, and nothing said yet.
+        QCOMPARE(w->preview()->mapTo(w, QPoint(0, w->preview()->height())).y(), 430 - 3);
+        QVERIFY(w->preview()->mapTo(w, QPoint(0, 0)).y() > grid->mapTo(w, QPoint(0, grid->height())).y());
+        QVERIFY(w->skipList()->isHidden());
+        QVERIFY(w->statusLabel()->text().isEmpty());
+        QCOMPARE(w->matchCaseCheck()->text(), QStringLiteral("Учитывать регистр"));
+        QVERIFY(!w->matchCaseCheck()->isChecked());
+        QCOMPARE(w->matchCaseCheck()->y() >= w->startButton()->y() - 2, true);
         QCOMPARE(rowCount(grid), 0);
         QCOMPARE(grid->columnWidth(0), 120);
         QCOMPARE(grid->columnWidth(1), 150);
@@ -336,8 +359,8 @@ private slots:
         const QString c = collection(groupRoot(), QStringLiteral("c"), "R|0|Р|0|\r\n");
         start(Layout::Grouping, "A|a|" + a.toUtf8() + "\r\nB|b|" + b.toUtf8() + "\r\nB|c|" + c.toUtf8() + "\r\n");
         SearchWindow *w = window();
-        groupChoice(w)->setCurrentIndex(1);
-        emit groupChoice(w)->activated(1);
+        groupChoice(w)->setCurrentIndex(2);
+        emit groupChoice(w)->activated(2);
         QCOMPARE(items(collectionChoice(w)), (QStringList{"b", "c"}));
         QCOMPARE(folders(collectionChoice(w)), (QStringList{b, c}));
         QCOMPARE(panelBox("group_box")->currentText(), QStringLiteral("B"));
@@ -356,16 +379,16 @@ private slots:
         start(Layout::Grouping, "A|a|" + a.toUtf8() + "\r\n");
         settings().path_data = groupRoot();
         SearchWindow *w = window();
-        QCOMPARE(items(groupChoice(w)), QStringList{"A"});
+        QCOMPARE(items(groupChoice(w)), (QStringList{"Все группы", "A"}));
 
         panelBox("group_box")->setEditText(QStringLiteral("B"));
         panelBox("collection_box")->setEditText(QStringLiteral("b"));
         press(bars().listPanel->button(CollectionListPanel::Button::Create));
         const QString b = QDir(groupRoot()).filePath(QStringLiteral("b"));
-        QCOMPARE(items(groupChoice(w)), (QStringList{"A", "B"}));
+        QCOMPARE(items(groupChoice(w)), (QStringList{"Все группы", "A", "B"}));
         QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("Имя группы"));
-        groupChoice(w)->setCurrentIndex(1);
-        emit groupChoice(w)->activated(1);
+        groupChoice(w)->setCurrentIndex(2);
+        emit groupChoice(w)->activated(2);
         QCOMPARE(items(collectionChoice(w)), QStringList{"b"});
         QCOMPARE(folders(collectionChoice(w)), QStringList{b});
 
@@ -380,7 +403,7 @@ private slots:
 
         m_f->dialogs.answer(false); // the data stays
         press(bars().listPanel->button(CollectionListPanel::Button::Delete));
-        QCOMPARE(items(groupChoice(w)), QStringList{"A"});
+        QCOMPARE(items(groupChoice(w)), (QStringList{"Все группы", "A"}));
         QCOMPARE(groupChoice(w)->currentIndex(), -1);
         QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("Имя группы"));
         QCOMPARE(collectionChoice(w)->count(), 0);
@@ -393,7 +416,7 @@ private slots:
     }
 
     // The edge cases of the rows: one per file with its first matching line, never the
-    // format line, never a picture, case-sensitive; a second START lists every hit again.
+    // format line, never a picture, case-sensitive when asked; a second START lists every hit again.
     void rowsOfASearch()
     {
         start(Layout::GroupFolder);
@@ -403,6 +426,7 @@ private slots:
                                       {"IM3", "слово"},
                                       {"MS4", kFormatLine + "СЛОВО\r\n"}});
         SearchWindow *w = groupFolderWindow();
+        clickCheck(w->matchCaseCheck());
         w->titleCheck()->setChecked(true);
         QVERIFY(search(w, QStringLiteral("слово")));
         QVERIFY(search(w, QStringLiteral("слово")));
@@ -501,6 +525,7 @@ private slots:
         QVERIFY(!w->isSearching());
         QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("1")));
         QCOMPARE(rowCount(w->resultView()), 1);
+        QCOMPARE(w->statusLabel()->text(), QStringLiteral("Найдено: 1"));
     }
 
     void unsavedTreeIsSearchedAsShown()
@@ -621,6 +646,259 @@ private slots:
         QCOMPARE(end.at(0).at(0).toBool(), false);
         // The handlers hold this function's locals.
         disconnect(&worker, nullptr, this, nullptr);
+    }
+
+    // Case is ignored and ё taken for е in titles, plain and formatted text, until "Учитывать
+    // регистр" is checked; the count of each search is said, and a search without hits says so.
+    void caseIgnoredUnlessAsked()
+    {
+        start(Layout::GroupFolder);
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Ёлка во дворе|0|\r\nP|1|Лес|2|MS@MS1\r\n",
+                                     {{"MS1", kFormatLine + "нет\r\nНовая ЁЛКА\r\n"},
+                                      {"MR2", rtf("\\'ed\\'e5\\'f2\\par \\'c5\\'cb\\'ca\\'c0 \\'e7\\'e4\\'e5\\'f1\\'fc\\par")},
+                                      {"MS3", kFormatLine + "ель\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        w->titleCheck()->setChecked(true);
+        QVERIFY(search(w, QStringLiteral("ЕЛКА")));
+        QTableView *grid = w->resultView();
+        QCOMPARE(rowCount(grid), 3);
+        QCOMPARE(row(grid, 0), (QStringList{"a", "Ёлка во дворе", a}));
+        QCOMPARE(row(grid, 1), (QStringList{"a", "ЕЛКА здесь", a + "/Res/MR2"}));
+        QCOMPARE(row(grid, 2), (QStringList{"a", "Новая ЁЛКА", a + "/Res/MS1"}));
+        QCOMPARE(w->statusLabel()->text(), QStringLiteral("Найдено: 3"));
+        // Opening the title hit finds its node the same way.
+        openRow(w, 0);
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0")));
+
+        TextSearch &inText = mainWindow()->commandHandler().textSearch();
+        QCOMPARE(inText.caseMatch(), CaseMatch::Folded);
+        clickCheck(w->matchCaseCheck());
+        QCOMPARE(inText.caseMatch(), CaseMatch::Exact);
+        // The last search's count goes as the next starts: no hit yet is no answer yet.
+        QString saidAtStart = QStringLiteral("never started");
+        connect(&w->worker(), &SearchWorker::started, this, [&] { saidAtStart = w->statusLabel()->text(); });
+        QVERIFY(search(w, QStringLiteral("ЕЛКА")));
+        disconnect(&w->worker(), &SearchWorker::started, this, nullptr);
+        QCOMPARE(saidAtStart, QString());
+        QCOMPARE(rowCount(grid), 4);
+        QCOMPARE(row(grid, 3).at(1), QStringLiteral("ЕЛКА здесь"));
+        QCOMPARE(w->statusLabel()->text(), QStringLiteral("Найдено: 1"));
+        QVERIFY(search(w, QStringLiteral("елка")));
+        QCOMPARE(rowCount(grid), 4);
+        QCOMPARE(w->statusLabel()->text(), QStringLiteral("Ничего не найдено"));
+        press(w->clearButton());
+        QVERIFY(w->statusLabel()->text().isEmpty());
+    }
+
+    // "Все группы", chosen with the keys as a user would, searches the collections of every group;
+    // the list panel keeps the group it shows.
+    void allGroupsSearchesEveryGroup()
+    {
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n", {{"MS1", kFormatLine + "слово А\r\n"}});
+        const QString b = collection(groupRoot(), QStringLiteral("b"), "R|0|Р|0|\r\n", {{"MS1", kFormatLine + "слово Б\r\n"}});
+        start(Layout::Grouping, "A|a|" + a.toUtf8() + "\r\nB|b|" + b.toUtf8() + "\r\n");
+        SearchWindow *w = window();
+        const QString panelGroup = panelBox("group_box")->currentText();
+        groupChoice(w)->setFocus();
+        QTest::keyClick(groupChoice(w), Qt::Key_Down);
+        QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("Все группы"));
+        QCOMPARE(items(collectionChoice(w)), (QStringList{"a", "b"}));
+        QVERIFY(w->startButton()->isEnabled());
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QTableView *grid = w->resultView();
+        QCOMPARE(rowCount(grid), 2);
+        QCOMPARE(row(grid, 0), (QStringList{"a", "слово А", a + "/Res/MS1"}));
+        QCOMPARE(row(grid, 1), (QStringList{"b", "слово Б", b + "/Res/MS1"}));
+        QCOMPARE(panelBox("group_box")->currentText(), panelGroup);
+        // One group again: its collections only.
+        QTest::keyClick(groupChoice(w), Qt::Key_Down);
+        QCOMPARE(groupChoice(w)->currentText(), QStringLiteral("A"));
+        QCOMPARE(items(collectionChoice(w)), QStringList{"a"});
+    }
+
+    // The current row's whole line is in the preview, its match marked; the hint of the cell
+    // holds it whole too. The keys move through the rows and Return opens one.
+    void rowShowsItsWholeLine()
+    {
+        start(Layout::GroupFolder);
+        const QByteArray longLine = QByteArray("начало ") + QByteArray(60, 'x') + " Слово " + QByteArray(200, 'y') + " конец";
+        collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\nP|1|Один|2|MS@MS1\r\nP|1|Два|2|MS@MS2\r\n",
+                   {{"MS1", kFormatLine + longLine + "\r\n"}, {"MS2", kFormatLine + "второе слово\r\n"}});
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QTableView *grid = w->resultView();
+        QCOMPARE(rowCount(grid), 2);
+        QVERIFY(w->preview()->toPlainText().isEmpty());
+        const QString line = QString::fromUtf8(longLine);
+        QVERIFY(grid->model()->index(0, 1).data(Qt::ToolTipRole).toString().contains(line));
+
+        openRow(w, 0);
+        QCOMPARE(w->preview()->toPlainText(), line);
+        QCOMPARE(w->preview()->extraSelections().size(), 1);
+        QCOMPARE(w->preview()->extraSelections().front().cursor.selectedText(), QStringLiteral("Слово"));
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0/0")));
+
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(w->preview()->toPlainText(), QStringLiteral("второе слово"));
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0/0")));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(collectionTree()->selectedNode(), m_f->node(QStringLiteral("0/1")));
+        press(w->clearButton());
+        QVERIFY(w->preview()->toPlainText().isEmpty());
+    }
+
+    // The columns never scroll sideways on their own: whatever row or cell a click or a key
+    // makes current, the first letters of the first column stay in view; a cut text loses its end.
+    void columnsKeepTheirFirstLetters()
+    {
+        start(Layout::GroupFolder);
+        QList<QPair<QString, QByteArray>> files;
+        for (int i = 0; i < 30; ++i)
+            files.append({QStringLiteral("MS%1").arg(i, 2, 10, QLatin1Char('0')), kFormatLine + "слово " + QByteArray(80, 'z') + "\r\n"});
+        collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n", files);
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QTableView *grid = w->resultView();
+        QCOMPARE(grid->textElideMode(), Qt::ElideRight);
+        QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
+        const QModelIndex path = grid->model()->index(3, 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() - 3, grid->visualRect(path).center().y()));
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        grid->setFocus();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Down, Qt::Key_PageDown})
+            QTest::keyClick(grid, key);
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        QVERIFY(grid->currentIndex().row() > 3);
+        // The user may still look sideways; a new search starts at the left again.
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->maximum());
+        QVERIFY(search(w, QStringLiteral("слово")));
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+    }
+
+    // The controls follow the window: the fields and the bar grow to the right, the results take
+    // the rest, and the text column what the window grew by.
+    void growsWithTheWindow()
+    {
+        start(Layout::Grouping, "A|a|/d/a\r\n");
+        SearchWindow *w = window();
+        QTableView *grid = w->resultView();
+        const QSize gridBefore = grid->size();
+        w->resize(700, 600);
+        QCOMPARE(w->size(), QSize(700, 600));
+        QCOMPARE(grid->width(), gridBefore.width() + 270);
+        QCOMPARE(grid->height(), gridBefore.height() + 170);
+        QCOMPARE(w->preview()->mapTo(w, QPoint(0, w->preview()->height())).y(), 600 - 3);
+        QCOMPARE(w->searchField()->x() + w->searchField()->width(), 700 - 7);
+        QCOMPARE(collectionChoice(w)->width(), 417 + 270);
+        QCOMPARE(groupChoice(w)->width(), 417 + 270);
+        QCOMPARE(w->progressBar()->width(), 417 + 270);
+        QCOMPARE(w->frame()->width(), 424 + 270);
+        QCOMPARE(grid->columnWidth(1), 150 + 270);
+        QCOMPARE(grid->columnWidth(0), 120);
+        w->resize(200, 200);
+        QVERIFY(w->width() >= 430 && w->height() >= 300);
+    }
+
+    // Opening a data hit selects the match in the node's text, highlighted while the search
+    // window keeps the focus.
+    void openingADataHitSelectsTheMatch_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << "MS1" << QByteArray(kFormatLine + "первая строка\r\nкупить МОЛОКО и ещё молоко\r\n");
+        QTest::newRow("rich") << "MR1"
+                              << rtf("\\'ef\\'e5\\'f0\\'e2\\'e0\\'ff\\par \\'ea\\'f3\\'ef\\'e8\\'f2\\'fc "
+                                     "\\'cc\\'ce\\'cb\\'ce\\'ca\\'ce \\'e8 \\'e5\\'f9\\'b8 \\'ec\\'ee\\'eb\\'ee\\'ea\\'ee\\par");
+    }
+
+    void openingADataHitSelectsTheMatch()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        start(Layout::GroupFolder);
+        collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\nP|1|Узел|" + QByteArray(file.startsWith("MS") ? "2|MS@" : "3|MR@") + file.toUtf8() + "\r\n",
+                   {{file, bytes}});
+        SearchWindow *w = groupFolderWindow();
+        QVERIFY(search(w, QStringLiteral("молоко")));
+        QCOMPARE(row(w->resultView(), 0).at(1), QStringLiteral("купить МОЛОКО и ещё молоко"));
+        openRow(w, 0);
+        QWidget *viewer = workspace().shownViewer();
+        QVERIFY(viewer);
+        QTextCursor cursor = qobject_cast<QPlainTextEdit *>(viewer) ? qobject_cast<QPlainTextEdit *>(viewer)->textCursor()
+                                                                   : qobject_cast<QTextEdit *>(viewer)->textCursor();
+        QCOMPARE(cursor.selectedText(), QStringLiteral("МОЛОКО"));
+        QCOMPARE(cursor.block().blockNumber(), 1);
+        QCOMPARE(viewer->palette().color(QPalette::Inactive, QPalette::Highlight),
+                 viewer->palette().color(QPalette::Active, QPalette::Highlight));
+    }
+
+    // Beside the owner where the free area has room, right before left; else over its right edge.
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("place");
+        const QSize window(430, 430);
+        QTest::newRow("right") << QRect(0, 100, 800, 600) << QRect(0, 0, 1920, 1080) << QPoint(800, 100);
+        QTest::newRow("left") << QRect(1000, 100, 800, 600) << QRect(0, 0, 1920, 1080) << QPoint(570, 100);
+        QTest::newRow("right just fits") << QRect(0, 0, 1490, 600) << QRect(0, 0, 1920, 1080) << QPoint(1490, 0);
+        QTest::newRow("no room: over the right edge") << QRect(100, 100, 1700, 900) << QRect(0, 0, 1920, 1080)
+                                                      << QPoint(1370, 140);
+        QTest::newRow("kept in the free area") << QRect(0, 900, 800, 600) << QRect(0, 30, 1920, 1050)
+                                               << QPoint(800, 650);
+        QTest::newRow("owner off the screen's edge") << QRect(-200, -50, 2200, 900) << QRect(0, 0, 1920, 1080)
+                                                     << QPoint(1490, 0);
+    }
+
+    void placement()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QRect, available);
+        QTEST(besideOwner(owner, QSize(430, 430), available), "place");
+    }
+
+    // Where the user puts it, it stays: FIND shows it there again.
+    void keepsWhereTheUserPutIt()
+    {
+        start(Layout::GroupFolder);
+        SearchWindow *w = window();
+        w->move(15, 25);
+        w->close();
+        QCOMPARE(window(), w);
+        QCOMPARE(w->pos(), QPoint(15, 25));
+    }
+
+    // What a search could not read is listed under the results, once per search, until cleared.
+    void showsWhatWasNotSearched()
+    {
+        start(Layout::GroupFolder);
+        const QString a = collection(groupRoot(), QStringLiteral("a"), "R|0|Р|0|\r\n", {{"MS1", kFormatLine + "слово\r\n"}});
+        {
+            QFile big(a + QStringLiteral("/Res/MS2")); // over the bound, sparse: no disk spent
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize((qint64(512) << 20) + 1));
+        }
+        const QString b = collection(groupRoot(), QStringLiteral("b"), "R|0|Р|0|\r\n");
+        QVERIFY(QDir(b).rmdir(QStringLiteral("Res")));
+        writeFile(b + QStringLiteral("/Res"), "not a folder");
+        SearchWindow *w = groupFolderWindow();
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(search(w, QStringLiteral("слово")));
+            QCOMPARE(rowCount(w->resultView()), run + 1);
+            QListWidget *skips = w->skipList();
+            QVERIFY(skips->isVisible());
+            QCOMPARE(skips->count(), 2);
+            QCOMPARE(skips->item(0)->text(), b + QStringLiteral("/Res: файлы данных не просмотрены: часть пути не является папкой"));
+            QVERIFY2(skips->item(1)->text().startsWith(a + QStringLiteral("/Res/MS2 не просмотрен: Файл слишком велик")),
+                     qPrintable(skips->item(1)->text()));
+            QCOMPARE(skips->item(1)->toolTip(), skips->item(1)->text());
+        }
+        press(w->clearButton());
+        QVERIFY(w->skipList()->isHidden());
+        QCOMPARE(w->skipList()->count(), 0);
     }
 };
 

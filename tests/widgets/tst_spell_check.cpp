@@ -173,7 +173,7 @@ private slots:
         QVERIFY(!collectionDocument().hasPendingData());
 
         // Off in the settings window: the marks go at once, and the setting is what is saved.
-        mainWindow()->actionsMenu()->actions().at(5)->trigger();
+        mainWindow()->actions().action(Command::Settings)->trigger();
         SettingsWindow *window = mainWindow()->settingsWindow();
         QVERIFY(window);
         QCOMPARE(window->controls().dictionaries->text(), QStringLiteral("Словари: ru_RU, en_US"));

@@ -3,8 +3,10 @@
 #include "model/collection_folder.h"
 #include "model/tree_node.h"
 #include "platform/file_error.h"
+#include "platform/safe_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 CollectionDocument::CollectionDocument(QObject *parent)
     : QObject(parent), m_treeFileName(CollectionFolder::defaultTreeFileName())
@@ -182,7 +184,19 @@ std::optional<FileRecord> CollectionDocument::fileRecord(const QString &path) co
 
 FileReplace CollectionDocument::replaceFile(const QString &path, const QByteArray &bytes)
 {
-    const FileReplace replace = replaceUnlessChanged(path, fileRecord(path), bytes);
+    const std::optional<FileRecord> record = fileRecord(path);
+    FileReplace replace;
+    const QFileInfo info(path);
+    if (record && record->heldBy(path)) {
+        replace.fileError = writeFileWhole(path, bytes);
+    } else if (record && record->describes(bytes) && (info.isSymLink() || (info.isFile() && info.size() > 0))) {
+        // What was read, written again, adds nothing: what someone else put there since stays,
+        // with no copy of the old bytes beside it. Only here are the bytes hashed, so that the
+        // usual save pays no more than a look at the file.
+        return replace;
+    } else {
+        replace = replaceUnlessChanged(path, record, bytes);
+    }
     if (replace.replaced())
         recordFile(path, bytes);
     return replace;

@@ -115,7 +115,8 @@ public:
     std::optional<FileRecord> fileRecord(const QString &path) const;
     // Replaces a file of the collection whole with bytes, unless someone else changed it since the
     // program read or wrote it (replaceUnlessChanged): then it stays and the bytes go beside it.
-    // What the file holds after a replace is recorded.
+    // Bytes that are what the record holds are not written over a file someone else changed, nor
+    // copied beside it. What the file holds after a replace is recorded.
     FileReplace replaceFile(const QString &path, const QByteArray &bytes);
 
     // The collection's name for the window title: the one the collection list gave it, or its

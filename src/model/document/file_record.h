@@ -21,6 +21,8 @@ struct FileRecord {
     // read; a file rewritten with the same size is read and its bytes compared, so that a copy
     // a sync tool or a second instance put back unchanged is no change.
     bool heldBy(const QString &path) const;
+    // Whether bytes are the ones recorded.
+    bool describes(QByteArrayView bytes) const { return bytes.size() == size && hashOf(bytes) == hash; }
 
     friend bool operator==(const FileRecord &, const FileRecord &) = default;
 };
