@@ -189,6 +189,9 @@ private slots:
         f.open(f.makeCollection(QStringLiteral("Сборник"), kinds::kTree));
         kinds::setKind(f, kinds::kPictures, DataKind::Images);
         ImagePane *pane = workspace().imagePane();
+        // The pane's key works in the active window, as the user presses it.
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
         pane->setFocus();
         QClipboard *clipboard = QGuiApplication::clipboard();
 
