@@ -86,7 +86,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // A node is dragged to another place of the same tree (NodeDragData), never copied; the drop
-    // goes through the move editor, so that it can be undone, and obeys mayMoveTo.
+    // goes through the move editor, so that it can be undone, and obeys mayMoveTo. removeRows
+    // stays refused: the view's drag asks it to take the rows away once the drop has moved them.
     Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     QStringList mimeTypes() const override;

@@ -220,12 +220,18 @@ private slots:
         QCOMPARE(clipboard->image(), pane->displayedImage(0));
         QVERIFY(clipboard->image() != filled(16, 9, Qt::green));
 
-        // And back in as a second picture, written to the file with the first.
+        // And back in as a second picture; picture files copied in a file manager come in as if
+        // dropped. All are written to the file.
+        QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+        auto *copied = new QMimeData;
+        copied->setUrls({QUrl::fromLocalFile(writeFile(f, QStringLiteral("c.png"), pictureBytes(filled(3, 2, Qt::red), "PNG")))});
+        clipboard->setMimeData(copied);
         QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
         const QList<PictureRecord> saved = savedPictures(f);
-        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.size(), 3);
         QCOMPARE(saved[1].picture.size(), QSize(16, 9));
         QCOMPARE(saved[1].picture, pane->displayedImage(0).convertToFormat(saved[1].picture.format()));
+        QCOMPARE(saved[2].picture.size(), QSize(3, 2));
     }
 
     // A browser's or an office program's formatted text keeps what RTF holds of the characters
