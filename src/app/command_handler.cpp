@@ -25,20 +25,21 @@
 #include <QTextEdit>
 
 CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, MainWindowActions &actions,
-                               Workspace &workspace, CollectionCommands &collections, NodeDataCommands &dataCommands,
-                               QObject *parent)
-    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_collections(collections),
-      m_textSearch(std::make_unique<TextSearch>(workspace)), m_printers(std::make_unique<LazyPrinterService>())
+                               Workspace &workspace, const SettingsFile &settings, Dialogs &dialogs,
+                               const DocumentReports &reports, NodeDataStore &nodeData, TreeEditor &treeEditor,
+                               CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent)
+    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_settings(settings), m_dialogs(dialogs),
+      m_collections(collections), m_textSearch(std::make_unique<TextSearch>(workspace, dialogs, reports)),
+      m_printers(std::make_unique<LazyPrinterService>())
 {
-    Workspace *w = &workspace;
     const std::pair<Command, std::function<void()>> commands[] = {
         {Command::Search, [this] { openSearchWindow(); }},
         {Command::FindInText, [this] { m_textSearch->findFromTop(); }},
         {Command::FindUp, [this] { m_textSearch->findUp(); }},
         {Command::FindDown, [this] { m_textSearch->findDown(); }},
         {Command::CollectionList, [&collections] { collections.returnToCollectionList(); }},
-        {Command::SetData, [w, box = bars.dataKindBox] { w->treeEditor().setNodeData(DataKind(box->currentIndex())); }},
-        {Command::SaveData, [w] { w->nodeData().saveSelectedNodeData(); }},
+        {Command::SetData, [&treeEditor, box = bars.dataKindBox] { treeEditor.setNodeData(DataKind(box->currentIndex())); }},
+        {Command::SaveData, [&nodeData] { nodeData.saveSelectedNodeData(); }},
         {Command::ExportData, [&dataCommands] { dataCommands.exportNodeData(); }},
         {Command::Font, [this] { fontCommand(); }},
         {Command::CopyText, [this] { textCommand(Command::CopyText); }},
@@ -76,7 +77,7 @@ void CommandHandler::openPrintWindow()
         m_printWindow->activateWindow();
         return;
     }
-    m_printWindow = new PrintWindow(m_workspace, *m_printers, m_window);
+    m_printWindow = new PrintWindow(m_workspace, m_dialogs, *m_printers, m_window);
 }
 
 PrintWindow *CommandHandler::printWindow() const { return m_printWindow; }
@@ -85,7 +86,8 @@ void CommandHandler::openSearchWindow()
 {
     // One window for the run: closing it only hides it, with its rows.
     if (!m_searchWindow) {
-        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_collections, *m_bars.listPanel, m_window);
+        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_settings, m_dialogs, m_collections,
+                                                        *m_bars.listPanel, m_window);
         // One choice of case for both searches.
         connect(m_searchWindow.get(), &SearchWindow::caseMatchChanged, m_textSearch.get(), &TextSearch::setCaseMatch);
     }
@@ -99,7 +101,7 @@ void CommandHandler::fontCommand()
     if (!shown)
         return;
     m_fontDialogUsed = true;
-    const auto chosen = m_workspace.dialogs().font(fontDialogStart());
+    const auto chosen = m_dialogs.font(fontDialogStart());
     if (!chosen)
         return;
     m_confirmedFont = *chosen;

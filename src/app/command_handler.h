@@ -9,13 +9,18 @@
 #include <optional>
 
 class CollectionCommands;
+class Dialogs;
+class DocumentReports;
 class NodeDataCommands;
+class NodeDataStore;
 class PrinterService;
 class PrintWindow;
 class SearchWindow;
 class TextSearch;
+class TreeEditor;
 class QWidget;
 class Workspace;
+struct SettingsFile;
 struct MainWindowBars;
 
 // Carries out the commands of the main window's bar, whichever way they are given: each runs when
@@ -24,7 +29,9 @@ class CommandHandler : public QObject {
     Q_OBJECT
 public:
     CommandHandler(QWidget *window, const MainWindowBars &bars, MainWindowActions &actions, Workspace &workspace,
-                   CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent = nullptr);
+                   const SettingsFile &settings, Dialogs &dialogs, const DocumentReports &reports, NodeDataStore &nodeData,
+                   TreeEditor &treeEditor, CollectionCommands &collections, NodeDataCommands &dataCommands,
+                   QObject *parent = nullptr);
     ~CommandHandler() override;
 
     // The commands that belong to the main window itself.
@@ -52,6 +59,8 @@ private:
     QWidget *m_window;
     const MainWindowBars &m_bars;
     Workspace &m_workspace;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
     CollectionCommands &m_collections;
     std::unique_ptr<TextSearch> m_textSearch;
     std::unique_ptr<SearchWindow> m_searchWindow;

@@ -16,13 +16,20 @@
 #include "model/collection_list_model.h"
 #include "model/document/collection_document.h"
 #include "model/settings_store.h"
+#include "model/spelling.h"
 #include "model/start_geometry.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "platform/qt/screen_metrics.h"
+#include "platform/spell_dictionaries.h"
 #include "settings_window/settings_window.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_data_commands.h"
+#include "store/node_data_store.h"
+#include "store/outside_changes.h"
+#include "store/tree_editor.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
@@ -105,11 +112,22 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     connect(m_bars.dataKindBox, &QComboBox::currentIndexChanged, this, &MainWindow::onDataKindChanged);
 
     m_document = std::make_unique<CollectionDocument>();
-    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_notice);
+    m_reports = std::make_unique<DocumentReports>(*m_document, m_dialogs, *m_notice);
+    m_spelling = std::make_unique<Spelling>(spellDictionaryFolders(), programFilePath(QStringLiteral("Slovar.txt")));
+    m_spelling->setEnabled(m_settings.yes_spell);
+    connect(m_spelling.get(), &Spelling::wordListNotWritten, this,
+            [this](int code, const QString &path) { m_reports->showFileError(code, path); });
+    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_spelling);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
-    m_collections = std::make_unique<CollectionCommands>(*m_workspace);
-    m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace);
-    m_conflicts = std::make_unique<ConflictTracker>(*m_workspace);
+    m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);
+    m_treeUndo = std::make_unique<TreeUndo>(*m_workspace, *m_reports);
+    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo, m_dialogs, *m_notice);
+    m_outsideChanges = std::make_unique<OutsideChanges>(*m_workspace, *m_nodeData, *m_reports, m_dialogs);
+    connectTree();
+    m_collections =
+        std::make_unique<CollectionCommands>(*m_workspace, *m_nodeData, *m_reports, m_settings, m_dialogs, *m_notice);
+    m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace, *m_reports, m_settings, m_dialogs);
+    m_conflicts = std::make_unique<ConflictTracker>(*m_workspace, *m_outsideChanges);
     // Said without taking the focus; its button opens the list.
     connect(m_conflicts.get(), &ConflictTracker::copiesFound, this, [this](int count) {
         m_notice->showNotice(tx(Txt::conflicts_found).arg(count), tx(Txt::warning_title), true, QString(), false);
@@ -137,28 +155,29 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
         connect(leave, &QAction::triggered, this, [this, forward] { focusNextPrevChild(forward); });
     }
     // The tree's own keys: the menu shows them and offers the steps while there is one to take.
-    m_editMenu->insertActions(m_editMenu->actions().value(0),
-                              {m_workspace->treeUndo().undoAction(), m_workspace->treeUndo().redoAction()});
+    m_editMenu->insertActions(m_editMenu->actions().value(0), {m_treeUndo->undoAction(), m_treeUndo->redoAction()});
     showDataKind(DataKind::None); // no data is shown before a collection is opened
-    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_actions, *m_workspace, *m_collections,
+    m_commands = std::make_unique<CommandHandler>(this, m_bars, *m_actions, *m_workspace, m_settings, m_dialogs,
+                                                  *m_reports, *m_nodeData, *m_treeEditor, *m_collections,
                                                   *m_dataCommands);
     m_zoom = std::make_unique<ZoomWindowHost>(*this, *m_workspace);
     connect(m_commands.get(), &CommandHandler::fontConfirmed, m_zoom.get(), &ZoomWindowHost::takeConfirmedFont);
 
     m_collectionList = std::make_unique<CollectionListModel>(CollectionListStore::defaultPath());
     m_collections->setCollectionList(m_collectionList.get());
-    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections);
+    m_example = std::make_unique<ExampleNotebook>(*m_workspace, *m_collections, *m_reports, m_settings, m_dialogs);
     m_help = std::make_unique<HelpDocuments>(*this, m_settings, m_dialogs);
-    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, this);
+    m_exchange = std::make_unique<ExchangeCommands>(*m_workspace, *m_collections, *m_collectionList, *m_reports,
+                                                    m_settings, m_dialogs, this);
     // Without the list there is no list to go back to.
     m_actions->action(Command::CollectionList)->setVisible(s.yes_spis);
     m_actions->offer(Command::CollectionList, s.yes_spis);
     if (s.yes_spis)
-        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList);
+        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
     orderTabChain();
 
     if (settingsError)
-        m_workspace->showFileError(settingsError, settingsFilePath());
+        m_reports->showFileError(settingsError, settingsFilePath());
 
     resize(g.width, g.height);
     move(g.left, g.top);
@@ -166,10 +185,28 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::connectTree()
+{
+    Workspace *w = m_workspace.get();
+    connect(w, &Workspace::currentNodeChanged, this,
+            [this](TreeNode *from, TreeNode *to) { m_nodeData->showNodeData(from, to); });
+    connect(w, &Workspace::treeCommandRequested, this, [this](TreeCommand command) { m_treeEditor->run(command); });
+    connect(w, &Workspace::treeMade, this, [this](CollectionTree *tree) {
+        tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
+        m_outsideChanges->watchCollection();
+    });
+    connect(w, &Workspace::treeDropped, m_outsideChanges.get(), &OutsideChanges::stopWatching);
+    connect(m_document.get(), &CollectionDocument::folderChanged, m_outsideChanges.get(), [this] {
+        if (m_workspace->tree())
+            m_outsideChanges->watchCollection();
+    });
+}
+
 void MainWindow::connectWorkspace()
 {
     Workspace *w = m_workspace.get();
     connect(w, &Workspace::dataKindShown, this, &MainWindow::showDataKind);
+    connect(w, &Workspace::viewerNote, this, [this](const QString &text) { m_reports->showQuietNote(text); });
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, this,
             [this](bool available) { m_actions->offer(Command::FindInText, available); });
@@ -310,7 +347,8 @@ SettingsWindow *MainWindow::settingsWindow() const { return m_settingsWindow; }
 void MainWindow::openConflictsWindow()
 {
     if (!m_conflictsWindow)
-        m_conflictsWindow = new ConflictsWindow(*m_workspace, *m_collections, *m_conflicts, this);
+        m_conflictsWindow = new ConflictsWindow(*m_workspace, *m_nodeData, *m_treeUndo, *m_reports, m_dialogs,
+                                                *m_collections, *m_conflicts, this);
     m_conflictsWindow->show();
     m_conflictsWindow->raise();
 }
@@ -329,7 +367,7 @@ void MainWindow::openSettingsWindow()
 {
     if (m_settingsWindow)
         return;
-    m_settingsWindow = new SettingsWindow(*m_workspace, this);
+    m_settingsWindow = new SettingsWindow(*m_workspace, m_settings, m_dialogs, *m_reports, *m_spelling, this);
     // Emptied on closing, so that the next command builds the window from the settings anew.
     connect(m_settingsWindow, &SettingsWindow::closed, this, [this] { m_settingsWindow = nullptr; });
     m_settingsWindow->show();
@@ -403,7 +441,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A close event comes accepted: a step that throws must leave the window, and what it could
     // not save, on screen.
     event->ignore();
-    ClosingSteps steps{*m_workspace, *m_collections, typed ? &*typed : nullptr};
+    ClosingSteps steps{*m_collections, *m_nodeData, *m_reports, m_settings, typed ? &*typed : nullptr};
     if (steps.run(m_layoutChanged, size(), m_bars.leftPane->width())) {
         event->accept();
         emit closed();

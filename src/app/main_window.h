@@ -15,13 +15,19 @@ class CollectionListModel;
 class CommandHandler;
 class HelpDocuments;
 class Dialogs;
+class DocumentReports;
 class ExampleNotebook;
 class ExchangeCommands;
 class NodeDataCommands;
+class NodeDataStore;
+class OutsideChanges;
 class PaneSplitter;
 class SettingsWindow;
+class Spelling;
 class QMenu;
 class NoticeWindow;
+class TreeEditor;
+class TreeUndo;
 class Workspace;
 class ZoomWindowHost;
 enum class DataKind;
@@ -29,8 +35,8 @@ struct SettingsFile;
 
 // The main window: menu, the bar of image buttons across the top, the left pane (collection list
 // or tree), the right pane (the data of the selected node) and the drag bar between the panes.
-// It owns the open collection's document and the workspace that shows it, and follows what they
-// say by their signals.
+// It owns the open collection's document, the workspace that shows it and the objects that act on
+// it, hands each what it needs, and follows what they say by their signals.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,7 +53,14 @@ public:
     // Every command of the window, as the bar, the menus and the keys give it.
     MainWindowActions &actions() const { return *m_actions; }
     CollectionDocument &document() const { return *m_document; }
+    DocumentReports &reports() const { return *m_reports; }
+    // Spelling in the text viewers, on while the settings say so.
+    Spelling &spelling() const { return *m_spelling; }
     Workspace &workspace() const { return *m_workspace; }
+    NodeDataStore &nodeData() const { return *m_nodeData; }
+    TreeUndo &treeUndo() const { return *m_treeUndo; }
+    TreeEditor &treeEditor() const { return *m_treeEditor; }
+    OutsideChanges &outsideChanges() const { return *m_outsideChanges; }
     CollectionCommands &collectionCommands() const { return *m_collections; }
     CollectionListModel &collectionList() const { return *m_collectionList; }
     NodeDataCommands &dataCommands() const { return *m_dataCommands; }
@@ -95,6 +108,7 @@ private:
     void buildMenu();
     void bindButtons();
     void connectWorkspace();
+    void connectTree();
     // Tab goes through the left pane (the collection list or the tree), the data on screen and
     // the bar, in that order.
     void orderTabChain();
@@ -114,7 +128,13 @@ private:
     QWidget *m_client = nullptr;
     MainWindowBars m_bars;
     std::unique_ptr<CollectionDocument> m_document;
+    std::unique_ptr<DocumentReports> m_reports;
+    std::unique_ptr<Spelling> m_spelling;
     std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<NodeDataStore> m_nodeData;
+    std::unique_ptr<TreeUndo> m_treeUndo;
+    std::unique_ptr<TreeEditor> m_treeEditor;
+    std::unique_ptr<OutsideChanges> m_outsideChanges;
     std::unique_ptr<CollectionCommands> m_collections;
     std::unique_ptr<CollectionListModel> m_collectionList;
     std::unique_ptr<NodeDataCommands> m_dataCommands;

@@ -155,7 +155,7 @@ bool CollectionModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole)
         return false;
     TreeNode *node = nodeFromIndex(index);
-    return m_captionEditor ? m_captionEditor(node, value.toString()) : rename(node, value.toString());
+    return m_captionEditor && m_captionEditor(node, value.toString());
 }
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
@@ -196,12 +196,7 @@ bool CollectionModel::dropMimeData(const QMimeData *data, Qt::DropAction action,
         return false;
     TreeNode *node = nodeFromIndex(NodeDragData::nodeIndex(data, *this));
     TreeNode *newParent = nodeFromIndex(parent);
-    if (m_moveEditor)
-        return m_moveEditor(node, newParent, row);
-    TreeNode *into = newParent ? newParent : m_root.get();
-    moveNode(node, into, row < 0 ? into->childCount() : row);
-    markTreeChanged();
-    return true;
+    return m_moveEditor && m_moveEditor(node, newParent, row);
 }
 
 void CollectionModel::setNodeIcons(const QList<QIcon> &icons)
@@ -461,6 +456,13 @@ bool CollectionModel::mayMoveTo(const TreeNode *node, const TreeNode *newParent,
         return true;
     const int last = into->childCount() - 1;
     return row < 0 ? node->row() != last : row != node->row() && row != node->row() + 1;
+}
+
+int CollectionModel::rowAfterMove(const TreeNode *node, const TreeNode *newParent, int row) const
+{
+    const TreeNode *into = newParent ? newParent : m_root.get();
+    const int at = row < 0 ? into->childCount() : row;
+    return node->m_parent == into && at > node->row() ? at - 1 : at;
 }
 
 bool CollectionModel::mayRename(const TreeNode *node, const QString &caption) const

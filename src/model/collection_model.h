@@ -19,6 +19,9 @@ class TreeFileScanner;
 // when nothing is selected); a refused precondition changes nothing and is reported by the
 // return value only. Every edit is refused while the tree is read-only, which only the
 // collection's document decides.
+//
+// The edits are the document's and its commands' (TreeEdits); a model of one's own, outside a
+// document, is an EditableCollectionModel.
 class CollectionModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -109,14 +112,6 @@ public:
     bool isEmpty() const { return m_root->childCount() == 0; }
     qsizetype nodeCount() const { return m_nodeCount; }
 
-    // Replaces every node with those of the tree file (a reset); a pending cut ends and the
-    // change flags are not touched. A malformed line keeps the nodes before it.
-    LoadResult load(const QByteArray &treeFile);
-    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
-    // read when given.
-    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
-    // Removes every node (a reset); a pending cut ends.
-    void clear();
     // The tree file of the tree; the cut node is written without its marker.
     QByteArray treeFileBytes() const;
     // Replaces the file whole (writeFileWhole); an empty tree writes nothing. The bytes written
@@ -133,18 +128,33 @@ public:
     // subtree, below a node with data or deeper than kDepthLimit, and a move that leaves it
     // where it is is none. A pending cut stays pending.
     bool mayMoveTo(const TreeNode *node, const TreeNode *newParent, int row) const;
+    // Such a row as the node's row once it has left its old place, as moveTo() takes it.
+    int rowAfterMove(const TreeNode *node, const TreeNode *newParent, int row) const;
     bool mayRename(const TreeNode *node, const QString &caption) const;
     bool maySetNodeData(const TreeNode *node, DataKind kind) const;
     // What paste(target) would do, changing nothing.
     PasteResult pasteOutcome(const TreeNode *target) const;
 
     // Renames typed in a view go through the caption editor, so that they can be undone; without
-    // one they rename the node directly.
+    // one they are refused.
     using CaptionEditor = std::function<bool(TreeNode *node, const QString &caption)>;
     void setCaptionEditor(CaptionEditor editor) { m_captionEditor = std::move(editor); }
-    // Drops in a view go through the move editor in the same way (row as for mayMoveTo).
+    // Drops in a view go through the move editor in the same way (row as for mayMoveTo);
+    // without one they are refused.
     using MoveEditor = std::function<bool(TreeNode *node, TreeNode *newParent, int row)>;
     void setMoveEditor(MoveEditor editor) { m_moveEditor = std::move(editor); }
+
+    TreeNode *cutNode() const { return m_cutNode; }
+
+protected:
+    // Replaces every node with those of the tree file (a reset); a pending cut ends and the
+    // change flags are not touched. A malformed line keeps the nodes before it.
+    LoadResult load(const QByteArray &treeFile);
+    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
+    // read when given.
+    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
+    // Removes every node (a reset); a pending cut ends.
+    void clear();
 
     // Tree edits. New nodes come last among their siblings and are returned.
     TreeNode *addSection();
@@ -175,8 +185,6 @@ public:
     // Records the data file name drawn at the first save; the kind stays.
     bool setDataFileName(TreeNode *node, const QString &fileName);
 
-    TreeNode *cutNode() const { return m_cutNode; }
-
 signals:
     void treeChanged();
     // The paste item is enabled exactly while a cut is pending.
@@ -187,6 +195,7 @@ signals:
 private:
     bool hasConflict(const TreeNode *node) const;
     friend class CollectionDocument;
+    friend class TreeEdits;
     void setReadOnly(bool readOnly);
     // read hands the scanner the file and returns 0, or a file error code, which keeps the tree.
     LoadResult loadFrom(const std::function<int(TreeFileScanner &)> &read);

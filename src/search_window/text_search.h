@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class Dialogs;
+class DocumentReports;
 class QTextDocument;
 class QWidget;
 class Workspace;
@@ -16,7 +18,7 @@ class Workspace;
 class TextSearch : public QObject {
     Q_OBJECT
 public:
-    explicit TextSearch(Workspace &workspace, QObject *parent = nullptr);
+    TextSearch(Workspace &workspace, Dialogs &dialogs, const DocumentReports &reports, QObject *parent = nullptr);
 
     void findFromTop();
     void findUp();
@@ -39,6 +41,8 @@ private:
     void sayNothingFound();
 
     Workspace &m_workspace;
+    Dialogs &m_dialogs;
+    const DocumentReports &m_reports;
     QString m_text;
     int m_matchLine = -1;
     CaseMatch m_match = CaseMatch::Folded;

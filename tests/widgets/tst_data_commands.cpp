@@ -258,7 +258,7 @@ private slots:
         QVERIFY(f.window->bars().loadPictureButton->isVisible());
 
         // Added by an edit that leaves the column on screen (a new section by the menu is shown).
-        QVERIFY(workspace().treeUndo().addSection());
+        QVERIFY(mainWindow()->treeUndo().addSection());
         QVERIFY(f.window->bars().loadPictureButton->isVisible());
         f.dialogs.answer(png);
         QTest::mouseClick(f.window->bars().loadPictureButton->visiblePicture(), Qt::LeftButton);

@@ -6,7 +6,7 @@
 
 #include "controls/image_button.h"
 #include "controls/readable_color.h"
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 #include "views/info_window.h"
 
 #include <QComboBox>
@@ -66,7 +66,7 @@ const Line kNoFont{QStringLiteral("Шрифт не установлен"), kRed}
 
 // The window over a model built straight from a tree file, with no collection on disk.
 struct ModelFixture {
-    CollectionModel model;
+    EditableCollectionModel model;
     QWidget owner;
 };
 

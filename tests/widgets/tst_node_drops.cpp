@@ -92,7 +92,7 @@ QString dataFile(const StoreFixture &f, const QString &rows)
 
 QList<PictureRecord> savedPictures(StoreFixture &f)
 {
-    if (!workspace().nodeData().saveSelectedNodeData())
+    if (!mainWindow()->nodeData().saveSelectedNodeData())
         return {};
     return readPictureRecords(f.read(dataFile(f, kinds::kPictures))).records;
 }
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(dropUrls(plain->viewport(), files({utf8, png, cp1251}), plain->cursorRect(at).center()));
         QCOMPARE(plain->toPlainText(), QStringLiteral("начало первый\nфайл\nвторойконец"));
         QVERIFY(noticeText().contains(tx(Txt::drop_not_text) + "-" + QDir::toNativeSeparators(png)));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(f.read(dataFile(f, kinds::kPlain)).endsWith("\r\nначало первый\r\nфайл\r\nвторойконец\r\n"));
 
         kinds::setKind(f, kinds::kRich, DataKind::FormattedText);
@@ -175,7 +175,7 @@ private slots:
         between.setPosition(1);
         QVERIFY(dropUrls(rich->viewport(), files({cp1251}), rich->cursorRect(between).center()));
         QCOMPARE(rich->toPlainText(), QStringLiteral("aвторойb"));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         f.reopen(collectionDocument().folder());
         f.select(kinds::kRich);
         QCOMPARE(workspace().richViewer()->toPlainText(), QStringLiteral("aвторойb"));
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("Жирный курсив черта красный мелкий ссылка"));
         QVERIFY(lines.contains(QStringLiteral("ячейка")));
         QVERIFY(lines.contains(QStringLiteral("Заголовок")));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         const QByteArray rtf = f.read(dataFile(f, kinds::kRich));
         QVERIFY(!rtf.contains("Georgia"));
         QVERIFY(!rtf.contains("HYPERLINK"));

@@ -165,7 +165,7 @@ private slots:
         textSearch().findDown();
         textSearch().findUp();
         QCOMPARE(textSearch().matchLine(), -1);
-        QVERIFY(!workspace().notice().isVisible());
+        QVERIFY(!mainWindow()->notice().isVisible());
         f.select(QStringLiteral("0/0"));
         QVERIFY(bars().findDownButton->isVisible());
     }
@@ -183,7 +183,7 @@ private slots:
         f.open(folder);
         f.select(QStringLiteral("0/0"));
         QWidget *viewer = workspace().shownViewer();
-        NoticeWindow &notice = workspace().notice();
+        NoticeWindow &notice = mainWindow()->notice();
         auto said = [&] {
             const bool shown = notice.isVisible() && notice.noticeLines().size() == 1
                 && notice.noticeLines().front()->text() == QStringLiteral("Ничего не найдено");

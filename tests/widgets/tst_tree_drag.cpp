@@ -111,7 +111,7 @@ private slots:
         f.open(folder);
         f.select(dragged);
         TreeNode *node = f.node(dragged);
-        const int steps = workspace().treeUndo().stack().count();
+        const int steps = mainWindow()->treeUndo().stack().count();
 
         // The drop place is offered exactly where the drop is taken.
         const bool offered = drag(node, f.node(target), Where(where), false);
@@ -123,12 +123,12 @@ private slots:
             return;
 
         // One step back puts the whole subtree where it was, and the moved node stays highlighted.
-        QCOMPARE(workspace().treeUndo().stack().count(), steps + 1);
+        QCOMPARE(mainWindow()->treeUndo().stack().count(), steps + 1);
         QCOMPARE(workspace().selectedNode(), node);
-        workspace().treeUndo().undo();
+        mainWindow()->treeUndo().undo();
         mainWindow()->collectionCommands().saveCollectionCommand(false);
         QCOMPARE(f.treeFile(folder), kTree);
-        workspace().treeUndo().redo();
+        mainWindow()->treeUndo().redo();
         mainWindow()->collectionCommands().saveCollectionCommand(false);
         QCOMPARE(f.treeFile(folder), tree);
     }

@@ -106,7 +106,7 @@ private slots:
             setNodeData();
             workspace().plainViewer()->setPlainText(QStringLiteral("новые данные"));
             workspace().markDataChanged(workspace().plainViewer());
-            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+            QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         }) << false;
     }
 
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(after != before);
         QCOMPARE(!QFileInfo::exists(dataFile), dataFileGoes);
 
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
         for (int round = 0; round < 2; ++round) {
             undo.undo();
             QCOMPARE(collectionModel().treeFileBytes(), before);
@@ -141,7 +141,7 @@ private slots:
         }
         // What is undone reaches the file at the next save, like any edit.
         undo.undo();
-        QVERIFY(workspace().writeTreeFileIfChanged());
+        QVERIFY(mainWindow()->reports().writeTreeFileIfChanged());
         QCOMPARE(f.treeFile(folder), before);
     }
 
@@ -235,7 +235,7 @@ private slots:
         StoreFixture f;
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
         f.open(folder);
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
         QVERIFY(undo.addSection());
         QVERIFY(collectionDocument().isTreeModified());
         undo.undo();
@@ -264,7 +264,7 @@ private slots:
         f.dialogs.answer(true);
         editTree(TreeCommand::Delete);
         QVERIFY(!QFileInfo::exists(dataFile));
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
 
         StoreFixture::blockWrites(dataFile);
         const QStringList before = f.dialogs.messages();
@@ -291,8 +291,8 @@ private slots:
         QVERIFY(items.size() > 2);
         QAction *undoItem = items.at(0);
         QAction *redoItem = items.at(1);
-        QCOMPARE(undoItem, workspace().treeUndo().undoAction());
-        QCOMPARE(redoItem, workspace().treeUndo().redoAction());
+        QCOMPARE(undoItem, mainWindow()->treeUndo().undoAction());
+        QCOMPARE(redoItem, mainWindow()->treeUndo().redoAction());
         QVERIFY(undoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
         QVERIFY(redoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
         QVERIFY(!undoItem->isEnabled());
@@ -317,10 +317,10 @@ private slots:
         const QString other = f.makeCollection(QStringLiteral("Другой"), kTree);
         f.open(folder);
         editTree(TreeCommand::NewSection);
-        QVERIFY(workspace().treeUndo().stack().canUndo());
+        QVERIFY(mainWindow()->treeUndo().stack().canUndo());
         f.open(other);
-        QVERIFY(!workspace().treeUndo().stack().canUndo());
-        workspace().treeUndo().undo();
+        QVERIFY(!mainWindow()->treeUndo().stack().canUndo());
+        mainWindow()->treeUndo().undo();
         QCOMPARE(collectionModel().treeFileBytes(), kTree);
     }
 
@@ -433,16 +433,16 @@ private slots:
         write(folder + QStringLiteral("/Res/MSab12"), kData);
         f.open(folder);
         QVERIFY(!mainWindow()->isWindowModified());
-        QVERIFY(workspace().treeUndo().addSection());
+        QVERIFY(mainWindow()->treeUndo().addSection());
         QVERIFY(mainWindow()->isWindowModified());
         QVERIFY(mainWindow()->windowTitle().contains(QStringLiteral("[*]")));
-        QVERIFY(workspace().writeTreeFile());
+        QVERIFY(mainWindow()->reports().writeTreeFile());
         QVERIFY(!mainWindow()->isWindowModified());
 
         f.select(QStringLiteral("0/0"));
         typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
         QVERIFY(mainWindow()->isWindowModified());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(!mainWindow()->isWindowModified());
     }
 };

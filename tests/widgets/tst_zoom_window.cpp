@@ -396,7 +396,7 @@ private slots:
     {
         StoreFixture f;
         showPictures(f);
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         openOn(0);
         QVERIFY(!collectionDocument().hasPendingData());
         dragTo(picture(0), QPoint(200, 0));
