@@ -23,8 +23,7 @@ std::optional<QString> readOutsideText(QByteArrayView bytes)
 {
     if (!isText(bytes))
         return std::nullopt;
-    const QByteArray whole = bytes.toByteArray();
-    if (firstLineNotUtf8(whole) == 0)
+    if (firstLineNotUtf8(QByteArray::fromRawData(bytes.data(), bytes.size())) == 0)
         return textFileText(bytes);
     const RtfCodePage page(1251);
     QString text;
