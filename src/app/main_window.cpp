@@ -207,6 +207,7 @@ void MainWindow::connectWorkspace()
 {
     Workspace *w = m_workspace.get();
     connect(w, &Workspace::dataKindShown, this, &MainWindow::showDataKind);
+    connect(w, &Workspace::viewerNote, this, [this](const QString &text) { m_reports->showQuietNote(text); });
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, this,
             [this](bool available) { m_actions->offer(Command::FindInText, available); });
