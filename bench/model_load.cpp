@@ -3,8 +3,8 @@
 // Usage: model_load FOLDER RUNS
 // Prints one line a turn, "split_us load_us", then "resident_bytes_per_node R heap_bytes_per_node H"
 // for one model kept after the turns (the file's bytes released before measuring).
-#include "model/collection_model.h"
 #include "model/document/file_record.h"
+#include "model/editable_collection_model.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,9 +58,9 @@ int main(int argc, char **argv)
         });
         // Each of the two starts from a heap with nothing of the other's left in it.
         malloc_trim(0);
-        std::unique_ptr<CollectionModel> model;
+        std::unique_ptr<EditableCollectionModel> model;
         const long long load = microsecondsOf([&] {
-            model = std::make_unique<CollectionModel>();
+            model = std::make_unique<EditableCollectionModel>();
             // As the program opens a tree: the bytes hashed for the record of what was read.
             FileRecord::Hasher read;
             if (!model->loadFile(path, [&read](QByteArrayView piece) { read.add(piece); }).ok() || read.size() == 0)
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     malloc_trim(0);
     const long rssBefore = rssKb();
     const size_t heapBefore = mallinfo2().uordblks;
-    auto model = std::make_unique<CollectionModel>();
+    auto model = std::make_unique<EditableCollectionModel>();
     model->loadFile(path);
     malloc_trim(0);
     const double resident = double(rssKb() - rssBefore) * 1024 / double(nodes);

@@ -51,10 +51,10 @@ constexpr std::array kWords{
     W{"cellx", K::RowValue, RF::RowCellEdge},
     W{"cf", K::Color},
     W{"chcbpat", K::Background},
-    W{"clbrdrb", K::RowValue, RF::RowCellBorder},
-    W{"clbrdrl", K::RowValue, RF::RowCellBorder},
-    W{"clbrdrr", K::RowValue, RF::RowCellBorder},
-    W{"clbrdrt", K::RowValue, RF::RowCellBorder},
+    W{"clbrdrb", K::RowValue, RF::RowCellBottom},
+    W{"clbrdrl", K::RowValue, RF::RowCellLeft},
+    W{"clbrdrr", K::RowValue, RF::RowCellRight},
+    W{"clbrdrt", K::RowValue, RF::RowCellTop},
     W{"colorschememapping", K::SkipDestination},
     W{"colortbl", K::ColorTable},
     W{"comment", K::SkipDestination},
@@ -233,8 +233,10 @@ static_assert(std::is_sorted(kWords.begin(), kWords.end(),
                              [](const W &a, const W &b) { return a.name < b.name; }));
 
 // Every control word of a file is looked up; a binary search of strings took a fifteenth of the
-// parse. An open-addressed table, a quarter full, finds most words at the first slot.
-constexpr size_t kSlots = 512;
+// parse. An open-addressed table, a fifth full, finds most words at the first slot, and most
+// words it does not hold at an empty one: at 512 slots a word LibreOffice writes before every
+// run of text met a cluster of seventeen.
+constexpr size_t kSlots = 1024;
 
 constexpr size_t slotOf(std::string_view name)
 {

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Kind = RtfControlWords::Kind;
@@ -27,6 +31,15 @@ constexpr std::array<bool, 256> makeSpecial()
 }
 constexpr std::array<bool, 256> kSpecial = makeSpecial();
 
+// Bytes that a run of text cannot take as a character of the page: the three RTF specials.
+constexpr std::array<bool, 256> makeRunBreak()
+{
+    std::array<bool, 256> t{};
+    t['\\'] = t['{'] = t['}'] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kRunBreak = makeRunBreak();
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,6 +54,34 @@ constexpr std::array<signed char, 256> kHex = makeHex();
 
 int hexValue(char c) { return kHex[static_cast<unsigned char>(c)]; }
 
+#if defined(__SSE2__)
+// Four escapes at p, \'hh\'hh\'hh\'hh, as the four bytes they stand for, first in the lowest
+// place; -1 when the sixteen bytes are anything else. A note written as RichEdit writes it is
+// mostly escapes, a word's letters one after another, and this takes four in the steps of one.
+std::int64_t fourEscapes(const char *p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i marks = _mm_setr_epi8('\\', '\'', 0, 0, '\\', '\'', 0, 0, '\\', '\'', 0, 0, '\\', '\'', 0, 0);
+    const int marked = _mm_movemask_epi8(_mm_cmpeq_epi8(v, marks)) & 0x3333;
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+    const int hex = _mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) & 0xCCCC;
+    if ((marked | hex) != 0xFFFF)
+        return -1;
+    // Each escape's digits as the two high bytes of its 32 bits: the byte is high * 16 + low.
+    const __m128i value = _mm_or_si128(_mm_and_si128(isDigit, digit),
+                                       _mm_andnot_si128(isDigit, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+    const __m128i digits = _mm_srli_epi32(value, 16);
+    const __m128i high = _mm_slli_epi32(_mm_and_si128(digits, _mm_set1_epi32(0xF)), 4);
+    const __m128i low = _mm_and_si128(_mm_srli_epi32(digits, 8), _mm_set1_epi32(0xF));
+    const __m128i bytes = _mm_or_si128(high, low);
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    return std::uint32_t(_mm_cvtsi128_si32(packed));
+}
+#endif
+
 // A \'hh escape at p (which points at its backslash); its byte, or -1.
 int escapedByte(const char *p, const char *end)
 {
@@ -49,6 +90,15 @@ int escapedByte(const char *p, const char *end)
     const int high = hexValue(p[2]);
     const int low = hexValue(p[3]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// What appendUnit leaves out: control codes other than the tab.
+bool isDroppedUnit(char16_t c) { return c < 0x20 && c != u'\t'; }
+
+// A unit that stands for itself in the text: no control code, line separator or surrogate.
+bool isPlainUnit(unsigned u)
+{
+    return (u >= 0x20 && u < 0xD800 && u - 0x2028 > 1) || (u >= 0xE000 && u <= 0xFFFF);
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -74,6 +124,27 @@ void setFlag(std::uint8_t &flags, std::uint8_t flag, bool on)
 
 bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
+// A control word's numeric parameter and the space that may end it; returns what follows.
+[[gnu::always_inline]] inline const char *readParameter(const char *p, const char *end, bool &hasParam, int &param)
+{
+    bool negative = false;
+    long long value = 0;
+    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
+        negative = true;
+        ++p;
+    }
+    while (p < end && isDigit(*p)) {
+        hasParam = true;
+        if (value < 1'000'000'000LL)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p < end && *p == ' ')
+        ++p;
+    param = int(std::clamp(negative ? -value : value, -2'000'000'000LL, 2'000'000'000LL));
+    return p;
+}
+
 } // namespace
 
 RtfParser::RtfParser(RtfSink &sink, Mode mode)
@@ -93,6 +164,8 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     // The editor holds no table in a table: a file with nested ones reads all its rows as lines
     // of text, as the plain path does, so that their text stays in its order.
     m_flatTables = formatted() && (rtf.indexOf(QByteArrayView("\\nestcell")) >= 0 || rtf.indexOf(QByteArrayView("\\nestrow")) >= 0);
+    if (m_flatTables)
+        m_keptTable = KeptTable{};
 
     const qsizetype header = rtf.indexOf(QByteArrayView("{\\rtf"));
     if (header < 0) {
@@ -147,6 +220,17 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     } else if (m_paragraphHasObjects) {
         m_sink.openParagraphEnd(RtfDocument::Alignment(top().layout.alignment));
     }
+    closeKeptTable();
+    // What a damaged file holds could read otherwise where it is written again; and tables are
+    // read as lines of text again only where a nested one is written with them.
+    const auto nested = [](const KeptTable &t) {
+        return t.state.rtf.contains("\\nestcell") || t.state.rtf.contains("\\nestrow");
+    };
+    if (m_keptTablesSpoiled || m_status.damaged || std::none_of(m_keptTables.begin(), m_keptTables.end(), nested))
+        m_tables = m_tables || !m_keptTables.empty();
+    else
+        for (KeptTable &t : m_keptTables)
+            m_sink.keptTable(std::move(t.state), t.first, t.last);
     if (formatted()) {
         RtfDocument::Head head;
         head.codePage = m_ansiCodePage;
@@ -203,6 +287,7 @@ const char *RtfParser::controlSequence(const char *p, const char *end)
         break;
     case '\n':
     case '\r':
+        m_wordEnd = p;
         if (top().destination == Destination::Text)
             endParagraph();
         break;
@@ -224,21 +309,8 @@ const char *RtfParser::controlWord(const char *p, const char *end)
     const std::string_view name(nameStart, std::size_t(p - nameStart));
 
     bool hasParam = false;
-    bool negative = false;
-    long long value = 0;
-    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
-        negative = true;
-        ++p;
-    }
-    while (p < end && isDigit(*p)) {
-        hasParam = true;
-        if (value < 1'000'000'000LL)
-            value = value * 10 + (*p - '0');
-        ++p;
-    }
-    if (p < end && *p == ' ')
-        ++p;
-    const int param = int(std::clamp(negative ? -value : value, -2'000'000'000LL, 2'000'000'000LL));
+    int param = 0;
+    p = readParameter(p, end, hasParam, param);
 
     const RtfControlWords::Word *word =
         name.size() <= kMaxWordLength ? RtfControlWords::find(name) : nullptr;
@@ -266,6 +338,7 @@ const char *RtfParser::controlWord(const char *p, const char *end)
         m_ignorable = false;
         return p;
     }
+    m_wordStart = nameStart - 1;
     m_wordEnd = p;
     if (m_ignorable) {
         m_ignorable = false;
@@ -281,8 +354,13 @@ const char *RtfParser::controlWord(const char *p, const char *end)
             return p;
         }
     }
-    if (word)
-        runWord(*word, hasParam, param);
+    if (!word)
+        return p;
+    runWord(*word, hasParam, param);
+    // The characters that follow, and their fallbacks, are taken in one run.
+    if (word->kind == Kind::Unicode && acceptsText() && !isDroppedUnit(char16_t(param & 0xFFFF))
+        && !currentCodePage()->isMultiByte())
+        return singleByteTextRun(startText(), p, end);
     return p;
 }
 
@@ -415,6 +493,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         }
         break;
     case Kind::ParagraphValue:
+        if (word.arg == RtfControlWords::ParInTable || (word.arg == RtfControlWords::ParDepth && param > 0))
+            startKeptTable();
         layoutWord(g, word.arg, hasParam ? param : 0);
         break;
     case Kind::TabKind:
@@ -442,6 +522,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::FontTable:
         if (!skipping) {
+            spoilKeptTables();
             g.destination = Destination::FontTable;
             readingTable();
             finishFontName();
@@ -450,6 +531,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::ColorTable:
         if (!skipping) {
+            spoilKeptTables();
             g.destination = Destination::ColorTable;
             readingTable();
             m_colors.clear();
@@ -482,14 +564,16 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             endParagraph();
         break;
     case Kind::SoftParagraph:
-        if (g.destination == Destination::Text && (m_paragraphHasText || m_cellPending))
+        // A cell's end waits for what follows it, in the formatted reading as in the plain one.
+        if (g.destination == Destination::Text && (m_paragraphHasText || m_cellPending || m_cellLast))
             endParagraph();
         break;
     case Kind::Row:
         if (g.destination == Destination::Text && formatted() && !m_flatTables) {
             endRow();
         } else if (g.destination == Destination::Text) {
-            m_tables = true;
+            if (m_flatTables)
+                m_rowEnding = word.arg == 0 ? 1 : 2;
             m_cellPending = false;
             endParagraph();
         }
@@ -546,6 +630,10 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         m_formatDirty = true;
         break;
     case Kind::Hidden:
+        // A group of hidden text is kept as the file had it, if nothing of it reaches the text.
+        if (on && !(g.format.flags & Hidden) && !m_hiddenGroup && !m_capture && g.destination == Destination::Text
+            && g.openEnvelope < 0 && g.outputsAtStart == m_outputs && mayStartEnvelope() && m_excessDepth == 0)
+            m_hiddenGroup = m_stack.size() - 1;
         setFlag(g.format.flags, Hidden, on);
         break;
     case Kind::FontSize:
@@ -573,16 +661,19 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         g.layout.alignment = std::uint8_t(word.arg);
         break;
     case Kind::Charset:
+        spoilKeptTables();
         m_ansiCodePage = word.arg;
         ++m_generation;
         break;
     case Kind::AnsiCodePage:
+        spoilKeptTables();
         if (RtfCodePage::isSupported(param)) {
             m_ansiCodePage = param;
             ++m_generation;
         }
         break;
     case Kind::DefaultFont:
+        spoilKeptTables();
         m_defaultFont = param;
         g.format.font = param;
         m_formatDirty = true;
@@ -602,6 +693,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::FontFamily:
         // A font definition in the body: some writers lose track of the font table.
         if (g.destination == Destination::Text && m_stack.size() > 1) {
+            spoilKeptTables();
             damage(ReadReason::RtfFontOutsideTable);
             flushRun();
             g.destination = Destination::FontTable;
@@ -611,15 +703,22 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::BodyStart:
         m_bodyStarted = true;
         break;
+    // A row is defined in the text, not in a group kept or skipped, and no group around its
+    // definition is kept whole: it would define it again where it is written.
     case Kind::RowDefaults:
-        if (formatted() && !m_flatTables) {
+        if (g.destination == Destination::Text)
+            readingTable();
+        startKeptTable();
+        if (formatted() && !m_flatTables && g.destination == Destination::Text) {
             m_row = {};
             m_nextCell = {};
-            m_cellBorder = false;
+            m_cellSide = -1;
         }
         break;
     case Kind::RowValue:
-        if (formatted() && !m_flatTables)
+        if (g.destination == Destination::Text)
+            readingTable();
+        if (formatted() && !m_flatTables && g.destination == Destination::Text)
             rowWord(word.arg, hasParam ? param : 0);
         break;
     case Kind::FontCharset:
@@ -707,39 +806,199 @@ const char *RtfParser::textRun(const char *p, const char *end)
     }
 }
 
-// The same for a single-byte page, where each byte or escape is one table lookup. The characters
-// go to a local buffer first: growing the run's string a character at a time costs more than the
-// lookup itself. A byte that gives no character is written too and taken out afterwards, so that
-// where a character goes never waits for the lookup of the one before.
+// The same for a single-byte page, where each byte or escape is one table lookup, and for the
+// characters written as \uN with their fallbacks, as most writers put everything outside ASCII.
+// The characters go to a local buffer first: growing the run's string a character at a time costs
+// more than the lookup itself. A byte that gives no character is written too and taken out
+// afterwards, so that where a character goes never waits for the lookup of the one before.
+// Control codes are taken too: the page gives them no character, and a tab is a tab.
+// The run may start inside a fallback, after the \uN that ends the control word before it.
 const char *RtfParser::singleByteTextRun(const RtfCodePage *cp, const char *p, const char *end)
 {
     constexpr std::ptrdiff_t kChunk = 1024;
-    char16_t buffer[kChunk];
+    char16_t buffer[kChunk + 4];  // four escapes may start before the chunk's end
+    const int skip = top().unicodeSkip;
+    int fallback = m_fallbackLeft;
+    bool surrogates = false;
     for (;;) {
-        // Every byte or escape begun before stop gives at most one character.
-        const char *stop = p + std::min(kChunk, end - p);
+        if (fallback > 0) {
+            p = skipFallback(p, end, fallback);
+            if (fallback > 0)
+                break;
+        }
+        // Every token begun before stop gives at most one character and takes at least a byte.
+        const char *const stop = p + std::min(kChunk, end - p);
         char16_t *out = buffer;
         bool none = false;
+        // Up to here an escape can be read without a look at the end.
+        const char *const ahead = end - p >= 4 ? std::min(stop, end - 3) : p;
+        const char *const wide = end - p >= 16 ? std::min(stop, end - 15) : p;  // and four
+        // Four escapes are looked for where a word starts, and no more in a word once fewer stand.
+        bool four = true;
         while (p < stop) {
+            if (p < ahead && p[0] == '\\' && p[1] == '\'') {
+#if defined(__SSE2__)
+                if (four && p < wide) {
+                    if (const std::int64_t bytes = fourEscapes(p); bytes >= 0) {
+                        for (int i = 0; i < 4; ++i) {
+                            const char16_t c = cp->character(static_cast<unsigned char>(bytes >> (8 * i)));
+                            none = none || c == 0;
+                            *out++ = c;
+                        }
+                        p += 16;
+                        continue;
+                    }
+                    four = false;
+                }
+#endif
+                const int high = hexValue(p[2]);
+                const int low = hexValue(p[3]);
+                if ((high | low) >= 0) {
+                    const char16_t c = cp->character(static_cast<unsigned char>(high * 16 + low));
+                    none = none || c == 0;
+                    *out++ = c;
+                    p += 4;
+                    continue;
+                }
+            }
             const auto b = static_cast<unsigned char>(*p);
-            int byte = b;
-            if (kSpecial[b]) {
-                byte = b == '\\' ? escapedByte(p, end) : -1;
+            if (!kRunBreak[b]) {
+                const char16_t c = cp->character(b);
+                none = none || c == 0;
+                *out++ = c;
+                ++p;
+                four = true;
+                continue;
+            }
+            // Only an escape near the end, a \uN or an escaped special goes on; most often a
+            // word or a group ends the run.
+            if (b != '\\' || end - p < 2)
+                break;
+            const char symbol = p[1];
+            if (symbol == '\'') {
+                const int byte = escapedByte(p, end);
                 if (byte < 0)
                     break;
-                p += 3;
+                const char16_t c = cp->character(static_cast<unsigned char>(byte));
+                none = none || c == 0;
+                *out++ = c;
+                p += 4;
+                continue;
             }
-            ++p;
-            const char16_t c = cp->character(static_cast<unsigned char>(byte));
-            none = none || c == 0;
-            *out++ = c;
+            if (symbol == 'u') {
+                // The common form, taken here in few steps: a character of up to five digits
+                // that needs no second look, and one escape for it.
+                const char *q = p + 2;
+                unsigned value = 0;
+                const char *const last = q + std::min<std::ptrdiff_t>(5, end - q);
+                for (; q < last && isDigit(*q); ++q)
+                    value = value * 10 + unsigned(*q - '0');
+                if (q > p + 2 && (q == end || !isDigit(*q)) && isPlainUnit(value)) {
+                    q += q < end && *q == ' ';
+                    *out++ = char16_t(value);
+                    if (skip == 1 && escapedByte(q, end) >= 0) {
+                        p = q + 4;
+                        continue;
+                    }
+                    fallback = skip;
+                    p = skipFallback(q, end, fallback);
+                    if (fallback > 0)
+                        break;
+                    continue;
+                }
+            } else if (isLetter(symbol)) {
+                break;
+            }
+            const Token t = otherToken(cp, p, end);
+            if (t.next == p)
+                break;
+            p = t.next;
+            *out++ = t.character;
+            none = none || t.character == 0;
+            surrogates = surrogates || t.surrogate;
+            fallback = t.fallback;
+            if (t.fallback > 0)
+                break;
         }
         if (none)
             out = std::remove(buffer, out, u'\0');
         m_text.append(buffer, std::size_t(out - buffer));
-        if (p < stop || p == end)
-            return p;
+        if (p < stop || p == end || fallback > 0)
+            break;
     }
+    m_fallbackLeft = fallback;
+    m_textHasSurrogates = m_textHasSurrogates || surrogates;
+    return p;
+}
+
+// What else a run takes at a backslash: a \uN and what stands for it after, and the escaped
+// specials: one character (0 for none) and what follows, which is p when it takes nothing. Its
+// fallback is above 0 when the run cannot take the rest of what stands for the character.
+RtfParser::Token RtfParser::otherToken(const RtfCodePage *cp, const char *p, const char *end) const
+{
+    Token t{p};
+    if (end - p < 2)
+        return t;
+    const char symbol = p[1];
+    if (symbol == '\\' || symbol == '{' || symbol == '}') {
+        t.character = cp->character(static_cast<unsigned char>(symbol));
+        t.next = p + 2;
+        return t;
+    }
+    if (symbol != 'u' || end - p < 3 || !(isDigit(p[2]) || (p[2] == '-' && end - p > 3 && isDigit(p[3]))))
+        return t;
+    // Five digits hold every unit: longer numbers go the way of other words, which clamps them.
+    const char *q = p + 2;
+    const bool negative = *q == '-';
+    q += negative;
+    unsigned value = unsigned(*q++ - '0');
+    for (const char *const last = std::min(end, q + 4); q < last && isDigit(*q); ++q)
+        value = value * 10 + unsigned(*q - '0');
+    int param = negative ? -int(value) : int(value);
+    if (q < end && isDigit(*q)) {
+        bool hasParam = false;
+        q = readParameter(p + 2, end, hasParam, param);
+    } else if (q < end && *q == ' ') {
+        ++q;
+    }
+    p = q;
+    char16_t unit = char16_t(param & 0xFFFF);
+    if (unit == u'\u2028' || unit == u'\u2029')
+        unit = m_lineBreak;
+    else if (isDroppedUnit(unit))
+        unit = 0;
+    t.character = unit;
+    t.surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+    int fallback = m_stack.back().unicodeSkip;
+    // Most often one escape stands for it.
+    if (fallback == 1 && escapedByte(p, end) >= 0) {
+        t.next = p + 4;
+        return t;
+    }
+    t.next = skipFallback(p, end, fallback);
+    t.fallback = std::uint8_t(fallback);
+    return t;
+}
+
+// Skips as much as is left of what stands for the character just read: escapes and plain bytes
+// count one each, control codes none. Stops at anything else, to be read the slow way.
+const char *RtfParser::skipFallback(const char *p, const char *end, int &left)
+{
+    while (left > 0 && p < end) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x20) {
+            ++p;
+        } else if (!kRunBreak[b]) {
+            ++p;
+            --left;
+        } else if (escapedByte(p, end) >= 0) {
+            p += 4;
+            --left;
+        } else {
+            break;
+        }
+    }
+    return p;
 }
 
 // Byte text is about to come: the code page it is in.
@@ -914,6 +1173,10 @@ RtfDocument::Alignment RtfParser::closeParagraphText()
 void RtfParser::endParagraph()
 {
     m_sink.paragraphEnd(closeParagraphText());
+    m_cellLast = false;
+    ++m_paragraphsEnded;
+    if (m_flatTables)
+        keptTableAfterParagraph();
 }
 
 void RtfParser::openGroup()
@@ -943,6 +1206,15 @@ void RtfParser::closeGroup()
         const std::size_t index = m_stack.size() - 1;
         if (m_capture && m_capture->root == index)
             finishCapture(m_at + 1, 0);
+        if (m_hiddenGroup == index) {
+            m_hiddenGroup.reset();
+            const Group &g = top();
+            if (g.outputsAtStart == m_outputs && g.openEnvelope < 0) {
+                emitObject(RtfObject{formatted() ? QByteArray(g.start, m_at + 1 - g.start) : QByteArray(), std::nullopt},
+                           m_stack[index - 1].format.envelope);
+                m_lastObjectEnd = m_at + 1;
+            }
+        }
         while (!m_openEnvelopes.empty() && m_envelopes[std::size_t(m_openEnvelopes.back())].root == index) {
             finishEnvelope(m_envelopes[std::size_t(m_openEnvelopes.back())], m_at + 1, 0);
             m_openEnvelopes.pop_back();
@@ -950,6 +1222,19 @@ void RtfParser::closeGroup()
     }
     const Destination leaving = top().destination;
     m_stack.pop_back();
+    if (m_keptTable && m_stack.size() == 2 && m_keptTable->rowOutputs >= 0) {
+        if (m_keptTable->rowOutputs == m_outputs) {
+            m_keptTable->end = m_at + 1;
+            m_keptTable->last = m_paragraphsEnded;
+            m_keptTable->uncovered = false;
+        } else {
+            m_keptTable->open = false;
+            m_tables = true;
+        }
+        m_keptTable->rowOutputs = -1;
+    }
+    if (m_keptTable && m_stack.size() < 2)
+        m_keptTable->open = false;  // what follows is outside the document's group
     // A font entry ends with its group, and with the font table, whatever became of it.
     if (leaving == Destination::FontTable || (m_fontEntry >= 0 && top().destination != Destination::FontTable)) {
         finishFontName();
@@ -1059,6 +1344,13 @@ void RtfParser::handLayout()
     if (!formatted())
         return;
     const Layout &l = top().layout;
+    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
+    m_sink.paragraphLayout(paragraphLayout(), (l.inTable || m_rowHasCells) && !m_flatTables);
+}
+
+RtfParagraphLayout RtfParser::paragraphLayout() const
+{
+    const Layout &l = m_stack.back().layout;
     RtfParagraphLayout layout;
     layout.leftIndent = l.left;
     layout.rightIndent = l.right;
@@ -1070,9 +1362,87 @@ void RtfParser::handLayout()
     for (std::size_t i = 0; i < l.tabCount; ++i)
         layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
     layout.list = l.list;
-    layout.listLevel = l.listLevel;
-    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
-    m_sink.paragraphLayout(layout, (l.inTable || m_rowHasCells) && !m_flatTables);
+    layout.listLevel = l.list ? l.listLevel : 0;  // a level of no list says nothing
+    return layout;
+}
+
+// A table's first word, where a kept table may start: in the document's group, in a paragraph
+// that holds nothing yet, where what is in force can be written again before it.
+void RtfParser::startKeptTable()
+{
+    if (!m_keptTable || m_keptTable->start || m_stack.size() != 2 || m_excessDepth > 0)
+        return;
+    const Group &g = top();
+    const Layout &l = g.layout;
+    if (g.destination != Destination::Text || (g.format.flags & Hidden) || g.format.envelope >= 0 || l.nextTabKind != 0
+        || (l.listLevel != 0 && l.list == 0) || m_paragraphHasText || m_paragraphHasObjects || m_cellPending
+        || !m_text.empty() || !m_bytes.empty() || m_keptTablesSpoiled) {
+        m_keptTable.reset();
+        return;
+    }
+    KeptTable &t = *m_keptTable;
+    t.start = m_wordStart;
+    t.first = m_paragraphsEnded;
+    t.state.alignment = RtfDocument::Alignment(l.alignment);
+    t.state.layout = paragraphLayout();
+    t.state.format = resolve(g.format);
+    t.state.unicodeSkip = g.unicodeSkip;
+}
+
+void RtfParser::keptTableAfterParagraph()
+{
+    const int row = std::exchange(m_rowEnding, 0);
+    if (row == 1) {
+        if (m_keptTable && m_keptTable->start && m_keptTable->open && m_excessDepth == 0) {
+            // A row ended in a group ends where the group does, if nothing comes before that.
+            if (m_stack.size() == 2) {
+                m_keptTable->end = m_wordEnd;
+                m_keptTable->last = m_paragraphsEnded;
+                m_keptTable->uncovered = false;
+            } else {
+                m_keptTable->rowOutputs = m_outputs;
+                m_keptTable->uncovered = true;
+            }
+        } else {
+            m_tables = true;  // a row that cannot be kept whole is written as lines of text
+            if (m_keptTable)
+                m_keptTable->open = false;
+        }
+        return;
+    }
+    if (row == 2) {
+        if (m_keptTable && m_keptTable->start && m_keptTable->open)
+            m_keptTable->uncovered = true;
+        else
+            m_tables = true;
+        return;
+    }
+    if (top().layout.inTable)
+        return;  // a paragraph of a cell
+    closeKeptTable();
+    m_keptTable = KeptTable{};  // the next table may be kept
+}
+
+void RtfParser::closeKeptTable()
+{
+    if (!m_keptTable)
+        return;
+    KeptTable t = std::move(*m_keptTable);
+    m_keptTable.reset();
+    if (t.uncovered)
+        m_tables = true;
+    if (!t.end)
+        return;
+    t.state.rtf = QByteArray(t.start, t.end - t.start);
+    m_keptTables.push_back(std::move(t));
+}
+
+// What kept groups read by changes: they could read otherwise where they are written again.
+void RtfParser::spoilKeptTables()
+{
+    if ((m_keptTable && m_keptTable->start) || !m_keptTables.empty())
+        m_keptTablesSpoiled = true;
+    m_hiddenGroup.reset();
 }
 
 void RtfParser::rowWord(int field, int param)
@@ -1087,39 +1457,52 @@ void RtfParser::rowWord(int field, int param)
             m_row.cells.append(m_nextCell);
         }
         m_nextCell = {};
-        m_cellBorder = false;
+        m_cellSide = -1;
         break;
-    case RtfControlWords::RowCellBorder: m_cellBorder = true; break;
+    case RtfControlWords::RowCellTop:
+    case RtfControlWords::RowCellLeft:
+    case RtfControlWords::RowCellBottom:
+    case RtfControlWords::RowCellRight: m_cellSide = field - RtfControlWords::RowCellTop; break;
     case RtfControlWords::RowBorderStyle:
-        if (m_cellBorder && m_nextCell.border == 0)
-            m_nextCell.border = 10;  // a thin line until \brdrw says otherwise
+        if (m_cellSide >= 0 && m_nextCell.borders[std::size_t(m_cellSide)] == 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = 10;  // a thin line until \brdrw says otherwise
         break;
-    case RtfControlWords::RowBorderNone: m_cellBorder = false; break;
+    case RtfControlWords::RowBorderNone:
+        if (m_cellSide >= 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = 0;
+        m_cellSide = -1;
+        break;
     case RtfControlWords::RowBorderWidth:
-        if (m_cellBorder && param > 0)
-            m_nextCell.border = std::min(param, 255);
+        if (m_cellSide >= 0 && param > 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = std::min(param, 255);
         break;
     }
 }
 
 // The formatted reading ends a cell as a paragraph that the cell's end marks.
-void RtfParser::endCell()
+void RtfParser::endCell(bool byRow)
 {
-    m_sink.cellEnd(closeParagraphText());
+    m_sink.cellEnd(closeParagraphText(), byRow);
     m_rowHasCells = true;
+    m_cellLast = true;
 }
 
 void RtfParser::endRow()
 {
-    // Text after the row's last cell is one more cell, as the plain path reads it.
-    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty())
-        endCell();
+    // Text after the row's last cell is one more cell, as the plain path reads it; so is the row's
+    // end after a paragraph's, which the plain path reads as a line of its own.
+    // Text begun, even bytes that come to none, writes the tab of the cell before, as the plain
+    // path does.
+    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty()
+        || (m_rowHasCells && !m_cellLast))
+        endCell(!m_paragraphHasText);
     // A row of no cells ends a paragraph, as a row does in the plain path.
     if (!m_rowHasCells) {
         endParagraph();
         return;
     }
     m_rowHasCells = false;
+    m_cellLast = false;
     output();
     m_sink.rowEnd(m_row);
 }
@@ -1204,6 +1587,7 @@ void RtfParser::finishCapture(const char *endAt, int missing)
     // The plain path takes the same steps without the bytes.
     QByteArray bytes = formatted() ? groupBytes(c.start, endAt, missing) : QByteArray();
     if (c.header) {
+        spoilKeptTables();
         m_sink.headerGroup(std::move(bytes));
         return;
     }

@@ -2,6 +2,9 @@
 
 #include "formats/rtf_parser.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 class PlainTextSink : public RtfSink {
@@ -20,31 +23,44 @@ private:
 };
 
 // Hands the text on whenever a piece is full. The parser never ends a run inside a surrogate
-// pair (a lone half is read as U+FFFD), so a piece always ends on a whole character.
+// pair (a lone half is read as U+FFFD), so a piece always ends on a whole character. The piece is
+// a plain array: growing a QString by every run of a few words cost more than copying them.
 class PieceSink : public RtfSink {
 public:
-    explicit PieceSink(const std::function<void(QStringView)> &take) : m_take(take) { m_piece.reserve(kPiece + 1024); }
+    explicit PieceSink(const std::function<void(QStringView)> &take) : m_take(take), m_piece(new char16_t[kPiece]) {}
 
     void text(std::u16string_view text, const RtfCharFormat &, int) override
     {
-        m_piece.append(QStringView(text.data(), qsizetype(text.size())));
-        if (m_piece.size() >= kPiece)
+        if (text.size() > kPiece - m_used) {
             handOn();
+            if (text.size() >= kPiece) {
+                m_take(QStringView(text.data(), qsizetype(text.size())));
+                return;
+            }
+        }
+        std::copy(text.begin(), text.end(), m_piece.get() + m_used);
+        m_used += text.size();
     }
 
-    void paragraphEnd(RtfDocument::Alignment) override { m_piece.append(u'\n'); }
+    void paragraphEnd(RtfDocument::Alignment) override
+    {
+        if (m_used == kPiece)
+            handOn();
+        m_piece[m_used++] = u'\n';
+    }
 
     void handOn()
     {
-        if (!m_piece.isEmpty())
-            m_take(m_piece);
-        m_piece.clear();
+        if (m_used > 0)
+            m_take(QStringView(m_piece.get(), qsizetype(m_used)));
+        m_used = 0;
     }
 
 private:
-    static constexpr qsizetype kPiece = 64 * 1024;
+    static constexpr std::size_t kPiece = 64 * 1024;
     const std::function<void(QStringView)> &m_take;
-    QString m_piece;
+    std::unique_ptr<char16_t[]> m_piece;
+    std::size_t m_used = 0;
 };
 
 } // namespace

@@ -154,7 +154,7 @@ bool CollectionModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole)
         return false;
     TreeNode *node = nodeFromIndex(index);
-    return m_captionEditor ? m_captionEditor(node, value.toString()) : rename(node, value.toString());
+    return m_captionEditor && m_captionEditor(node, value.toString());
 }
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const

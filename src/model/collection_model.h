@@ -19,6 +19,9 @@ class TreeFileScanner;
 // when nothing is selected); a refused precondition changes nothing and is reported by the
 // return value only. Every edit is refused while the tree is read-only, which only the
 // collection's document decides.
+//
+// The edits are the document's and its commands' (TreeEdits); a model of one's own, outside a
+// document, is an EditableCollectionModel.
 class CollectionModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -97,14 +100,6 @@ public:
     bool isEmpty() const { return m_root->childCount() == 0; }
     qsizetype nodeCount() const { return m_nodeCount; }
 
-    // Replaces every node with those of the tree file (a reset); a pending cut ends and the
-    // change flags are not touched. A malformed line keeps the nodes before it.
-    LoadResult load(const QByteArray &treeFile);
-    // As load(); a missing or unreadable file leaves the tree as it was. The file is read a piece
-    // at a time, never held whole; each piece goes to seen as well when given, in order.
-    LoadResult loadFile(const QString &path, const std::function<void(QByteArrayView)> &seen = {});
-    // Removes every node (a reset); a pending cut ends.
-    void clear();
     // The tree file of the tree; the cut node is written without its marker.
     QByteArray treeFileBytes() const;
     // Replaces the file whole (writeFileWhole); an empty tree writes nothing. The bytes written
@@ -121,9 +116,21 @@ public:
     PasteResult pasteOutcome(const TreeNode *target) const;
 
     // Renames typed in a view go through the caption editor, so that they can be undone; without
-    // one they rename the node directly.
+    // one they are refused.
     using CaptionEditor = std::function<bool(TreeNode *node, const QString &caption)>;
     void setCaptionEditor(CaptionEditor editor) { m_captionEditor = std::move(editor); }
+
+    TreeNode *cutNode() const { return m_cutNode; }
+
+protected:
+    // Replaces every node with those of the tree file (a reset); a pending cut ends and the
+    // change flags are not touched. A malformed line keeps the nodes before it.
+    LoadResult load(const QByteArray &treeFile);
+    // As load(); a missing or unreadable file leaves the tree as it was. The file is read a piece
+    // at a time, never held whole; each piece goes to seen as well when given, in order.
+    LoadResult loadFile(const QString &path, const std::function<void(QByteArrayView)> &seen = {});
+    // Removes every node (a reset); a pending cut ends.
+    void clear();
 
     // Tree edits. New nodes come last among their siblings and are returned.
     TreeNode *addSection();
@@ -154,8 +161,6 @@ public:
     // Records the data file name drawn at the first save; the kind stays.
     bool setDataFileName(TreeNode *node, const QString &fileName);
 
-    TreeNode *cutNode() const { return m_cutNode; }
-
 signals:
     void treeChanged();
     // The paste item is enabled exactly while a cut is pending.
@@ -166,6 +171,7 @@ signals:
 private:
     bool hasConflict(const TreeNode *node) const;
     friend class CollectionDocument;
+    friend class TreeEdits;
     void setReadOnly(bool readOnly);
     // read hands the scanner the file and returns 0, or a file error code, which keeps the tree.
     LoadResult loadFrom(const std::function<int(TreeFileScanner &)> &read);

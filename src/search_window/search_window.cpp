@@ -120,10 +120,12 @@ QString skipLine(const SearchSkip &skip)
 }
 } // namespace
 
-SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections, CollectionListPanel &listPanel,
-                           QWidget *owner)
+SearchWindow::SearchWindow(Workspace &workspace, const SettingsFile &settings, Dialogs &dialogs,
+                           CollectionCommands &collections, CollectionListPanel &listPanel, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
       m_workspace(workspace),
+      m_settings(settings),
+      m_dialogs(dialogs),
       m_collections(collections),
       m_listPanel(listPanel),
       m_worker(new SearchWorker(this))
@@ -416,7 +418,7 @@ void SearchWindow::startSearch()
         return;
     const QString text = m_searchField->text();
     if (text.isEmpty()) {
-        m_workspace.dialogs().message(tx(Txt::search_empty));
+        m_dialogs.message(tx(Txt::search_empty));
         return;
     }
     if (m_collectionChoice->count() == 0)
@@ -434,7 +436,7 @@ void SearchWindow::startSearch()
     request.titles = m_titleCheck->isChecked();
     // Also with the titles alone: a range without data files is taken for a wrong choice.
     if (!hasDataFiles(request.collections)) {
-        m_workspace.dialogs().message(noDataFilesText());
+        m_dialogs.message(noDataFilesText());
         return;
     }
     m_running = request.collections;
@@ -538,13 +540,13 @@ void SearchWindow::fitTextColumn()
 
 void SearchWindow::chooseGroupFolder()
 {
-    const QString start = m_groupFolder.isEmpty() ? m_workspace.settings().path_data : m_groupFolder;
-    const QString chosen = m_workspace.dialogs().folder(tx(Txt::choose_group_title), start);
+    const QString start = m_groupFolder.isEmpty() ? m_settings.path_data : m_groupFolder;
+    const QString chosen = m_dialogs.folder(tx(Txt::choose_group_title), start);
     if (chosen.isEmpty())
         return;
     const QDir group(chosen);
     if (QFileInfo(group.filePath(QStringLiteral("Res"))).isDir()) {
-        m_workspace.dialogs().message(tx(Txt::not_group_folder));
+        m_dialogs.message(tx(Txt::not_group_folder));
         return;
     }
     m_groupFolder = QDir::cleanPath(chosen);

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+class Dialogs;
+class DocumentReports;
 class ImageButton;
 class QCheckBox;
 class QComboBox;
@@ -13,8 +15,10 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
+class Spelling;
 class Workspace;
 struct FontSpec;
+struct SettingsFile;
 
 // The settings window. Its check boxes, the language box and the fonts change the settings at
 // once; the typed fields reach the settings file only when it is saved while the window is open,
@@ -50,7 +54,8 @@ public:
     };
 
     // Placed at the owner's left edge, 40 pixels below its top edge.
-    SettingsWindow(Workspace &workspace, QWidget *owner);
+    SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
+                   Spelling &spelling, QWidget *owner);
     ~SettingsWindow() override;
 
     const Controls &controls() const { return m_c; }
@@ -85,6 +90,10 @@ private:
     void showFontDescription(const QString &text, const QColor *color);
 
     Workspace &m_workspace;
+    SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    DocumentReports &m_reports;
+    Spelling &m_spelling;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.
     FontChoice m_dialogFont;

@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
 #include "texts/file_filter.h"
@@ -36,8 +37,17 @@ QString memoryKey(const CollectionDocument &document)
 }
 } // namespace
 
-CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_treeMemory(programFilePath(QStringLiteral("TreeView.json")))
+CollectionCommands::CollectionCommands(Workspace &workspace, NodeDataStore &nodeData, DocumentReports &reports,
+                                       const SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice,
+                                       QObject *parent)
+    : QObject(parent),
+      m_workspace(workspace),
+      m_nodeData(nodeData),
+      m_reports(reports),
+      m_settings(settings),
+      m_dialogs(dialogs),
+      m_notice(notice),
+      m_treeMemory(programFilePath(QStringLiteral("TreeView.json")))
 {
 }
 
@@ -49,14 +59,14 @@ void CollectionCommands::rememberTreeView()
 
 void CollectionCommands::showWarning(Txt message)
 {
-    m_workspace.notice().showNotice(tx(message), tx(Txt::warning_title), true, QString(), false);
+    m_notice.showNotice(tx(message), tx(Txt::warning_title), true, QString(), false);
 }
 
-bool CollectionCommands::confirmDropUnsaved() { return m_workspace.dialogs().confirm(tx(Txt::ask_close_unsaved)); }
+bool CollectionCommands::confirmDropUnsaved() { return m_dialogs.confirm(tx(Txt::ask_close_unsaved)); }
 
 bool CollectionCommands::saveBeforeLeaving()
 {
-    return m_workspace.nodeData().savePendingChanges() || confirmDropUnsaved();
+    return m_nodeData.savePendingChanges() || confirmDropUnsaved();
 }
 
 // openCollection once what was pending is saved or given up.
@@ -72,7 +82,7 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
     // The selection of the old tree goes first, so that no handler sees nodes being replaced.
     QSignalBlocker quiet(tree->selectionModel());
     tree->setCurrentIndex(QModelIndex());
-    m_workspace.model().clear();
+    document.clearTree();
     emit treeShown();
 
     const QString path = document.treeFilePath();
@@ -84,14 +94,14 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
             const QString why = result.fileError
                 ? fileErrorText(result.fileError) + QLatin1Char('\n') + tx(Txt::file_error_file) + shown
                 : result.errorText();
-            m_workspace.dialogs().message(why + QLatin1Char('\n') + tx(Txt::tree_read_only).arg(shown));
+            m_dialogs.message(why + QLatin1Char('\n') + tx(Txt::tree_read_only).arg(shown));
         } else if (!result.ok()) {
-            m_workspace.keepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
+            m_reports.keepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
         }
     }
 
     // The window names the collection: as the collection list calls it, or by its folder.
-    const bool listName = !m_openedByDialog && m_workspace.settings().yes_spis && !displayName.isEmpty();
+    const bool listName = !m_openedByDialog && m_settings.yes_spis && !displayName.isEmpty();
     document.setTitle(listName ? displayName : folderName(document.folder()));
     m_openedByDialog = false;
 
@@ -114,7 +124,7 @@ bool CollectionCommands::openCollection(const QString &folder, const QString &di
 void CollectionCommands::openCollectionCommand()
 {
     const CollectionDocument &document = m_workspace.document();
-    const QString folder = m_workspace.dialogs().folder(tx(Txt::choose_collection_title), m_startFolder);
+    const QString folder = m_dialogs.folder(tx(Txt::choose_collection_title), m_startFolder);
     if (folder.isEmpty())
         return;
     if (!CollectionFolder::isCollection(folder, document.treeFileName())) {
@@ -137,9 +147,9 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     const bool wasReadOnly = document.treeReadOnly();
     const bool moves = saveAs || document.treeFileName().isEmpty();
     if (moves) {
-        const QString file = m_workspace.dialogs().saveFile(tx(Txt::save_collection_title),
+        const QString file = m_dialogs.saveFile(tx(Txt::save_collection_title),
                                                             fileFilter(Txt::filter_text_files, QStringLiteral("*.txt")),
-                                                            m_workspace.settings().path_data, QStringLiteral("*.txt"));
+                                                            m_settings.path_data, QStringLiteral("*.txt"));
         if (file.isEmpty())
             return;
         const QFileInfo info(file);
@@ -150,7 +160,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     QDir().mkpath(CollectionFolder::resPath(document.folder()));
     // A tree that was not read whole goes elsewhere with the data it names, so that what was read
     // is a whole collection there; onto the file not read whole it goes nowhere (writeTreeFile).
-    const bool saved = (!wasReadOnly || document.treeReadOnly() || copyDataFiles(oldPath)) && m_workspace.writeTreeFile();
+    const bool saved = (!wasReadOnly || document.treeReadOnly() || copyDataFiles(oldPath)) && m_reports.writeTreeFile();
     if (saved) {
         if (moves)
             document.setTitle(folderName(document.folder()));
@@ -184,7 +194,7 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
             continue;
         const QString to = m_workspace.document().dataFilePath(node, CollectionDocument::FileUse::Change);
         if (to.isEmpty()) {
-            m_workspace.showNotChanged(CollectionFolder::dataFilePath(m_workspace.document().folder(),
+            m_reports.showNotChanged(CollectionFolder::dataFilePath(m_workspace.document().folder(),
                                                                       node->data()->data_ref));
             return false;
         }
@@ -196,7 +206,7 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
             if (there.size() == QFileInfo(from).size() && readFileWhole(from, &a) == 0 && readFileWhole(to, &b) == 0
                 && a == b)
                 continue;
-            m_workspace.dialogs().message(tx(Txt::save_as_data_clash) + QDir::toNativeSeparators(to));
+            m_dialogs.message(tx(Txt::save_as_data_clash) + QDir::toNativeSeparators(to));
             return false;
         }
         copies.push_back({from, to});
@@ -205,11 +215,11 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
         QByteArray bytes;
         int code = readFileWhole(c.from, &bytes);
         if (code) {
-            m_workspace.showFileError(code, c.from);
+            m_reports.showFileError(code, c.from);
             return false;
         }
         if ((code = writeFileWhole(c.to, bytes))) {
-            m_workspace.showFileError(code, c.to);
+            m_reports.showFileError(code, c.to);
             return false;
         }
         m_workspace.document().recordFile(c.to, bytes);
@@ -222,8 +232,8 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
 void CollectionCommands::newCollectionCommand()
 {
     const CollectionDocument &document = m_workspace.document();
-    Dialogs &dialogs = m_workspace.dialogs();
-    const QString dataFolder = m_workspace.settings().path_data;
+    Dialogs &dialogs = m_dialogs;
+    const QString dataFolder = m_settings.path_data;
     if (!document.folder().isEmpty())
         m_startFolder = parentFolder(document.folder());
     else if (m_startFolder.isEmpty())
@@ -260,7 +270,7 @@ void CollectionCommands::newCollectionCommand()
     const QString treeFile = CollectionFolder::treeFilePath(folder, document.treeFileName());
     if (!QFileInfo::exists(treeFile)) {
         if (const int code = writeFileWhole(treeFile, QByteArray())) {
-            m_workspace.showFileError(code, treeFile);
+            m_reports.showFileError(code, treeFile);
             return;
         }
     }
@@ -280,9 +290,9 @@ void CollectionCommands::listNewCollection(const QString &folder, const QString 
         if (QDir::cleanPath(m_list->entry(row).folder) == QDir::cleanPath(folder))
             return;
     }
-    const QString inGroup = m_workspace.settings().yes_group ? group : QString();
+    const QString inGroup = m_settings.yes_group ? group : QString();
     if (m_list->add({inGroup, folderName(folder), folder}) == CollectionListModel::Edit::NotWritten)
-        m_workspace.showFileError(m_list->errorCode(), m_list->path());
+        m_reports.showFileError(m_list->errorCode(), m_list->path());
 }
 
 void CollectionCommands::returnToCollectionList()

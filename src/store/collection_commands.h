@@ -7,13 +7,19 @@
 #include <QString>
 
 class CollectionListModel;
+class Dialogs;
+class DocumentReports;
+class NodeDataStore;
+class NoticeWindow;
 class Workspace;
+struct SettingsFile;
 
 // The commands on whole collections and the loading of a collection into the main tree.
 class CollectionCommands : public QObject {
     Q_OBJECT
 public:
-    explicit CollectionCommands(Workspace &workspace, QObject *parent = nullptr);
+    CollectionCommands(Workspace &workspace, NodeDataStore &nodeData, DocumentReports &reports,
+                       const SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice, QObject *parent = nullptr);
 
     // Loads the collection at folder into the tree, which becomes the document's folder once
     // what is pending was saved into the collection open so far (saveBeforeLeaving); false when
@@ -59,6 +65,11 @@ private:
     void showWarning(Txt message);
 
     Workspace &m_workspace;
+    NodeDataStore &m_nodeData;
+    DocumentReports &m_reports;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    NoticeWindow &m_notice;
     QString m_startFolder;
     bool m_openedByDialog = false;
     TreeViewMemory m_treeMemory;

@@ -28,7 +28,7 @@ QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
     placeInDataArea(viewer);
     viewer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     viewer->setTabChangesFocus(false);
-    new SpellMarks(viewer, m_workspace.spelling());
+    new SpellMarks(viewer, m_spelling);
     m_workspace.viewers().attach(node, viewer);
     m_workspace.setCurrentViewer(viewer);
     Workspace *w = &m_workspace;
@@ -42,7 +42,7 @@ QTextEdit *NodeViewerFactory::createRichViewer(TreeNode *node)
     placeInDataArea(viewer);
     viewer->setAcceptRichText(true);
     viewer->setLineWrapMode(QTextEdit::WidgetWidth);
-    new SpellMarks(viewer, m_workspace.spelling());
+    new SpellMarks(viewer, m_spelling);
     m_workspace.viewers().attach(node, viewer);
     m_workspace.setCurrentViewer(viewer);
     Workspace *w = &m_workspace;
@@ -100,7 +100,7 @@ void NodeViewerFactory::clearFont(QWidget *viewer)
 
 void NodeViewerFactory::applyConfiguredFont(QWidget *viewer, DataKind kind)
 {
-    const SettingsFile &s = m_workspace.settings();
+    const SettingsFile &s = m_settings;
     const auto &font = kind == DataKind::PlainText ? s.yes_font_simple : s.yes_font_format;
     if (font)
         applyFont(viewer, *font);

@@ -4,14 +4,20 @@
 #include "model/data_kind.h"
 
 
+class Dialogs;
+class NoticeWindow;
 class TreeNode;
+class TreeUndo;
 class Workspace;
 enum class TreeCommand;
 
 // The edits of the tree: its popup menu and SET_DATA, always on the highlighted node.
 class TreeEditor {
 public:
-    explicit TreeEditor(Workspace &workspace) : m_workspace(workspace) {}
+    TreeEditor(Workspace &workspace, TreeUndo &undo, Dialogs &dialogs, NoticeWindow &notice)
+        : m_workspace(workspace), m_undo(undo), m_dialogs(dialogs), m_notice(notice)
+    {
+    }
 
     void run(TreeCommand command);
     // SET_DATA: gives the selected childless subsection the kind chosen.
@@ -23,4 +29,7 @@ private:
     void showPasteRefusal(CollectionModel::PasteResult result);
 
     Workspace &m_workspace;
+    TreeUndo &m_undo;
+    Dialogs &m_dialogs;
+    NoticeWindow &m_notice;
 };

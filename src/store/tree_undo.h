@@ -7,6 +7,7 @@
 
 class QAction;
 class QUndoStack;
+class DocumentReports;
 class TreeEditCommand;
 class TreeNode;
 class Workspace;
@@ -18,7 +19,7 @@ class Workspace;
 class TreeUndo : public QObject {
     Q_OBJECT
 public:
-    explicit TreeUndo(Workspace &workspace, QObject *parent = nullptr);
+    TreeUndo(Workspace &workspace, const DocumentReports &reports, QObject *parent = nullptr);
     ~TreeUndo() override;
 
     const QUndoStack &stack() const;
@@ -50,6 +51,7 @@ private:
     void push(TreeEditCommand *command);
 
     Workspace &m_workspace;
+    const DocumentReports &m_reports;
     QAction *m_undoAction;
     QAction *m_redoAction;
     TreeNode *m_toHighlight = nullptr;

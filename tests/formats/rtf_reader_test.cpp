@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Charsets, RtfTextTest, ::testing::Values(
              "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 Times;}}\\f0\\'c0}", "А\n"},
     TextCase{"UnknownCodePageIs1252", "{\\rtf1\\ansi\\ansicpg0 \\'e9}", "é\n"},
     TextCase{"Raw8BitBytes", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8}", "При\n"},
+    TextCase{"EscapesAmongWhatLooksLikeThem",
+             "{\\rtf1\\ansi\\ansicpg1251 \\'e0\\'E0\\'e0\\'eg\\'e0\\'e0\\'e0\\'g0\\'e0\\'e0\\'e0\\\\'e0\\'e0\\'e0\\'e0\\'e0 "
+             "\\'e0\\'e0\\'e0\\\\'e0 \\'e0\\'e0\\'e0\\'e0}",
+             "аааegаааg0ааа\\'e0аааа ааа\\'e0 аааа\n"},
     TextCase{"RawDoubleBytes", withFont("\\fcharset128", "\x82\xa0"), "あ\n"},
     TextCase{"SwitchingFonts",
              "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset161 B;}}\\f0\\'e0\\f1\\'e1\\f0\\'e0}",
@@ -93,6 +97,24 @@ INSTANTIATE_TEST_SUITE_P(Unicode, RtfTextTest, ::testing::Values(
     TextCase{"UnicodeLineSeparator", rtf("a\\uc0\\u8232 b"), "a\nb\n"},
     TextCase{"NulDropped", rtf("a\\uc0\\u0 b"), "ab\n"},
     TextCase{"UprTakesTheUnicodeBranch", rtf("{\\upr{[G]}{\\*\\ud{[\\uc0\\u915]}}}"), "[Γ]\n"}));
+
+// Characters as \uN amid plain text and escapes, read in one go with what stands for them.
+INSTANTIATE_TEST_SUITE_P(UnicodeInText, RtfTextTest, ::testing::Values(
+    TextCase{"FallbacksOfEveryKind", rtf("a\\u1055?b\\u1056\\'3fc\\u1057 dd"), "aПbРcСd\n"},
+    TextCase{"LineEndsDoNotCount", rtf("a\\u1055\r\n\\'3fb\\u1056\n?c"), "aПbРc\n"},
+    TextCase{"ParametersAsWordsHaveThem",
+             rtf("a\\u-10179?\\u-9047?b\\u99999999999?c\\u-99999999999?d\\u1055000?e"), "a💩b鐀c氀d\u1918e\n"},
+    TextCase{"LineSeparatorAndControlCodes", rtf("a\\u8233?b\\u9?c\\u13?d\\u0?e"), "a\nb\tcde\n"},
+    TextCase{"LoneSurrogateInText", rtf("a\\u-10240?b"), "a\xEF\xBF\xBD" "b\n"},
+    TextCase{"FallbackCutByAWord", rtf("\\uc2 a\\u1055?\\b x\\b0 y"), "aПxy\n"},
+    TextCase{"FallbackCutByAGroup", rtf("{\\uc3 a\\u1055\\'3f}bc"), "aПbc\n"},
+    TextCase{"FallbackOfTwoEscapes", rtf("\\uc2 a\\u27979\\'b2\\'e2b"), "a测b\n"},
+    TextCase{"EscapedSpecialsAsFallback", rtf("a\\u1055\\{b\\u1056\\\\c"), "aПbРc\n"},
+    TextCase{"EscapedSpecialsInText", rtf("a\\{b\\}c\\\\d\\u1055?\\{"), "a{b}c\\dП{\n"},
+    TextCase{"ControlCodesInText", rtf(raw("a\tb\0c\x01" "d\r\ne\\'e9")), "a\tbcdeé\n"},
+    TextCase{"WordsStartingWithU", rtf("a\\ul b\\ulnone\\u-x\\u c\\uc0\\u1055 d"), "abxПd\n"},
+    TextCase{"NoFallbackAtUc0", rtf("\\uc0 a\\u1055\\'e9\\u1056?b"), "aПéР?b\n"},
+    TextCase{"HiddenCharacter", rtf("a{\\v\\u1055?}b\\u1056?"), "abР\n"}));
 
 INSTANTIATE_TEST_SUITE_P(Destinations, RtfTextTest, ::testing::Values(
     TextCase{"IgnorableSkipped", rtf("{\\*\\unknown {\\b hidden}}shown"), "shown\n"},
@@ -144,6 +166,7 @@ struct LongRunCase {
     int blankEvery; // every so many escapes one is \'0d; 0: none
     const char *tail;
     const char *tailText;
+    int unicodeEvery = 0;  // every so many letters one is \uN with an escape after it
 };
 
 void PrintTo(const LongRunCase &c, std::ostream *os) { *os << c.name; }
@@ -158,6 +181,9 @@ TEST_P(RtfLongRunTest, ReadsEveryCharacter)
     for (int i = 0; i < c.escapes; ++i) {
         if (c.blankEvery && i % c.blankEvery == 0) {
             input += "\\'0d";
+        } else if (c.unicodeEvery && i % c.unicodeEvery == 1) {
+            input += i % 2 ? "\\u1072\\'3f" : "\\u1041\\'3f";
+            text += i % 2 ? u'а' : u'Б';
         } else {
             input += i % 2 ? "\\'e0" : "\\'C1";
             text += i % 2 ? u'а' : u'Б';
@@ -181,7 +207,11 @@ INSTANTIATE_TEST_SUITE_P(Pieces, RtfLongRunTest, ::testing::Values(
     LongRunCase{"Blanks", 1, 3000, 7, "}", ""},
     LongRunCase{"EscapeAtTheVeryEnd", 2, 1500, 0, "\\'e0", "а"},
     LongRunCase{"EscapeCutAtTheEnd", 3, 1500, 0, "z\\'e", "ze"},
-    LongRunCase{"PlainBytesAtTheEnd", 0, 1500, 5, "zy", "zy"}));
+    LongRunCase{"PlainBytesAtTheEnd", 0, 1500, 5, "zy", "zy"},
+    LongRunCase{"UnicodeAmidEscapes", 1, 3000, 7, "}", "", 3},
+    LongRunCase{"UnicodeAtTheEnd", 2, 1500, 0, "\\u1041", "Б", 4},
+    LongRunCase{"UnicodeFallbackCutAtTheEnd", 3, 1500, 0, "\\u1041\\'3", "Б3", 5},
+    LongRunCase{"UnicodeCutAtTheEnd", 0, 1500, 0, "z\\u10", "z", 2}));
 
 // Formatting, described per run as text|face|points|BIUS|colour.
 struct FormatCase {
@@ -242,6 +272,31 @@ INSTANTIATE_TEST_SUITE_P(Runs, RtfFormatTest, ::testing::Values(
     FormatCase{"NoChangeNoNewRun", formatted("a\\b0\\f0 b{\\i0 c}"), {"abc|Arial|12||"}},
     FormatCase{"NoFontTable", "{\\rtf1 a}", {"a||12||"}},
     FormatCase{"DefaultFont", "{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}a}", {"a|B|12||"}}));
+
+// The text handed over in pieces is the whole text, in its order, each piece ending on a whole
+// character: runs of a few words, paragraph ends, and a run longer than any piece.
+TEST(RtfPlainTextPiecesTest, JoinedTheyAreTheWholeText)
+{
+    QByteArray shortRuns;
+    for (int i = 0; i < 20000; ++i)
+        shortRuns += i % 3 ? "\\b a\\'e0\\u-10179?\\u-9047? \\b0 bc" : "\\par ";
+    const QByteArray longRun = "\\ansicpg1251 x" + QByteArray("\\'e0\\u1041?").repeated(150000) + "y";
+    // Runs of sixteen that fill a piece to the last place before a paragraph ends.
+    const QByteArray fullPiece = QByteArray("\\b aaaaaaaaaaaaaaaa\\b0 bbbbbbbbbbbbbbbb").repeated(2048) + "\\par z";
+    for (const QByteArray &body : {shortRuns, longRun, shortRuns + longRun + shortRuns, fullPiece}) {
+        const QByteArray input = rtf(body);
+        QString joined;
+        int pieces = 0;
+        rtfToPlainText(input, [&](QStringView piece) {
+            ++pieces;
+            EXPECT_FALSE(piece.isEmpty());
+            EXPECT_FALSE(piece.back().isHighSurrogate());
+            joined += piece;
+        });
+        EXPECT_GE(pieces, 2);
+        EXPECT_TRUE(joined == rtfToPlainText(input).text) << "of " << body.size() << " bytes";
+    }
+}
 
 TEST(RtfReaderTest, KeepsParagraphAlignment)
 {

@@ -1,4 +1,4 @@
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -43,7 +43,7 @@ constexpr const char *kTree = "R|0|A|0|\n"
 
 struct EditCase {
     const char *name;
-    std::function<int(CollectionModel &)> edit; // the edit's result as a number
+    std::function<int(EditableCollectionModel &)> edit; // the edit's result as a number
     int result;
     const char *tree;  // written after the edit
     bool treeChanged;
@@ -64,7 +64,7 @@ class EditTest : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditTest, ChangesTheTree)
 {
     const EditCase &c = GetParam();
-    CollectionModel model;
+    EditableCollectionModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(model.load(fileBytes(kTree)).ok());
     QSignalSpy changed(&model, &CollectionModel::treeChanged);
@@ -150,7 +150,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(model.load(fileBytes(kTree)).ok()); }
     QString shown(const char *path) { return model.data(model.indexFromNode(at(model, path))).toString(); }
 
-    CollectionModel model;
+    EditableCollectionModel model;
 };
 
 TEST_F(CutTest, MarkerIsShownButNeverWritten)
@@ -207,7 +207,7 @@ TEST_F(CutTest, LoadEndsTheCut)
 
 TEST(CollectionModelNodes, PointersSurviveMoves)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes(kTree));
     TreeNode *a2 = at(model, "0.1");
     model.moveUp(a2);
@@ -239,7 +239,7 @@ TEST_P(ReinsertTest, KeepsOrderRowsAndPointers)
     for (int i = 0; i < c.siblings; ++i)
         tree += "P|1|c" + QByteArray::number(i) + "|1|\n";
     tree += "R|0|T|0|\nP|1|x|1|\n";
-    CollectionModel model;
+    EditableCollectionModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(model.load(fileBytes(tree.constData())).ok());
     TreeNode *s = model.section(0);
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes("R|0|S|0|\nP|1|T|2|MS@MSab12\nP|1|U|7|\n"));
     QList<QIcon> icons;
     for (int i = 0; i < NodeIconCount; ++i) {
@@ -298,7 +298,7 @@ TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
 
 TEST(CollectionModelFiles, LoadKeepsNodesBeforeAMalformedLine)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     const auto result = model.load(fileBytes("R|0|S|0|\nP|1|T|1|\nP|5|U|1|\nP|1|V|1|\n"));
     EXPECT_EQ(result.errorLine, 3);
     EXPECT_EQ(result.problem.reason, ReadReason::TreeNoParent);
@@ -318,7 +318,7 @@ QByteArray chain(int depth)
 // The tree view recurses once per level: nothing deeper than the bound is opened or made.
 TEST(CollectionModelFiles, NothingDeeperThanTheBound)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     EXPECT_TRUE(model.load(chain(1000)).ok());
     EXPECT_EQ(model.nodeCount(), 1001);
 
@@ -346,7 +346,7 @@ TEST(CollectionModelFiles, NothingDeeperThanTheBound)
 
 TEST(CollectionModelFiles, LoadReportsBytesThatAreNotUtf8)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     const auto result = model.load(fileBytes("R|0|S|0|\nP|1|\xcf\xf0\xe8|1|\n"));
     EXPECT_EQ(model.nodeCount(), 2);
     EXPECT_EQ(result.errorLine, 0);
@@ -373,9 +373,9 @@ TEST(CollectionModelFiles, LoadFileReadsWhatTheBytesHold)
     file.write(bytes);
     file.close();
 
-    CollectionModel fromBytes;
+    EditableCollectionModel fromBytes;
     ASSERT_TRUE(fromBytes.load(bytes).ok());
-    CollectionModel fromFile;
+    EditableCollectionModel fromFile;
     ASSERT_TRUE(fromFile.loadFile(path).ok());
     EXPECT_EQ(fromFile.nodeCount(), 30000);
     EXPECT_EQ(fromFile.treeFileBytes(), fromBytes.treeFileBytes());
@@ -386,7 +386,7 @@ TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SpisTree.txt"));
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes(kTree));
 
     auto result = model.saveFile(path);
@@ -408,7 +408,7 @@ TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)
 TEST(CollectionModelFiles, ReportsAFailedWriteAndAMissingFile)
 {
     QTemporaryDir dir;
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes(kTree));
     const QString inMissingFolder = dir.filePath(QStringLiteral("none/SpisTree.txt"));
     const auto saved = model.saveFile(inMissingFolder);

@@ -147,29 +147,29 @@ private slots:
             collectionTree()->selectNode(model.nodeFromIndex(model.index(node, 0, model.index(section, 0))));
         };
         show(0, 0);
-        commands.handle(bars().infoDat);
-        commands.handle(bars().winShow);
-        commands.handle(bars().print);
+        bars().infoButton->click();
+        bars().separateViewButton->click();
+        bars().printButton->click();
         f.dialogs.answer(QVariant());
-        commands.handle(bars().writeDatOut);
+        bars().exportDataButton->click();
         show(1, 0);
         f.dialogs.answer(QVariant());
-        commands.handle(bars().writeDatOut);
+        bars().exportDataButton->click();
         show(2, 0);
         ImagePane *pane = workspace().imagePane();
         QVERIFY(pane && pane->count() > 0);
         pane->selectPicture(pane->pictureControl(0));
         f.dialogs.answer(QVariant());
-        commands.handle(bars().writeDatOut);
+        bars().exportDataButton->click();
         f.dialogs.answer(QVariant());
-        commands.handle(bars().loadIm);
+        bars().loadPictureButton->click();
         window.zoom().openZoomWindow(*pane, 0);
         f.dialogs.answer(QVariant());
         window.collectionCommands().saveCollectionCommand(true);
         window.openSettingsWindow();
 
         // A search that finds something, and one with nothing to find.
-        commands.handle(bars().find);
+        bars().searchButton->click();
         SearchWindow *search = commands.searchWindow();
         QVERIFY(search);
         search->searchField()->setText(QStringLiteral("node"));

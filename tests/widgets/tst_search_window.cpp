@@ -125,7 +125,7 @@ class SearchWindowTest : public QObject {
 
     SearchWindow *window()
     {
-        mainWindow()->commandHandler().handle(bars().find);
+        bars().searchButton->click();
         return mainWindow()->commandHandler().searchWindow();
     }
 

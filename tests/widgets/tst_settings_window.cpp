@@ -30,7 +30,7 @@ void press(ImageButton *button) { QTest::mouseClick(button->visiblePicture(), Qt
 
 QAction *settingsAction()
 {
-    return mainWindow()->actionsMenu()->actions().at(5);
+    return mainWindow()->actions().action(Command::Settings);
 }
 
 // The settings window as the menu command opens it.

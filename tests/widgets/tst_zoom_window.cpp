@@ -327,7 +327,7 @@ private slots:
         openOn(0);
         const FontChoice chosen{QFont(QStringLiteral("Courier New"), 20, QFont::Bold), QColor(200, 0, 0)};
         f.dialogs.answer(QVariant::fromValue(chosen));
-        press(bars().fontText);
+        press(bars().fontButton);
         QCOMPARE(zoom()->textFont(), fromQFont(chosen.font, chosen.color));
         QCOMPARE(zoom()->textField()->font().family(), QStringLiteral("Courier New"));
         zoom()->textField()->setText(QStringLiteral("Ж"));
@@ -351,7 +351,7 @@ private slots:
         showPictures(f);
         openOn(0);
         f.dialogs.answer(QVariant::fromValue(FontChoice{QFont(QStringLiteral("Liberation Sans"), 28), Qt::black}));
-        press(bars().fontText);
+        press(bars().fontButton);
         if (newWindow) {
             f.select(kOther);
             f.select(kPictures);
@@ -396,7 +396,7 @@ private slots:
     {
         StoreFixture f;
         showPictures(f);
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         openOn(0);
         QVERIFY(!collectionDocument().hasPendingData());
         dragTo(picture(0), QPoint(200, 0));
