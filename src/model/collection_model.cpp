@@ -232,22 +232,25 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
     });
 }
 
-CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, QByteArray *read)
+CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, const std::function<void(QByteArrayView)> &seen)
 {
     LoadResult result;
     if (!QFile::exists(path)) {
         result.missing = true;
         return result;
     }
-    // A caller that keeps a record of the bytes gets them whole; otherwise they are read a piece
-    // at a time, and never all held beside the nodes made of them.
-    if (read) {
-        if ((result.fileError = readFileWhole(path, read)))
-            return result;
-        return load(*read);
-    }
-    return loadFrom([&path](TreeFileScanner &scanner) {
-        return readFileInPieces(path, kReadWholeLimit, [&scanner](QByteArrayView piece) { return scanner.feed(piece); });
+    // Read a piece at a time: the bytes are never all held beside the nodes made of them. One who
+    // sees the bytes sees all of them, also past a line the scanner stops at.
+    return loadFrom([&path, &seen](TreeFileScanner &scanner) {
+        bool scanning = true;
+        return readFileInPieces(path, kReadWholeLimit, [&](QByteArrayView piece) {
+            if (scanning)
+                scanning = scanner.feed(piece);
+            if (!seen)
+                return scanning;
+            seen(piece);
+            return true;
+        });
     });
 }
 

@@ -150,9 +150,9 @@ protected:
     // Replaces every node with those of the tree file (a reset); a pending cut ends and the
     // change flags are not touched. A malformed line keeps the nodes before it.
     LoadResult load(const QByteArray &treeFile);
-    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
-    // read when given.
-    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
+    // As load(); a missing or unreadable file leaves the tree as it was. The file is read a piece
+    // at a time, never held whole; each piece goes to seen as well when given, in order.
+    LoadResult loadFile(const QString &path, const std::function<void(QByteArrayView)> &seen = {});
     // Removes every node (a reset); a pending cut ends.
     void clear();
 
