@@ -225,7 +225,11 @@ private:
     bool m_ignorable = false;  // after \*
     int m_fallbackLeft = 0;    // characters still to skip after \uN
     bool m_cellPending = false;
-    bool m_paragraphHasText = false;
+    // The plain path's tab of a cell, written before text that may yet come to nothing: the size
+    // of the text just after it, or 0 once something follows it.
+    std::size_t m_tabUnconfirmed = 0;
+    bool m_paragraphHasText = false;  // text began, though it may come to nothing
+    bool m_paragraphTextCame = false;
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = 0;
