@@ -1202,6 +1202,7 @@ void RtfParser::openGroup()
     m_stack.push_back(m_stack.back());
     top().start = m_at;
     top().outputsAtStart = m_outputs;
+    top().openedHidden = top().format.flags & Hidden;
 }
 
 void RtfParser::closeGroup()
@@ -1538,7 +1539,8 @@ bool RtfParser::mayCapture() const
     // would come back as something else.
     // Nor the group that holds a result: it would stand in itself.
     const Group &parent = m_stack[m_stack.size() - 2];
-    if (g.outputsAtStart != m_outputs || g.destination != Destination::Text || (g.format.flags & Hidden)
+    // Nor one hidden from outside: its text, written again without what hid it, would show.
+    if (g.outputsAtStart != m_outputs || g.destination != Destination::Text || (g.format.flags & Hidden) || g.openedHidden
         || parent.destination != Destination::Text || g.format.envelope != parent.format.envelope)
         return false;
     return g.openEnvelope < 0 || m_envelopes[std::size_t(g.openEnvelope)].abandoned;

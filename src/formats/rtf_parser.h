@@ -72,6 +72,7 @@ private:
         int openEnvelope = -1;  // the envelope whose start (before its result) holds the group
         const char *start = nullptr;  // its opening brace
         int outputsAtStart = 0;       // m_outputs when it opened
+        bool openedHidden = false;    // its text hidden by what stands before it
     };
 
     // A group being kept verbatim. Groups inside one are part of it, so only one is kept at a time.
