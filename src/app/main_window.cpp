@@ -122,7 +122,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);
     m_treeUndo = std::make_unique<TreeUndo>(*m_workspace, *m_reports);
-    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo, m_dialogs, *m_notice);
+    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo, *m_reports, m_dialogs, *m_notice);
     m_outsideChanges = std::make_unique<OutsideChanges>(*m_workspace, *m_nodeData, *m_reports, m_dialogs);
     connectTree();
     m_collections =
@@ -207,6 +207,7 @@ void MainWindow::connectWorkspace()
 {
     Workspace *w = m_workspace.get();
     connect(w, &Workspace::dataKindShown, this, &MainWindow::showDataKind);
+    connect(w, &Workspace::viewerNote, this, [this](const QString &text) { m_reports->showQuietNote(text); });
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, this,
             [this](bool available) { m_actions->offer(Command::FindInText, available); });
