@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -25,18 +28,37 @@ public:
     {
         if ((m_result.error = prepareOutputFolder(m_out)).isSet())
             return m_result;
-        // Every name first, then the folders, then the notes and their pictures: read, converted
-        // and written on other threads a few dozen at a time, and taken back here in tree order
-        // for the progress, the notes and the first error.
-        plan(m_out, {}, m_source.tops(), 0);
-        if ((m_result.error = makeFolders()).isSet())
-            return m_result;
+        // Every name first; then the folders, made here in tree order a little ahead of the
+        // notes, which are read, converted and written on other threads a few dozen at a time
+        // and taken back here in order for the progress, the notes and the first error.
+        plan(m_out, {}, m_source.tops(), -1);
+        m_made = std::make_unique<std::atomic<bool>[]>(m_steps.size());
         const qint64 total = qint64(m_steps.size());
         const size_t batches = (m_steps.size() + kBatch - 1) / kBatch;
         OrderedWork<Written> work(qsizetype(batches), [&](qsizetype b) {
             return writeNotes(size_t(b) * kBatch, std::min(m_steps.size(), size_t(b + 1) * kBatch));
         });
+        // However this returns, no worker waits for a folder in vain (before work joins them).
+        const auto release = qScopeGuard([&] {
+            for (size_t k = 0; k < m_steps.size(); ++k) {
+                if (!m_made[k].exchange(true))
+                    m_made[k].notify_all();
+            }
+        });
+        size_t made = 0;
         for (size_t b = 0; b < batches; ++b) {
+            // The folders of the runs the workers may be at: a note waits for its folder only
+            // when this thread is behind.
+            const size_t reach = std::min(m_steps.size(), (b + size_t(work.ahead())) * kBatch);
+            for (; made < reach; ++made) {
+                const Step &step = m_steps[made];
+                if (step.folder.isEmpty())
+                    continue;
+                if ((m_result.error = makeNewFolder(step.dir + QLatin1Char('/') + step.folder)).isSet())
+                    return m_result;
+                m_made[made].store(true);
+                m_made[made].notify_all();
+            }
             if (m_progress && !m_progress(m_result.nodes, total)) {
                 m_result.error = {ExchangeError::Kind::Cancelled, {}, {}};
                 return m_result;
@@ -61,7 +83,7 @@ private:
     // What one node becomes: a note, a folder, or a note beside a folder.
     struct Step {
         int line;
-        int depth;      // of the folder it goes into, 0 for the output folder
+        int within;     // the step whose folder it goes into, -1 for the output folder
         QString dir;    // the folder it goes into
         QString note;   // the note's file name, or empty
         QString folder; // the folder's name, or empty
@@ -79,46 +101,9 @@ private:
         ExchangeError error;
     };
 
-    // A folder costs more than a note: they are made a level of the tree at a time, each
-    // level's on several threads, before any note goes into them.
-    ExchangeError makeFolders() const
-    {
-        std::vector<std::vector<QString>> levels;
-        for (const Step &step : m_steps) {
-            if (step.folder.isEmpty())
-                continue;
-            if (levels.size() <= size_t(step.depth))
-                levels.resize(size_t(step.depth) + 1);
-            levels[size_t(step.depth)].push_back(step.dir + QLatin1Char('/') + step.folder);
-        }
-        for (const std::vector<QString> &paths : levels) {
-            const auto make = [&](size_t from, size_t to) {
-                for (size_t k = from; k < to; ++k) {
-                    if (ExchangeError e = makeNewFolder(paths[k]); e.isSet())
-                        return e;
-                }
-                return ExchangeError{};
-            };
-            if (paths.size() <= kBatch) {
-                if (ExchangeError e = make(0, paths.size()); e.isSet())
-                    return e;
-                continue;
-            }
-            const size_t parts = (paths.size() + kBatch - 1) / kBatch;
-            OrderedWork<ExchangeError> work(qsizetype(parts), [&](qsizetype p) {
-                return make(size_t(p) * kBatch, std::min(paths.size(), size_t(p + 1) * kBatch));
-            });
-            for (size_t p = 0; p < parts; ++p) {
-                if (ExchangeError e = work.take(qsizetype(p)); e.isSet())
-                    return e;
-            }
-        }
-        return {};
-    }
-
     // The names of one folder's nodes, then of their children; as deep as the tree, which the
     // program bounds. rel: the folder's path below the output folder, "" for the output folder.
-    void plan(const QString &dir, const QString &rel, const std::vector<int> &lines, int depth)
+    void plan(const QString &dir, const QString &rel, const std::vector<int> &lines, int within)
     {
         ExportNames names;
         names.reserve(kOrderFileName);
@@ -129,7 +114,7 @@ private:
             // A section is a folder, and so is a node with children; a subsection without data
             // is an empty note, which costs far less than a folder.
             const bool folder = !kids.empty() || line.topLevel;
-            Step step{i, depth, dir, {}, {}, hasData};
+            Step step{i, within, dir, {}, {}, hasData};
             QString name;
             // A folder and a note of one stem are read back as one node, so each stem is given
             // once; a note's pictures are "<stem> N.png", so no folder ends in ".png".
@@ -154,7 +139,7 @@ private:
                        + (hasData ? NodeDataRef{line.dataRef}.kindCode() : QString()) + QLatin1Char('\n');
             m_steps.push_back(step);
             if (!kids.empty())
-                plan(dir + QLatin1Char('/') + name, relName, kids, depth + 1);
+                plan(dir + QLatin1Char('/') + name, relName, kids, int(m_steps.size()) - 1);
         }
     }
 
@@ -195,14 +180,15 @@ private:
         return out;
     }
 
-    // On a worker thread: the folders are all there, and no two steps share a name.
-    Written writeNotes(size_t from, size_t to) const
+    // On a worker thread; no two steps share a name.
+    Written writeNotes(size_t from, size_t to)
     {
         Written out;
         for (size_t k = from; k < to; ++k) {
             const Step &step = m_steps[k];
             const Note note = prepareNote(step);
             out.notes.append(note.notes);
+            awaitFolder(step.within);
             for (const auto &[name, png] : note.pictures) {
                 if ((out.error = writeNewFile(step.dir + QLatin1Char('/') + name, png)).isSet())
                     return out;
@@ -215,11 +201,18 @@ private:
         return out;
     }
 
+    void awaitFolder(int step) const
+    {
+        if (step >= 0)
+            m_made[size_t(step)].wait(false);
+    }
+
     const ExportSource &m_source;
     QString m_out;
     const ExchangeProgress &m_progress;
     const std::vector<std::vector<int>> m_children;
     std::vector<Step> m_steps;
+    std::unique_ptr<std::atomic<bool>[]> m_made; // a step's folder is made, or given up
     QString m_order; // one file for the whole export: a file a folder cost as much as the notes
     ExportResult m_result;
 };

@@ -40,6 +40,9 @@ public:
     OrderedWork(const OrderedWork &) = delete;
     OrderedWork &operator=(const OrderedWork &) = delete;
 
+    // How far past the last item taken the workers may go.
+    qsizetype ahead() const { return m_ahead; }
+
     // Item i, once it is ready; items are taken in order, each once.
     Result take(qsizetype i)
     {
