@@ -3,7 +3,7 @@
 // Usage: model_load FOLDER RUNS
 // Prints one line a turn, "split_us load_us", then "resident_bytes_per_node R heap_bytes_per_node H"
 // for one model kept after the turns (the file's bytes released before measuring).
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,9 +57,9 @@ int main(int argc, char **argv)
         });
         // Each of the two starts from a heap with nothing of the other's left in it.
         malloc_trim(0);
-        std::unique_ptr<CollectionModel> model;
+        std::unique_ptr<EditableCollectionModel> model;
         const long long load = microsecondsOf([&] {
-            model = std::make_unique<CollectionModel>();
+            model = std::make_unique<EditableCollectionModel>();
             // As the program opens a tree: the bytes kept for the record of what was read.
             QByteArray bytes;
             if (!model->loadFile(path, &bytes).ok())
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     malloc_trim(0);
     const long rssBefore = rssKb();
     const size_t heapBefore = mallinfo2().uordblks;
-    auto model = std::make_unique<CollectionModel>();
+    auto model = std::make_unique<EditableCollectionModel>();
     model->loadFile(path);
     malloc_trim(0);
     const double resident = double(rssKb() - rssBefore) * 1024 / double(nodes);

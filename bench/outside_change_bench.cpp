@@ -10,6 +10,8 @@
 #include "formats/plain_text_file.h"
 #include "formats/settings_file.h"
 #include "model/document/collection_document.h"
+#include "model/document/document_command.h"
+#include "model/document/tree_edits.h"
 #include "model/tree_node.h"
 #include "platform/scripted_dialogs.h"
 #include "store/collection_commands.h"
@@ -33,6 +35,18 @@
 #include <vector>
 
 namespace {
+
+// A rename as the tree's edits are made: a step on the document's stack.
+class RenameStep : public DocumentCommand {
+public:
+    RenameStep(TreeNode *node, const QString &caption) : m_node(node), m_caption(caption) {}
+    void redo() override { edits().rename(m_node, m_caption); }
+    void undo() override {}
+
+private:
+    TreeNode *m_node;
+    QString m_caption;
+};
 
 QString collectionOf(int n, QTemporaryDir &dir)
 {
@@ -84,7 +98,7 @@ void BM_CheckBeforeTreeSave(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        document.model().rename(document.model().section(0), QStringLiteral("Раздел %1").arg(++round));
+        document.push(new RenameStep(document.model().section(0), QStringLiteral("Раздел %1").arg(++round)));
         if (retouched) {
             const utimbuf times{0, std::time(nullptr) - 100 - round};
             ::utime(QFile::encodeName(path).constData(), &times);
@@ -273,7 +287,7 @@ void BM_IdleWhileWatching(benchmark::State &state)
     settle.exec();
     for (auto _ : state)
         idleSeconds(5).report(state, "idle_cpu_ms_per_s");
-    state.counters["watched_folders"] = double(shown.window.workspace().outsideChanges().watchedFolders().size());
+    state.counters["watched_folders"] = double(shown.window.outsideChanges().watchedFolders().size());
     state.counters["kernel_watches"] = double(kernelWatches());
 }
 

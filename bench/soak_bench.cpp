@@ -15,7 +15,9 @@
 #include "platform/scripted_dialogs.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
+#include "store/tree_undo.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -116,10 +118,10 @@ int main(int argc, char **argv)
             ws.markDataChanged(viewer);
         }
         if (steps % 50 == 0) {
-            TreeNode *section = ws.model().addSection();
-            ws.writeTreeFile();
-            ws.model().removeNode(section);
-            ws.writeTreeFile();
+            TreeNode *section = window.treeUndo().addSection();
+            window.reports().writeTreeFile();
+            window.treeUndo().deleteNode(section);
+            window.reports().writeTreeFile();
         }
         dialogs.clear();
         // Without a running event loop, what was given to deleteLater() (the viewers of a
@@ -138,7 +140,7 @@ int main(int argc, char **argv)
             nextMinute += 60000;
         }
     }
-    ws.nodeData().savePendingChanges();
+    window.nodeData().savePendingChanges();
     if (perMinute.size() >= 2) {
         const double first = perMinute.front();
         const double last = perMinute.back();

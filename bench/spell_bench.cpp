@@ -78,7 +78,7 @@ struct Window {
         form->collectionCommands().openCollectionCommand();
         form->workspace().tree()->repaint();
         // The dictionaries load once a run, off the event loop: not what selecting a node costs.
-        form->workspace().spelling().waitUntilLoaded();
+        form->spelling().waitUntilLoaded();
         QApplication::processEvents();
     }
     Workspace &workspace() { return form->workspace(); }

@@ -8,7 +8,7 @@
 #include "app/main_window.h"
 #include "pictures/picture_records.h"
 #include "formats/plain_text_file.h"
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 #include "model/document/file_record.h"
 #include "model/settings_store.h"
 #include "platform/safe_file.h"
@@ -115,7 +115,7 @@ void BM_LoadModelOnly(benchmark::State &state)
     const QByteArray bytes = fileBytes(generatedCollection(dir, int(state.range(0))) + QStringLiteral("/SpisTree.txt"));
     for (auto _ : state) {
         state.PauseTiming();
-        auto model = std::make_unique<CollectionModel>();
+        auto model = std::make_unique<EditableCollectionModel>();
         const size_t before = mallinfo2().uordblks;
         state.ResumeTiming();
         model->load(bytes);
@@ -252,7 +252,7 @@ void BM_SavePlainText10MB(benchmark::State &state)
     while (PlainTextFill::isFilling(w.form->workspace().plainViewer()))
         QApplication::processEvents();
     for (auto _ : state)
-        w.form->workspace().nodeData().saveSelectedNodeData();
+        w.form->nodeData().saveSelectedNodeData();
     state.SetBytesProcessed(state.iterations() * QFileInfo(big.plainFile).size());
 }
 BENCHMARK(BM_SavePlainText10MB)->Unit(benchmark::kMillisecond)->UseRealTime();

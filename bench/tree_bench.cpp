@@ -4,7 +4,7 @@
 #include "collection_generator.h"
 
 #include "formats/tree_file.h"
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -79,7 +79,7 @@ void BM_LoadModel(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const QString &path = treePath(n);
-    CollectionModel model;
+    EditableCollectionModel model;
     for (auto _ : state) {
         const auto result = model.loadFile(path);
         benchmark::DoNotOptimize(result.errorLine);
@@ -108,7 +108,7 @@ void BM_WriteSameBytes(benchmark::State &state)
 void BM_SaveModel(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    CollectionModel model;
+    EditableCollectionModel model;
     model.loadFile(treePath(n));
     const QString out = workDir().filePath(QStringLiteral("model%1.txt").arg(n));
     for (auto _ : state)
@@ -122,7 +122,7 @@ void BM_SaveModel(benchmark::State &state)
 void BM_TreeFileBytes(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    CollectionModel model;
+    EditableCollectionModel model;
     model.loadFile(treePath(n));
     for (auto _ : state)
         benchmark::DoNotOptimize(model.treeFileBytes().size());
@@ -137,7 +137,7 @@ void BM_ModelMemory(benchmark::State &state)
     for (auto _ : state) {
         malloc_trim(0);
         const size_t before = mallinfo2().uordblks;
-        auto model = std::make_unique<CollectionModel>();
+        auto model = std::make_unique<EditableCollectionModel>();
         model->loadFile(path);
         const size_t after = mallinfo2().uordblks;
         state.counters["model_MiB"] = double(after - before) / (1024.0 * 1024.0);

@@ -3,7 +3,7 @@
 #include "bench_main.h"
 #include "collection_generator.h"
 
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,7 +86,7 @@ void BM_ShowTree(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const auto setting = Setting(state.range(1));
-    CollectionModel model;
+    EditableCollectionModel model;
     model.setNodeIcons(icons());
     model.load(treeBytes(n));
     for (auto _ : state) {
@@ -114,7 +114,7 @@ void BM_ReloadShownTree(benchmark::State &state)
     const int n = int(state.range(0));
     const auto setting = Setting(state.range(1));
     const QByteArray bytes = treeBytes(n);
-    CollectionModel model;
+    EditableCollectionModel model;
     model.setNodeIcons(icons());
     model.load(bytes);
     QTreeView view;
@@ -142,7 +142,7 @@ void BM_ReloadShownTree(benchmark::State &state)
 void BM_ScrollToEnd(benchmark::State &state)
 {
     const auto setting = Setting(state.range(1));
-    CollectionModel model;
+    EditableCollectionModel model;
     model.setNodeIcons(icons());
     model.load(treeBytes(int(state.range(0))));
     for (auto _ : state) {
@@ -168,7 +168,7 @@ void BM_ScrollToEnd(benchmark::State &state)
 void BM_EditShownTree(benchmark::State &state)
 {
     const auto setting = Setting(state.range(1));
-    CollectionModel model;
+    EditableCollectionModel model;
     model.setNodeIcons(icons());
     model.load(treeBytes(int(state.range(0))));
     QTreeView view;

@@ -375,7 +375,7 @@ bool Soak::setData()
     if (!b.dataKindBox->isEnabled())
         return false;
     b.dataKindBox->setCurrentIndex(pick(3));
-    click(b.setData);
+    click(b.setDataButton);
     return true;
 }
 
@@ -390,15 +390,15 @@ bool Soak::typeText()
         return true;
     }
     if (chance(50))
-        click(m_window->bars().loadIm);
+        click(m_window->bars().loadPictureButton);
     return true;
 }
 
 bool Soak::barButton()
 {
     const MainWindowBars &b = m_window->bars();
-    ImageButton *const buttons[] = {b.writeDat, b.writeDat, b.writeDatOut, b.fontText, b.copyText, b.cutText,
-                                    b.pasteText, b.undoText, b.findt, b.findup, b.findc, b.opSp, b.opSp};
+    ImageButton *const buttons[] = {b.saveDataButton, b.saveDataButton, b.exportDataButton, b.fontButton, b.copyButton, b.cutButton,
+                                    b.pasteButton, b.undoButton, b.findInTextButton, b.findUpButton, b.findDownButton, b.collectionListButton, b.collectionListButton};
     click(buttons[pick(int(std::size(buttons)))]);
     return true;
 }
@@ -407,11 +407,11 @@ bool Soak::openWindow()
 {
     const MainWindowBars &b = m_window->bars();
     switch (pick(7)) {
-    case 0: click(b.find); break;
+    case 0: click(b.searchButton); break;
     case 1: m_window->openSettingsWindow(); break;
-    case 2: click(b.print); break;
-    case 3: click(b.winShow); break;
-    case 4: click(b.infoDat); break;
+    case 2: click(b.printButton); break;
+    case 3: click(b.separateViewButton); break;
+    case 4: click(b.infoButton); break;
     case 5: m_window->helpMenu()->actions().value(2)->trigger(); break; // about
     default:
         for (ImagePane *pane : m_window->findChildren<ImagePane *>()) {

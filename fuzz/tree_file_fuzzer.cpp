@@ -5,7 +5,7 @@
 // sizes chosen from the input, the file must give the same lines and the same end.
 #include "formats/tree_file.h"
 #include "formats/tree_file_scanner.h"
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 
 #include <cstdlib>
 #include <random>
@@ -46,7 +46,7 @@ std::vector<TreeNode *> allNodes(const CollectionModel &model)
     return out;
 }
 
-void edit(CollectionModel &model, std::minstd_rand &rng)
+void edit(EditableCollectionModel &model, std::minstd_rand &rng)
 {
     const std::vector<TreeNode *> nodes = allNodes(model);
     TreeNode *node = nodes.empty() ? nullptr : nodes[rng() % nodes.size()];
@@ -88,12 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(sameLines(inPieces, content.lines) && scanned.errorLine == content.errorLine
           && scanned.problem.reason == content.problem.reason && scanned.problem.line == content.problem.line);
 
-    CollectionModel model;
+    EditableCollectionModel model;
     const auto loaded = model.load(bytes);
     check(loaded.errorLine == content.errorLine);
     check(model.nodeCount() == qsizetype(content.lines.size()));
     const QByteArray fromModel = model.treeFileBytes();
-    CollectionModel other;
+    EditableCollectionModel other;
     check(other.load(fromModel).ok());
     check(other.treeFileBytes() == fromModel);
 

@@ -2,12 +2,12 @@
 
 #include "model/settings_store.h"
 #include "store/collection_commands.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
-#include "store/workspace.h"
 
 bool ClosingSteps::run(bool layoutChanged, QSize windowSize, int paneWidth)
 {
-    SettingsFile &s = workspace.settings();
+    SettingsFile &s = settings;
     collections.rememberTreeView();
     bool saved = true;
     if (s.save_win && layoutChanged) {
@@ -15,11 +15,11 @@ bool ClosingSteps::run(bool layoutChanged, QSize windowSize, int paneWidth)
         s.form_width = quint16(qBound(0, windowSize.width(), 65535));
         s.panl_width = quint16(qBound(0, paneWidth, 65535));
         if (const int code = saveSettingsFile(s, settingsFilePath(), settingsWindowFields)) {
-            workspace.showFileError(code, settingsFilePath());
+            reports.showFileError(code, settingsFilePath());
             saved = false;
         }
     }
-    saved = workspace.nodeData().savePendingChanges() && saved;
+    saved = nodeData.savePendingChanges() && saved;
     // After a failure the user may stay and save the collection elsewhere; nothing is dropped.
     return saved || collections.confirmDropUnsaved();
 }

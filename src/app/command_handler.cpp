@@ -1,7 +1,6 @@
 #include "app/command_handler.h"
 
 #include "app/main_window_bars.h"
-#include "controls/image_button.h"
 #include "formats/settings_file.h"
 #include "platform/lazy_printer_service.h"
 #include "print/print_window.h"
@@ -17,78 +16,47 @@
 #include "views/separate_view_window.h"
 
 #include <QAction>
+#include <functional>
 #include <QColor>
-#include <QKeySequence>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 
-namespace {
-
-CommandHandler::Route is(ImageButton *button, std::function<void(ImageButton *)> action)
-{
-    return {[button](const ImageButton *b) { return b == button; }, std::move(action)};
-}
-
-CommandHandler::Route isAny(std::initializer_list<ImageButton *> buttons, std::function<void(ImageButton *)> action)
-{
-    std::vector<ImageButton *> list(buttons);
-    return {[list](const ImageButton *b) { return std::find(list.begin(), list.end(), b) != list.end(); },
-            std::move(action)};
-}
-
-} // namespace
-
-CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, Workspace &workspace,
+CommandHandler::CommandHandler(QWidget *window, const MainWindowBars &bars, MainWindowActions &actions,
+                               Workspace &workspace, const SettingsFile &settings, Dialogs &dialogs,
+                               const DocumentReports &reports, NodeDataStore &nodeData, TreeEditor &treeEditor,
                                CollectionCommands &collections, NodeDataCommands &dataCommands, QObject *parent)
-    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_collections(collections),
-      m_textSearch(std::make_unique<TextSearch>(workspace, *bars.findup, *bars.findc)),
+    : QObject(parent), m_window(window), m_bars(bars), m_workspace(workspace), m_settings(settings), m_dialogs(dialogs),
+      m_collections(collections), m_textSearch(std::make_unique<TextSearch>(workspace, dialogs, reports)),
       m_printers(std::make_unique<LazyPrinterService>())
 {
-    const MainWindowBars &b = bars;
-    Workspace *w = &workspace;
-    // The order is the routing order; routes of other windows join in place as they appear.
-    m_routes = {
-        is(b.find, [this](ImageButton *) { openSearchWindow(); }),
-        is(b.findt, [this](ImageButton *) { m_textSearch->findFromTop(); }),
-        is(b.findup, [this](ImageButton *) { m_textSearch->findUp(); }),
-        is(b.findc, [this](ImageButton *) { m_textSearch->findDown(); }),
-        is(b.opSp, [&collections](ImageButton *) { collections.returnToCollectionList(); }),
-        is(b.setData, [w, box = b.dataKindBox](ImageButton *) { w->treeEditor().setNodeData(DataKind(box->currentIndex())); }),
-        is(b.writeDat, [w](ImageButton *) { w->nodeData().saveSelectedNodeData(); }),
-        is(b.writeDatOut, [&dataCommands](ImageButton *) { dataCommands.exportNodeData(); }),
-        is(b.fontText, [this](ImageButton *) { fontCommand(); }),
-        isAny({b.copyText, b.cutText, b.pasteText, b.undoText}, [this](ImageButton *button) { textCommand(button); }),
-        is(b.print, [this](ImageButton *) { openPrintWindow(); }),
-        is(b.winShow, [this](ImageButton *) { SeparateViewWindow::open(m_workspace, *m_window); }),
-        is(b.loadIm, [&dataCommands](ImageButton *) { dataCommands.loadPicture(); }),
-        is(b.infoDat, [this](ImageButton *) { InfoWindow::open(m_workspace, textFontDialogFont(), *m_window); }),
+    const std::pair<Command, std::function<void()>> commands[] = {
+        {Command::Search, [this] { openSearchWindow(); }},
+        {Command::FindInText, [this] { m_textSearch->findFromTop(); }},
+        {Command::FindUp, [this] { m_textSearch->findUp(); }},
+        {Command::FindDown, [this] { m_textSearch->findDown(); }},
+        {Command::CollectionList, [&collections] { collections.returnToCollectionList(); }},
+        {Command::SetData, [&treeEditor, box = bars.dataKindBox] { treeEditor.setNodeData(DataKind(box->currentIndex())); }},
+        {Command::SaveData, [&nodeData] { nodeData.saveSelectedNodeData(); }},
+        {Command::ExportData, [&dataCommands] { dataCommands.exportNodeData(); }},
+        {Command::Font, [this] { fontCommand(); }},
+        {Command::CopyText, [this] { textCommand(Command::CopyText); }},
+        {Command::CutText, [this] { textCommand(Command::CutText); }},
+        {Command::PasteText, [this] { textCommand(Command::PasteText); }},
+        {Command::UndoText, [this] { textCommand(Command::UndoText); }},
+        {Command::Print, [this] { openPrintWindow(); }},
+        {Command::SeparateView, [this] { SeparateViewWindow::open(m_workspace, *m_window); }},
+        {Command::LoadPicture, [&dataCommands] { dataCommands.loadPicture(); }},
+        {Command::Info, [this] { InfoWindow::open(m_workspace, textFontDialogFont(), *m_window); }},
     };
-    for (ImageButton *button : {b.find, b.findt, b.findup, b.findc, b.opSp, b.setData, b.writeDat, b.writeDatOut,
-                         b.fontText, b.copyText, b.cutText, b.pasteText, b.undoText, b.print, b.winShow,
-                         b.loadIm, b.infoDat})
-        listen(button);
+    for (const auto &[command, run] : commands)
+        connect(actions.action(command), &QAction::triggered, this, run);
 
-    addShortcut(QKeySequence::Find, b.find);
-    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), b.findt);
-    addShortcut(QKeySequence::FindNext, b.findc);
-    addShortcut(QKeySequence::FindPrevious, b.findup);
-    addShortcut(QKeySequence::Print, b.print);
-}
-
-void CommandHandler::addShortcut(const QKeySequence &keys, ImageButton *button)
-{
-    auto *action = new QAction(m_window);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    m_window->addAction(action);
-    connect(action, &QAction::triggered, this, [this, button] {
-        // As a click: only a button the window shows and offers takes it, and whoever listens to
-        // the button hears it.
-        if (button->isEnabled() && button->isVisibleTo(m_window) && button->shownState() != ImageButton::State::Disabled)
-            emit button->released();
+    connect(m_textSearch.get(), &TextSearch::stepsOffered, this, [&actions](bool offered) {
+        actions.offer(Command::FindUp, offered);
+        actions.offer(Command::FindDown, offered);
     });
 }
 
@@ -109,7 +77,7 @@ void CommandHandler::openPrintWindow()
         m_printWindow->activateWindow();
         return;
     }
-    m_printWindow = new PrintWindow(m_workspace, *m_printers, m_window);
+    m_printWindow = new PrintWindow(m_workspace, m_dialogs, *m_printers, m_window);
 }
 
 PrintWindow *CommandHandler::printWindow() const { return m_printWindow; }
@@ -118,26 +86,12 @@ void CommandHandler::openSearchWindow()
 {
     // One window for the run: closing it only hides it, with its rows.
     if (!m_searchWindow) {
-        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_collections, *m_bars.listPanel, m_window);
+        m_searchWindow = std::make_unique<SearchWindow>(m_workspace, m_settings, m_dialogs, m_collections,
+                                                        *m_bars.listPanel, m_window);
         // One choice of case for both searches.
         connect(m_searchWindow.get(), &SearchWindow::caseMatchChanged, m_textSearch.get(), &TextSearch::setCaseMatch);
     }
     m_searchWindow->present();
-}
-
-void CommandHandler::listen(ImageButton *button)
-{
-    connect(button, &ImageButton::released, this, [this, button] { handle(button); });
-}
-
-void CommandHandler::handle(ImageButton *button)
-{
-    for (const Route &r : m_routes) {
-        if (r.matches(button)) {
-            r.action(button);
-            return;
-        }
-    }
 }
 
 void CommandHandler::fontCommand()
@@ -147,7 +101,7 @@ void CommandHandler::fontCommand()
     if (!shown)
         return;
     m_fontDialogUsed = true;
-    const auto chosen = m_workspace.dialogs().font(fontDialogStart());
+    const auto chosen = m_dialogs.font(fontDialogStart());
     if (!chosen)
         return;
     m_confirmedFont = *chosen;
@@ -195,24 +149,24 @@ std::optional<FontChoice> CommandHandler::textFontDialogFont() const
     return fontDialogStart();
 }
 
-void CommandHandler::textCommand(ImageButton *button)
+void CommandHandler::textCommand(Command command)
 {
     QWidget *shown = m_workspace.shownViewer();
     auto *plain = qobject_cast<QPlainTextEdit *>(shown);
     auto *rich = qobject_cast<QTextEdit *>(shown);
     struct Op {
-        ImageButton *button;
+        Command command;
         void (QPlainTextEdit::*plain)();
         void (QTextEdit::*rich)();
     };
     const Op ops[] = {
-        {m_bars.copyText, &QPlainTextEdit::copy, &QTextEdit::copy},
-        {m_bars.cutText, &QPlainTextEdit::cut, &QTextEdit::cut},
-        {m_bars.pasteText, &QPlainTextEdit::paste, &QTextEdit::paste},
-        {m_bars.undoText, &QPlainTextEdit::undo, &QTextEdit::undo},
+        {Command::CopyText, &QPlainTextEdit::copy, &QTextEdit::copy},
+        {Command::CutText, &QPlainTextEdit::cut, &QTextEdit::cut},
+        {Command::PasteText, &QPlainTextEdit::paste, &QTextEdit::paste},
+        {Command::UndoText, &QPlainTextEdit::undo, &QTextEdit::undo},
     };
     for (const Op &op : ops) {
-        if (op.button != button)
+        if (op.command != command)
             continue;
         if (plain)
             (plain->*op.plain)();

@@ -9,6 +9,7 @@
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -95,8 +96,14 @@ void expandWhatIsShown(CollectionTree &tree, const CollectionModel &model)
 
 } // namespace
 
-ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections)
-    : m_workspace(workspace), m_collections(collections), m_source(installedFolder())
+ExampleNotebook::ExampleNotebook(Workspace &workspace, CollectionCommands &collections, DocumentReports &reports,
+                                 const SettingsFile &settings, Dialogs &dialogs)
+    : m_workspace(workspace),
+      m_collections(collections),
+      m_reports(reports),
+      m_settings(settings),
+      m_dialogs(dialogs),
+      m_source(installedFolder())
 {
 }
 
@@ -138,16 +145,16 @@ bool ExampleNotebook::copyInto(const QString &target) const
         MappedFile mapped;
         int code = mapped.open(from, kReadWholeLimit);
         if (code) {
-            m_workspace.showFileError(code, from);
+            m_reports.showFileError(code, from);
             return false;
         }
         if (!QDir().mkpath(QFileInfo(to).path()) || (code = writeFileWhole(to, mapped.bytes()))) {
-            m_workspace.showFileError(code ? code : FileError::PathNotFound, to);
+            m_reports.showFileError(code ? code : FileError::PathNotFound, to);
             return false;
         }
         // Shortened while it was copied: what was written is not the file.
         if (mapped.wasCutShort()) {
-            m_workspace.showFileError(FileError::ReadFailed, from);
+            m_reports.showFileError(FileError::ReadFailed, from);
             return false;
         }
     }
@@ -156,16 +163,16 @@ bool ExampleNotebook::copyInto(const QString &target) const
 
 QString ExampleNotebook::copyIntoPlace() const
 {
-    const QString dataFolder = m_workspace.settings().path_data;
+    const QString dataFolder = m_settings.path_data;
     if (!QDir().mkpath(dataFolder)) {
-        m_workspace.showFileError(FileError::PathNotFound, dataFolder);
+        m_reports.showFileError(FileError::PathNotFound, dataFolder);
         return QString();
     }
     removeUnfinishedCopies(dataFolder);
     int code = 0;
     const QString unfinished = makeUnfinishedFolder(dataFolder, &code);
     if (unfinished.isEmpty()) {
-        m_workspace.showFileError(code, dataFolder);
+        m_reports.showFileError(code, dataFolder);
         return QString();
     }
     if (!copyInto(unfinished)) {
@@ -179,7 +186,7 @@ QString ExampleNotebook::copyIntoPlace() const
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = data.filePath(name + QLatin1Char(' ') + QString::number(n));
     if ((code = moveIntoPlace(unfinished, target))) {
-        m_workspace.showFileError(code, target);
+        m_reports.showFileError(code, target);
         QDir(unfinished).removeRecursively();
         return QString();
     }
@@ -189,7 +196,7 @@ QString ExampleNotebook::copyIntoPlace() const
 QString ExampleNotebook::copyAndOpen()
 {
     if (m_source.isEmpty() || !QFileInfo(m_source).isDir()) {
-        m_workspace.dialogs().message(tx(Txt::example_missing) + dataFolders().join(QStringLiteral(", ")));
+        m_dialogs.message(tx(Txt::example_missing) + dataFolders().join(QStringLiteral(", ")));
         return QString();
     }
     // What is pending stays with the collection it belongs to, before anything is copied.

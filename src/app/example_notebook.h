@@ -3,13 +3,17 @@
 #include <QString>
 
 class CollectionCommands;
+class Dialogs;
+class DocumentReports;
 class Workspace;
+struct SettingsFile;
 
 // The example notebook that comes with the program. It is always opened as a copy in the data
 // folder, so that the user's edits never reach the installed files.
 class ExampleNotebook {
 public:
-    ExampleNotebook(Workspace &workspace, CollectionCommands &collections);
+    ExampleNotebook(Workspace &workspace, CollectionCommands &collections, DocumentReports &reports,
+                    const SettingsFile &settings, Dialogs &dialogs);
 
     // The program folder holds neither Sett nor SpisS.txt; asked before the main window is built.
     static bool isFirstStart(const QString &programFolder);
@@ -36,5 +40,8 @@ private:
 
     Workspace &m_workspace;
     CollectionCommands &m_collections;
+    DocumentReports &m_reports;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
     QString m_source;
 };

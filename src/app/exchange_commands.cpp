@@ -12,6 +12,7 @@
 #include "model/file_error_text.h"
 #include "platform/dialogs.h"
 #include "store/collection_commands.h"
+#include "store/document_reports.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -126,14 +127,21 @@ int lineOf(const CollectionModel &model, const TreeNode *node)
 } // namespace
 
 ExchangeCommands::ExchangeCommands(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
+                                   DocumentReports &reports, const SettingsFile &settings, Dialogs &dialogs,
                                    QWidget *window)
-    : m_workspace(workspace), m_collections(collections), m_list(list), m_window(window)
+    : m_workspace(workspace),
+      m_collections(collections),
+      m_list(list),
+      m_reports(reports),
+      m_settings(settings),
+      m_dialogs(dialogs),
+      m_window(window)
 {
 }
 
 void ExchangeCommands::exportCommand()
 {
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     const QString folder = m_workspace.document().folder();
     if (folder.isEmpty()) {
         dialogs.message(tx(Txt::create_or_open_collection));
@@ -171,8 +179,8 @@ void ExchangeCommands::exportCommand()
 
 void ExchangeCommands::importCommand()
 {
-    Dialogs &dialogs = m_workspace.dialogs();
-    const QString dataFolder = m_workspace.settings().path_data;
+    Dialogs &dialogs = m_dialogs;
+    const QString dataFolder = m_settings.path_data;
     const QString file = dialogs.openFile(tx(Txt::import_title), tx(Txt::import_filter), dataFolder, QString());
     if (file.isEmpty())
         return;
@@ -200,6 +208,6 @@ void ExchangeCommands::importCommand()
         return;
     m_list.load();
     if (m_list.add({QString(), QFileInfo(target).fileName(), target}) == CollectionListModel::Edit::NotWritten)
-        m_workspace.showFileError(m_list.errorCode(), m_list.path());
+        m_reports.showFileError(m_list.errorCode(), m_list.path());
     m_collections.openCollection(target);
 }

@@ -4,8 +4,11 @@
 
 class CollectionCommands;
 class CollectionListModel;
+class Dialogs;
+class DocumentReports;
 class QWidget;
 class Workspace;
+struct SettingsFile;
 
 // The menu's export and import: the collection, or a node's branch, out to HTML or Markdown,
 // and another notebook in as a new collection, with a progress bar while they run and, at the
@@ -13,7 +16,7 @@ class Workspace;
 class ExchangeCommands {
 public:
     ExchangeCommands(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
-                     QWidget *window);
+                     DocumentReports &reports, const SettingsFile &settings, Dialogs &dialogs, QWidget *window);
 
     void exportCommand();
     void importCommand();
@@ -22,5 +25,8 @@ private:
     Workspace &m_workspace;
     CollectionCommands &m_collections;
     CollectionListModel &m_list;
+    DocumentReports &m_reports;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
     QWidget *m_window;
 };

@@ -13,7 +13,8 @@
 
 namespace {
 
-int R(const QWidget *w) { return w->x() + w->width() + 5; }
+// The place just right of w.
+int rightOf(const QWidget *w) { return w->x() + w->width() + 5; }
 
 ImageButton *addButton(ButtonBar *bar, const char *name, int left, int top, int width, int height, const QString &hint)
 {
@@ -26,15 +27,15 @@ ImageButton *addButton(ButtonBar *bar, const char *name, int left, int top, int 
 
 } // namespace
 
-MainWindowBars MainWindowBars::build(QWidget *client, quint16 panl_width)
+MainWindowBars MainWindowBars::build(QWidget *client, quint16 paneWidth)
 {
     MainWindowBars b;
-    const int W = client->width();
-    const int H = client->height();
+    const int width = client->width();
+    const int height = client->height();
 
     b.topBar = new ButtonBar(client);
     ButtonBar *top = b.topBar;
-    top->setupBar(client, 1, 1, quint16(W - 2), top_bar_height, QString());
+    top->setupBar(client, 1, 1, quint16(width - 2), kTopBarHeight, QString());
     top->setAutoFillBackground(true);
     QPalette pal = top->palette();
     pal.setColor(QPalette::Window, QColor(222, 222, 222));
@@ -43,16 +44,16 @@ MainWindowBars MainWindowBars::build(QWidget *client, quint16 panl_width)
 
     b.leftPane = new ButtonBar(client);
     ButtonBar *left = b.leftPane;
-    left->setupBar(client, 1, quint16(top->height() + 2), panl_width, quint16(H - top->height() - 1), QString());
+    left->setupBar(client, 1, quint16(top->height() + 2), paneWidth, quint16(height - top->height() - 1), QString());
     setAnchors(left, AnchorLeft | AnchorTop | AnchorBottom);
 
     b.rightPane = new ButtonBar(client);
-    b.rightPane->setupBar(client, quint16(left->x() + left->width() + pane_gap + 15), quint16(top->height() + 2),
-                          quint16(W - left->width() - pane_gap - 10), quint16(H - top->height() - 2), QString());
+    b.rightPane->setupBar(client, quint16(left->x() + left->width() + kPaneGap + 15), quint16(top->height() + 2),
+                          quint16(width - left->width() - kPaneGap - 10), quint16(height - top->height() - 2), QString());
     setAnchors(b.rightPane, AnchorAll);
 
     b.splitterBar = new ButtonBar(client);
-    b.splitterBar->setupBar(client, quint16(left->x() + left->width() + 5), quint16(left->y()), pane_gap + 2,
+    b.splitterBar->setupBar(client, quint16(left->x() + left->width() + 5), quint16(left->y()), kPaneGap + 2,
                             quint16(left->height()), QString());
     b.splitterBar->setCursor(Qt::SplitHCursor);
 
@@ -72,41 +73,44 @@ MainWindowBars MainWindowBars::build(QWidget *client, quint16 panl_width)
     b.kindFrame = new QFrame(top);
     b.kindFrame->setFrameShape(QFrame::Box);
     b.kindFrame->setFrameShadow(QFrame::Sunken);
-    b.kindFrame->setGeometry(3, button_top, 158, 35);
+    b.kindFrame->setGeometry(3, kButtonTop, 158, 35);
 
-    b.setData = addButton(top, "SET_DATA", b.kindFrame->x() + 2, b.kindFrame->y() + 4, 27, 27, tx(Txt::hint_set_data));
-    b.setData->setEnabled(false);
-    b.setData->showDisabled(true);
-    b.writeDat = addButton(top, "WRITE_DAT", b.rightPane->x(), 8, 40, 40, tx(Txt::hint_write_dat));
-    b.writeDatOut = addButton(top, "WRITE_DAT_OUT", R(b.writeDat), 8, 40, 40, tx(Txt::hint_write_dat_out));
-    b.winShow = addButton(top, "WIN_SHOW", R(b.writeDatOut), 8, 40, 40, tx(Txt::hint_win_show));
-    b.infoDat = addButton(top, "INFO_DAT", R(b.winShow), 8, 40, 40, tx(Txt::hint_info_dat));
-    b.fontText = addButton(top, "FONT_TEXT", R(b.infoDat), 8, 40, 40, tx(Txt::hint_font_text));
-    b.copyText = addButton(top, "COPY_TEXT", R(b.fontText), 8, 40, 40, tx(Txt::hint_copy_text));
-    b.cutText = addButton(top, "CUT_TEXT", R(b.copyText), 8, 40, 40, tx(Txt::hint_cut_text));
-    b.pasteText = addButton(top, "PASTE_TEXT", R(b.cutText), 8, 40, 40, tx(Txt::hint_paste_text));
-    b.undoText = addButton(top, "UNDO_TEXT", R(b.pasteText), 8, 40, 40, tx(Txt::hint_undo_text));
-    b.print = addButton(top, "PRINT", R(b.undoText), 8, 40, 40, tx(Txt::hint_print));
-    b.findt = addButton(top, "FINDT", R(b.print), 8, 40, 40, tx(Txt::hint_findt));
-    b.findt->hide();
-    b.findup = addButton(top, "FINDUP", R(b.findt), 8, 40, 20, tx(Txt::hint_findup));
-    b.findup->hide();
-    b.findc = addButton(top, "FINDC", b.findup->x(), b.findup->y() + b.findup->height(), 40, 20, tx(Txt::hint_findc));
-    b.findc->hide();
-    b.loadIm = addButton(top, "LOAD_IM", R(b.fontText), 8, 40, 40, tx(Txt::hint_load_im));
-    b.loadIm->hide();
+    b.setDataButton = addButton(top, "SET_DATA", b.kindFrame->x() + 2, b.kindFrame->y() + 4, 27, 27, tx(Txt::hint_set_data));
+    b.setDataButton->setEnabled(false);
+    b.setDataButton->showDisabled(true);
+    b.saveDataButton = addButton(top, "WRITE_DAT", b.rightPane->x(), 8, 40, 40, tx(Txt::hint_write_dat));
+    b.exportDataButton = addButton(top, "WRITE_DAT_OUT", rightOf(b.saveDataButton), 8, 40, 40, tx(Txt::hint_write_dat_out));
+    b.separateViewButton = addButton(top, "WIN_SHOW", rightOf(b.exportDataButton), 8, 40, 40, tx(Txt::hint_win_show));
+    b.infoButton = addButton(top, "INFO_DAT", rightOf(b.separateViewButton), 8, 40, 40, tx(Txt::hint_info_dat));
+    b.fontButton = addButton(top, "FONT_TEXT", rightOf(b.infoButton), 8, 40, 40, tx(Txt::hint_font_text));
+    b.copyButton = addButton(top, "COPY_TEXT", rightOf(b.fontButton), 8, 40, 40, tx(Txt::hint_copy_text));
+    b.cutButton = addButton(top, "CUT_TEXT", rightOf(b.copyButton), 8, 40, 40, tx(Txt::hint_cut_text));
+    b.pasteButton = addButton(top, "PASTE_TEXT", rightOf(b.cutButton), 8, 40, 40, tx(Txt::hint_paste_text));
+    b.undoButton = addButton(top, "UNDO_TEXT", rightOf(b.pasteButton), 8, 40, 40, tx(Txt::hint_undo_text));
+    b.printButton = addButton(top, "PRINT", rightOf(b.undoButton), 8, 40, 40, tx(Txt::hint_print));
+    b.findInTextButton = addButton(top, "FINDT", rightOf(b.printButton), 8, 40, 40, tx(Txt::hint_findt));
+    b.findInTextButton->hide();
+    b.findUpButton = addButton(top, "FINDUP", rightOf(b.findInTextButton), 8, 40, 20, tx(Txt::hint_findup));
+    b.findUpButton->hide();
+    b.findDownButton = addButton(top, "FINDC", b.findUpButton->x(), b.findUpButton->y() + b.findUpButton->height(), 40,
+                                 20, tx(Txt::hint_findc));
+    b.findDownButton->hide();
+    b.loadPictureButton = addButton(top, "LOAD_IM", rightOf(b.fontButton), 8, 40, 40, tx(Txt::hint_load_im));
+    b.loadPictureButton->hide();
 
     b.dataKindBox = new QComboBox(top);
     QComboBox *box = b.dataKindBox;
-    box->setGeometry(b.setData->x() + b.setData->width() + 4, b.setData->y(), 120, 20);
+    box->setGeometry(b.setDataButton->x() + b.setDataButton->width() + 4, b.setDataButton->y(), 120, 20);
     box->addItems({tx(Txt::kind_plain), tx(Txt::kind_rich), tx(Txt::kind_image)});
     box->setPlaceholderText(tx(Txt::hint_data_kind));
     box->setCurrentIndex(-1);
     box->setToolTip(tx(Txt::hint_data_kind));
+    box->setAccessibleName(tx(Txt::hint_data_kind));
     box->setEnabled(false);
 
-    b.find = addButton(top, "FIND", box->x() + box->width() + 8, box->y(), 27, 27, tx(Txt::hint_find));
-    b.opSp = addButton(top, "OP_SP", b.find->x() + b.find->width() + 8, b.find->y(), 27, 27, tx(Txt::hint_op_sp));
-    b.opSp->hide();
+    b.searchButton = addButton(top, "FIND", box->x() + box->width() + 8, box->y(), 27, 27, tx(Txt::hint_find));
+    b.collectionListButton = addButton(top, "OP_SP", b.searchButton->x() + b.searchButton->width() + 8,
+                                       b.searchButton->y(), 27, 27, tx(Txt::hint_op_sp));
+    b.collectionListButton->hide();
     return b;
 }

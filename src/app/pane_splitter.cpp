@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int kRightPaneStart = 19; // right_pane's left is left_pane's width plus this
+constexpr int kRightPaneStart = 19; // the right pane starts this far right of the left pane's width
 // A stored pane width is restored as far as it leaves the right pane the room a drag leaves the
 // left one.
 constexpr int kMinRightPaneWidth = PaneSplitter::kMinDragWidth;

@@ -81,8 +81,8 @@ QByteArray WindowQuery::answer(const MainWindow &window, const QByteArray &quest
         copies.append(QJsonObject{{QStringLiteral("original"), c.original}, {QStringLiteral("copy"), c.copy}});
     state.insert(QStringLiteral("conflicts"), copies);
     QJsonArray said;
-    if (workspace.notice().isVisible()) {
-        for (const QLabel *line : workspace.notice().noticeLines())
+    if (window.notice().isVisible()) {
+        for (const QLabel *line : window.notice().noticeLines())
             said.append(line->text());
     }
     for (const QWidget *top : QApplication::topLevelWidgets()) {

@@ -6,6 +6,7 @@
 #include "model/collection_removal.h"
 #include "platform/dialogs.h"
 #include "store/collection_commands.h"
+#include "store/document_reports.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
@@ -14,15 +15,23 @@
 #include <QFileInfo>
 
 CollectionListCommands::CollectionListCommands(CollectionListPanel &panel, Workspace &workspace,
-                                               CollectionCommands &collections, CollectionListModel &list)
-    : QObject(&panel), m_panel(panel), m_workspace(workspace), m_collections(collections), m_list(list)
+                                               CollectionCommands &collections, CollectionListModel &list,
+                                               DocumentReports &reports, const SettingsFile &settings, Dialogs &dialogs)
+    : QObject(&panel),
+      m_panel(panel),
+      m_workspace(workspace),
+      m_collections(collections),
+      m_list(list),
+      m_reports(reports),
+      m_settings(settings),
+      m_dialogs(dialogs)
 {
 }
 
 bool CollectionListCommands::done(CollectionListModel::Edit edit) const
 {
     if (edit == CollectionListModel::Edit::NotWritten)
-        m_workspace.showFileError(m_list.errorCode(), m_list.path());
+        m_reports.showFileError(m_list.errorCode(), m_list.path());
     return edit == CollectionListModel::Edit::Done;
 }
 
@@ -32,7 +41,7 @@ bool CollectionListCommands::listable(const QStringList &fields) const
     for (const QString &field : fields) {
         if (field.contains(QLatin1Char('|')) || field.contains(QLatin1Char('\n'))
             || field.contains(QLatin1Char('\r'))) {
-            m_workspace.dialogs().message(tx(Txt::list_name_not_allowed));
+            m_dialogs.message(tx(Txt::list_name_not_allowed));
             return false;
         }
     }
@@ -47,13 +56,13 @@ CollectionListRef CollectionListCommands::refOf(int line) const
 void CollectionListCommands::open()
 {
     if (m_panel.chosenFolder().isEmpty()) {
-        m_workspace.dialogs().message(tx(Txt::no_collection_given));
+        m_dialogs.message(tx(Txt::no_collection_given));
         return;
     }
     // A line of the list file can name a folder that was moved or deleted since: an empty tree
     // over nothing would only fail at its first save.
     if (!QFileInfo(m_panel.chosenFolder()).isDir()) {
-        m_workspace.dialogs().message(tx(Txt::listed_folder_missing) + QDir::toNativeSeparators(m_panel.chosenFolder()));
+        m_dialogs.message(tx(Txt::listed_folder_missing) + QDir::toNativeSeparators(m_panel.chosenFolder()));
         return;
     }
     // The panel shows only while no tree is open, so nothing of an earlier collection is written.
@@ -62,7 +71,7 @@ void CollectionListCommands::open()
 
 void CollectionListCommands::create()
 {
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     if (m_panel.chosenLine() >= 0)
         return;
 
@@ -90,7 +99,7 @@ void CollectionListCommands::create()
         dialogs.message(tx(Txt::collection_name_not_a_folder));
         return;
     }
-    const QString folder = QDir(m_workspace.settings().path_data).filePath(name);
+    const QString folder = QDir(m_settings.path_data).filePath(name);
     if (!listable({group, name, folder}))
         return;
     const bool made = !QFileInfo(folder).isDir();
@@ -121,11 +130,11 @@ void CollectionListCommands::renameCollection()
 {
     const int line = m_panel.chosenLine();
     if (line < 0) {
-        m_workspace.dialogs().message(tx(Txt::no_collection_given));
+        m_dialogs.message(tx(Txt::no_collection_given));
         return;
     }
     const CollectionListRef ref = refOf(line);
-    const auto typed = m_workspace.dialogs().inputQuery(
+    const auto typed = m_dialogs.inputQuery(
         tx(Txt::input_name), tx(Txt::input_collection_name) + QStringLiteral("->") + ref.entry.name, QString());
     if (!typed)
         return;
@@ -140,10 +149,10 @@ void CollectionListCommands::renameGroup()
 {
     const std::optional<QString> old = m_panel.chosenGroup();
     if (!old) {
-        m_workspace.dialogs().message(tx(Txt::no_group_given));
+        m_dialogs.message(tx(Txt::no_group_given));
         return;
     }
-    const auto typed = m_workspace.dialogs().inputQuery(
+    const auto typed = m_dialogs.inputQuery(
         tx(Txt::input_name), tx(Txt::input_group_name) + QStringLiteral("->") + *old, QString());
     if (!typed)
         return;
@@ -166,18 +175,18 @@ void CollectionListCommands::moveToGroup()
 {
     const int line = m_panel.chosenLine();
     if (line < 0) {
-        m_workspace.dialogs().message(tx(Txt::no_collection_given));
+        m_dialogs.message(tx(Txt::no_collection_given));
         return;
     }
     const CollectionListRef ref = refOf(line);
     const QString prompt = tx(Txt::input_group_name) + QStringLiteral("|") + tx(Txt::input_collection_name)
                            + QStringLiteral("->") + ref.entry.name;
-    const auto typed = m_workspace.dialogs().inputQuery(tx(Txt::input_name), prompt, QString());
+    const auto typed = m_dialogs.inputQuery(tx(Txt::input_name), prompt, QString());
     if (!typed)
         return;
     const CollectionListModel::Edit edit = m_list.move(ref, *typed);
     if (edit == CollectionListModel::Edit::NoSuchGroup) {
-        m_workspace.dialogs().message(tx(Txt::group_not_found));
+        m_dialogs.message(tx(Txt::group_not_found));
         return;
     }
     if (!done(edit))
@@ -192,7 +201,7 @@ void CollectionListCommands::deleteCollection()
 {
     const int line = m_panel.chosenLine();
     if (line < 0) {
-        m_workspace.dialogs().message(tx(Txt::no_collection_given));
+        m_dialogs.message(tx(Txt::no_collection_given));
         return;
     }
     const CollectionListRef ref = refOf(line);
@@ -205,7 +214,7 @@ void CollectionListCommands::deleteCollection()
 
 void CollectionListCommands::deleteData(const QString &folder)
 {
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     const QString shown = QDir::toNativeSeparators(folder);
     // The collection's tree file may carry the name it was saved under in this run.
     QStringList trees = CollectionRemoval::defaultTreeFileNames();

@@ -8,7 +8,10 @@
 
 class CollectionCommands;
 class CollectionListPanel;
+class Dialogs;
+class DocumentReports;
 class Workspace;
+struct SettingsFile;
 
 // The six commands of the collection list panel. They change the list only through its model, which
 // writes each edit whole at once and shows it in the boxes once the file holds it; a refusal says
@@ -18,7 +21,8 @@ class CollectionListCommands : public QObject {
     Q_OBJECT
 public:
     CollectionListCommands(CollectionListPanel &panel, Workspace &workspace, CollectionCommands &collections,
-                           CollectionListModel &list);
+                           CollectionListModel &list, DocumentReports &reports, const SettingsFile &settings,
+                           Dialogs &dialogs);
 
     void open();
     void create();
@@ -40,4 +44,7 @@ private:
     Workspace &m_workspace;
     CollectionCommands &m_collections;
     CollectionListModel &m_list;
+    DocumentReports &m_reports;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
 };

@@ -8,6 +8,7 @@
 #include "model/collection_list_model.h"
 #include "platform/dialogs.h"
 #include "platform/qt/anchors.h"
+#include "store/document_reports.h"
 #include "store/workspace.h"
 #include "formats/settings_file.h"
 #include "texts/texts.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -34,6 +36,9 @@ QComboBox *makeBox(QWidget *panel, int left, int top, int width, const QString &
     box->setGeometry(left, top, width, kBoxHeight);
     box->setEditText(prompt);
     box->setToolTip(hint);
+    // A screen reader names the box, and the field typed into, by its prompt, not by what was typed.
+    box->setAccessibleName(prompt);
+    box->lineEdit()->setAccessibleName(prompt);
     setAnchors(box, AnchorLeft | AnchorTop | AnchorRight);
     return box;
 }
@@ -61,14 +66,15 @@ ImageButton *CollectionListPanel::addButton(Button which, const char *name, int 
     return b;
 }
 
-void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list)
+void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
+                                DocumentReports &reports, const SettingsFile &settings, Dialogs &dialogs)
 {
     if (isBuilt())
         return;
-    m_grouping = workspace.settings().yes_group;
+    m_grouping = settings.yes_group;
     m_list = &list;
     m_workspace = &workspace;
-    loadList(workspace);
+    loadList(reports, dialogs);
 
     const int width = this->width();
     int top = m_grouping ? 10 : 32;
@@ -131,7 +137,7 @@ void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collec
         connect(m_groupBox, &QComboBox::activated, this, &CollectionListPanel::onGroupChosen);
     connect(m_collectionBox, &QComboBox::activated, this, &CollectionListPanel::onCollectionChosen);
 
-    m_commands = std::make_unique<CollectionListCommands>(*this, workspace, collections, list);
+    m_commands = std::make_unique<CollectionListCommands>(*this, workspace, collections, list, reports, settings, dialogs);
     using C = CollectionListCommands;
     const std::pair<Button, void (C::*)()> routes[] = {
         {Button::RenameGroup, &C::renameGroup}, {Button::MoveToGroup, &C::moveToGroup},
@@ -144,18 +150,18 @@ void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collec
     }
 }
 
-void CollectionListPanel::loadList(Workspace &workspace)
+void CollectionListPanel::loadList(const DocumentReports &reports, Dialogs &dialogs)
 {
     switch (m_list->load()) {
     case CollectionListStore::LoadResult::Loaded:
         break;
     case CollectionListStore::LoadResult::Missing:
-        workspace.dialogs().message(tx(Txt::list_file_missing));
+        dialogs.message(tx(Txt::list_file_missing));
         if (m_list->errorCode())
-            workspace.showFileError(m_list->errorCode(), m_list->path());
+            reports.showFileError(m_list->errorCode(), m_list->path());
         break;
     case CollectionListStore::LoadResult::Unreadable:
-        workspace.showFileError(m_list->errorCode(), m_list->path());
+        reports.showFileError(m_list->errorCode(), m_list->path());
         break;
     }
 }

@@ -11,10 +11,13 @@ class CollectionGroupFilter;
 class CollectionGroupModel;
 class CollectionListCommands;
 class CollectionListModel;
+class Dialogs;
+class DocumentReports;
 class ImageButton;
 class QComboBox;
 class QLabel;
 class Workspace;
+struct SettingsFile;
 
 // The collection list panel in the left pane: the start page that lists the collections of the
 // list file, by group when grouping is on, and carries the buttons of the list commands. Its
@@ -30,7 +33,8 @@ public:
     ~CollectionListPanel() override;
 
     // Loads the list and builds the buttons, labels and boxes; called once.
-    void build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list);
+    void build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list, DocumentReports &reports,
+               const SettingsFile &settings, Dialogs &dialogs);
     bool isBuilt() const { return m_commands != nullptr; }
     // Whether the panel was built with the group box.
     bool grouping() const { return m_grouping; }
@@ -77,7 +81,7 @@ protected:
 
 private:
     ImageButton *addButton(Button which, const char *name, int top, const QString &hint, const QString &label);
-    void loadList(Workspace &workspace);
+    void loadList(const DocumentReports &reports, Dialogs &dialogs);
     void onGroupChosen();
     void onCollectionChosen();
     void setChosen(const QString &folder, const QString &name);

@@ -7,12 +7,12 @@
 #include <QSet>
 #include <algorithm>
 
-ConflictTracker::ConflictTracker(Workspace &workspace, QObject *parent)
+ConflictTracker::ConflictTracker(Workspace &workspace, OutsideChanges &outsideChanges, QObject *parent)
     : QObject(parent), m_workspace(workspace)
 {
     connect(&workspace.model(), &QAbstractItemModel::modelReset, this, &ConflictTracker::refresh);
     // A sync writes its copies beside the files it changes: every look at those looks for copies.
-    connect(&workspace.outsideChanges(), &OutsideChanges::conflictCopyChanged, this, &ConflictTracker::refresh);
+    connect(&outsideChanges, &OutsideChanges::conflictCopyChanged, this, &ConflictTracker::refresh);
 }
 
 void ConflictTracker::refresh()

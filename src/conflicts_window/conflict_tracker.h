@@ -5,6 +5,7 @@
 #include <QObject>
 #include <vector>
 
+class OutsideChanges;
 class Workspace;
 
 // Looks for the conflict copies of the open collection whenever its tree is read and when asked
@@ -13,7 +14,7 @@ class Workspace;
 class ConflictTracker : public QObject {
     Q_OBJECT
 public:
-    explicit ConflictTracker(Workspace &workspace, QObject *parent = nullptr);
+    ConflictTracker(Workspace &workspace, OutsideChanges &outsideChanges, QObject *parent = nullptr);
 
     const std::vector<ConflictCopy> &copies() const { return m_copies; }
     void refresh();

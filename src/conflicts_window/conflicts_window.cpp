@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
 #include "store/collection_commands.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
@@ -46,9 +47,17 @@ QWidget *labelled(const QString &caption, QTextEdit *view)
 
 } // namespace
 
-ConflictsWindow::ConflictsWindow(Workspace &workspace, CollectionCommands &collections, ConflictTracker &tracker,
-                                 QWidget *parent)
-    : QWidget(parent, Qt::Window), m_workspace(workspace), m_collections(collections), m_tracker(tracker)
+ConflictsWindow::ConflictsWindow(Workspace &workspace, NodeDataStore &nodeData, TreeUndo &undo,
+                                 DocumentReports &reports, Dialogs &dialogs, CollectionCommands &collections,
+                                 ConflictTracker &tracker, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_workspace(workspace),
+      m_nodeData(nodeData),
+      m_undo(undo),
+      m_reports(reports),
+      m_dialogs(dialogs),
+      m_collections(collections),
+      m_tracker(tracker)
 {
     setWindowTitle(tx(Txt::conflicts_title));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -189,7 +198,7 @@ bool ConflictsWindow::trash(const QString &relative)
 {
     if (moveToTrashIfUsable(path(relative)))
         return true;
-    m_workspace.dialogs().message(tx(Txt::conflicts_not_kept) + path(relative));
+    m_dialogs.message(tx(Txt::conflicts_not_kept) + path(relative));
     return false;
 }
 
@@ -200,7 +209,7 @@ void ConflictsWindow::reshow(TreeNode *node)
     // A viewer kept from before holds the version that was not kept.
     m_workspace.viewers().release(node);
     if (node == m_workspace.selectedNode())
-        m_workspace.nodeData().showNodeData(nullptr, node);
+        m_nodeData.showNodeData(nullptr, node);
 }
 
 void ConflictsWindow::keepFile()
@@ -216,12 +225,12 @@ void ConflictsWindow::keepCopy()
         return;
     const ConflictCopy chosen = *c;
     // What waits on screen is saved first, so that the choice is made between files alone.
-    m_workspace.nodeData().savePendingChanges();
+    m_nodeData.savePendingChanges();
     if (!trash(chosen.original))
         return;
     const QString into = path(chosen.original);
     if (!QFile::rename(path(chosen.copy), into)) {
-        m_workspace.showFileError(0, into);
+        m_reports.showFileError(0, into);
         return;
     }
     if (chosen.original.startsWith(resPrefix())) {
@@ -243,11 +252,11 @@ void ConflictsWindow::keepBoth()
     if (!node || !node->parent())
         return;
     const ConflictCopy chosen = *c;
-    m_workspace.nodeData().savePendingChanges();
+    m_nodeData.savePendingChanges();
     const QString folder = m_workspace.document().folder();
     const NodeDataRef ref = *node->data();
     const QString name = CollectionFolder::newDataFileName(folder, ref.kindCode());
-    TreeUndo &undo = m_workspace.treeUndo();
+    TreeUndo &undo = m_undo;
     TreeNode *second = undo.addSubsection(node->parent());
     if (!second)
         return;
@@ -257,10 +266,10 @@ void ConflictsWindow::keepBoth()
     undo.setNodeData(second, ref.kind());
     const QString into = CollectionFolder::dataFilePath(folder, ref.kindCode() + QLatin1Char('@') + name);
     if (!QFile::rename(path(chosen.copy), into)) {
-        m_workspace.showFileError(0, into);
+        m_reports.showFileError(0, into);
         return;
     }
     m_workspace.document().setDataFileName(second, name);
-    m_workspace.writeTreeFile();
+    m_reports.writeTreeFile();
     m_tracker.refresh();
 }

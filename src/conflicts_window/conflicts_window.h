@@ -6,11 +6,15 @@
 
 class CollectionCommands;
 class ConflictTracker;
+class Dialogs;
+class DocumentReports;
+class NodeDataStore;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
 class TreeNode;
+class TreeUndo;
 class Workspace;
 
 // The files of the open collection that have two versions: one row a copy, with its node, date
@@ -19,7 +23,8 @@ class Workspace;
 class ConflictsWindow : public QWidget {
     Q_OBJECT
 public:
-    ConflictsWindow(Workspace &workspace, CollectionCommands &collections, ConflictTracker &tracker,
+    ConflictsWindow(Workspace &workspace, NodeDataStore &nodeData, TreeUndo &undo, DocumentReports &reports,
+                    Dialogs &dialogs, CollectionCommands &collections, ConflictTracker &tracker,
                     QWidget *parent = nullptr);
 
     QTableWidget *list() const { return m_list; }
@@ -44,6 +49,10 @@ private:
     bool trash(const QString &relative);
 
     Workspace &m_workspace;
+    NodeDataStore &m_nodeData;
+    TreeUndo &m_undo;
+    DocumentReports &m_reports;
+    Dialogs &m_dialogs;
     CollectionCommands &m_collections;
     ConflictTracker &m_tracker;
     std::vector<ConflictCopy> m_copies;

@@ -1,13 +1,19 @@
 #include "controls/image_button.h"
 
+#include "controls/image_button_accessible.h"
 #include "controls/picture_table.h"
 #include "controls/readable_color.h"
 #include "platform/guarded.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 // An outline at full strength draws the eye more than the picture does.
@@ -32,11 +38,65 @@ void ImageButtonPicture::mouseReleaseEvent(QMouseEvent *event)
     // Any mouse button, wherever the pointer is now: the press grabbed the pointer.
     m_button->setShown(ImageButton::State::Hover);
     event->accept();
-    // A command that fails is reported and ends; the button and the program go on.
-    runGuarded([this] { emit m_button->released(); });
+    m_button->runCommand();
 }
 
-ImageButton::ImageButton(QWidget *owner) : QFrame(owner) { setFrameShape(QFrame::NoFrame); }
+void ImageButtonPicture::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    // The picture covers the whole button, so the mark of the keyboard focus is drawn over it.
+    if (!m_button->hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(m_button);
+    option.rect = m_button->rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, m_button);
+}
+
+ImageButton::ImageButton(QWidget *owner) : QFrame(owner)
+{
+    setFrameShape(QFrame::NoFrame);
+    // Tab, not a click: a click on a button leaves the focus in the text it acts on.
+    setFocusPolicy(Qt::TabFocus);
+    ImageButtonAccessible::install();
+}
+
+void ImageButton::runCommand()
+{
+    // A command that fails is reported and ends; the button and the program go on.
+    runGuarded([this] { emit released(); });
+}
+
+void ImageButton::click()
+{
+    if (isEnabled())
+        runCommand();
+}
+
+void ImageButton::setAction(QAction *action)
+{
+    if (m_action) {
+        disconnect(m_action, nullptr, this, nullptr);
+        disconnect(this, &ImageButton::released, m_action, nullptr);
+    }
+    m_action = action;
+    if (!action)
+        return;
+    connect(this, &ImageButton::released, action, &QAction::trigger);
+    connect(action, &QAction::changed, this, &ImageButton::followAction);
+    followAction();
+}
+
+void ImageButton::followAction()
+{
+    // Only a change of being offered touches the picture: a hovered button keeps its hover look.
+    const bool enabled = m_action->isEnabled();
+    if (enabled == isEnabled() && enabled == (m_state != State::Disabled))
+        return;
+    setEnabled(enabled);
+    showDisabled(!enabled);
+}
 
 QString ImageButton::stateName(const QString &base, const QString &suffix, SuffixMode mode)
 {
@@ -139,6 +199,72 @@ void ImageButton::setShown(State state)
     }
     if (m_visible)
         m_visible->setPixmap(m_pictures[i]);
+}
+
+bool ImageButton::event(QEvent *event)
+{
+    // The hint is the name a screen reader says.
+    if (event->type() == QEvent::ToolTipChange) {
+        for (const QAccessible::Event change : {QAccessible::NameChanged, QAccessible::DescriptionChanged}) {
+            QAccessibleEvent changed(this, change);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
+    return QFrame::event(event);
+}
+
+void ImageButton::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    // A held key presses once.
+    if (event->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Space:
+        // As a press of the mouse: the command runs when the key goes up.
+        setShown(State::Pressed);
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        runCommand();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void ImageButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+        QFrame::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_state != State::Pressed)
+        return;
+    setShown(underMouse() ? State::Hover : State::Normal);
+    runCommand();
+}
+
+void ImageButton::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    if (m_visible)
+        m_visible->update();
+}
+
+void ImageButton::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    // A Space held while the focus left presses nothing.
+    if (m_state == State::Pressed)
+        setShown(State::Normal);
+    if (m_visible)
+        m_visible->update();
 }
 
 void ImageButton::changeEvent(QEvent *event)

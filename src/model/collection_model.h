@@ -19,6 +19,9 @@ class TreeFileScanner;
 // when nothing is selected); a refused precondition changes nothing and is reported by the
 // return value only. Every edit is refused while the tree is read-only, which only the
 // collection's document decides.
+//
+// The edits are the document's and its commands' (TreeEdits); a model of one's own, outside a
+// document, is an EditableCollectionModel.
 class CollectionModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -85,6 +88,18 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // A node is dragged to another place of the same tree (NodeDragData), never copied; the drop
+    // goes through the move editor, so that it can be undone, and obeys mayMoveTo. removeRows
+    // stays refused: the view's drag asks it to take the rows away once the drop has moved them.
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
     // The pictures "pic0".."pic4", in that order.
     void setNodeIcons(const QList<QIcon> &icons);
     // The data file names (in Res) that have a conflict copy; their nodes are marked.
@@ -97,14 +112,6 @@ public:
     bool isEmpty() const { return m_root->childCount() == 0; }
     qsizetype nodeCount() const { return m_nodeCount; }
 
-    // Replaces every node with those of the tree file (a reset); a pending cut ends and the
-    // change flags are not touched. A malformed line keeps the nodes before it.
-    LoadResult load(const QByteArray &treeFile);
-    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
-    // read when given.
-    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
-    // Removes every node (a reset); a pending cut ends.
-    void clear();
     // The tree file of the tree; the cut node is written without its marker.
     QByteArray treeFileBytes() const;
     // Replaces the file whole (writeFileWhole); an empty tree writes nothing. The bytes written
@@ -115,15 +122,39 @@ public:
     bool mayAddSubsection(const TreeNode *parent) const;
     bool mayMoveUp(const TreeNode *node) const;
     bool mayMoveDown(const TreeNode *node) const;
+    // Whether node may go to row of newParent (nullptr: among the sections), the row counted
+    // among the children there before the move, -1 for after the last. As with the commands,
+    // a section stays a section and a subsection a subsection, a node never goes into its own
+    // subtree, below a node with data or deeper than kDepthLimit, and a move that leaves it
+    // where it is is none. A pending cut stays pending.
+    bool mayMoveTo(const TreeNode *node, const TreeNode *newParent, int row) const;
+    // Such a row as the node's row once it has left its old place, as moveTo() takes it.
+    int rowAfterMove(const TreeNode *node, const TreeNode *newParent, int row) const;
     bool mayRename(const TreeNode *node, const QString &caption) const;
     bool maySetNodeData(const TreeNode *node, DataKind kind) const;
     // What paste(target) would do, changing nothing.
     PasteResult pasteOutcome(const TreeNode *target) const;
 
     // Renames typed in a view go through the caption editor, so that they can be undone; without
-    // one they rename the node directly.
+    // one they are refused.
     using CaptionEditor = std::function<bool(TreeNode *node, const QString &caption)>;
     void setCaptionEditor(CaptionEditor editor) { m_captionEditor = std::move(editor); }
+    // Drops in a view go through the move editor in the same way (row as for mayMoveTo);
+    // without one they are refused.
+    using MoveEditor = std::function<bool(TreeNode *node, TreeNode *newParent, int row)>;
+    void setMoveEditor(MoveEditor editor) { m_moveEditor = std::move(editor); }
+
+    TreeNode *cutNode() const { return m_cutNode; }
+
+protected:
+    // Replaces every node with those of the tree file (a reset); a pending cut ends and the
+    // change flags are not touched. A malformed line keeps the nodes before it.
+    LoadResult load(const QByteArray &treeFile);
+    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
+    // read when given.
+    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
+    // Removes every node (a reset); a pending cut ends.
+    void clear();
 
     // Tree edits. New nodes come last among their siblings and are returned.
     TreeNode *addSection();
@@ -154,8 +185,6 @@ public:
     // Records the data file name drawn at the first save; the kind stays.
     bool setDataFileName(TreeNode *node, const QString &fileName);
 
-    TreeNode *cutNode() const { return m_cutNode; }
-
 signals:
     void treeChanged();
     // The paste item is enabled exactly while a cut is pending.
@@ -166,6 +195,7 @@ signals:
 private:
     bool hasConflict(const TreeNode *node) const;
     friend class CollectionDocument;
+    friend class TreeEdits;
     void setReadOnly(bool readOnly);
     // read hands the scanner the file and returns 0, or a file error code, which keeps the tree.
     LoadResult loadFrom(const std::function<int(TreeFileScanner &)> &read);
@@ -182,5 +212,6 @@ private:
     QList<QIcon> m_icons;
     QSet<QString> m_conflictFiles;
     CaptionEditor m_captionEditor;
+    MoveEditor m_moveEditor;
     qsizetype m_nodeCount = 0;
 };

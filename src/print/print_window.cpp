@@ -1,6 +1,7 @@
 #include "print/print_window.h"
 
 #include "controls/readable_color.h"
+#include "controls/window_place.h"
 #include "model/file_error_text.h"
 #include "model/tree_node.h"
 #include "platform/dialogs.h"
@@ -36,13 +37,16 @@ const QString kPdfFormat = QStringLiteral("application/pdf");
 int bottomOf(const QWidget *w) { return w->y() + w->height(); }
 } // namespace
 
-PrintWindow::PrintWindow(Workspace &workspace, PrinterService &printers, QWidget *owner)
-    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_workspace(workspace), m_printers(printers)
+PrintWindow::PrintWindow(Workspace &workspace, Dialogs &dialogs, PrinterService &printers, QWidget *owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_workspace(workspace),
+      m_dialogs(dialogs),
+      m_printers(printers)
 {
     setWindowTitle(tx(Txt::print_caption));
     if (owner) {
         setWindowIcon(owner->windowIcon());
-        move(owner->frameGeometry().topLeft() + QPoint(0, 40));
+        WindowPlace::settle(*this, *owner, QStringLiteral("print"));
     }
     setFixedSize(kWidth, kHeight);
 
@@ -148,7 +152,7 @@ void PrintWindow::takePrinter(int index)
 
 std::optional<PrintJobSettings> PrintWindow::chosenSettings()
 {
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     PrintJobSettings settings;
     if (m_printer->currentIndex() < 0) {
         dialogs.message(tx(Txt::print_no_printer_chosen));
@@ -210,7 +214,7 @@ void PrintWindow::startPrint()
         printed = printDocument(*settings, *qobject_cast<QTextEdit *>(shown)->document());
         break;
     case DataKind::Images:
-        m_workspace.dialogs().message(tx(Txt::print_pictures_not_printed));
+        m_dialogs.message(tx(Txt::print_pictures_not_printed));
         break;
     case DataKind::None:
         break;
@@ -227,7 +231,7 @@ void PrintWindow::showPreview()
     QWidget *shown = m_workspace.shownViewer();
     const DataKind kind = Workspace::kindOf(shown);
     if (kind == DataKind::Images) {
-        m_workspace.dialogs().message(tx(Txt::print_pictures_not_printed));
+        m_dialogs.message(tx(Txt::print_pictures_not_printed));
         return;
     }
     if (kind == DataKind::None || (kind == DataKind::PlainText && m_rawQueue))
@@ -319,7 +323,7 @@ bool PrintWindow::printDocument(const PrintJobSettings &settings, const QTextDoc
 void PrintWindow::sayIfStopped(const QString &printer)
 {
     if (m_printers.printerStatus(printer).stopped)
-        m_workspace.dialogs().message(tx(Txt::print_printer_stopped));
+        m_dialogs.message(tx(Txt::print_printer_stopped));
 }
 
 QString PrintWindow::jobTitle() const
@@ -330,7 +334,7 @@ QString PrintWindow::jobTitle() const
 
 void PrintWindow::showRefusal(const QString &why)
 {
-    m_workspace.dialogs().message(tx(Txt::print_refused) + why);
+    m_dialogs.message(tx(Txt::print_refused) + why);
 }
 
 void PrintWindow::showServiceFailure()
@@ -338,7 +342,7 @@ void PrintWindow::showServiceFailure()
     // The service's own words when it answered; a connection that failed is said in ours, since
     // the C library's words may be in another language, or mean nothing to the user.
     if (const int err = m_printers.errorNumber())
-        m_workspace.dialogs().message(tx(Txt::print_connection_lost).arg(systemErrorText(err)));
+        m_dialogs.message(tx(Txt::print_connection_lost).arg(systemErrorText(err)));
     else
         showRefusal(m_printers.errorText());
 }

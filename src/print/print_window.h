@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class Dialogs;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,7 @@ public:
     // A plain text goes to a raw queue in blocks of this many bytes.
     static constexpr int kBlockSize = 256;
 
-    PrintWindow(Workspace &workspace, PrinterService &printers, QWidget *owner);
+    PrintWindow(Workspace &workspace, Dialogs &dialogs, PrinterService &printers, QWidget *owner);
     ~PrintWindow() override;
 
     // "Старт": the choices are read in their order, each refusal shown, then the shown node's
@@ -73,6 +74,7 @@ private:
     void showServiceFailure();
 
     Workspace &m_workspace;
+    Dialogs &m_dialogs;
     PrinterService &m_printers;
     // The sizes of the printer chosen, in the paper choice's order; none for a printer that
     // names none, such as a raw queue, which then prints on what it has.

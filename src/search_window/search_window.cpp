@@ -3,6 +3,7 @@
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
 #include "controls/user_choice.h"
+#include "controls/window_place.h"
 #include "formats/settings_file.h"
 #include "model/collection_group_filter.h"
 #include "model/collection_group_model.h"
@@ -16,7 +17,6 @@
 #include "search/search_hit.h"
 #include "search/search_text.h"
 #include "search/search_worker.h"
-#include "search_window/beside_owner.h"
 #include "search_window/matching_nodes.h"
 #include "search_window/search_results_view.h"
 #include "search_window/viewer_match.h"
@@ -37,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -120,10 +119,12 @@ QString skipLine(const SearchSkip &skip)
 }
 } // namespace
 
-SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections, CollectionListPanel &listPanel,
-                           QWidget *owner)
+SearchWindow::SearchWindow(Workspace &workspace, const SettingsFile &settings, Dialogs &dialogs,
+                           CollectionCommands &collections, CollectionListPanel &listPanel, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
       m_workspace(workspace),
+      m_settings(settings),
+      m_dialogs(dialogs),
       m_collections(collections),
       m_listPanel(listPanel),
       m_worker(new SearchWorker(this))
@@ -138,17 +139,11 @@ SearchWindow::SearchWindow(Workspace &workspace, CollectionCommands &collections
         font.setPointSizeF(font.pointSizeF() - 1);
         setFont(font);
         setWindowIcon(owner->windowIcon());
+        WindowPlace::settle(*this, *owner, QStringLiteral("search"));
     }
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kMinimumHeight);
     build();
-    if (owner) {
-        // Once, here: where the user puts it later, it stays. The frame is not known before the
-        // window is shown; the owner's is a fair guess.
-        const QSize frame = size() + owner->frameGeometry().size() - owner->size();
-        if (const QScreen *screen = owner->screen())
-            move(besideOwner(owner->frameGeometry(), frame, screen->availableGeometry()));
-    }
 
     connect(m_worker, &SearchWorker::started, this, [this](qint64 steps) {
         m_steps = steps;
@@ -416,7 +411,7 @@ void SearchWindow::startSearch()
         return;
     const QString text = m_searchField->text();
     if (text.isEmpty()) {
-        m_workspace.dialogs().message(tx(Txt::search_empty));
+        m_dialogs.message(tx(Txt::search_empty));
         return;
     }
     if (m_collectionChoice->count() == 0)
@@ -434,7 +429,7 @@ void SearchWindow::startSearch()
     request.titles = m_titleCheck->isChecked();
     // Also with the titles alone: a range without data files is taken for a wrong choice.
     if (!hasDataFiles(request.collections)) {
-        m_workspace.dialogs().message(noDataFilesText());
+        m_dialogs.message(noDataFilesText());
         return;
     }
     m_running = request.collections;
@@ -538,13 +533,13 @@ void SearchWindow::fitTextColumn()
 
 void SearchWindow::chooseGroupFolder()
 {
-    const QString start = m_groupFolder.isEmpty() ? m_workspace.settings().path_data : m_groupFolder;
-    const QString chosen = m_workspace.dialogs().folder(tx(Txt::choose_group_title), start);
+    const QString start = m_groupFolder.isEmpty() ? m_settings.path_data : m_groupFolder;
+    const QString chosen = m_dialogs.folder(tx(Txt::choose_group_title), start);
     if (chosen.isEmpty())
         return;
     const QDir group(chosen);
     if (QFileInfo(group.filePath(QStringLiteral("Res"))).isDir()) {
-        m_workspace.dialogs().message(tx(Txt::not_group_folder));
+        m_dialogs.message(tx(Txt::not_group_folder));
         return;
     }
     m_groupFolder = QDir::cleanPath(chosen);

@@ -12,6 +12,7 @@ class CollectionCommands;
 class CollectionGroupFilter;
 class CollectionGroupModel;
 class CollectionListPanel;
+class Dialogs;
 class ImageButton;
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,7 @@ class QTableView;
 class SearchResultsView;
 class SearchWorker;
 class Workspace;
+struct SettingsFile;
 struct SearchHit;
 
 // The search across collections: in their data files and in their node titles, each hit a row
@@ -39,8 +41,8 @@ public:
     // The collections are the list panel's list when the list is kept (by group when it was built
     // with groups), shown through the same model, else the folders of a group folder chosen with
     // the folder button.
-    SearchWindow(Workspace &workspace, CollectionCommands &collections, CollectionListPanel &listPanel,
-                 QWidget *owner);
+    SearchWindow(Workspace &workspace, const SettingsFile &settings, Dialogs &dialogs, CollectionCommands &collections,
+                 CollectionListPanel &listPanel, QWidget *owner);
     ~SearchWindow() override;
 
     enum class Layout { Grouping, List, GroupFolder };
@@ -110,6 +112,8 @@ private:
     bool loadCollectionForSearch(const QString &folder, const QString &displayName);
 
     Workspace &m_workspace;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
     CollectionCommands &m_collections;
     CollectionListPanel &m_listPanel;
     Layout m_layout = Layout::GroupFolder;

@@ -1,35 +1,29 @@
 #include "search_window/text_search.h"
 
-#include "controls/image_button.h"
 #include "platform/dialogs.h"
 #include "search_window/viewer_match.h"
+#include "store/document_reports.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
 
 #include <QTextDocument>
 #include <QWidget>
 
-TextSearch::TextSearch(Workspace &workspace, ImageButton &up, ImageButton &down, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_up(up), m_down(down)
+TextSearch::TextSearch(Workspace &workspace, Dialogs &dialogs, const DocumentReports &reports, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_dialogs(dialogs), m_reports(reports)
 {
     connect(&workspace, &Workspace::dataKindShown, this, [this] { m_matchLine = -1; });
     // The steps go with FINDT when no text is on screen.
     connect(&workspace, &Workspace::searchInTextAvailable, this,
-            [this](bool available) { showStepButtons(available && !m_text.isEmpty()); });
-}
-
-void TextSearch::showStepButtons(bool shown)
-{
-    m_up.setVisible(shown);
-    m_down.setVisible(shown);
+            [this](bool available) { emit stepsOffered(available && !m_text.isEmpty()); });
 }
 
 void TextSearch::findFromTop()
 {
-    const auto answer = m_workspace.dialogs().inputQuery(tx(Txt::text_search_title), tx(Txt::text_search_prompt),
+    const auto answer = m_dialogs.inputQuery(tx(Txt::text_search_title), tx(Txt::text_search_prompt),
                                                          QString());
     m_text = answer.value_or(QString());
-    showStepButtons(!m_text.isEmpty());
+    emit stepsOffered(!m_text.isEmpty());
     if (!m_text.isEmpty())
         search(0, Direction::Down);
 }
@@ -74,5 +68,5 @@ void TextSearch::search(int startLine, Direction direction)
 void TextSearch::sayNothingFound()
 {
     // A note, not a box to close: the user goes on with the next search at once.
-    m_workspace.showQuietNote(tx(Txt::nothing_found));
+    m_reports.showQuietNote(tx(Txt::nothing_found));
 }

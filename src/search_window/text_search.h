@@ -5,7 +5,8 @@
 #include <QObject>
 #include <QString>
 
-class ImageButton;
+class Dialogs;
+class DocumentReports;
 class QTextDocument;
 class QWidget;
 class Workspace;
@@ -17,8 +18,7 @@ class Workspace;
 class TextSearch : public QObject {
     Q_OBJECT
 public:
-    // up and down are shown once a text to search for was entered.
-    TextSearch(Workspace &workspace, ImageButton &up, ImageButton &down, QObject *parent = nullptr);
+    TextSearch(Workspace &workspace, Dialogs &dialogs, const DocumentReports &reports, QObject *parent = nullptr);
 
     void findFromTop();
     void findUp();
@@ -30,15 +30,19 @@ public:
     void setCaseMatch(CaseMatch match) { m_match = match; }
     CaseMatch caseMatch() const { return m_match; }
 
+signals:
+    // The steps up and down are offered once a text to search for was entered, while there is a
+    // text on screen to search.
+    void stepsOffered(bool offered);
+
 private:
     enum class Direction { Up, Down };
     void search(int startLine, Direction direction);
-    void showStepButtons(bool shown);
     void sayNothingFound();
 
     Workspace &m_workspace;
-    ImageButton &m_up;
-    ImageButton &m_down;
+    Dialogs &m_dialogs;
+    const DocumentReports &m_reports;
     QString m_text;
     int m_matchLine = -1;
     CaseMatch m_match = CaseMatch::Folded;

@@ -7,6 +7,7 @@
 #include "model/language_files.h"
 #include "model/settings_store.h"
 #include "model/spelling.h"
+#include "store/document_reports.h"
 #include "store/node_viewer_factory.h"
 #include "store/workspace.h"
 #include "texts/texts.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -94,8 +96,15 @@ ImageButton *addButton(QWidget *page, const char *name, int left, int top, int w
 }
 } // namespace
 
-SettingsWindow::SettingsWindow(Workspace &workspace, QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_workspace(workspace)
+SettingsWindow::SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
+                               Spelling &spelling, QWidget *owner, const SettingsFile *inEffect)
+    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+      m_workspace(workspace),
+      m_settings(settings),
+      m_dialogs(dialogs),
+      m_reports(reports),
+      m_spelling(spelling),
+      m_inEffect(inEffect)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tx(Txt::settings_caption));
@@ -156,7 +165,7 @@ bool SettingsWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SettingsWindow::buildGeneral(QWidget *page)
 {
-    const SettingsFile &s = m_workspace.settings();
+    const SettingsFile &s = m_settings;
     addSection(page, tx(Txt::settings_tab_data), true);
     m_c.saveWin = addBox(page, tx(Txt::settings_save_win), kLabelLeft, 24, s.save_win);
     m_c.keepList = addBox(page, tx(Txt::settings_yes_spis), kLabelLeft, 42, s.yes_spis);
@@ -183,7 +192,7 @@ void SettingsWindow::buildGeneral(QWidget *page)
 
 void SettingsWindow::buildLook(QWidget *page)
 {
-    const SettingsFile &s = m_workspace.settings();
+    const SettingsFile &s = m_settings;
     addSection(page, tx(Txt::settings_tab_font), false);
     addLabel(page, tx(Txt::settings_font_form), kLabelLeft, 31);
     m_c.fontTarget = new QComboBox(page);
@@ -210,7 +219,7 @@ void SettingsWindow::buildLook(QWidget *page)
 
 void SettingsWindow::fillLanguages()
 {
-    const QString chosen = m_workspace.settings().name_lang;
+    const QString chosen = m_settings.name_lang;
     QStringList names = languageFileNames();
     // A stored name whose file is gone is still shown: it is what the file says.
     if (!chosen.isEmpty() && !names.contains(chosen))
@@ -230,7 +239,7 @@ SettingsWindowFields SettingsWindow::fields() const
 
 void SettingsWindow::onBoxToggled()
 {
-    SettingsFile &s = m_workspace.settings();
+    SettingsFile &s = m_settings;
     s.save_win = m_c.saveWin->isChecked();
     s.yes_spis = m_c.keepList->isChecked();
     m_c.grouping->setEnabled(s.yes_spis);
@@ -239,12 +248,12 @@ void SettingsWindow::onBoxToggled()
     s.yes_mash = m_c.scaling->isChecked();
     m_c.scale->setEnabled(s.yes_mash);
     s.yes_spell = m_c.spellCheck->isChecked();
-    m_workspace.spelling().setEnabled(s.yes_spell);
+    m_spelling.setEnabled(s.yes_spell);
 }
 
 void SettingsWindow::showDictionaries()
 {
-    Spelling &spelling = m_workspace.spelling();
+    Spelling &spelling = m_spelling;
     QStringList names;
     QStringList files;
     for (const SpellDictionary &d : spelling.dictionaries()) {
@@ -262,14 +271,45 @@ void SettingsWindow::showDictionaries()
 void SettingsWindow::onLanguageChosen(int index)
 {
     // Read at the next start, before any window is built.
-    m_workspace.settings().name_lang = index <= 0 ? QString() : m_c.language->itemData(index).toString();
+    m_settings.name_lang = index <= 0 ? QString() : m_c.language->itemData(index).toString();
 }
 
 void SettingsWindow::saveSettings()
 {
+    SettingsFile &s = m_settings;
     const SettingsWindowFields typed = fields();
-    if (const int code = saveSettingsFile(m_workspace.settings(), settingsFilePath(), &typed))
-        m_workspace.showFileError(code, settingsFilePath());
+    if (const int code = saveSettingsFile(s, settingsFilePath(), &typed)) {
+        m_reports.showFileError(code, settingsFilePath());
+        return;
+    }
+    // The program goes by what was saved from now on, so that a later save with the window
+    // closed, such as the one on leaving, does not put the fields' old values back.
+    for (const QString &line : buildSettingsLines(s, &typed))
+        parseSettingsLine(s, line);
+    // The owner takes up at once what it can, and counts it as in effect.
+    emit saved();
+    sayWhatWaitsForRestart();
+}
+
+void SettingsWindow::sayWhatWaitsForRestart()
+{
+    if (!m_inEffect)
+        return;
+    const SettingsFile &now = m_settings;
+    const SettingsFile &then = *m_inEffect;
+    QStringList waiting;
+    if (now.yes_spis != then.yes_spis)
+        waiting << tx(Txt::settings_yes_spis);
+    if (now.yes_spis && then.yes_spis && now.yes_group != then.yes_group)
+        waiting << tx(Txt::settings_yes_group);
+    if (now.yes_mash != then.yes_mash)
+        waiting << tx(Txt::settings_scale_on);
+    else if (now.yes_mash && now.edit_up != then.edit_up)
+        waiting << tx(Txt::settings_scale).trimmed().remove(QRegularExpression(QStringLiteral("\\s*-$")));
+    if (now.name_lang != then.name_lang)
+        waiting << tx(Txt::settings_lang_file);
+    if (!waiting.isEmpty())
+        m_dialogs.information(tx(Txt::settings_after_restart) + waiting.join(QStringLiteral(", ")));
 }
 
 void SettingsWindow::choosePdfProgram()
@@ -277,7 +317,7 @@ void SettingsWindow::choosePdfProgram()
     // Programs carry no extension here, so every file is offered.
     const QString current = m_c.pdfProgram->text();
     const QString start = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
-    const QString chosen = m_workspace.dialogs().openFile(
+    const QString chosen = m_dialogs.openFile(
         tx(Txt::settings_pdf_dialog_title), tx(Txt::settings_all_files) + QStringLiteral("|*"), start, QString());
     if (!chosen.isEmpty())
         m_c.pdfProgram->setText(QFileInfo(chosen).absoluteFilePath());
@@ -287,7 +327,7 @@ SettingsWindow::FontTarget SettingsWindow::target() const { return FontTarget(m_
 
 std::optional<FontSpec> &SettingsWindow::targetFont(FontTarget which)
 {
-    SettingsFile &s = m_workspace.settings();
+    SettingsFile &s = m_settings;
     switch (which) {
     case FontTarget::Tree:
         return s.yes_font_tree;
@@ -308,7 +348,7 @@ void SettingsWindow::chooseFont()
     std::optional<FontSpec> &stored = targetFont(which);
     if (stored)
         m_dialogFont = FontChoice{toQFont(*stored), fontColor(*stored)};
-    const std::optional<FontChoice> chosen = m_workspace.dialogs().font(m_dialogFont);
+    const std::optional<FontChoice> chosen = m_dialogs.font(m_dialogFont);
     if (!chosen)
         return;
     m_dialogFont = *chosen;

@@ -4,8 +4,9 @@
 #include "platform/dialogs.h"
 
 #include <QWidget>
-#include <optional>
 
+class Dialogs;
+class DocumentReports;
 class ImageButton;
 class QCheckBox;
 class QComboBox;
@@ -13,8 +14,10 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
+class Spelling;
 class Workspace;
 struct FontSpec;
+struct SettingsFile;
 
 // The settings window. Its check boxes, the language box and the fonts change the settings at
 // once; the typed fields reach the settings file only when it is saved while the window is open,
@@ -49,8 +52,11 @@ public:
         ImageButton *resetFont = nullptr;
     };
 
-    // Placed at the owner's left edge, 40 pixels below its top edge.
-    SettingsWindow(Workspace &workspace, QWidget *owner);
+    // Placed at the owner's left edge, 40 pixels below its top edge. inEffect, when given, is
+    // what the running program goes by, kept by the owner: a save that changes what it takes up
+    // only at its next start says so.
+    SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
+                   Spelling &spelling, QWidget *owner, const SettingsFile *inEffect = nullptr);
     ~SettingsWindow() override;
 
     const Controls &controls() const { return m_c; }
@@ -66,12 +72,15 @@ public:
 signals:
     // The window was closed; it is deleted soon after.
     void closed();
+    // The settings file was written from the window.
+    void saved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void sayWhatWaitsForRestart();
     QWidget *addPage(const QString &caption, ImageButton *&saveButton);
     void buildGeneral(QWidget *page);
     void buildLook(QWidget *page);
@@ -85,6 +94,11 @@ private:
     void showFontDescription(const QString &text, const QColor *color);
 
     Workspace &m_workspace;
+    SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    DocumentReports &m_reports;
+    Spelling &m_spelling;
+    const SettingsFile *m_inEffect = nullptr;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.
     FontChoice m_dialogFont;

@@ -4,13 +4,11 @@
 
 #include <memory>
 
-class CollectionModel;
-
 // A new section, or a new subsection as the last child of parent. Undone, the node is kept
 // aside, so that the edits after it find it again when it comes back.
 class AddNodeCommand : public TreeEditCommand {
 public:
-    AddNodeCommand(TreeUndo &history, CollectionModel &model, TreeNode *parent);
+    AddNodeCommand(TreeUndo &history, TreeNode *parent);
 
     TreeNode *node() const { return m_node; }
 
@@ -19,7 +17,6 @@ protected:
     TreeNode *revert() override;
 
 private:
-    CollectionModel &m_model;
     TreeNode *m_parent;
     TreeNode *m_node = nullptr;
     TreePlace m_place;

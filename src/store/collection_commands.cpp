@@ -10,6 +10,8 @@
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
+#include "store/data_file_copies.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
 #include "texts/file_filter.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <vector>
 
 namespace {
@@ -36,8 +39,17 @@ QString memoryKey(const CollectionDocument &document)
 }
 } // namespace
 
-CollectionCommands::CollectionCommands(Workspace &workspace, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_treeMemory(programFilePath(QStringLiteral("TreeView.json")))
+CollectionCommands::CollectionCommands(Workspace &workspace, NodeDataStore &nodeData, DocumentReports &reports,
+                                       const SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice,
+                                       QObject *parent)
+    : QObject(parent),
+      m_workspace(workspace),
+      m_nodeData(nodeData),
+      m_reports(reports),
+      m_settings(settings),
+      m_dialogs(dialogs),
+      m_notice(notice),
+      m_treeMemory(programFilePath(QStringLiteral("TreeView.json")))
 {
 }
 
@@ -49,14 +61,14 @@ void CollectionCommands::rememberTreeView()
 
 void CollectionCommands::showWarning(Txt message)
 {
-    m_workspace.notice().showNotice(tx(message), tx(Txt::warning_title), true, QString(), false);
+    m_notice.showNotice(tx(message), tx(Txt::warning_title), true, QString(), false);
 }
 
-bool CollectionCommands::confirmDropUnsaved() { return m_workspace.dialogs().confirm(tx(Txt::ask_close_unsaved)); }
+bool CollectionCommands::confirmDropUnsaved() { return m_dialogs.confirm(tx(Txt::ask_close_unsaved)); }
 
 bool CollectionCommands::saveBeforeLeaving()
 {
-    return m_workspace.nodeData().savePendingChanges() || confirmDropUnsaved();
+    return m_nodeData.savePendingChanges() || confirmDropUnsaved();
 }
 
 // openCollection once what was pending is saved or given up.
@@ -72,7 +84,7 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
     // The selection of the old tree goes first, so that no handler sees nodes being replaced.
     QSignalBlocker quiet(tree->selectionModel());
     tree->setCurrentIndex(QModelIndex());
-    m_workspace.model().clear();
+    document.clearTree();
     emit treeShown();
 
     const QString path = document.treeFilePath();
@@ -84,14 +96,14 @@ void CollectionCommands::loadCollection(const QString &folder, const QString &di
             const QString why = result.fileError
                 ? fileErrorText(result.fileError) + QLatin1Char('\n') + tx(Txt::file_error_file) + shown
                 : result.errorText();
-            m_workspace.dialogs().message(why + QLatin1Char('\n') + tx(Txt::tree_read_only).arg(shown));
+            m_dialogs.message(why + QLatin1Char('\n') + tx(Txt::tree_read_only).arg(shown));
         } else if (!result.ok()) {
-            m_workspace.keepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
+            m_reports.keepDamagedFile(path, result.errorText(), Txt::tree_file_kept);
         }
     }
 
     // The window names the collection: as the collection list calls it, or by its folder.
-    const bool listName = !m_openedByDialog && m_workspace.settings().yes_spis && !displayName.isEmpty();
+    const bool listName = !m_openedByDialog && m_settings.yes_spis && !displayName.isEmpty();
     document.setTitle(listName ? displayName : folderName(document.folder()));
     m_openedByDialog = false;
 
@@ -114,7 +126,7 @@ bool CollectionCommands::openCollection(const QString &folder, const QString &di
 void CollectionCommands::openCollectionCommand()
 {
     const CollectionDocument &document = m_workspace.document();
-    const QString folder = m_workspace.dialogs().folder(tx(Txt::choose_collection_title), m_startFolder);
+    const QString folder = m_dialogs.folder(tx(Txt::choose_collection_title), m_startFolder);
     if (folder.isEmpty())
         return;
     if (!CollectionFolder::isCollection(folder, document.treeFileName())) {
@@ -134,12 +146,12 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         return;
     const QString oldPath = document.folder();
     const QString oldName = document.treeFileName();
-    const bool wasReadOnly = document.treeReadOnly();
+    const QString oldResolved = document.resolvedFolder();
     const bool moves = saveAs || document.treeFileName().isEmpty();
     if (moves) {
-        const QString file = m_workspace.dialogs().saveFile(tx(Txt::save_collection_title),
+        const QString file = m_dialogs.saveFile(tx(Txt::save_collection_title),
                                                             fileFilter(Txt::filter_text_files, QStringLiteral("*.txt")),
-                                                            m_workspace.settings().path_data, QStringLiteral("*.txt"));
+                                                            m_settings.path_data, QStringLiteral("*.txt"));
         if (file.isEmpty())
             return;
         const QFileInfo info(file);
@@ -148,9 +160,16 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         document.moveTo(info.absolutePath(), info.fileName());
     }
     QDir().mkpath(CollectionFolder::resPath(document.folder()));
-    // A tree that was not read whole goes elsewhere with the data it names, so that what was read
-    // is a whole collection there; onto the file not read whole it goes nowhere (writeTreeFile).
-    const bool saved = (!wasReadOnly || document.treeReadOnly() || copyDataFiles(oldPath)) && m_workspace.writeTreeFile();
+    // In another folder the nodes would find no data: the files the tree names go first, and the
+    // tree file only once they are all there. Under another name in the same folder they are
+    // there already. Onto a file not read whole the tree goes nowhere (writeTreeFile).
+    const bool elsewhere = moves && document.resolvedFolder() != oldResolved;
+    std::vector<DataFileCopies::Copy> copies;
+    bool saved = !elsewhere
+        || (planDataCopies(oldPath, &copies)
+            && DataFileCopies::copyAll(document, m_reports, m_workspace.dataArea(), copies));
+    if (saved && !(saved = m_reports.writeTreeFile()))
+        DataFileCopies::removeAll(document, copies);
     if (saved) {
         if (moves)
             document.setTitle(folderName(document.folder()));
@@ -160,17 +179,14 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     }
 }
 
-bool CollectionCommands::copyDataFiles(const QString &fromFolder)
+bool CollectionCommands::planDataCopies(const QString &fromFolder, std::vector<DataFileCopies::Copy> *copies)
 {
-    struct Copy {
-        QString from, to;
-    };
-    std::vector<Copy> copies;
     // Every name is checked before anything is written: a refused save leaves nothing behind.
     std::vector<const TreeNode *> pending;
     const CollectionModel &model = m_workspace.model();
     for (int i = model.sectionCount() - 1; i >= 0; --i)
         pending.push_back(model.section(i));
+    QSet<QString> planned;
     while (!pending.empty()) {
         const TreeNode *node = pending.back();
         pending.pop_back();
@@ -184,37 +200,28 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
             continue;
         const QString to = m_workspace.document().dataFilePath(node, CollectionDocument::FileUse::Change);
         if (to.isEmpty()) {
-            m_workspace.showNotChanged(CollectionFolder::dataFilePath(m_workspace.document().folder(),
+            m_reports.showNotChanged(CollectionFolder::dataFilePath(m_workspace.document().folder(),
                                                                       node->data()->data_ref));
             return false;
         }
+        // Two nodes that name one file take one copy.
+        if (planned.contains(to))
+            continue;
         const QFileInfo there(to);
-        if (there.exists()) {
+        if (there.exists() || there.isSymLink()) {
+            // The same bytes under the same name are this collection's already; other bytes are
+            // another collection's, never written over.
             if (there.canonicalFilePath() == QFileInfo(from).canonicalFilePath())
                 continue;
             QByteArray a, b;
-            if (there.size() == QFileInfo(from).size() && readFileWhole(from, &a) == 0 && readFileWhole(to, &b) == 0
-                && a == b)
+            if (!there.isSymLink() && there.size() == QFileInfo(from).size() && readFileWhole(from, &a) == 0
+                && readFileWhole(to, &b) == 0 && a == b)
                 continue;
-            m_workspace.dialogs().message(tx(Txt::save_as_data_clash) + QDir::toNativeSeparators(to));
+            m_dialogs.message(tx(Txt::save_as_data_clash) + QDir::toNativeSeparators(to));
             return false;
         }
-        copies.push_back({from, to});
-    }
-    for (const Copy &c : copies) {
-        QByteArray bytes;
-        int code = readFileWhole(c.from, &bytes);
-        if (code) {
-            m_workspace.showFileError(code, c.from);
-            return false;
-        }
-        if ((code = writeFileWhole(c.to, bytes))) {
-            m_workspace.showFileError(code, c.to);
-            return false;
-        }
-        m_workspace.document().recordFile(c.to, bytes);
-        // A private file stays private in its new place.
-        QFile::setPermissions(c.to, QFile::permissions(c.from));
+        planned.insert(to);
+        copies->push_back({from, to});
     }
     return true;
 }
@@ -222,8 +229,8 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
 void CollectionCommands::newCollectionCommand()
 {
     const CollectionDocument &document = m_workspace.document();
-    Dialogs &dialogs = m_workspace.dialogs();
-    const QString dataFolder = m_workspace.settings().path_data;
+    Dialogs &dialogs = m_dialogs;
+    const QString dataFolder = m_settings.path_data;
     if (!document.folder().isEmpty())
         m_startFolder = parentFolder(document.folder());
     else if (m_startFolder.isEmpty())
@@ -260,7 +267,7 @@ void CollectionCommands::newCollectionCommand()
     const QString treeFile = CollectionFolder::treeFilePath(folder, document.treeFileName());
     if (!QFileInfo::exists(treeFile)) {
         if (const int code = writeFileWhole(treeFile, QByteArray())) {
-            m_workspace.showFileError(code, treeFile);
+            m_reports.showFileError(code, treeFile);
             return;
         }
     }
@@ -280,9 +287,9 @@ void CollectionCommands::listNewCollection(const QString &folder, const QString 
         if (QDir::cleanPath(m_list->entry(row).folder) == QDir::cleanPath(folder))
             return;
     }
-    const QString inGroup = m_workspace.settings().yes_group ? group : QString();
+    const QString inGroup = m_settings.yes_group ? group : QString();
     if (m_list->add({inGroup, folderName(folder), folder}) == CollectionListModel::Edit::NotWritten)
-        m_workspace.showFileError(m_list->errorCode(), m_list->path());
+        m_reports.showFileError(m_list->errorCode(), m_list->path());
 }
 
 void CollectionCommands::returnToCollectionList()

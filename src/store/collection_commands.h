@@ -1,19 +1,27 @@
 #pragma once
 
+#include "store/data_file_copies.h"
 #include "store/tree_view_memory.h"
 #include "texts/texts.h"
 
 #include <QObject>
 #include <QString>
+#include <vector>
 
 class CollectionListModel;
+class Dialogs;
+class DocumentReports;
+class NodeDataStore;
+class NoticeWindow;
 class Workspace;
+struct SettingsFile;
 
 // The commands on whole collections and the loading of a collection into the main tree.
 class CollectionCommands : public QObject {
     Q_OBJECT
 public:
-    explicit CollectionCommands(Workspace &workspace, QObject *parent = nullptr);
+    CollectionCommands(Workspace &workspace, NodeDataStore &nodeData, DocumentReports &reports,
+                       const SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice, QObject *parent = nullptr);
 
     // Loads the collection at folder into the tree, which becomes the document's folder once
     // what is pending was saved into the collection open so far (saveBeforeLeaving); false when
@@ -52,13 +60,18 @@ signals:
 
 private:
     void loadCollection(const QString &folder, const QString &displayName);
-    // Copies the data files the tree names from fromFolder's Res into the open collection's, where
-    // none of that name is; false, with the user told, when another file of the name is there or a
-    // copy failed.
-    bool copyDataFiles(const QString &fromFolder);
+    // The copies of the data files the tree names, from fromFolder's Res into the open
+    // collection's, where none of that name is; false, with the user told, when another file of
+    // the name is there.
+    bool planDataCopies(const QString &fromFolder, std::vector<DataFileCopies::Copy> *copies);
     void showWarning(Txt message);
 
     Workspace &m_workspace;
+    NodeDataStore &m_nodeData;
+    DocumentReports &m_reports;
+    const SettingsFile &m_settings;
+    Dialogs &m_dialogs;
+    NoticeWindow &m_notice;
     QString m_startFolder;
     bool m_openedByDialog = false;
     TreeViewMemory m_treeMemory;

@@ -2,13 +2,14 @@
 
 #include "platform/file_error.h"
 #include "platform/safe_file.h"
-#include "store/workspace.h"
+#include "model/document/collection_document.h"
+#include "store/document_reports.h"
 
 #include <QFile>
 
 namespace DataFileKeeper {
 
-std::optional<QByteArray> take(Workspace &workspace, const QString &path)
+std::optional<QByteArray> take(CollectionDocument &document, const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
@@ -16,18 +17,19 @@ std::optional<QByteArray> take(Workspace &workspace, const QString &path)
     if (readFileWhole(path, &bytes) != 0)
         return std::nullopt;
     if (QFile::remove(path))
-        workspace.document().forgetFile(path);
+        document.forgetFile(path);
     return bytes;
 }
 
-bool putBack(Workspace &workspace, const QString &path, const std::optional<QByteArray> &bytes)
+bool putBack(CollectionDocument &document, const DocumentReports &reports, const QString &path,
+             const std::optional<QByteArray> &bytes)
 {
     if (path.isEmpty() || !bytes)
         return true;
     // A file that came back meanwhile is someone else's: it stays, and ours goes beside it.
-    const FileReplace replace = workspace.document().replaceFile(path, *bytes);
+    const FileReplace replace = document.replaceFile(path, *bytes);
     if (replace.fileError || !replace.conflictCopy.isEmpty()) {
-        workspace.showFileError(replace.fileError ? replace.fileError : int(FileError::ChangedOutside), path);
+        reports.showFileError(replace.fileError ? replace.fileError : int(FileError::ChangedOutside), path);
         return replace.fileError == 0;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class DocumentReports;
 class Workspace;
 
 // The delete of a node with its subtree. What goes with it comes back with it: the nodes, the
@@ -15,7 +16,7 @@ class Workspace;
 // data file, whose bytes are kept in memory until the collection closes.
 class DeleteNodeCommand : public TreeEditCommand {
 public:
-    DeleteNodeCommand(TreeUndo &history, Workspace &workspace, TreeNode *node);
+    DeleteNodeCommand(TreeUndo &history, Workspace &workspace, const DocumentReports &reports, TreeNode *node);
     ~DeleteNodeCommand() override;
 
     const TreeNode *removedByRedo() const override { return m_node; }
@@ -26,6 +27,7 @@ protected:
 
 private:
     Workspace &m_workspace;
+    const DocumentReports &m_reports;
     TreeNode *m_node;
     TreePlace m_place;
     std::unique_ptr<TreeNode> m_subtree;

@@ -1,18 +1,18 @@
 #include "store/move_node_command.h"
 
-#include "model/collection_model.h"
+#include "model/document/tree_edits.h"
 #include "model/tree_node.h"
 
-MoveNodeCommand::MoveNodeCommand(TreeUndo &history, CollectionModel &model, TreeNode *node, TreePlace to)
-    : TreeEditCommand(history), m_model(model), m_node(node), m_from(TreePlace::of(node)), m_to(to)
+MoveNodeCommand::MoveNodeCommand(TreeUndo &history, TreeNode *node, TreePlace to)
+    : TreeEditCommand(history), m_node(node), m_from(TreePlace::of(node)), m_to(to)
 {
 }
 
-MoveNodeCommand *MoveNodeCommand::paste(TreeUndo &history, CollectionModel &model, TreeNode *cut, TreeNode *target)
+MoveNodeCommand *MoveNodeCommand::paste(TreeUndo &history, TreeNode *cut, TreeNode *target)
 {
     // Last among the target's children, counted after the node left its old place.
     const int row = cut->parent() == target ? target->childCount() - 1 : target->childCount();
-    auto *command = new MoveNodeCommand(history, model, cut, TreePlace{target, row});
+    auto *command = new MoveNodeCommand(history, cut, TreePlace{target, row});
     command->m_pasteTarget = target;
     return command;
 }
@@ -20,14 +20,14 @@ MoveNodeCommand *MoveNodeCommand::paste(TreeUndo &history, CollectionModel &mode
 TreeNode *MoveNodeCommand::apply(bool first)
 {
     if (first && m_pasteTarget)
-        m_model.paste(m_pasteTarget);
+        edits().paste(m_pasteTarget);
     else
-        m_model.moveTo(m_node, m_to.parent, m_to.row);
+        edits().moveTo(m_node, m_to.parent, m_to.row);
     return m_node;
 }
 
 TreeNode *MoveNodeCommand::revert()
 {
-    m_model.moveTo(m_node, m_from.parent, m_from.row);
+    edits().moveTo(m_node, m_from.parent, m_from.row);
     return m_node;
 }

@@ -2,22 +2,19 @@
 
 #include "store/tree_edit_command.h"
 
-class CollectionModel;
-
 // A node moved to another place: up or down among its siblings, or pasted as the last child of
 // another node, which also ends the cut.
 class MoveNodeCommand : public TreeEditCommand {
 public:
-    MoveNodeCommand(TreeUndo &history, CollectionModel &model, TreeNode *node, TreePlace to);
+    MoveNodeCommand(TreeUndo &history, TreeNode *node, TreePlace to);
     // The paste of the cut node onto target.
-    static MoveNodeCommand *paste(TreeUndo &history, CollectionModel &model, TreeNode *cut, TreeNode *target);
+    static MoveNodeCommand *paste(TreeUndo &history, TreeNode *cut, TreeNode *target);
 
 protected:
     TreeNode *apply(bool first) override;
     TreeNode *revert() override;
 
 private:
-    CollectionModel &m_model;
     TreeNode *m_node;
     TreePlace m_from;
     TreePlace m_to;

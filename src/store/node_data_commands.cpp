@@ -5,6 +5,7 @@
 #include "model/rtf_text_document.h"
 #include "platform/dialogs.h"
 #include "platform/safe_file.h"
+#include "store/document_reports.h"
 #include "store/image_pane.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
@@ -60,11 +61,11 @@ void NodeDataCommands::exportNodeData()
         return;
     }
     const QString path =
-        m_workspace.dialogs().saveFile(tx(Txt::save_to_file_title), filter, m_workspace.settings().path_data, ext);
+        m_dialogs.saveFile(tx(Txt::save_to_file_title), filter, m_settings.path_data, ext);
     if (path.isEmpty())
         return;
     if (const int code = writeFileWhole(path, bytes))
-        m_workspace.showFileError(code, path);
+        m_reports.showFileError(code, path);
 }
 
 void NodeDataCommands::loadPicture()
@@ -72,7 +73,7 @@ void NodeDataCommands::loadPicture()
     ImagePane *pane = qobject_cast<ImagePane *>(m_workspace.shownViewer());
     if (!pane || pane->isReadOnly() || pane->count() >= ImagePane::kCapacity)
         return;
-    const QString path = m_workspace.dialogs().openPicture(
+    const QString path = m_dialogs.openPicture(
         tx(Txt::load_picture_title), fileFilter(Txt::filter_picture_files, QStringLiteral("*.png;*.jpg;*.bmp")),
         QDir::current().filePath(QStringLiteral("DataA")), QStringLiteral("*.png"));
     if (path.isEmpty())
@@ -81,5 +82,5 @@ void NodeDataCommands::loadPicture()
     if (pane->loadPictureFile(path, &error))
         m_workspace.markDataChanged(pane);
     else if (!error.isEmpty())
-        m_workspace.dialogs().message(error);
+        m_dialogs.message(error);
 }

@@ -13,6 +13,7 @@
 #include "platform/mapped_file.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_viewer_factory.h"
 #include "store/image_pane.h"
 #include "store/plain_text_fill.h"
@@ -63,7 +64,7 @@ QString NodeDataStore::existingDataFile(const TreeNode *node)
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         const QString shown = QDir(CollectionFolder::resPath(m_workspace.document().folder()))
                                   .filePath(node->data()->fileName());
-        m_workspace.dialogs().message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
+        m_dialogs.message(tx(Txt::no_data_on_disk) + QLatin1Char('-') + shown);
         return {};
     }
     return path;
@@ -75,7 +76,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
     if (path.isEmpty())
         return false;
     if (const int code = readFileWhole(path, bytes, dataFileSizeLimit(node->data()->kind()))) {
-        m_workspace.showFileError(code, path);
+        m_reports.showFileError(code, path);
         return false;
     }
     m_workspace.document().recordFile(path, *bytes);
@@ -128,7 +129,7 @@ bool NodeDataStore::showsHalfWritten(const TreeNode *node, QWidget *viewer)
         rich->setReadOnly(true);
     else if (auto *pane = qobject_cast<ImagePane *>(viewer))
         pane->setReadOnly(true);
-    m_workspace.dialogs().message(tx(Txt::data_file_half_written) + QDir::toNativeSeparators(path));
+    m_dialogs.message(tx(Txt::data_file_half_written) + QDir::toNativeSeparators(path));
     return true;
 }
 
@@ -142,7 +143,7 @@ bool NodeDataStore::showsALink(const TreeNode *node) const
     const QString path = m_workspace.document().dataFilePath(node);
     if (!CollectionFolder::isLink(path))
         return false;
-    m_workspace.dialogs().message(tx(Txt::data_file_is_link) + QDir::toNativeSeparators(path));
+    m_dialogs.message(tx(Txt::data_file_is_link) + QDir::toNativeSeparators(path));
     return true;
 }
 
@@ -159,9 +160,9 @@ bool NodeDataStore::loadPlainText(TreeNode *node)
         const bool halfWritten = file.problem.isSet() && showsHalfWritten(node, viewer);
         PlainTextFill::start(*viewer, std::move(text));
         if (file.fontUnreadable)
-            m_workspace.dialogs().message(tx(Txt::data_conversion_error));
+            m_dialogs.message(tx(Txt::data_conversion_error));
         if (file.problem.isSet() && !halfWritten)
-            m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
+            m_reports.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(file.problem), Txt::data_file_kept);
     });
 }
 
@@ -171,7 +172,7 @@ bool NodeDataStore::loadRichText(TreeNode *node)
         const QSignalBlocker quiet(viewer->document());
         const RtfReadStatus status = loadRtfIntoDocument(bytes, viewer->document());
         if (status.damaged && !showsHalfWritten(node, viewer))
-            m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
+            m_reports.keepDamagedFile(m_workspace.document().dataFilePath(node), damageText(status.problem), Txt::data_file_kept);
     });
 }
 
@@ -201,13 +202,13 @@ bool NodeDataStore::loadImages(TreeNode *node)
                 m_workspace.document().recordFile(path, mapped.bytes());
         }
         if (code) {
-            m_workspace.showFileError(code, path);
+            m_reports.showFileError(code, path);
             return false;
         }
     }
     if (showsALink(node))
         pane->setReadOnly(true);
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     const QSignalBlocker quiet(pane);
     for (const PictureRecord &r : file.records) {
         if (!pane->addPicture(r.picture))
@@ -236,7 +237,7 @@ bool NodeDataStore::loadImages(TreeNode *node)
     if (file.problem.isSet() && showsHalfWritten(node, pane))
         return true;
     if (!lost.isEmpty())
-        m_workspace.keepDamagedFile(m_workspace.document().dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
+        m_reports.keepDamagedFile(m_workspace.document().dataFilePath(node), lost.join(QLatin1Char('\n')), Txt::data_file_kept);
     return true;
 }
 
@@ -279,7 +280,7 @@ void NodeDataStore::showNodeData(TreeNode *oldNode, TreeNode *newNode)
     // A kind chosen for one node is never offered for the next.
     m_workspace.offerKindChoice(newNode && newNode->childCount() == 0 && !newNode->hasData());
 
-    m_workspace.writeTreeFileIfChanged();
+    m_reports.writeTreeFileIfChanged();
 }
 
 // A note's tables are lines of text in the editor: before the first save writes them so, the file
@@ -289,7 +290,7 @@ void NodeDataStore::keepFlattenedTables(QTextDocument *document, const QString &
     if (!flattensTables(document))
         return;
     if (!path.isEmpty() && QFileInfo::exists(path))
-        m_workspace.keepDamagedFile(path, tx(Txt::rtf_tables_as_text), Txt::data_file_kept);
+        m_reports.keepDamagedFile(path, tx(Txt::rtf_tables_as_text), Txt::data_file_kept);
     forgetFlattenedTables(document);
 }
 
@@ -314,10 +315,10 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
                 const bool shown = m_workspace.shownViewerOf(node) != nullptr;
                 reloadNodeData(node);
                 if (shown)
-                    m_workspace.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
+                    m_reports.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
             }
             if (writeTree)
-                m_workspace.writeTreeFileIfChanged();
+                m_reports.writeTreeFileIfChanged();
             return true;
         }
     }
@@ -338,12 +339,12 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
             // Res lies elsewhere: the user knows the node's file, or else its folder, never the
             // name just drawn, which exists nowhere.
             const QString own = document.dataFilePath(node);
-            m_workspace.showNotChanged(own.isEmpty() ? res : own);
+            m_reports.showNotChanged(own.isEmpty() ? res : own);
             return false;
         }
         // The name goes into the tree file, which may be one not read whole.
         if (!document.setDataFileName(node, name)) {
-            m_workspace.dialogs().message(tx(Txt::tree_read_only_new_data));
+            m_dialogs.message(tx(Txt::tree_read_only_new_data));
             return false;
         }
         path = fresh;
@@ -367,20 +368,20 @@ bool NodeDataStore::saveNodeData(TreeNode *node, bool writeTree)
     }
     const FileReplace replace = document.replaceFile(path, bytes);
     if (replace.fileError) {
-        m_workspace.showFileError(replace.fileError, path);
+        m_reports.showFileError(replace.fileError, path);
         return false;
     }
     m_workspace.viewers().setUnsaved(node, false);
     document.setDataPending(!m_workspace.viewers().unsavedNodes().isEmpty());
     if (!replace.conflictCopy.isEmpty()) {
         // Both versions are on disk now; the node shows the one in its file.
-        m_workspace.dialogs().message(tx(Txt::conflict_data)
+        m_dialogs.message(tx(Txt::conflict_data)
                                           .arg(node->caption(), QDir::toNativeSeparators(path),
                                                QDir::toNativeSeparators(replace.conflictCopy)));
         reloadNodeData(node);
     }
     if (writeTree)
-        m_workspace.writeTreeFileIfChanged();
+        m_reports.writeTreeFileIfChanged();
     return true;
 }
 
@@ -413,5 +414,5 @@ bool NodeDataStore::savePendingChanges()
     // The viewers go with the nodes of the collection: an edit not yet written would be lost.
     // The tree is written once, after the data saves that may name files in it.
     const bool dataSaved = !m_workspace.document().hasPendingData() || saveSelectedNodeData(false);
-    return m_workspace.writeTreeFileIfChanged() && dataSaved;
+    return m_reports.writeTreeFileIfChanged() && dataSaved;
 }

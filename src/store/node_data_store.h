@@ -8,13 +8,18 @@ class QPlainTextEdit;
 class QTextDocument;
 class QWidget;
 class TreeNode;
+class Dialogs;
+class DocumentReports;
 class Workspace;
 struct ReadProblem;
 
 // Reading and writing the data of the tree's nodes, and showing it when the selection moves.
 class NodeDataStore {
 public:
-    explicit NodeDataStore(Workspace &workspace) : m_workspace(workspace) {}
+    NodeDataStore(Workspace &workspace, DocumentReports &reports, Dialogs &dialogs)
+        : m_workspace(workspace), m_reports(reports), m_dialogs(dialogs)
+    {
+    }
 
     // The tree's selection handler: saves the node being left when its data changed, hides its
     // viewer, shows (making and loading it when needed) the viewer of the new node, says what the
@@ -60,4 +65,6 @@ private:
     bool loadTextViewer(TreeNode *node, Fill fill);
 
     Workspace &m_workspace;
+    DocumentReports &m_reports;
+    Dialogs &m_dialogs;
 };

@@ -28,11 +28,12 @@ QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
     placeInDataArea(viewer);
     viewer->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     viewer->setTabChangesFocus(false);
-    new SpellMarks(viewer, m_workspace.spelling());
+    new SpellMarks(viewer, m_spelling);
     m_workspace.viewers().attach(node, viewer);
     m_workspace.setCurrentViewer(viewer);
     Workspace *w = &m_workspace;
     QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, [w, viewer] { w->markDataChanged(viewer); });
+    QObject::connect(viewer, &PlainTextViewer::dropRefused, viewer, [w](const QString &why) { emit w->viewerNote(why); });
     return viewer;
 }
 
@@ -42,12 +43,13 @@ QTextEdit *NodeViewerFactory::createRichViewer(TreeNode *node)
     placeInDataArea(viewer);
     viewer->setAcceptRichText(true);
     viewer->setLineWrapMode(QTextEdit::WidgetWidth);
-    new SpellMarks(viewer, m_workspace.spelling());
+    new SpellMarks(viewer, m_spelling);
     m_workspace.viewers().attach(node, viewer);
     m_workspace.setCurrentViewer(viewer);
     Workspace *w = &m_workspace;
     QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer,
                      [w, viewer] { w->markDataChanged(viewer); });
+    QObject::connect(viewer, &RichTextViewer::dropRefused, viewer, [w](const QString &why) { emit w->viewerNote(why); });
     return viewer;
 }
 
@@ -64,6 +66,8 @@ ImagePane *NodeViewerFactory::createImagePane(TreeNode *node)
     QObject::connect(pane, &ImagePane::pictureMoved, pane, changed);
     QObject::connect(pane, &ImagePane::pictureRemoved, pane, changed);
     QObject::connect(pane, &ImagePane::textDrawn, pane, changed);
+    QObject::connect(pane, &ImagePane::picturesAdded, pane, changed);
+    QObject::connect(pane, &ImagePane::refused, pane, [w](const QString &why) { emit w->viewerNote(why); });
     emit m_workspace.imagePaneCreated(pane);
     return pane;
 }
@@ -100,7 +104,7 @@ void NodeViewerFactory::clearFont(QWidget *viewer)
 
 void NodeViewerFactory::applyConfiguredFont(QWidget *viewer, DataKind kind)
 {
-    const SettingsFile &s = m_workspace.settings();
+    const SettingsFile &s = m_settings;
     const auto &font = kind == DataKind::PlainText ? s.yes_font_simple : s.yes_font_format;
     if (font)
         applyFont(viewer, *font);

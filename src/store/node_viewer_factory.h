@@ -7,14 +7,19 @@ class QTextEdit;
 class QWidget;
 class TreeNode;
 class ImagePane;
+class Spelling;
 class Workspace;
+struct SettingsFile;
 struct FontSpec;
 
 // Makes the viewers of nodes: empty, in the data area, attached to their node, with every edit
 // marking the node changed.
 class NodeViewerFactory {
 public:
-    explicit NodeViewerFactory(Workspace &workspace) : m_workspace(workspace) {}
+    NodeViewerFactory(Workspace &workspace, const SettingsFile &settings, Spelling &spelling)
+        : m_workspace(workspace), m_settings(settings), m_spelling(spelling)
+    {
+    }
 
     QPlainTextEdit *createPlainViewer(TreeNode *node);
     QTextEdit *createRichViewer(TreeNode *node);
@@ -33,4 +38,6 @@ private:
     void placeInDataArea(QWidget *viewer);
 
     Workspace &m_workspace;
+    const SettingsFile &m_settings;
+    Spelling &m_spelling;
 };

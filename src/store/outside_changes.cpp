@@ -10,6 +10,7 @@
 #include "platform/file_error.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
 #include "controls/notice_window.h"
@@ -80,7 +81,9 @@ QString readableViewer(const QWidget *viewer)
 
 } // namespace
 
-OutsideChanges::OutsideChanges(Workspace &workspace) : QObject(&workspace), m_workspace(workspace)
+OutsideChanges::OutsideChanges(Workspace &workspace, NodeDataStore &nodeData, DocumentReports &reports,
+                               Dialogs &dialogs)
+    : m_workspace(workspace), m_nodeData(nodeData), m_reports(reports), m_dialogs(dialogs)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(50);
@@ -132,7 +135,7 @@ void OutsideChanges::check()
 
 int OutsideChanges::chooseVersion(const QString &text, const QString &mine, const QString &theirs)
 {
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     const VersionQuestion q = question(text);
     for (;;) {
         const VersionChoice choice = dialogs.chooseVersion(q);
@@ -165,16 +168,16 @@ void OutsideChanges::checkTree()
         // Theirs goes beside the file first; then the file is ours to replace.
         const FileReplace copy = replaceUnlessChanged(path, std::nullopt, theirs);
         if (copy.conflictCopy.isEmpty()) {
-            m_workspace.showFileError(copy.fileError ? copy.fileError : int(FileError::WriteFailed), path);
+            m_reports.showFileError(copy.fileError ? copy.fileError : int(FileError::WriteFailed), path);
             return;
         }
         document.recordFile(path, theirs);
-        if (m_workspace.writeTreeFile())
-            m_workspace.dialogs().message(tx(Txt::other_version_kept) + QDir::toNativeSeparators(copy.conflictCopy));
+        if (m_reports.writeTreeFile())
+            m_dialogs.message(tx(Txt::other_version_kept) + QDir::toNativeSeparators(copy.conflictCopy));
         return;
     }
     // Ours goes beside the file, and the tree is read anew.
-    if (m_workspace.writeTreeFile())
+    if (m_reports.writeTreeFile())
         reloadTree();
 }
 
@@ -184,7 +187,7 @@ void OutsideChanges::reloadTree()
     CollectionTree *tree = m_workspace.tree();
     // The data waiting on screen is saved first: its viewer goes with the nodes.
     if (document.hasPendingData())
-        m_workspace.nodeData().saveSelectedNodeData(false);
+        m_nodeData.saveSelectedNodeData(false);
     const CaptionPath selected = captionPath(m_workspace.currentNode());
     QList<CaptionPath> open;
     std::vector<TreeNode *> pending;
@@ -213,11 +216,11 @@ void OutsideChanges::reloadTree()
     if (TreeNode *node = nodeAt(document.model(), selected))
         tree->selectNode(node);
     else
-        m_workspace.nodeData().showNodeData(nullptr, nullptr);
+        m_nodeData.showNodeData(nullptr, nullptr);
     if (!result.readWhole())
-        m_workspace.dialogs().message(tx(Txt::tree_read_only).arg(QDir::toNativeSeparators(document.treeFilePath())));
+        m_dialogs.message(tx(Txt::tree_read_only).arg(QDir::toNativeSeparators(document.treeFilePath())));
     else
-        m_workspace.showQuietNote(tx(Txt::tree_reloaded));
+        m_reports.showQuietNote(tx(Txt::tree_reloaded));
 }
 
 void OutsideChanges::checkData()
@@ -248,12 +251,12 @@ void OutsideChanges::checkData()
             // What is on screen is all that is left of it: it waits to be saved again.
             document.forgetFile(path);
             m_workspace.markDataChanged(viewers.viewer(node));
-            m_workspace.dialogs().message(tx(Txt::data_file_deleted_outside).arg(node->caption(), QDir::toNativeSeparators(path)));
+            m_dialogs.message(tx(Txt::data_file_deleted_outside).arg(node->caption(), QDir::toNativeSeparators(path)));
             continue;
         }
         if (!pending) {
-            m_workspace.nodeData().reloadNodeData(node);
-            m_workspace.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
+            m_nodeData.reloadNodeData(node);
+            m_reports.showQuietNote(tx(Txt::data_reloaded).arg(node->caption()));
             continue;
         }
         QByteArray theirs;
@@ -265,15 +268,15 @@ void OutsideChanges::checkData()
         if (choice == VersionChoice::KeepMine) {
             const FileReplace copy = replaceUnlessChanged(path, std::nullopt, theirs);
             if (copy.conflictCopy.isEmpty()) {
-                m_workspace.showFileError(copy.fileError ? copy.fileError : int(FileError::WriteFailed), path);
+                m_reports.showFileError(copy.fileError ? copy.fileError : int(FileError::WriteFailed), path);
                 continue;
             }
             document.recordFile(path, theirs);
-            if (m_workspace.nodeData().saveNodeData(node))
-                m_workspace.dialogs().message(tx(Txt::other_version_kept) + QDir::toNativeSeparators(copy.conflictCopy));
+            if (m_nodeData.saveNodeData(node))
+                m_dialogs.message(tx(Txt::other_version_kept) + QDir::toNativeSeparators(copy.conflictCopy));
         } else {
             // The save finds the file changed: ours goes beside it, and the node shows the file.
-            m_workspace.nodeData().saveNodeData(node);
+            m_nodeData.saveNodeData(node);
         }
     }
 }

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTimer>
 
+class Dialogs;
+class DocumentReports;
+class NodeDataStore;
 class TreeNode;
 class Workspace;
 
@@ -17,7 +20,7 @@ class Workspace;
 class OutsideChanges : public QObject {
     Q_OBJECT
 public:
-    explicit OutsideChanges(Workspace &workspace);
+    OutsideChanges(Workspace &workspace, NodeDataStore &nodeData, DocumentReports &reports, Dialogs &dialogs);
 
     // The folders of the collection open now; none after the return to the list.
     void watchCollection();
@@ -41,6 +44,9 @@ private:
     int chooseVersion(const QString &text, const QString &mine, const QString &theirs);
 
     Workspace &m_workspace;
+    NodeDataStore &m_nodeData;
+    DocumentReports &m_reports;
+    Dialogs &m_dialogs;
     FolderWatcher m_watcher;
     // Events come in bursts (a write, its close, a rename): they are looked at once they end.
     QTimer m_settle;

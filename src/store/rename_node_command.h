@@ -10,14 +10,13 @@ class CollectionModel;
 // gets back by itself while it is the cut one.
 class RenameNodeCommand : public TreeEditCommand {
 public:
-    RenameNodeCommand(TreeUndo &history, CollectionModel &model, TreeNode *node, const QString &caption);
+    RenameNodeCommand(TreeUndo &history, const CollectionModel &model, TreeNode *node, const QString &caption);
 
 protected:
     TreeNode *apply(bool first) override;
     TreeNode *revert() override;
 
 private:
-    CollectionModel &m_model;
     TreeNode *m_node;
     QString m_before;
     QString m_after;

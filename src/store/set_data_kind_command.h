@@ -8,13 +8,14 @@
 #include <QString>
 #include <optional>
 
+class DocumentReports;
 class Workspace;
 
 // SET_DATA: a childless subsection without data gets a kind. Undone, the data saved since goes
 // with the kind (its viewer and its file), and a redo brings both back.
 class SetDataKindCommand : public TreeEditCommand {
 public:
-    SetDataKindCommand(TreeUndo &history, Workspace &workspace, TreeNode *node, DataKind kind);
+    SetDataKindCommand(TreeUndo &history, Workspace &workspace, const DocumentReports &reports, TreeNode *node, DataKind kind);
 
 protected:
     TreeNode *apply(bool first) override;
@@ -22,6 +23,7 @@ protected:
 
 private:
     Workspace &m_workspace;
+    const DocumentReports &m_reports;
     TreeNode *m_node;
     DataKind m_kind;
     int m_oldIcon;

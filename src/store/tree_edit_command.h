@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QUndoCommand>
+#include "model/document/document_command.h"
 
 class TreeNode;
 class TreeUndo;
@@ -16,7 +16,7 @@ struct TreePlace {
 // One edit of the tree on the undo stack; its first redo() makes the edit. Every later step
 // leaves the highlighted node first (its pending data is saved, as on any change of node) and
 // highlights the node it touched once the stack has moved.
-class TreeEditCommand : public QUndoCommand {
+class TreeEditCommand : public DocumentCommand {
 public:
     explicit TreeEditCommand(TreeUndo &history) : m_history(history) {}
 

@@ -4,6 +4,7 @@
 #include "model/collection_folder.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
+#include "store/node_transfer.h"
 #include "store/node_viewer_factory.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
@@ -44,9 +45,21 @@ Txt subtreeQuestion(int count)
 
 } // namespace
 
+TreeEditor::TreeEditor(Workspace &workspace, TreeUndo &undo, DocumentReports &reports, Dialogs &dialogs,
+                       NoticeWindow &notice)
+    : m_workspace(workspace),
+      m_undo(undo),
+      m_dialogs(dialogs),
+      m_notice(notice),
+      m_transfer(std::make_unique<NodeTransfer>(workspace, undo, reports, dialogs, notice))
+{
+}
+
+TreeEditor::~TreeEditor() = default;
+
 bool TreeEditor::confirmDelete(TreeNode *node)
 {
-    Dialogs &dialogs = m_workspace.dialogs();
+    Dialogs &dialogs = m_dialogs;
     // What goes is said; a node with nothing in it and nothing below goes at once, and undo
     // brings back whatever went by mistake.
     if (const int below = countBelow(node))
@@ -72,7 +85,7 @@ void TreeEditor::run(TreeCommand command)
     // A delete would ask about a data file before the model refused the edit.
     if (!tree || m_workspace.document().treeReadOnly())
         return;
-    TreeUndo &undo = m_workspace.treeUndo();
+    TreeUndo &undo = m_undo;
     TreeNode *node = tree->selectedNode();
     switch (command) {
     // A new node is named at once: its placeholder caption stands selected for typing.
@@ -93,14 +106,19 @@ void TreeEditor::run(TreeCommand command)
         undo.moveDown(node);
         break;
     case TreeCommand::Cut:
-        if (node)
-            m_workspace.model().cut(node);
+        m_transfer->cut(node);
+        break;
+    case TreeCommand::Copy:
+        m_transfer->copy(node);
         break;
     case TreeCommand::Paste:
-        if (node && m_workspace.model().cutNode()) {
+        if (node && (m_workspace.model().cutNode() || m_transfer->resumeCutHere())) {
             const CollectionModel::PasteResult outcome = m_workspace.model().pasteOutcome(node);
             undo.paste(node);
             showPasteRefusal(outcome);
+        } else {
+            // A copy, or nodes cut in another collection.
+            m_transfer->paste(node);
         }
         break;
     case TreeCommand::Delete:
@@ -115,10 +133,10 @@ void TreeEditor::showPasteRefusal(CollectionModel::PasteResult result)
 {
     switch (result) {
     case CollectionModel::PasteResult::IntoOwnSubtree:
-        m_workspace.notice().showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
+        m_notice.showNotice(tx(Txt::paste_into_own_subtree), tx(Txt::warning_title), true, QString(), false);
         break;
     case CollectionModel::PasteResult::TooDeep:
-        m_workspace.notice().showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
+        m_notice.showNotice(tx(Txt::paste_too_deep).arg(CollectionModel::kDepthLimit),
                                         tx(Txt::warning_title), true, QString(), false);
         break;
     default:
@@ -134,7 +152,7 @@ void TreeEditor::setNodeData(DataKind kind)
     TreeNode *node = tree->selectedNode();
     if (!node || node->level() < 1 || node->childCount() > 0 || node->hasData() || kind == DataKind::None)
         return;
-    if (!m_workspace.treeUndo().setNodeData(node, kind))
+    if (!m_undo.setNodeData(node, kind))
         return;
     QWidget *viewer = m_workspace.viewerFactory().createViewer(node, kind);
     if (kind != DataKind::Images)

@@ -15,13 +15,15 @@
 #include <QUndoStack>
 #include <utility>
 
-TreeUndo::TreeUndo(Workspace &workspace, QObject *parent)
+TreeUndo::TreeUndo(Workspace &workspace, const DocumentReports &reports, QObject *parent)
     : QObject(parent),
       m_workspace(workspace),
+      m_reports(reports),
       m_undoAction(stack().createUndoAction(this, tx(Txt::menu_undo))),
       m_redoAction(stack().createRedoAction(this, tx(Txt::menu_redo)))
 {
     workspace.model().setCaptionEditor([this](TreeNode *node, const QString &caption) { return rename(node, caption); });
+    workspace.model().setMoveEditor([this](TreeNode *node, TreeNode *newParent, int row) { return moveTo(node, newParent, row); });
     connect(&stack(), &QUndoStack::indexChanged, this, [this] {
         if (TreeNode *node = std::exchange(m_toHighlight, nullptr); node && m_workspace.tree())
             m_workspace.tree()->selectNode(node);
@@ -42,6 +44,7 @@ TreeUndo::~TreeUndo()
 {
     // The model outlives the workspace.
     m_workspace.model().setCaptionEditor({});
+    m_workspace.model().setMoveEditor({});
 }
 
 const QUndoStack &TreeUndo::stack() const { return m_workspace.document().undoStack(); }
@@ -70,7 +73,7 @@ TreeNode *TreeUndo::addSection()
 {
     if (m_workspace.model().isReadOnly())
         return nullptr;
-    auto *command = new AddNodeCommand(*this, m_workspace.model(), nullptr);
+    auto *command = new AddNodeCommand(*this, nullptr);
     push(command);
     return command->node();
 }
@@ -79,7 +82,7 @@ TreeNode *TreeUndo::addSubsection(TreeNode *parent)
 {
     if (!m_workspace.model().mayAddSubsection(parent))
         return nullptr;
-    auto *command = new AddNodeCommand(*this, m_workspace.model(), parent);
+    auto *command = new AddNodeCommand(*this, parent);
     push(command);
     return command->node();
 }
@@ -88,7 +91,7 @@ bool TreeUndo::moveUp(TreeNode *node)
 {
     if (!m_workspace.model().mayMoveUp(node))
         return false;
-    push(new MoveNodeCommand(*this, m_workspace.model(), node, TreePlace{node->parent(), node->row() - 1}));
+    push(new MoveNodeCommand(*this, node, TreePlace{node->parent(), node->row() - 1}));
     return true;
 }
 
@@ -96,13 +99,22 @@ bool TreeUndo::moveDown(TreeNode *node)
 {
     if (!m_workspace.model().mayMoveDown(node))
         return false;
-    push(new MoveNodeCommand(*this, m_workspace.model(), node, TreePlace{node->parent(), node->row() + 1}));
+    push(new MoveNodeCommand(*this, node, TreePlace{node->parent(), node->row() + 1}));
+    return true;
+}
+
+bool TreeUndo::moveTo(TreeNode *node, TreeNode *newParent, int row)
+{
+    const CollectionModel &model = m_workspace.model();
+    if (!model.mayMoveTo(node, newParent, row))
+        return false;
+    push(new MoveNodeCommand(*this, node, TreePlace{newParent, model.rowAfterMove(node, newParent, row)}));
     return true;
 }
 
 bool TreeUndo::rename(TreeNode *node, const QString &caption)
 {
-    CollectionModel &model = m_workspace.model();
+    const CollectionModel &model = m_workspace.model();
     if (!model.mayRename(node, caption))
         return false;
     if (caption != model.data(model.indexFromNode(node), Qt::EditRole).toString())
@@ -112,26 +124,26 @@ bool TreeUndo::rename(TreeNode *node, const QString &caption)
 
 void TreeUndo::paste(TreeNode *target)
 {
-    CollectionModel &model = m_workspace.model();
+    const CollectionModel &model = m_workspace.model();
     TreeNode *cut = model.cutNode();
     const bool alreadyLast = cut && cut->parent() == target && cut->row() == target->childCount() - 1;
     if (model.pasteOutcome(target) == CollectionModel::PasteResult::Moved && !alreadyLast)
-        push(MoveNodeCommand::paste(*this, model, cut, target));
+        push(MoveNodeCommand::paste(*this, cut, target));
     else
-        model.paste(target);
+        m_workspace.document().pasteInPlace(target);
 }
 
 void TreeUndo::deleteNode(TreeNode *node)
 {
     if (!node || m_workspace.model().isReadOnly())
         return;
-    push(new DeleteNodeCommand(*this, m_workspace, node));
+    push(new DeleteNodeCommand(*this, m_workspace, m_reports, node));
 }
 
 bool TreeUndo::setNodeData(TreeNode *node, DataKind kind)
 {
     if (!m_workspace.model().maySetNodeData(node, kind))
         return false;
-    push(new SetDataKindCommand(*this, m_workspace, node, kind));
+    push(new SetDataKindCommand(*this, m_workspace, m_reports, node, kind));
     return true;
 }

@@ -7,6 +7,7 @@
 
 class QAction;
 class QUndoStack;
+class DocumentReports;
 class TreeEditCommand;
 class TreeNode;
 class Workspace;
@@ -18,7 +19,7 @@ class Workspace;
 class TreeUndo : public QObject {
     Q_OBJECT
 public:
-    explicit TreeUndo(Workspace &workspace, QObject *parent = nullptr);
+    TreeUndo(Workspace &workspace, const DocumentReports &reports, QObject *parent = nullptr);
     ~TreeUndo() override;
 
     const QUndoStack &stack() const;
@@ -33,6 +34,8 @@ public:
     TreeNode *addSubsection(TreeNode *parent);
     bool moveUp(TreeNode *node);
     bool moveDown(TreeNode *node);
+    // A node dragged to row of newParent, as CollectionModel::mayMoveTo counts it.
+    bool moveTo(TreeNode *node, TreeNode *newParent, int row);
     bool rename(TreeNode *node, const QString &caption);
     // The paste of the cut node onto target; a paste that moves nothing only ends the cut.
     void paste(TreeNode *target);
@@ -50,6 +53,7 @@ private:
     void push(TreeEditCommand *command);
 
     Workspace &m_workspace;
+    const DocumentReports &m_reports;
     QAction *m_undoAction;
     QAction *m_redoAction;
     TreeNode *m_toHighlight = nullptr;

@@ -3,20 +3,12 @@
 #include "platform/qt/anchors.h"
 #include "model/font_convert.h"
 #include "model/collection_folder.h"
-#include "model/file_error_text.h"
 #include "model/settings_store.h"
-#include "model/spelling.h"
-#include "platform/program_folder.h"
-#include "platform/spell_dictionaries.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
 #include "store/empty_pane_hint.h"
 #include "store/node_data_store.h"
 #include "store/node_viewer_factory.h"
-#include "store/outside_changes.h"
-#include "controls/notice_window.h"
-#include "store/tree_editor.h"
-#include "store/tree_undo.h"
 #include "store/image_pane.h"
 #include "store/plain_text_fill.h"
 
@@ -24,28 +16,16 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-Workspace::Workspace(CollectionDocument &document, SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice,
+Workspace::Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, Spelling &spelling,
                      QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_dialogs(dialogs),
-      m_notice(notice),
       m_document(document),
       m_viewers(document.model()),
-      m_factory(std::make_unique<NodeViewerFactory>(*this)),
-      m_nodeData(std::make_unique<NodeDataStore>(*this)),
-      m_treeEditor(std::make_unique<TreeEditor>(*this)),
-      m_treeUndo(std::make_unique<TreeUndo>(*this))
+      m_factory(std::make_unique<NodeViewerFactory>(*this, settings, spelling))
 {
-    m_outsideChanges = new OutsideChanges(*this);
-    m_spelling = new Spelling(spellDictionaryFolders(), programFilePath(QStringLiteral("Slovar.txt")), this);
-    m_spelling->setEnabled(settings.yes_spell);
-    connect(m_spelling, &Spelling::wordListNotWritten, this, &Workspace::showFileError);
     connect(&m_viewers, &NodeViewers::viewerReleased, this, &Workspace::forgetViewer);
-    connect(&document, &CollectionDocument::folderChanged, this, [this] {
-        if (m_tree)
-            m_outsideChanges->watchCollection();
-    });
     connect(&document, &CollectionDocument::treeReadOnlyChanged, this, [this](bool readOnly) {
         if (m_tree)
             m_tree->setReadOnly(readOnly);
@@ -88,13 +68,12 @@ CollectionTree *Workspace::ensureTree()
     connect(tree, &CollectionTree::currentNodeChanged, this,
             [this](TreeNode *from, TreeNode *to) {
                 emit selectedNodeChanging();
-                m_nodeData->showNodeData(from, to);
+                emit currentNodeChanged(from, to);
             });
-    connect(tree, &CollectionTree::commandRequested, this, [this](TreeCommand c) { m_treeEditor->run(c); });
-    tree->addActions({m_treeUndo->undoAction(), m_treeUndo->redoAction()});
+    connect(tree, &CollectionTree::commandRequested, this, &Workspace::treeCommandRequested);
+    emit treeMade(tree);
     tree->setReadOnly(m_document.treeReadOnly());
     tree->show();
-    m_outsideChanges->watchCollection();
     return tree;
 }
 
@@ -118,8 +97,8 @@ void Workspace::dropTree()
         const QSignalBlocker quiet(tree->selectionModel());
         tree->setCurrentIndex(QModelIndex());
     }
-    model().clear();
-    m_outsideChanges->stopWatching();
+    m_document.clearTree();
+    emit treeDropped();
     tree->hide();
     m_tree = nullptr;
     tree->disconnect(this);
@@ -214,62 +193,3 @@ void Workspace::markDataChanged(QWidget *viewer)
     m_document.setDataPending(true);
     NodeViewers::markUnsaved(viewer);
 }
-
-void Workspace::showQuietNote(const QString &text) const
-{
-    m_notice.showQuietNotice(text, tx(Txt::warning_title));
-}
-
-void Workspace::showNotChanged(const QString &path) const
-{
-    m_dialogs.message(tx(Txt::outside_collection) + QDir::toNativeSeparators(path));
-}
-
-void Workspace::showFileError(int code, const QString &path) const
-{
-    m_dialogs.information(fileErrorText(code) + QLatin1Char('\n') + tx(Txt::file_error_file)
-                          + QDir::toNativeSeparators(path));
-}
-
-bool Workspace::writeTreeFile()
-{
-    if (m_document.folder().isEmpty())
-        return true;
-    const CollectionDocument::TreeSave save = m_document.saveTree();
-    const QString path = QDir::toNativeSeparators(m_document.treeFilePath());
-    switch (save.refused) {
-    case CollectionDocument::TreeSave::Refused::ReadOnly:
-        m_dialogs.message(tx(Txt::tree_read_only).arg(path));
-        return false;
-    case CollectionDocument::TreeSave::Refused::DamagedFile:
-        m_dialogs.message(tx(Txt::damaged_copy_failed) + path);
-        return false;
-    case CollectionDocument::TreeSave::Refused::OutsideFolder:
-        showNotChanged(m_document.treeFilePath());
-        return false;
-    case CollectionDocument::TreeSave::Refused::No:
-        break;
-    }
-    if (save.fileError) {
-        showFileError(save.fileError, m_document.treeFilePath());
-        return false;
-    }
-    if (!save.conflictCopy.isEmpty())
-        m_dialogs.message(tx(Txt::conflict_tree).arg(path, QDir::toNativeSeparators(save.conflictCopy)));
-    return true;
-}
-
-bool Workspace::writeTreeFileIfChanged() { return m_document.isTreeModified() ? writeTreeFile() : true; }
-
-bool Workspace::keepDamagedFile(const QString &path, const QString &why, Txt keptText)
-{
-    const DamagedCopy copy = m_document.keepDamagedFile(path);
-    if (copy.kept()) {
-        m_dialogs.message(why + QLatin1Char('\n') + tx(keptText) + QDir::toNativeSeparators(copy.path));
-        return true;
-    }
-    m_dialogs.message(why + QLatin1Char('\n') + tx(Txt::damaged_copy_failed) + QDir::toNativeSeparators(path)
-                      + QLatin1Char('\n') + fileErrorText(copy.fileError));
-    return false;
-}
-

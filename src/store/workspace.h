@@ -4,7 +4,6 @@
 #include "model/data_kind.h"
 #include "model/document/collection_document.h"
 #include "store/node_viewers.h"
-#include "texts/texts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,26 +11,23 @@
 
 class CollectionTree;
 class Dialogs;
-class NodeDataStore;
 class NodeViewerFactory;
-class OutsideChanges;
 class QPlainTextEdit;
 class QTextEdit;
-class NoticeWindow;
-class TreeEditor;
-class TreeUndo;
 class ImagePane;
 class Spelling;
 struct SettingsFile;
+enum class TreeCommand;
 
 // The open collection on screen. It shows the collection's document, which it is given by
-// reference, in the tree view; it owns the viewer of every node shown in this run and the viewer
-// of each kind shown last, and says by signals what the main window should offer. Everything that
-// shows or changes the open collection gets this object by reference.
+// reference, in the tree view; it owns the viewer of every node shown in this run, the viewer of
+// each kind shown last and the factory that makes them, and says by signals what the main window
+// should offer. What acts on the collection gets it by reference, and the services it needs
+// (settings, dialogs, the reports of the document) beside it.
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace(CollectionDocument &document, SettingsFile &settings, Dialogs &dialogs, NoticeWindow &notice,
+    Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, Spelling &spelling,
               QObject *parent = nullptr);
     ~Workspace() override;
 
@@ -39,21 +35,12 @@ public:
     void setPanes(QWidget *treeArea, QWidget *dataArea);
     QWidget *dataArea() const;
 
-    SettingsFile &settings() const { return m_settings; }
-    Dialogs &dialogs() const { return m_dialogs; }
-    NoticeWindow &notice() const { return m_notice; }
     CollectionDocument &document() { return m_document; }
     const CollectionDocument &document() const { return m_document; }
     CollectionModel &model() { return m_document.model(); }
     const CollectionModel &model() const { return m_document.model(); }
     NodeViewers &viewers() { return m_viewers; }
     NodeViewerFactory &viewerFactory() { return *m_factory; }
-    NodeDataStore &nodeData() { return *m_nodeData; }
-    TreeEditor &treeEditor() { return *m_treeEditor; }
-    TreeUndo &treeUndo() { return *m_treeUndo; }
-    OutsideChanges &outsideChanges() { return *m_outsideChanges; }
-    // Spelling in the text viewers, on while the settings say so.
-    Spelling &spelling() { return *m_spelling; }
     // Whether anything of the open collection waits to be saved: the tree or a node's data.
     bool hasUnsavedChanges() const;
 
@@ -94,23 +81,6 @@ public:
     // An edit, typed or made by a command, marks the viewer unsaved and the data changed.
     void markDataChanged(QWidget *viewer);
 
-    // A short note in the notice window that leaves the focus where it is.
-    void showQuietNote(const QString &text) const;
-
-    // The message for a file the program will not change.
-    void showNotChanged(const QString &path) const;
-    // The information box for a file error, naming the file.
-    void showFileError(int code, const QString &path) const;
-
-    // The document's saveTree, said to the user: a refused or failed write is shown, naming the
-    // file, and leaves the tree modified. False on failure or refusal.
-    bool writeTreeFile();
-    bool writeTreeFileIfChanged();
-
-    // The document's keepDamagedFile, said to the user: why, and which file holds the copy (after
-    // keptText), or that none could be made and the file will not be written over.
-    bool keepDamagedFile(const QString &path, const QString &why, Txt keptText);
-
 signals:
     // The kind of data on screen, None when none is; the data commands follow it.
     void dataKindShown(DataKind kind);
@@ -120,23 +90,27 @@ signals:
     void searchInTextAvailable(bool available);
     // A new image pane, for the windows that work on its pictures.
     void imagePaneCreated(ImagePane *pane);
-    // The tree's selection is about to move from one node to another.
+    // What a viewer did not take of what the user dropped or pasted, in words to say quietly.
+    void viewerNote(const QString &text);
+    // The tree's selection is about to move from one node to another, and then moves (none is
+    // nullptr).
     void selectedNodeChanging();
+    void currentNodeChanged(TreeNode *from, TreeNode *to);
+    // An item of the tree's popup menu was chosen.
+    void treeCommandRequested(TreeCommand command);
+    // The tree view was made (when a collection is first opened), before it is shown; and it went
+    // with the return to the collection list.
+    void treeMade(CollectionTree *tree);
+    void treeDropped();
 
 private:
     void forgetViewer(QWidget *viewer);
 
-    SettingsFile &m_settings;
+    const SettingsFile &m_settings;
     Dialogs &m_dialogs;
-    NoticeWindow &m_notice;
     CollectionDocument &m_document;
     NodeViewers m_viewers;
     std::unique_ptr<NodeViewerFactory> m_factory;
-    std::unique_ptr<NodeDataStore> m_nodeData;
-    std::unique_ptr<TreeEditor> m_treeEditor;
-    std::unique_ptr<TreeUndo> m_treeUndo;
-    OutsideChanges *m_outsideChanges = nullptr; // a child
-    Spelling *m_spelling = nullptr;             // a child
     QPointer<QWidget> m_treeArea;
     QPointer<QWidget> m_dataArea;
     QPointer<CollectionTree> m_tree;

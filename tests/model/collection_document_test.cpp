@@ -1,4 +1,6 @@
 #include "model/document/collection_document.h"
+#include "model/document/document_command.h"
+#include "model/document/tree_edits.h"
 #include "model/tree_node.h"
 
 #include <QDir>
@@ -30,6 +32,18 @@ struct Collection {
     }
 };
 
+// A rename as a step of the history, as every edit of a document's tree is.
+class RenameStep : public DocumentCommand {
+public:
+    RenameStep(TreeNode *node, const QString &caption) : m_node(node), m_caption(caption) {}
+    void redo() override { edits().rename(m_node, m_caption); }
+    void undo() override {}
+
+private:
+    TreeNode *m_node;
+    QString m_caption;
+};
+
 // The record says what the file holds now.
 void expectRecordOfFile(const CollectionDocument &document, const QString &path, const QByteArray &bytes)
 {
@@ -53,7 +67,7 @@ TEST(CollectionDocumentFiles, RecordsTheTreeFileAsReadAndAsEachSaveWroteIt)
 
     for (const QString &caption : {QStringLiteral("Первый"), QStringLiteral("Второй, подлиннее")}) {
         const std::optional<FileRecord> before = document.fileRecord(c.treeFile);
-        document.model().rename(document.model().section(0), caption);
+        document.push(new RenameStep(document.model().section(0), caption));
         ASSERT_TRUE(document.saveTree().written);
         expectRecordOfFile(document, c.treeFile, c.onDisk());
         EXPECT_NE(*document.fileRecord(c.treeFile), *before);
@@ -138,4 +152,19 @@ TEST(CollectionDocumentFiles, KeepsADamagedFileAsideOrNeverWritesOverIt)
     EXPECT_FALSE(document.keepDamagedFile(outside).kept());
     EXPECT_FALSE(document.mayWriteOver(outside));
     EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral(".damaged")));
+}
+
+// A caption typed in a view with no caption editor to make it a step would change the tree
+// behind the history's back.
+TEST(CollectionDocumentTree, ACaptionTypedWithoutACaptionEditorChangesNothing)
+{
+    Collection c;
+    CollectionDocument document;
+    document.open(c.folder);
+    ASSERT_TRUE(document.readTree().ok());
+    CollectionModel &model = document.model();
+    const QModelIndex first = model.index(0, 0);
+    EXPECT_FALSE(model.setData(first, QStringLiteral("Другое")));
+    EXPECT_EQ(model.data(first, Qt::EditRole).toString(), QStringLiteral("Дом"));
+    EXPECT_FALSE(document.isModified());
 }

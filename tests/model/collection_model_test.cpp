@@ -1,12 +1,14 @@
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +45,7 @@ constexpr const char *kTree = "R|0|A|0|\n"
 
 struct EditCase {
     const char *name;
-    std::function<int(CollectionModel &)> edit; // the edit's result as a number
+    std::function<int(EditableCollectionModel &)> edit; // the edit's result as a number
     int result;
     const char *tree;  // written after the edit
     bool treeChanged;
@@ -64,7 +66,7 @@ class EditTest : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditTest, ChangesTheTree)
 {
     const EditCase &c = GetParam();
-    CollectionModel model;
+    EditableCollectionModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(model.load(fileBytes(kTree)).ok());
     QSignalSpy changed(&model, &CollectionModel::treeChanged);
@@ -150,7 +152,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(model.load(fileBytes(kTree)).ok()); }
     QString shown(const char *path) { return model.data(model.indexFromNode(at(model, path))).toString(); }
 
-    CollectionModel model;
+    EditableCollectionModel model;
 };
 
 TEST_F(CutTest, MarkerIsShownButNeverWritten)
@@ -207,7 +209,7 @@ TEST_F(CutTest, LoadEndsTheCut)
 
 TEST(CollectionModelNodes, PointersSurviveMoves)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes(kTree));
     TreeNode *a2 = at(model, "0.1");
     model.moveUp(a2);
@@ -239,7 +241,7 @@ TEST_P(ReinsertTest, KeepsOrderRowsAndPointers)
     for (int i = 0; i < c.siblings; ++i)
         tree += "P|1|c" + QByteArray::number(i) + "|1|\n";
     tree += "R|0|T|0|\nP|1|x|1|\n";
-    CollectionModel model;
+    EditableCollectionModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(model.load(fileBytes(tree.constData())).ok());
     TreeNode *s = model.section(0);
@@ -273,9 +275,94 @@ INSTANTIATE_TEST_SUITE_P(
                       ReinsertCase{"many", 9, 8, 1, "c0 x c1 c2 c3 c4 c5 c6 c7"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A node dropped in a view, through the model's own drag data, with the rows the view hands
+// over: the row among the new parent's children before the move, -1 for a drop onto the parent.
+struct DropCase {
+    const char *name;
+    const char *dragged;
+    const char *parent; // "" for among the sections
+    int row;
+    const char *tree;   // written after the drop; nullptr when refused and the tree is as it was
+};
+
+void PrintTo(const DropCase &c, std::ostream *os) { *os << c.name; }
+
+class DropTest : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropTest, MovesAsTheCommandsDo)
+{
+    const DropCase &c = GetParam();
+    EditableCollectionModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.load(fileBytes(kTree));
+    const std::string before = written(model);
+    const QModelIndex dragged = model.indexFromNode(at(model, c.dragged));
+    ASSERT_TRUE(model.flags(dragged) & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> data(model.mimeData({dragged}));
+    ASSERT_TRUE(data);
+    const QModelIndex parent = *c.parent ? model.indexFromNode(at(model, c.parent)) : QModelIndex();
+    QSignalSpy changed(&model, &CollectionModel::treeChanged);
+
+    const bool offered = model.canDropMimeData(data.get(), Qt::MoveAction, c.row, 0, parent);
+    EXPECT_EQ(model.dropMimeData(data.get(), Qt::MoveAction, c.row, 0, parent), offered);
+    EXPECT_EQ(offered, c.tree != nullptr);
+    EXPECT_EQ(written(model), c.tree ? std::string(c.tree) : before);
+    EXPECT_EQ(changed.count(), offered ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, DropTest,
+    ::testing::Values(
+        DropCase{"onto_a_node_as_its_last_child", "0.0", "1.0", -1,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\nP|2|A1|1|\nP|3|A1a|2|MS@MSaaaa\n"},
+        DropCase{"between_rows_of_another_branch", "0.2", "1", 0,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nR|0|B|0|\nP|1|A3|1|\nP|1|B1|1|\n"},
+        DropCase{"down_among_its_siblings", "0.0", "0", 2,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n"},
+        DropCase{"up_among_its_siblings", "0.2", "0", 0,
+                 "R|0|A|0|\nP|1|A3|1|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nR|0|B|0|\nP|1|B1|1|\n"},
+        DropCase{"a_level_up", "0.0.0", "0", 3,
+                 "R|0|A|0|\nP|1|A1|1|\nP|1|A2|3|MR@\nP|1|A3|1|\nP|1|A1a|2|MS@MSaaaa\nR|0|B|0|\nP|1|B1|1|\n"},
+        DropCase{"a_section_before_another", "1", "", 0,
+                 "R|0|B|0|\nP|1|B1|1|\nR|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\n"},
+        DropCase{"a_section_below_the_last", "0", "", -1,
+                 "R|0|B|0|\nP|1|B1|1|\nR|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\n"},
+        DropCase{"where_it_is", "0.1", "0", 1, nullptr},
+        DropCase{"just_below_itself", "0.1", "0", 2, nullptr},
+        DropCase{"onto_its_own_parent_when_last", "0.2", "0", -1, nullptr},
+        DropCase{"onto_itself", "0.0", "0.0", -1, nullptr},
+        DropCase{"below_a_node_with_data", "1.0", "0.1", -1, nullptr},
+        DropCase{"a_section_into_a_node", "1", "0.0", -1, nullptr},
+        DropCase{"a_subsection_among_the_sections", "0.0", "", 1, nullptr},
+        DropCase{"past_the_last_row", "0.0", "1", 5, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CollectionModelNodes, DropsRefuseForeignDataAndNodesThatWent)
+{
+    EditableCollectionModel model;
+    model.load(fileBytes(kTree));
+    const QModelIndex dragged = model.indexFromNode(at(model, "0.0"));
+    const QModelIndex target = model.indexFromNode(at(model, "1.0"));
+    std::unique_ptr<QMimeData> data(model.mimeData({dragged}));
+    // The same format from anywhere else, another program's window for one, names no node here.
+    QMimeData foreign;
+    foreign.setData(model.mimeTypes().first(), QByteArray("0"));
+    EXPECT_FALSE(model.canDropMimeData(&foreign, Qt::MoveAction, -1, 0, target));
+    EditableCollectionModel other;
+    other.load(fileBytes(kTree));
+    EXPECT_FALSE(other.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, other.indexFromNode(at(other, "1.0"))));
+    EXPECT_FALSE(model.canDropMimeData(data.get(), Qt::CopyAction, -1, 0, target));
+
+    // A node that went while it was dragged is no longer offered.
+    std::unique_ptr<QMimeData> gone(model.mimeData({model.indexFromNode(at(model, "0.2"))}));
+    model.removeNode(at(model, "0.2"));
+    EXPECT_FALSE(model.canDropMimeData(gone.get(), Qt::MoveAction, -1, 0, target));
+    EXPECT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, target));
+}
+
 TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes("R|0|S|0|\nP|1|T|2|MS@MSab12\nP|1|U|7|\n"));
     QList<QIcon> icons;
     for (int i = 0; i < NodeIconCount; ++i) {
@@ -298,7 +385,7 @@ TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
 
 TEST(CollectionModelFiles, LoadKeepsNodesBeforeAMalformedLine)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     const auto result = model.load(fileBytes("R|0|S|0|\nP|1|T|1|\nP|5|U|1|\nP|1|V|1|\n"));
     EXPECT_EQ(result.errorLine, 3);
     EXPECT_EQ(result.problem.reason, ReadReason::TreeNoParent);
@@ -318,7 +405,7 @@ QByteArray chain(int depth)
 // The tree view recurses once per level: nothing deeper than the bound is opened or made.
 TEST(CollectionModelFiles, NothingDeeperThanTheBound)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     EXPECT_TRUE(model.load(chain(1000)).ok());
     EXPECT_EQ(model.nodeCount(), 1001);
 
@@ -342,11 +429,17 @@ TEST(CollectionModelFiles, NothingDeeperThanTheBound)
     EXPECT_EQ(moved->parent(), section);
     EXPECT_EQ(model.paste(deepest->parent()->parent()), CollectionModel::PasteResult::Moved);
     EXPECT_EQ(moved->level(), 999);
+
+    // A drop obeys the same bound.
+    TreeNode *back = model.addSection();
+    EXPECT_FALSE(model.mayMoveTo(moved, deepest->parent(), -1));
+    EXPECT_TRUE(model.mayMoveTo(moved, deepest->parent()->parent(), 0));
+    EXPECT_TRUE(model.mayMoveTo(moved, back, -1));
 }
 
 TEST(CollectionModelFiles, LoadReportsBytesThatAreNotUtf8)
 {
-    CollectionModel model;
+    EditableCollectionModel model;
     const auto result = model.load(fileBytes("R|0|S|0|\nP|1|\xcf\xf0\xe8|1|\n"));
     EXPECT_EQ(model.nodeCount(), 2);
     EXPECT_EQ(result.errorLine, 0);
@@ -373,9 +466,9 @@ TEST(CollectionModelFiles, LoadFileReadsWhatTheBytesHold)
     file.write(bytes);
     file.close();
 
-    CollectionModel fromBytes;
+    EditableCollectionModel fromBytes;
     ASSERT_TRUE(fromBytes.load(bytes).ok());
-    CollectionModel fromFile;
+    EditableCollectionModel fromFile;
     ASSERT_TRUE(fromFile.loadFile(path).ok());
     EXPECT_EQ(fromFile.nodeCount(), 30000);
     EXPECT_EQ(fromFile.treeFileBytes(), fromBytes.treeFileBytes());
@@ -386,7 +479,7 @@ TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SpisTree.txt"));
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes(kTree));
 
     auto result = model.saveFile(path);
@@ -408,7 +501,7 @@ TEST(CollectionModelFiles, SavesWholeAndNeverAnEmptyTree)
 TEST(CollectionModelFiles, ReportsAFailedWriteAndAMissingFile)
 {
     QTemporaryDir dir;
-    CollectionModel model;
+    EditableCollectionModel model;
     model.load(fileBytes(kTree));
     const QString inMissingFolder = dir.filePath(QStringLiteral("none/SpisTree.txt"));
     const auto saved = model.saveFile(inMissingFolder);

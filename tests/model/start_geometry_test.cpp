@@ -18,8 +18,8 @@ TEST(StartGeometry, HalfRoundsToEven)
 
 struct CentreCase {
     const char *name;
-    quint16 work_area_height;
-    quint16 menu_bar_height;
+    quint16 workAreaHeight;
+    quint16 menuBarHeight;
     int top;
 };
 
@@ -30,12 +30,12 @@ TEST_P(StartGeometryCentre, RoundsTheWholeTopOnce)
 {
     const CentreCase &c = GetParam();
     StartGeometryInput in;
-    in.screen_width = 1365;
-    in.work_area_height = c.work_area_height;
-    in.menu_bar_height = c.menu_bar_height;
+    in.screenWidth = 1365;
+    in.workAreaHeight = c.workAreaHeight;
+    in.menuBarHeight = c.menuBarHeight;
     const StartGeometry g = computeStartGeometry(in);
-    EXPECT_EQ(g.form_width, 880);
-    EXPECT_EQ(g.h_form, 550);
+    EXPECT_EQ(g.intendedWidth, 880);
+    EXPECT_EQ(g.intendedHeight, 550);
     EXPECT_EQ(g.left, 242); // 682.5 - 440 = 242.5 -> 242
     EXPECT_EQ(g.top, c.top);
 }
@@ -52,15 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartGeometry, ScalingReplacesTheStoredSize)
 {
     StartGeometryInput in;
-    in.form_width = 1000;
-    in.h_form = 900;
-    in.yes_mash = true;
-    in.edit_up = 10;
-    in.menu_bar_height = 20;
-    in.screen_width = 100; // a small screen gives a negative place
+    in.storedWidth = 1000;
+    in.storedHeight = 900;
+    in.scaling = true;
+    in.scalePercent = 10;
+    in.menuBarHeight = 20;
+    in.screenWidth = 100; // a small screen gives a negative place
     const StartGeometry g = computeStartGeometry(in);
-    EXPECT_EQ(g.h_form, 699);
-    EXPECT_EQ(g.form_width, 968);
+    EXPECT_EQ(g.intendedHeight, 699);
+    EXPECT_EQ(g.intendedWidth, 968);
     EXPECT_EQ(g.left, -434);
     EXPECT_LT(g.top, 0);
 }
@@ -68,18 +68,18 @@ TEST(StartGeometry, ScalingReplacesTheStoredSize)
 TEST(StartGeometry, LargestScaleStaysInRange)
 {
     StartGeometryInput in;
-    in.yes_mash = true;
-    in.edit_up = 255;
-    in.menu_bar_height = 65535;
+    in.scaling = true;
+    in.scalePercent = 255;
+    in.menuBarHeight = 65535;
     const StartGeometry g = computeStartGeometry(in);
-    EXPECT_EQ(g.form_width, 880 + 880 * 255 / 100);
-    EXPECT_EQ(g.h_form, 65535);
+    EXPECT_EQ(g.intendedWidth, 880 + 880 * 255 / 100);
+    EXPECT_EQ(g.intendedHeight, 65535);
 }
 
 struct SizeCase {
     const char *name;
-    quint16 form_width, h_form;
-    quint16 work_area_width, work_area_height;
+    quint16 storedWidth, storedHeight;
+    quint16 workAreaWidth, workAreaHeight;
     int width, height; // the window as shown
 };
 
@@ -91,17 +91,17 @@ TEST_P(StartGeometrySize, BoundsTheShownSizeOnly)
 {
     const SizeCase &c = GetParam();
     StartGeometryInput in;
-    in.form_width = c.form_width;
-    in.h_form = c.h_form;
-    in.screen_width = c.work_area_width;
-    in.work_area_width = c.work_area_width;
-    in.work_area_height = c.work_area_height;
-    in.menu_bar_height = 20;
+    in.storedWidth = c.storedWidth;
+    in.storedHeight = c.storedHeight;
+    in.screenWidth = c.workAreaWidth;
+    in.workAreaWidth = c.workAreaWidth;
+    in.workAreaHeight = c.workAreaHeight;
+    in.menuBarHeight = 20;
     const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(g.width, c.width);
     EXPECT_EQ(g.height, c.height);
-    EXPECT_EQ(g.form_width, c.form_width);
-    EXPECT_EQ(g.h_form, c.h_form);
+    EXPECT_EQ(g.intendedWidth, c.storedWidth);
+    EXPECT_EQ(g.intendedHeight, c.storedHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,8 +126,8 @@ void PrintTo(const QRect &r, std::ostream *os)
 
 struct FrameCase {
     const char *name;
-    int screen_left;
-    quint16 screen_width;
+    int screenLeft;
+    quint16 screenWidth;
     QRect work;
     QMargins frame;
     QRect expected; // the frame's place and size
@@ -143,23 +143,23 @@ TEST_P(StartGeometryFrame, KeepsTheWholeFrameInsideTheWorkArea)
 {
     const FrameCase &c = GetParam();
     StartGeometryInput in;
-    in.menu_bar_height = 19;
-    in.screen_left = c.screen_left;
-    in.screen_width = c.screen_width;
-    in.work_area_left = c.work.x();
-    in.work_area_top = c.work.y();
-    in.work_area_width = quint16(c.work.width());
-    in.work_area_height = quint16(c.work.height());
-    in.frame_left = c.frame.left();
-    in.frame_top = c.frame.top();
-    in.frame_right = c.frame.right();
-    in.frame_bottom = c.frame.bottom();
+    in.menuBarHeight = 19;
+    in.screenLeft = c.screenLeft;
+    in.screenWidth = c.screenWidth;
+    in.workAreaLeft = c.work.x();
+    in.workAreaTop = c.work.y();
+    in.workAreaWidth = quint16(c.work.width());
+    in.workAreaHeight = quint16(c.work.height());
+    in.frameLeft = c.frame.left();
+    in.frameTop = c.frame.top();
+    in.frameRight = c.frame.right();
+    in.frameBottom = c.frame.bottom();
     const StartGeometry g = computeStartGeometry(in);
     EXPECT_EQ(QRect(g.left, g.top, g.width + c.frame.left() + c.frame.right(),
                     g.height + c.frame.top() + c.frame.bottom()),
               c.expected);
-    EXPECT_EQ(g.form_width, 880);
-    EXPECT_EQ(g.h_form, 550);
+    EXPECT_EQ(g.intendedWidth, 880);
+    EXPECT_EQ(g.intendedHeight, 550);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,15 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartGeometry, BoundsTheScaledSize)
 {
     StartGeometryInput in;
-    in.yes_mash = true;
-    in.edit_up = 255;
-    in.menu_bar_height = 20;
-    in.screen_width = 1365;
-    in.work_area_width = 1365;
-    in.work_area_height = 741;
+    in.scaling = true;
+    in.scalePercent = 255;
+    in.menuBarHeight = 20;
+    in.screenWidth = 1365;
+    in.workAreaWidth = 1365;
+    in.workAreaHeight = 741;
     const StartGeometry g = computeStartGeometry(in);
-    EXPECT_EQ(g.form_width, 3124);
-    EXPECT_EQ(g.h_form, 2257); // 636 + 636 * 255 / 100
+    EXPECT_EQ(g.intendedWidth, 3124);
+    EXPECT_EQ(g.intendedHeight, 2257); // 636 + 636 * 255 / 100
     EXPECT_EQ(g.width, 1365);
     EXPECT_EQ(g.height, 741);
 }

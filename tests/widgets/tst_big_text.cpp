@@ -117,7 +117,7 @@ private slots:
         QPlainTextEdit *viewer = noteToPasteInto(f);
         QVERIFY(viewer);
         const QString pasted = bigLines().join(QLatin1Char('\n'));
-        QTest::mouseClick(f.window->bars().pasteText->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().pasteButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(PlainTextFill::isFilling(viewer));
         QVERIFY(viewer->isReadOnly());
         QVERIFY(turnsUntilFilled(viewer) >= 3);
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!viewer->isReadOnly());
         QVERIFY(collectionDocument().hasPendingData());
 
-        QTest::mouseClick(f.window->bars().undoText->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().undoButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(viewer->toPlainText(), QStringLiteral("до\nпосле"));
         // A short paste goes in at once, as it always did.
         QGuiApplication::clipboard()->setText(QStringLiteral("вставка"));
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(viewer);
         viewer->paste();
         QVERIFY(PlainTextFill::isFilling(viewer));
-        QTest::mouseClick(f.window->bars().writeDat->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().saveDataButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(!PlainTextFill::isFilling(viewer));
         QCOMPARE(readPlainTextFile(f.read(m_dataFile)).lines, bigLines() << QStringLiteral("после"));
     }
@@ -180,7 +180,7 @@ private slots:
             QCOMPARE(f.read(m_dataFile), m_bytes);
             return;
         } else if (action == QLatin1String("save")) {
-            QTest::mouseClick(f.window->bars().writeDat->visiblePicture(), Qt::LeftButton);
+            QTest::mouseClick(f.window->bars().saveDataButton->visiblePicture(), Qt::LeftButton);
             QCOMPARE(readPlainTextFile(f.read(m_dataFile)).lines, lines);
         } else if (action == QLatin1String("export")) {
             const QString exported = f.root() + QStringLiteral("/out.txt");

@@ -57,7 +57,7 @@ class ClosingTest : public QObject {
         tree.write(kTree);
         tree.close();
         QVERIFY(m_window->collectionCommands().openCollection(folder));
-        QVERIFY(workspace().treeUndo().addSection());
+        QVERIFY(mainWindow()->treeUndo().addSection());
         StoreFixture::blockWrites(tree.fileName());
     }
 

@@ -107,7 +107,8 @@ void leaveCollection(StoreFixture &f, const QString &way, const QString &other, 
     } else if (way == QLatin1String("new")) {
         mainWindow()->collectionCommands().newCollectionCommand();
     } else {
-        QTest::mouseClick(f.window->bars().opSp->visiblePicture(), Qt::LeftButton);
+        // The command itself: its button is offered only while the list is switched on.
+        mainWindow()->collectionCommands().returnToCollectionList();
     }
 }
 
@@ -273,6 +274,7 @@ private slots:
         QCOMPARE(f.treeFile(folder), QByteArray("R|0|Один|0|\r\n"));
     }
 
+    // The cut's marker ends with its tree; the cut waits for a paste in the collection opened.
     void pendingCutEndsWhenAnotherCollectionOpens()
     {
         StoreFixture f;
@@ -283,7 +285,7 @@ private slots:
         QVERIFY(collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
         f.open(f.makeCollection(QStringLiteral("Сад"), kTree));
         QVERIFY(!collectionModel().cutNode());
-        QVERIFY(!collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
+        QVERIFY(collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
         QVERIFY(collectionTree()->menuItem(TreeCommand::Cut)->isEnabled());
     }
 
@@ -304,13 +306,16 @@ private slots:
     void returnToTheListDropsTheTree()
     {
         StoreFixture f;
+        // OP_SP is offered only while the list is switched on.
+        settings().yes_spis = true;
+        f.restart();
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
-        QTest::mouseClick(f.window->bars().opSp->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().collectionListButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(!collectionTree());
         QVERIFY(bars().listPanel->isVisible());
         QVERIFY(!collectionDocument().folder().isEmpty());
         // Without a tree the text commands do nothing.
-        QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().fontButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(countAsked(f, QStringLiteral("font")), 0);
     }
 

@@ -106,7 +106,7 @@ private slots:
         // The message names the file the user knows, never a name just drawn for the save.
         f.select(QStringLiteral("0/2"));
         editShownText(QStringLiteral("новое"));
-        QVERIFY(!workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(!mainWindow()->nodeData().saveSelectedNodeData());
         QCOMPARE(lastMessage(f), kNotChanged + QDir::toNativeSeparators(res));
         QCOMPARE(f.node(QStringLiteral("0/2"))->data()->data_ref, QStringLiteral("MS@"));
         collectionDocument().setDataPending(false);
@@ -115,7 +115,7 @@ private slots:
         f.select(QStringLiteral("0/0"));
         QCOMPARE(workspace().plainViewer()->toPlainText(), QStringLiteral("чужой текст"));
         editShownText(QStringLiteral("правка"));
-        QVERIFY(!workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(!mainWindow()->nodeData().saveSelectedNodeData());
         QCOMPARE(lastMessage(f), kNotChanged + QDir::toNativeSeparators(res + QStringLiteral("/MSab12")));
         QCOMPARE(f.read(elsewhere + QStringLiteral("/MSab12")), kOutside);
         QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList{QStringLiteral("MSab12")});
@@ -166,7 +166,7 @@ private slots:
         f.open(folder);
         QCOMPARE(collectionModel().nodeCount(), 3);
         editTree(TreeCommand::NewSection);
-        QVERIFY(!workspace().writeTreeFile());
+        QVERIFY(!mainWindow()->reports().writeTreeFile());
         QCOMPARE(lastMessage(f), kNotChanged + QDir::toNativeSeparators(tree));
         QCOMPARE(f.read(outside), kTree);
     }

@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(collectionBox()->currentText(), QStringLiteral("Имя сборника"));
         if (grouping)
             QCOMPARE(groupBox()->currentText(), QStringLiteral("Имя группы"));
-        QVERIFY(bars().opSp->isVisible());
+        QVERIFY(bars().collectionListButton->isVisible());
         QVERIFY(m_f->dialogs.messages().isEmpty()); // every picture was found
     }
 
@@ -220,7 +220,7 @@ private slots:
         m_f->restart();
         QVERIFY(!panel()->isBuilt());
         QVERIFY(panel()->findChildren<ImageButton *>().isEmpty());
-        QVERIFY(bars().opSp->isHidden());
+        QVERIFY(bars().collectionListButton->isHidden());
         QVERIFY(!QFileInfo::exists(listPath()));
     }
 
@@ -847,7 +847,7 @@ private slots:
         QCOMPARE(shownTitle(), QStringLiteral("y \u2014 Pramo#"));
         QCOMPARE(m_f->read(y + QStringLiteral("/SpisTree.txt")), kTree);
 
-        QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(bars().collectionListButton->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(panel()->isVisible());
         QCOMPARE(collectionBox()->currentIndex(), -1);
         QCOMPARE(collectionBox()->currentText(), QString());
@@ -928,7 +928,7 @@ private slots:
         QCOMPARE(listFile(), expected);
         QVERIFY(m_f->dialogs.messages().isEmpty());
 
-        QTest::mouseClick(bars().opSp->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(bars().collectionListButton->visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
         if (grouping) {
             QCOMPARE(items(groupBox()), (QStringList{QStringLiteral("A"), QStringLiteral("Работы"), QStringLiteral("Примеры")}));
             choose(groupBox(), 1);

@@ -6,7 +6,7 @@
 #include "app/main_window_bars.h"
 #include "controls/button_bar.h"
 #include "controls/image_button.h"
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 #include "model/tree_node.h"
 #include "platform/qt/qt_dialogs.h"
 #include "store/collection_tree.h"
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(kTree);
         file.close();
-        CollectionModel model;
+        EditableCollectionModel model;
         model.loadFile(path);
         QtDialogs dialogs;
         QWidget window;
@@ -382,7 +382,7 @@ private slots:
         f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Новый|1|\r\n"));
         f.select(QStringLiteral("0/0"));
         bars().dataKindBox->setCurrentIndex(int(DataKind::PlainText));
-        QTest::mouseClick(bars().setData->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().setDataButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(workspace().plainViewer());
         typeText(workspace().plainViewer(), QStringLiteral("строка"));
         f.dialogs.clear();
@@ -419,7 +419,7 @@ private slots:
 
         click(QStringLiteral("0/0/0"));
         bars().dataKindBox->setCurrentIndex(int(DataKind::PlainText));
-        QTest::mouseClick(bars().setData->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().setDataButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(workspace().plainViewer() && workspace().plainViewer()->isVisible());
         QVERIFY(!hint->isVisible());
         click(QStringLiteral("0"));
@@ -459,7 +459,8 @@ private slots:
         tree->expandAll();
         const QAbstractItemView *view = tree; // where the width a column asks for is public
         const int before = view->sizeHintForColumn(0);
-        QVERIFY(collectionModel().rename(f.node(QStringLiteral("0/1")), QStringLiteral("Второй, и длиннее всех прочих")));
+        QVERIFY(collectionModel().setData(collectionModel().indexFromNode(f.node(QStringLiteral("0/1"))),
+                                          QStringLiteral("Второй, и длиннее всех прочих")));
         const int renamed = view->sizeHintForColumn(0);
         QVERIFY2(renamed > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(renamed)));
         QFont bigger = tree->font();

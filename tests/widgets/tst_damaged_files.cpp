@@ -154,10 +154,10 @@ private slots:
         QCOMPARE(workspace().imagePane()->count(), shown);
         const QString copy = folder + QStringLiteral("/Res/IMab12.damaged");
         QCOMPARE(lastMessage(f), message + QLatin1Char('\n') + kKept + QDir::toNativeSeparators(copy));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QCOMPARE(f.read(folder + QStringLiteral("/Res/IMab12")), bytes);
         workspace().markDataChanged(workspace().imagePane());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QCOMPARE(readPictureRecords(f.read(folder + QStringLiteral("/Res/IMab12"))).records.size(), shown);
         QCOMPARE(f.read(copy), bytes);
     }
@@ -205,7 +205,7 @@ private slots:
             QCOMPARE(collectionModel().nodeCount(), 3);
             QVERIFY(lastMessage(f).contains(QLatin1Char('\n') + failed + QDir::toNativeSeparators(path)));
             editTree(TreeCommand::NewSection);
-            QVERIFY(!workspace().writeTreeFile());
+            QVERIFY(!mainWindow()->reports().writeTreeFile());
             QCOMPARE(lastMessage(f), failed + QDir::toNativeSeparators(path));
             mainWindow()->close();
             QCOMPARE(f.read(path), tree);

@@ -62,13 +62,13 @@ QWidget *textNode(StoreFixture &f, bool rich)
     return viewer;
 }
 
-ImageButton *commandButton(const MainWindow &w, const QString &name)
+Command textCommandNamed(const QString &name)
 {
-    const QHash<QString, ImageButton *> buttons = {{QStringLiteral("COPY_TEXT"), w.bars().copyText},
-                                            {QStringLiteral("CUT_TEXT"), w.bars().cutText},
-                                            {QStringLiteral("PASTE_TEXT"), w.bars().pasteText},
-                                            {QStringLiteral("UNDO_TEXT"), w.bars().undoText}};
-    return buttons.value(name);
+    const QHash<QString, Command> commands = {{QStringLiteral("COPY_TEXT"), Command::CopyText},
+                                              {QStringLiteral("CUT_TEXT"), Command::CutText},
+                                              {QStringLiteral("PASTE_TEXT"), Command::PasteText},
+                                              {QStringLiteral("UNDO_TEXT"), Command::UndoText}};
+    return commands.value(name);
 }
 
 QImage picture(int w, int h, QColor c)
@@ -124,7 +124,8 @@ private slots:
         f.open(folder);
         QWidget *viewer = textNode(f, rich);
         QApplication::clipboard()->setText(QStringLiteral("пять"));
-        ImageButton *button = commandButton(*f.window, command);
+        const Command textCommand = textCommandNamed(command);
+        ImageButton *button = f.window->actions().button(textCommand);
         QByteArray fileBefore;
         if (hidden) {
             f.select(kSection);
@@ -132,13 +133,14 @@ private slots:
             QVERIFY(!fileBefore.isEmpty());
             QVERIFY(!viewer->isVisible());
             QVERIFY(!button->isEnabled());
-            QVERIFY(!f.window->bars().findt->isVisible()); // no text to search either
+            QVERIFY(!f.window->bars().findInTextButton->isVisible()); // no text to search either
             // Twice, as a user who sees nothing happen presses again.
-            mainWindow()->commandHandler().textCommand(button);
-            mainWindow()->commandHandler().textCommand(button);
+            // The command itself, past its action, which is not offered.
+            mainWindow()->commandHandler().textCommand(textCommand);
+            mainWindow()->commandHandler().textCommand(textCommand);
         } else {
             QVERIFY(button->isEnabled());
-            QVERIFY(f.window->bars().findt->isVisible());
+            QVERIFY(f.window->bars().findInTextButton->isVisible());
             QTest::mouseClick(button->visiblePicture(), Qt::LeftButton);
         }
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
@@ -163,7 +165,7 @@ private slots:
         QVERIFY(!collectionDocument().hasPendingData());
 
         f.dialogs.answer(QVariant::fromValue(kChosen));
-        QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().fontButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(workspace().plainViewer()->font().family(), QStringLiteral("Courier New"));
         QVERIFY(collectionDocument().hasPendingData());
         f.select(kSection);
@@ -201,7 +203,7 @@ private slots:
         const QTextCharFormat plainBefore = formatAt(edit, 2);
 
         f.dialogs.answer(cancel ? QVariant() : QVariant::fromValue(kChosen));
-        QTest::mouseClick(f.window->bars().fontText->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().fontButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("font"));
         QCOMPARE(collectionDocument().hasPendingData(), !cancel);
@@ -233,7 +235,7 @@ private slots:
         setKind(f, kPlain, DataKind::PlainText);
         const QFont before = workspace().plainViewer()->font();
         f.select(kSection);
-        QVERIFY(!f.window->bars().fontText->isEnabled());
+        QVERIFY(!f.window->bars().fontButton->isEnabled());
         f.dialogs.clear();
         f.dialogs.answer(QVariant::fromValue(kChosen));
         mainWindow()->commandHandler().fontCommand();
@@ -253,20 +255,20 @@ private slots:
         QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
         setKind(f, kPictures, DataKind::Images);
         ImagePane *pane = workspace().imagePane();
-        QVERIFY(f.window->bars().loadIm->isVisible());
+        QVERIFY(f.window->bars().loadPictureButton->isVisible());
 
         // Added by an edit that leaves the column on screen (a new section by the menu is shown).
-        QVERIFY(workspace().treeUndo().addSection());
-        QVERIFY(f.window->bars().loadIm->isVisible());
+        QVERIFY(mainWindow()->treeUndo().addSection());
+        QVERIFY(f.window->bars().loadPictureButton->isVisible());
         f.dialogs.answer(png);
-        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().loadPictureButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(pane->count(), 1);
 
         f.select(kSection);
         const QByteArray saved = f.read(dataFileOf(f, kPictures));
         QCOMPARE(readPictureRecords(saved).records.size(), 1);
-        QVERIFY(!f.window->bars().loadIm->isVisible());
-        QVERIFY(f.window->bars().copyText->isVisible() && !f.window->bars().copyText->isEnabled());
+        QVERIFY(!f.window->bars().loadPictureButton->isVisible());
+        QVERIFY(f.window->bars().copyButton->isVisible() && !f.window->bars().copyButton->isEnabled());
         f.dialogs.clear();
         f.dialogs.answer(png);
         mainWindow()->dataCommands().loadPicture();
@@ -278,8 +280,8 @@ private slots:
 
         // Text shown again: the text buttons come back, LOAD_IM goes.
         setKind(f, kPlain, DataKind::PlainText);
-        QVERIFY(f.window->bars().copyText->isVisible() && f.window->bars().copyText->isEnabled());
-        QVERIFY(!f.window->bars().loadIm->isVisible());
+        QVERIFY(f.window->bars().copyButton->isVisible() && f.window->bars().copyButton->isEnabled());
+        QVERIFY(!f.window->bars().loadPictureButton->isVisible());
     }
 };
 

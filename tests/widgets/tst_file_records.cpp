@@ -59,7 +59,7 @@ private slots:
         for (const QString &more : {QStringLiteral(" и ещё"), QStringLiteral(" и ещё больше")}) {
             workspace().plainViewer()->setPlainText(workspace().plainViewer()->toPlainText() + more);
             workspace().markDataChanged(workspace().plainViewer());
-            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+            QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
             QVERIFY(f.read(text).contains(more.toUtf8()));
             QVERIFY(recordsTheFile(text, f.read(text)));
         }
@@ -73,7 +73,7 @@ private slots:
         f.dialogs.answer(true);
         editTree(TreeCommand::Delete);
         QVERIFY(!collectionDocument().fileRecord(text));
-        workspace().treeUndo().undo();
+        mainWindow()->treeUndo().undo();
         QVERIFY(recordsTheFile(text, saved));
     }
 };

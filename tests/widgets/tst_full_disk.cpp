@@ -90,19 +90,19 @@ private slots:
         viewer->setFocus();
         viewer->moveCursor(QTextCursor::End);
         QTest::keyClicks(viewer, QStringLiteral(" edit"));
-        QVERIFY(workspace().treeUndo().addSection());
+        QVERIFY(mainWindow()->treeUndo().addSection());
         disk.fill();
 
         // A node save.
         f.dialogs.clear();
-        QVERIFY(!workspace().nodeData().saveSelectedNodeData(false));
+        QVERIFY(!mainWindow()->nodeData().saveSelectedNodeData(false));
         QCOMPARE(f.dialogs.messages(), QStringList{kWriteFailed + QDir::toNativeSeparators(dataFile)});
         QCOMPARE(f.read(dataFile), kText);
         QVERIFY(collectionDocument().hasPendingData());
 
         // A tree save.
         f.dialogs.clear();
-        QVERIFY(!workspace().writeTreeFile());
+        QVERIFY(!mainWindow()->reports().writeTreeFile());
         QCOMPARE(f.dialogs.messages(), QStringList{kWriteFailed + QDir::toNativeSeparators(treeFile)});
         QCOMPARE(f.read(treeFile), kTree);
         QVERIFY(collectionDocument().isTreeModified());

@@ -6,7 +6,9 @@
 #include "helpers/dark_palette.h"
 #include "platform/scripted_dialogs.h"
 
+#include <QAction>
 #include <QEnterEvent>
+#include <QSignalSpy>
 #include <QImage>
 
 class ImageButtonsTest : public QObject {
@@ -35,7 +37,7 @@ private slots:
             {"rename_g", {40, 40}},   {"move_g", {40, 40}},      {"save_set", {30, 20}},
             {"font", {30, 20}},       {"reset", {15, 20}},       {"butt", {20, 20}},
             {"start", {40, 20}},      {"break", {40, 20}},       {"clear_li", {40, 20}},
-            {"set", {30, 25}},        {"unset", {20, 20}},
+            {"set", {30, 25}},        {"unset", {20, 20}},      {"size_back", {30, 25}},
         };
         for (const auto &[name, size] : sets)
             QTest::newRow(name) << QString::fromLatin1(name) << size;
@@ -228,6 +230,38 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&b, &leave);
         QCOMPARE(b.shownState(), ImageButton::State::Normal);
+    }
+
+    // The button gives its action: a release triggers it, and the button is offered, and looks
+    // it, exactly while the action is enabled.
+    void buttonFollowsItsAction()
+    {
+        ButtonBar bar;
+        bar.resize(100, 60);
+        ImageButton b(&bar);
+        b.setupButton(&bar, 0, 0, 40, 40, QStringLiteral("write_dat"));
+        bar.show();
+        QAction action;
+        QSignalSpy triggered(&action, &QAction::triggered);
+        b.setAction(&action);
+        QTest::mouseClick(b.visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(triggered.size(), 1);
+        action.setEnabled(false);
+        QVERIFY(!b.isEnabled());
+        QCOMPARE(b.shownState(), ImageButton::State::Disabled);
+        b.click();
+        QTest::mouseClick(b.visiblePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(triggered.size(), 1);
+        action.setEnabled(true);
+        QVERIFY(b.isEnabled());
+        QCOMPARE(b.shownState(), ImageButton::State::Normal);
+        b.click();
+        QCOMPARE(triggered.size(), 2);
+        // Another change of the action leaves the look as the pointer made it.
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&b, &enter);
+        action.setText(QStringLiteral("другое"));
+        QCOMPARE(b.shownState(), ImageButton::State::Hover);
     }
 
     void throwingCommandIsShownAndSurvived()

@@ -6,7 +6,7 @@
 
 #include "controls/image_button.h"
 #include "controls/readable_color.h"
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 #include "views/info_window.h"
 
 #include <QComboBox>
@@ -66,7 +66,7 @@ const Line kNoFont{QStringLiteral("Шрифт не установлен"), kRed}
 
 // The window over a model built straight from a tree file, with no collection on disk.
 struct ModelFixture {
-    CollectionModel model;
+    EditableCollectionModel model;
     QWidget owner;
 };
 
@@ -154,10 +154,10 @@ private slots:
         chosen.font.setItalic(true);
         for (int i = 0; i < fontPresses; ++i) {
             f.dialogs.answer(confirmed ? QVariant::fromValue(chosen) : QVariant());
-            QTest::mouseClick(bars().fontText->visiblePicture(), Qt::LeftButton);
+            QTest::mouseClick(bars().fontButton->visiblePicture(), Qt::LeftButton);
         }
 
-        QTest::mouseClick(bars().infoDat->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().infoButton->visiblePicture(), Qt::LeftButton);
         const QList<InfoWindow *> windows = f.window->findChildren<InfoWindow *>();
         QCOMPARE(windows.size(), 1);
         // The title names the collection only: the window says where it lies, in full.
@@ -203,20 +203,21 @@ private slots:
     void opensANewWindowOnEveryPress()
     {
         StoreFixture f;
-        QTest::mouseClick(bars().infoDat->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().infoButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(f.window->findChildren<InfoWindow *>().isEmpty());
 
         f.open(f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\n"));
         f.window->move(60, 30);
         for (int press = 1; press <= 2; ++press) {
-            QTest::mouseClick(bars().infoDat->visiblePicture(), Qt::LeftButton);
+            QTest::mouseClick(bars().infoButton->visiblePicture(), Qt::LeftButton);
             const QList<InfoWindow *> windows = f.window->findChildren<InfoWindow *>();
             QCOMPARE(windows.size(), press);
             InfoWindow *window = windows.back();
             QVERIFY(window->isVisible());
             QCOMPARE(window->windowTitle(), QStringLiteral("Сведения о сборнике"));
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
-            QCOMPARE(window->pos(), QPoint(60, 70));
+            QVERIFY(!window->frameGeometry().intersects(f.window->frameGeometry()));
+            QCOMPARE(window->y(), f.window->frameGeometry().top());
             QCOMPARE(window->size(), QSize(430, 430));
             QVERIFY(window->view()->isReadOnly());
             QCOMPARE(window->view()->geometry(), QRect(1, 1, 420, 420));
@@ -225,7 +226,7 @@ private slots:
         }
 
         f.window->collectionCommands().returnToCollectionList();
-        QTest::mouseClick(bars().infoDat->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().infoButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(f.window->findChildren<InfoWindow *>().size(), 2);
     }
 };

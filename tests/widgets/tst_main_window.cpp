@@ -70,25 +70,39 @@ private slots:
         auto w = makeWindow();
         QCOMPARE(shownTitle(w.get()), QStringLiteral("Данные \u2014 Pramo#"));
         QCOMPARE(w->size(), QSize(880, 550));
-        QCOMPARE(w->menuBar()->actions().size(), 3);
-        QCOMPARE(w->menuBar()->actions().at(1)->menu(), w->editMenu());
+        const auto itemsOf = [](const QMenu *menu) {
+            QStringList items;
+            for (QAction *a : menu->actions())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return items;
+        };
+        const QList<QAction *> menus = w->menuBar()->actions();
+        QCOMPARE(menus.size(), 5);
+        QCOMPARE(menus.at(0)->menu(), w->actionsMenu());
+        QCOMPARE(menus.at(1)->menu(), w->editMenu());
+        QCOMPARE(menus.at(2)->menu(), w->dataMenu());
+        QCOMPARE(menus.at(3)->menu(), w->searchMenu());
+        QCOMPARE(menus.at(4)->menu(), w->helpMenu());
         QCOMPARE(w->actionsMenu()->title(), QStringLiteral("Действия"));
         QCOMPARE(w->editMenu()->title(), QStringLiteral("Правка"));
+        QCOMPARE(w->dataMenu()->title(), QStringLiteral("Данные"));
+        QCOMPARE(w->searchMenu()->title(), QStringLiteral("Поиск"));
         QCOMPARE(w->helpMenu()->title(), QStringLiteral("Помощь"));
-        QStringList items;
-        for (QAction *a : w->actionsMenu()->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)",
-                                     "Новый сборник", "-", "Настройка", "Две версии файлов", "-", "Экспорт сборника…",
-                                     "Импорт…", "-", "Выйти"}));
-        QStringList edit;
-        for (QAction *a : w->editMenu()->actions())
-            edit << a->text();
-        QCOMPARE(edit, (QStringList{"Отменить", "Повторить"}));
-        QStringList help;
-        for (QAction *a : w->helpMenu()->actions())
-            help << a->text();
-        QCOMPARE(help, (QStringList{"Краткая справка", "Описание", "Об авторе", "Пример сборника"}));
+        // The bar's commands are in the menus too; OP_SP only where there is a list to go back to.
+        QCOMPARE(itemsOf(w->actionsMenu()),
+                 (QStringList{"Открыть сборник", "Сохранить сборник", "Сохранить сборник(как)", "Новый сборник",
+                              "Панель выбора сборника", "-", "Настройка", "Две версии файлов", "-",
+                              "Экспорт сборника…", "Импорт…", "-", "Выйти"}));
+        QVERIFY(!w->actions().action(Command::CollectionList)->isVisible());
+        QCOMPARE(itemsOf(w->editMenu()), (QStringList{"Отменить", "Повторить", "-", "Копировать текст",
+                                                     "Вырезать текст", "Вставить текст", "Отменить в тексте", "-",
+                                                     "Шрифт"}));
+        QCOMPARE(itemsOf(w->dataMenu()),
+                 (QStringList{"Установить данные узла", "Записать данные", "Записать данные во внешний объект",
+                              "Загрузить рисунок", "-", "Показать в отдельном окне", "Показать сведения", "Печать"}));
+        QCOMPARE(itemsOf(w->searchMenu()), (QStringList{"Панель поиска в сборнике", "-", "Поиск в текущем тексте",
+                                                       "Вверх по тексту", "Вниз по тексту"}));
+        QCOMPARE(itemsOf(w->helpMenu()), (QStringList{"Краткая справка", "Описание", "Об авторе", "Пример сборника"}));
         QVERIFY(m_dialogs.messages().isEmpty()); // every picture was found
     }
 
@@ -111,18 +125,18 @@ private slots:
         QCOMPARE(bars().splitterBar->geometry(), QRect(286, 60, 5, 181));
         QCOMPARE(w->bars().splitterGrip->geometry(), QRect(1, 75, 6, 30));
         QCOMPARE(bars().listPanel->geometry(), QRect(1, 1, 275, bars().leftPane->height() - 5));
-        QCOMPARE(w->bars().writeDat->pos(), QPoint(299, 8));
-        QCOMPARE(w->bars().writeDatOut->pos(), QPoint(344, 8));
-        QCOMPARE(w->bars().findc->pos(), QPoint(w->bars().findup->x(), 28));
-        QCOMPARE(w->bars().loadIm->pos(), w->bars().copyText->pos());
+        QCOMPARE(w->bars().saveDataButton->pos(), QPoint(299, 8));
+        QCOMPARE(w->bars().exportDataButton->pos(), QPoint(344, 8));
+        QCOMPARE(w->bars().findDownButton->pos(), QPoint(w->bars().findUpButton->x(), 28));
+        QCOMPARE(w->bars().loadPictureButton->pos(), w->bars().copyButton->pos());
         QCOMPARE(bars().dataKindBox->geometry(), QRect(36, 12, 120, 20));
-        QCOMPARE(w->bars().find->pos(), QPoint(164, 12));
-        QCOMPARE(w->bars().opSp->pos(), QPoint(199, 12));
-        QVERIFY(!w->bars().setData->isEnabled());
-        QCOMPARE(w->bars().setData->shownState(), ImageButton::State::Disabled);
-        QVERIFY(w->bars().findt->isHidden() && w->bars().findup->isHidden() && w->bars().findc->isHidden());
-        QVERIFY(w->bars().loadIm->isHidden() && w->bars().opSp->isHidden());
-        QVERIFY(!w->bars().print->isHidden());
+        QCOMPARE(w->bars().searchButton->pos(), QPoint(164, 12));
+        QCOMPARE(w->bars().collectionListButton->pos(), QPoint(199, 12));
+        QVERIFY(!w->bars().setDataButton->isEnabled());
+        QCOMPARE(w->bars().setDataButton->shownState(), ImageButton::State::Disabled);
+        QVERIFY(w->bars().findInTextButton->isHidden() && w->bars().findUpButton->isHidden() && w->bars().findDownButton->isHidden());
+        QVERIFY(w->bars().loadPictureButton->isHidden() && w->bars().collectionListButton->isHidden());
+        QVERIFY(!w->bars().printButton->isHidden());
     }
 
     void paneDrag_data()
@@ -151,7 +165,7 @@ private slots:
         QCOMPARE(bars().rightPane->width(), rightWidth - moved);
         QCOMPARE(bars().splitterBar->x(), 286 + moved);
         QCOMPARE(mainWindow()->layoutChanged(), moved != 0);
-        QCOMPARE(w->bars().writeDat->x(), 299); // the buttons stay
+        QCOMPARE(w->bars().saveDataButton->x(), 299); // the buttons stay
     }
 
     void paneDragBoundary()
@@ -344,9 +358,9 @@ private slots:
         auto w = makeWindow();
         bars().dataKindBox->setEnabled(true);
         bars().dataKindBox->setCurrentIndex(-1);
-        QVERIFY(!w->bars().setData->isEnabled());
+        QVERIFY(!w->bars().setDataButton->isEnabled());
         bars().dataKindBox->setCurrentIndex(1);
-        QVERIFY(w->bars().setData->isEnabled());
+        QVERIFY(w->bars().setDataButton->isEnabled());
         QCOMPARE(bars().dataKindBox->itemText(0), QStringLiteral("Простой текст"));
         QCOMPARE(bars().dataKindBox->placeholderText(), QStringLiteral("Тип данных"));
     }

@@ -88,7 +88,7 @@ private slots:
         openFixture(f);
         setKind(f, QStringLiteral("0/0"), 0);
         QCOMPARE(f.node(QStringLiteral("0/0"))->data()->data_ref, QStringLiteral("MS@"));
-        QVERIFY(f.window->bars().findt->isVisible());
+        QVERIFY(f.window->bars().findInTextButton->isVisible());
         type(QStringLiteral("Покупки"));
         QVERIFY(collectionDocument().hasPendingData());
         f.select(QStringLiteral("0/1"));
@@ -226,12 +226,15 @@ private slots:
         QVERIFY(saved.contains("\\cellx2000"));
     }
 
-    void formattedNoteWithANestedTableKeepsTheOriginalAtTheFirstSave()
+    // A nested table shows as lines of text and is written back as the file had it, until an
+    // edit inside it: then it is written as shown, the file as it was kept beside it.
+    void formattedNoteKeepsANestedTableUntilAnEditInsideIt()
     {
         StoreFixture f;
-        const QByteArray rtf = "{\\rtf1\\ansi\\trowd\\cellx4000\\pard\\intbl one\\par\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
-                               "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
-                               "\\pard\\intbl two\\cell\\row\\pard after\\par}";
+        const QByteArray table = "\\trowd\\cellx4000\\pard\\intbl one\\par\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+                                 "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+                                 "\\pard\\intbl two\\cell\\row";
+        const QByteArray rtf = "{\\rtf1\\ansi " + table + "\\pard after\\par}";
         m_folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Узел|2|MR@MRab12\r\nP|1|Другой|1|\r\n");
         const QString path = m_folder + QStringLiteral("/Res/MRab12");
         QFile file(path);
@@ -245,11 +248,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));  // nothing saved, nothing kept
 
         f.select(QStringLiteral("0/0"));
-        workspace().richViewer()->insertPlainText(QStringLiteral("x"));
+        QTextCursor end(workspace().richViewer()->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(" word"));
         f.select(QStringLiteral("0/1"));
-        QCOMPARE(f.read(path + QStringLiteral(".damaged")), rtf);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));
+        const QByteArray kept = f.read(path);
+        QVERIFY(kept.contains(table));
+        QVERIFY(kept.contains("after word"));
+
+        f.select(QStringLiteral("0/0"));
+        QTextCursor(workspace().richViewer()->document()).insertText(QStringLiteral("x"));
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(f.read(path + QStringLiteral(".damaged")), kept);
         QVERIFY(f.dialogs.asked().back().text.contains(QStringLiteral("Таблицы заметки сохранены как текст")));
-        QVERIFY(f.read(path).contains("two"));
+        QVERIFY(f.read(path).contains("xone"));
+        QVERIFY(!f.read(path).contains(table));
 
         // Saved once, the note holds text only: no second copy.
         f.select(QStringLiteral("0/0"));
@@ -263,14 +277,14 @@ private slots:
         StoreFixture f;
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
-        QVERIFY(f.window->bars().loadIm->isVisible());
-        QVERIFY(!f.window->bars().copyText->isVisible());
+        QVERIFY(f.window->bars().loadPictureButton->isVisible());
+        QVERIFY(!f.window->bars().copyButton->isVisible());
         ImagePane *pane = workspace().imagePane();
         QVERIFY(pane->addPicture(picture(60, 40, Qt::blue)));
         QVERIFY(pane->addPicture(picture(30, 20, Qt::green)));
         pane->resizePicture(0, 30, 20, true);
         pane->drawImageText(FontSpec{QStringLiteral("Arial"), 9, FontSpec::Bold, 0xFFFFFF}, 1, QStringLiteral("Подпись"));
-        QTest::mouseClick(f.window->bars().writeDat->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().saveDataButton->visiblePicture(), Qt::LeftButton);
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(saved.records[0].picture.size(), QSize(60, 40)); // the source copy is stored
@@ -295,7 +309,7 @@ private slots:
         openFixture(f);
         setKind(f, QStringLiteral("0/2"), 2);
         QVERIFY(workspace().imagePane()->addPicture(picture(40, 20, Qt::blue)));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(!collectionDocument().hasPendingData());
         workspace().imagePane()->drawImageText(FontSpec{QStringLiteral("Arial"), 9, 0, 0xFFFFFF}, 0, QStringLiteral("Надпись"));
         QVERIFY(collectionDocument().hasPendingData());
@@ -313,19 +327,19 @@ private slots:
         openFixture(f);
         f.select(QStringLiteral("0/0"));
         QVERIFY(bars().dataKindBox->isEnabled());
-        QVERIFY(!f.window->bars().setData->isEnabled());
+        QVERIFY(!f.window->bars().setDataButton->isEnabled());
         bars().dataKindBox->setCurrentIndex(2);
-        QVERIFY(f.window->bars().setData->isEnabled());
+        QVERIFY(f.window->bars().setDataButton->isEnabled());
         f.select(QStringLiteral("0/1"));
         QCOMPARE(bars().dataKindBox->currentIndex(), -1);
         QVERIFY(bars().dataKindBox->isEnabled());
-        QVERIFY(!f.window->bars().setData->isEnabled());
-        QCOMPARE(f.window->bars().setData->shownState(), ImageButton::State::Disabled);
+        QVERIFY(!f.window->bars().setDataButton->isEnabled());
+        QCOMPARE(f.window->bars().setDataButton->shownState(), ImageButton::State::Disabled);
         bars().dataKindBox->setCurrentIndex(1);
-        QCOMPARE(f.window->bars().setData->shownState(), ImageButton::State::Normal);
+        QCOMPARE(f.window->bars().setDataButton->shownState(), ImageButton::State::Normal);
         f.select(QStringLiteral("0"));
         QCOMPARE(bars().dataKindBox->currentIndex(), -1);
-        QVERIFY(!bars().dataKindBox->isEnabled() && !f.window->bars().setData->isEnabled());
+        QVERIFY(!bars().dataKindBox->isEnabled() && !f.window->bars().setDataButton->isEnabled());
     }
 
     void deletingTheMiddlePictureSavesTwoInOrder()
@@ -338,7 +352,7 @@ private slots:
             pane->addPicture(picture(10, 10, c));
         pane->selectPicture(pane->pictureControl(1));
         pane->editPictures(ImagePane::MenuItem::Delete);
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         const PictureRecords saved = readPictureRecords(f.read(dataFileOf(f, QStringLiteral("0/2"))));
         QCOMPARE(saved.records.size(), 2);
         QCOMPARE(QColor(saved.records[0].picture.pixel(5, 5)), QColor(Qt::red));
@@ -353,7 +367,7 @@ private slots:
         const QString png = f.root() + QStringLiteral("/photo.jpg"); // a PNG under another name
         QVERIFY(picture(12, 8, Qt::red).save(png, "PNG"));
         f.dialogs.answer(png);
-        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().loadPictureButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(workspace().imagePane()->count(), 1);
         QVERIFY(!f.dialogs.asked().empty());
         QCOMPARE(f.dialogs.asked().back().kind, QStringLiteral("picture"));
@@ -362,13 +376,13 @@ private slots:
         workspace().imagePane()->selectPicture(workspace().imagePane()->pictureControl(0));
         const QString exported = f.root() + QStringLiteral("/out.png");
         f.dialogs.answer(exported);
-        QTest::mouseClick(f.window->bars().writeDatOut->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().exportDataButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(QImage(exported).size(), QSize(12, 8));
 
         while (workspace().imagePane()->count() < ImagePane::kCapacity)
             workspace().imagePane()->addPicture(picture(2, 2, Qt::gray));
         const size_t asked = f.dialogs.asked().size();
-        QTest::mouseClick(f.window->bars().loadIm->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(f.window->bars().loadPictureButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(f.dialogs.asked().size(), asked); // a full pane asks nothing
 
         setKind(f, QStringLiteral("0/0"), 0);
@@ -428,7 +442,7 @@ private slots:
         f.select(QStringLiteral("0/0"));
         QVERIFY(workspace().plainViewer()->toPlainText().isEmpty());
         type(QStringLiteral("своё"));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         const QString ref = f.node(QStringLiteral("0/0"))->data()->data_ref;
         QVERIFY(ref.startsWith(QLatin1String("MS@MS")) && !ref.contains(QLatin1Char('/')));
         QVERIFY(f.read(secret.fileName()).contains("тайна"));
@@ -530,7 +544,7 @@ private slots:
         QFile blocker(res);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(!workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(!mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(collectionDocument().hasPendingData());
         QVERIFY(!f.dialogs.messages().isEmpty());
 

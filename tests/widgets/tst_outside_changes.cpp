@@ -96,7 +96,7 @@ private slots:
         if (leaveTheNode)
             f.select(QStringLiteral("0/1"));
         else
-            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+            QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
 
         QCOMPARE(f.read(text), kOutside);
         const QStringList copies = conflictCopies(text);
@@ -113,7 +113,7 @@ private slots:
         // The node shows what its file holds, and a save with no edit writes nothing.
         f.select(QStringLiteral("0/0"));
         QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QCOMPARE(f.read(text), kOutside);
         QCOMPARE(conflictCopies(text).size(), 1);
     }
@@ -148,10 +148,10 @@ private slots:
         f.open(folder);
         f.select(QStringLiteral("0/0"));
         // The save comes before the folder's watch has told anything.
-        workspace().outsideChanges().stopWatching();
+        mainWindow()->outsideChanges().stopWatching();
         writeOutside(text, outside);
         const int said = int(f.dialogs.messages().size());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
 
         QCOMPARE(f.read(text), outside);
         QCOMPARE(conflictCopies(text), QStringList());
@@ -171,7 +171,7 @@ private slots:
         const QByteArray outside = kTree + "P|1|Добавленный|2|MS@MSef56\r\n";
         writeOutside(tree, outside);
         QVERIFY(collectionModel().setData(collectionModel().index(0, 0), QStringLiteral("Переименованный")));
-        QVERIFY(workspace().writeTreeFile());
+        QVERIFY(mainWindow()->reports().writeTreeFile());
 
         QCOMPARE(f.read(tree), outside);
         const QStringList copies = conflictCopies(tree);
@@ -197,7 +197,7 @@ private slots:
         f.select(QStringLiteral("0/0"));
         QVERIFY(f.dialogs.messages().last().endsWith(QDir::toNativeSeparators(text)));
         QVERIFY(workspace().plainViewer()->isReadOnly());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         f.select(QStringLiteral("0/1"));
         QCOMPARE(f.read(text), half);
         QVERIFY(!QFileInfo::exists(text + QStringLiteral(".damaged")));
@@ -220,7 +220,7 @@ private slots:
         write(text, kText);
         write(other, kText);
         f.open(folder);
-        QCOMPARE(workspace().outsideChanges().watchedFolders().size(), 2);
+        QCOMPARE(mainWindow()->outsideChanges().watchedFolders().size(), 2);
         f.select(QStringLiteral("0/1"));
         f.select(QStringLiteral("0/0"));
 
@@ -228,11 +228,11 @@ private slots:
         QTRY_VERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("другой программой")));
         QVERIFY(workspace().plainViewer()->isVisible());
         QVERIFY(!collectionDocument().isModified());
-        QTRY_VERIFY(workspace().notice().isVisible());
+        QTRY_VERIFY(mainWindow()->notice().isVisible());
         // The note takes no focus from the window (offscreen activates every window shown, so
         // the request is what can be seen here).
-        QVERIFY(workspace().notice().testAttribute(Qt::WA_ShowWithoutActivating));
-        QVERIFY(workspace().notice().noticeLines().first()->text().contains(QStringLiteral("«Текст»")));
+        QVERIFY(mainWindow()->notice().testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(mainWindow()->notice().noticeLines().first()->text().contains(QStringLiteral("«Текст»")));
 
         writeOutside(other, kOutside);
         QTRY_VERIFY(!workspace().viewers().viewer(f.node(QStringLiteral("0/1"))));
@@ -251,7 +251,7 @@ private slots:
         write(text, kText);
         f.open(folder);
         f.select(QStringLiteral("0/0"));
-        workspace().outsideChanges().stopWatching();
+        mainWindow()->outsideChanges().stopWatching();
         writeOutside(text, kOutside);
         QTest::qWait(100);
         QVERIFY(workspace().plainViewer()->toPlainText().contains(QStringLiteral("текст узла")));
@@ -340,7 +340,7 @@ private slots:
 
         // The next tree edit writes the tree as read anew: no line written outside is lost.
         QVERIFY(collectionModel().setData(collectionModel().index(1, 0), QStringLiteral("Переименованный")));
-        QVERIFY(workspace().writeTreeFile());
+        QVERIFY(mainWindow()->reports().writeTreeFile());
         const QByteArray written = f.treeFile(folder);
         QVERIFY2(written.startsWith("R|0|Новый|0|\r\nR|0|Переименованный|0|\r\n")
                      && written.endsWith("R|0|Второй|0|\r\nP|1|Добавленный|2|MS@MSef56\r\n"),

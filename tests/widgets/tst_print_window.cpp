@@ -275,7 +275,7 @@ private slots:
         StoreFixture f;
         showNode(f, kPlain, DataKind::PlainText);
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         QVERIFY(w.serviceLine()->isHidden());
         QStringList printers;
         for (int i = 0; i < w.printerChoice()->count(); ++i)
@@ -291,7 +291,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Параметры печати"));
         QCOMPARE(w.size(), QSize(400, 230));
         QCOMPARE(w.printerChoice()->geometry().right(), 400 - 16 + 5 + 2 - 1);
-        QCOMPARE(w.pos(), mainWindow()->frameGeometry().topLeft() + QPoint(0, 40));
+        QVERIFY(!w.frameGeometry().intersects(mainWindow()->frameGeometry()));
+        QCOMPARE(w.y(), mainWindow()->frameGeometry().top());
         QVERIFY(w.startButton()->geometry().bottom() < 230);
         QCOMPARE(w.previewButton()->text(), QStringLiteral("Просмотр"));
         QCOMPARE(w.previewButton()->y(), w.startButton()->y());
@@ -307,7 +308,7 @@ private slots:
         StoreFixture f;
         showNode(f, kPlain, DataKind::PlainText);
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         w.paperChoice()->setCurrentIndex(1);
         w.printerChoice()->setCurrentText(kRawQueue);
         QCOMPARE(w.paperChoice()->count(), 0);
@@ -341,7 +342,7 @@ private slots:
         showNode(f, kPlain, DataKind::PlainText);
         workspace().plainViewer()->setPlainText(text);
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         w.printerChoice()->setCurrentText(kRawQueue);
         const int before = m_server->lastJobId();
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
@@ -401,7 +402,7 @@ private slots:
         else
             workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         w.printerChoice()->setCurrentText(printer);
         w.paperChoice()->setCurrentIndex(paper);
         w.copiesField()->setText(copies);
@@ -462,7 +463,7 @@ private slots:
         const QString text = (word + QLatin1Char(' ')).repeated(600).trimmed() + QStringLiteral("\nконец");
         viewer->setPlainText(text);
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         const int before = m_server->lastJobId();
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs.messages(), QStringList());
@@ -504,7 +505,7 @@ private slots:
         StoreFixture f;
         showNode(f, kPictures, DataKind::Images);
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         const int before = m_server->lastJobId();
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs.messages(), QStringList{tx(Txt::print_pictures_not_printed)});
@@ -555,7 +556,7 @@ private slots:
         if (kind == DataKind::FormattedText)
             workspace().richViewer()->setPlainText(QStringLiteral("текст"));
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         w.printerChoice()->setCurrentText(printer);
         w.copiesField()->setText(copies);
         const int before = m_server->lastJobId();
@@ -588,7 +589,7 @@ private slots:
         else
             workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         w.printerChoice()->setCurrentText(kStoppedQueue);
         const int before = m_server->lastJobId();
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
@@ -628,7 +629,7 @@ private slots:
         if (kind == DataKind::FormattedText)
             workspace().richViewer()->setPlainText(text);
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         (landscape ? w.landscapeChoice() : w.portraitChoice())->setChecked(true);
         const int before = m_server->lastJobId();
         QTest::mouseClick(w.previewButton(), Qt::LeftButton);
@@ -664,7 +665,7 @@ private slots:
         showNode(f, kPlain, DataKind::PlainText);
         workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
         CountingPrinterService service;
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         w.printerChoice()->setCurrentText(kStoppedQueue);
         QTest::mouseClick(w.previewButton(), Qt::LeftButton);
         QPrintPreviewDialog *preview = w.previewWindow();
@@ -709,7 +710,7 @@ private slots:
         else
             workspace().plainViewer()->setPlainText(QStringLiteral("текст"));
         HangingUpService service(f.root() + QStringLiteral("/hangs-up.sock"));
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         QVERIFY(w.serviceLine()->isHidden());
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
         const QStringList shown = f.dialogs.messages();
@@ -726,7 +727,7 @@ private slots:
         StoreFixture f;
         showNode(f, kPlain, DataKind::PlainText);
         CountingPrinterService service(f.root() + QStringLiteral("/no-service.sock"));
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         QCOMPARE(w.serviceLine()->text(), tx(Txt::print_no_service));
         QVERIFY(w.serviceLine()->isVisible());
         QCOMPARE(w.printerChoice()->count(), 0);
@@ -747,7 +748,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(PRAMO_CUPS_MODULE), module));
         LazyPrinterService service({f.root() + QStringLiteral("/none/pramo-cups.so"), module});
         QVERIFY(!isLoaded(module));
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         QVERIFY(isLoaded(module));
         QVERIFY(w.serviceLine()->isHidden());
         QCOMPARE(w.printerChoice()->count(), kAllQueues.size());
@@ -789,7 +790,7 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOther));
 
         LazyPrinterService service({module});
-        PrintWindow w(workspace(), service, mainWindow());
+        PrintWindow w(workspace(), f.dialogs, service, mainWindow());
         QCOMPARE(w.serviceLine()->text(), tx(Txt::print_no_service));
         QCOMPARE(w.printerChoice()->count(), 0);
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
@@ -811,16 +812,16 @@ private slots:
     {
         StoreFixture f;
         CommandHandler &commands = mainWindow()->commandHandler();
-        QTest::mouseClick(bars().print->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().printButton->visiblePicture(), Qt::LeftButton);
         QVERIFY(!commands.printWindow());
         f.open(f.makeCollection(QStringLiteral("Дом"), kTree));
-        QTest::mouseClick(bars().print->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().printButton->visiblePicture(), Qt::LeftButton);
         PrintWindow *first = commands.printWindow();
         QVERIFY(first);
         QVERIFY(first->isVisible());
         first->close();
         QVERIFY(!first->isVisible());
-        QTest::mouseClick(bars().print->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().printButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(commands.printWindow(), first);
         QVERIFY(first->isVisible());
     }

@@ -8,7 +8,7 @@
 #include "model/tree_node.h"
 #include "platform/program_folder.h"
 #include "search/search_worker.h"
-#include "search_window/beside_owner.h"
+#include "controls/beside_owner.h"
 #include "search_window/search_window.h"
 #include "search_window/text_search.h"
 
@@ -125,7 +125,7 @@ class SearchWindowTest : public QObject {
 
     SearchWindow *window()
     {
-        mainWindow()->commandHandler().handle(bars().find);
+        bars().searchButton->click();
         return mainWindow()->commandHandler().searchWindow();
     }
 

@@ -27,7 +27,7 @@ QList<SeparateViewWindow *> views() { return mainWindow()->findChildren<Separate
 SeparateViewWindow *pressWinShow()
 {
     const qsizetype before = views().size();
-    QTest::mouseClick(bars().winShow->visiblePicture(), Qt::LeftButton);
+    QTest::mouseClick(bars().separateViewButton->visiblePicture(), Qt::LeftButton);
     const QList<SeparateViewWindow *> after = views();
     return after.size() > before ? after.back() : nullptr;
 }
@@ -129,7 +129,8 @@ private slots:
             QVERIFY(window->isVisible());
             QCOMPARE(window->windowTitle(), f.node(rows)->caption());
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
-            QCOMPARE(window->pos(), QPoint(70, 90));
+            QVERIFY(!window->frameGeometry().intersects(f.window->frameGeometry()));
+            QCOMPARE(window->y(), f.window->frameGeometry().top());
             QCOMPARE(window->size(), QSize(430, 430));
             QCOMPARE(window->view() ? QString::fromLatin1(window->view()->metaObject()->className()) : QString(),
                      viewClass);
@@ -202,7 +203,7 @@ private slots:
         FontChoice chosen{QFont(QStringLiteral("Liberation Mono"), 14), QColor(200, 0, 0)};
         chosen.font.setItalic(true);
         f.dialogs.answer(QVariant::fromValue(chosen));
-        QTest::mouseClick(bars().fontText->visiblePicture(), Qt::LeftButton);
+        QTest::mouseClick(bars().fontButton->visiblePicture(), Qt::LeftButton);
         QCOMPARE(viewer->font().family(), QStringLiteral("Liberation Mono"));
 
         SeparateViewWindow *window = pressWinShow();

@@ -122,7 +122,7 @@ public:
         settings().yes_spell = spelling;
         fixture.restart();
         fixture.open(folder);
-        workspace().spelling().waitUntilLoaded();
+        mainWindow()->spelling().waitUntilLoaded();
     }
     QAbstractScrollArea *show(const QString &node)
     {
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(!collectionDocument().hasPendingData());
 
         // Off in the settings window: the marks go at once, and the setting is what is saved.
-        mainWindow()->actionsMenu()->actions().at(5)->trigger();
+        mainWindow()->actions().action(Command::Settings)->trigger();
         SettingsWindow *window = mainWindow()->settingsWindow();
         QVERIFY(window);
         QCOMPARE(window->controls().dictionaries->text(), QStringLiteral("Словари: ru_RU, en_US"));
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(documentOf(viewer)->toPlainText().startsWith(QStringLiteral("Привет, мир!")));
         QTRY_COMPARE(marked(viewer), QStringList{QStringLiteral("Helo")});
         QVERIFY(collectionDocument().hasPendingData());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(QString::fromUtf8(c.read(node == QLatin1String("0/0") ? QStringLiteral("MS1") : QStringLiteral("MR1")))
                     .contains(node == QLatin1String("0/0") ? QStringLiteral("Привет") : QStringLiteral("\\u1055?")));
         if (auto *rich = qobject_cast<QTextEdit *>(viewer)) {
@@ -272,7 +272,7 @@ private slots:
             Collection c(plainFile({}), richFile(kText), spelling);
             QAbstractScrollArea *viewer = c.show(QStringLiteral("0/1"));
             QTRY_COMPARE(marked(viewer).size(), spelling ? 2 : 0);
-            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+            QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
             saved[spelling] = c.read(QStringLiteral("MR1"));
         }
         QVERIFY(!saved[0].isEmpty());

@@ -98,8 +98,8 @@ private slots:
         f.select(node);
         QWidget *viewer = workspace().shownViewer();
         QVERIFY(viewer);
-        QVERIFY(bars().findt->isVisible());
-        QVERIFY(bars().findup->isHidden());
+        QVERIFY(bars().findInTextButton->isVisible());
+        QVERIFY(bars().findUpButton->isHidden());
         // A style that dims the selection of a viewer without the focus.
         QPalette dimmed = viewer->palette();
         dimmed.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
@@ -110,15 +110,15 @@ private slots:
             if (step.startsWith(QLatin1String("T:"))) {
                 const QString answer = step.mid(2);
                 f.dialogs.answer(answer.isEmpty() ? QVariant() : QVariant(answer));
-                press(bars().findt);
-                QCOMPARE(bars().findup->isVisible(), !answer.isEmpty());
-                QCOMPARE(bars().findc->isVisible(), !answer.isEmpty());
+                press(bars().findInTextButton);
+                QCOMPARE(bars().findUpButton->isVisible(), !answer.isEmpty());
+                QCOMPARE(bars().findDownButton->isVisible(), !answer.isEmpty());
             } else if (step == QLatin1String("C")) {
-                press(bars().findc);
+                press(bars().findDownButton);
             } else if (step == QLatin1String("U")) {
-                press(bars().findup);
+                press(bars().findUpButton);
             } else if (step == QLatin1String("E")) {
-                press(bars().find);
+                press(bars().searchButton);
                 SearchWindow *w = mainWindow()->commandHandler().searchWindow();
                 QTest::mouseClick(w->matchCaseCheck(), Qt::LeftButton, {}, QPoint(5, w->matchCaseCheck()->height() / 2));
                 QVERIFY(w->matchCaseCheck()->isChecked());
@@ -156,18 +156,18 @@ private slots:
         f.open(folder);
         f.select(QStringLiteral("0/0"));
         f.dialogs.answer(QStringLiteral("word"));
-        press(bars().findt);
+        press(bars().findInTextButton);
         QCOMPARE(textSearch().matchLine(), 0);
         // The section has no data: the steps go with FINDT, and a step finds nothing.
         f.select(QStringLiteral("0"));
-        QVERIFY(bars().findt->isHidden());
-        QVERIFY(bars().findc->isHidden());
+        QVERIFY(bars().findInTextButton->isHidden());
+        QVERIFY(bars().findDownButton->isHidden());
         textSearch().findDown();
         textSearch().findUp();
         QCOMPARE(textSearch().matchLine(), -1);
-        QVERIFY(!workspace().notice().isVisible());
+        QVERIFY(!mainWindow()->notice().isVisible());
         f.select(QStringLiteral("0/0"));
-        QVERIFY(bars().findc->isVisible());
+        QVERIFY(bars().findDownButton->isVisible());
     }
 
     // Case ignored and ё taken for е until "Учитывать регистр" is checked in the search window;
@@ -183,7 +183,7 @@ private slots:
         f.open(folder);
         f.select(QStringLiteral("0/0"));
         QWidget *viewer = workspace().shownViewer();
-        NoticeWindow &notice = workspace().notice();
+        NoticeWindow &notice = mainWindow()->notice();
         auto said = [&] {
             const bool shown = notice.isVisible() && notice.noticeLines().size() == 1
                 && notice.noticeLines().front()->text() == QStringLiteral("Ничего не найдено");
@@ -192,34 +192,34 @@ private slots:
         };
 
         f.dialogs.answer(QStringLiteral("елка"));
-        press(bars().findt);
+        press(bars().findInTextButton);
         QCOMPARE(textSearch().matchLine(), 0);
         QCOMPARE(cursorOf(viewer).selectedText(), QStringLiteral("Ёлка"));
-        press(bars().findc);
-        press(bars().findc);
+        press(bars().findDownButton);
+        press(bars().findDownButton);
         QCOMPARE(textSearch().matchLine(), 3);
         QVERIFY(!notice.isVisible());
-        press(bars().findc);
+        press(bars().findDownButton);
         QCOMPARE(textSearch().matchLine(), 3);
         QVERIFY(said());
         QCOMPARE(QApplication::focusWidget(), viewer);
 
-        press(bars().find);
+        press(bars().searchButton);
         SearchWindow *w = mainWindow()->commandHandler().searchWindow();
         QTest::mouseClick(w->matchCaseCheck(), Qt::LeftButton, {}, QPoint(5, w->matchCaseCheck()->height() / 2));
         f.dialogs.answer(QStringLiteral("елка"));
-        press(bars().findt);
+        press(bars().findInTextButton);
         QCOMPARE(textSearch().matchLine(), 2);
-        press(bars().findup);
+        press(bars().findUpButton);
         QCOMPARE(textSearch().matchLine(), 2);
         QVERIFY(said());
         f.dialogs.answer(QStringLiteral("сосна"));
-        press(bars().findt);
+        press(bars().findInTextButton);
         QVERIFY(said());
         // Unchecked again, the text search folds again.
         QTest::mouseClick(w->matchCaseCheck(), Qt::LeftButton, {}, QPoint(5, w->matchCaseCheck()->height() / 2));
         f.dialogs.answer(QStringLiteral("ЕЛКА"));
-        press(bars().findt);
+        press(bars().findInTextButton);
         QCOMPARE(textSearch().matchLine(), 0);
     }
 };

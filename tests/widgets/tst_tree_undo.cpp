@@ -54,7 +54,7 @@ namespace {
 void setKindByButton(DataKind kind)
 {
     bars().dataKindBox->setCurrentIndex(int(kind));
-    QTest::mouseClick(bars().setData->visiblePicture(), Qt::LeftButton);
+    QTest::mouseClick(bars().setDataButton->visiblePicture(), Qt::LeftButton);
 }
 
 void typeAtEnd(QWidget *viewer, const QString &text)
@@ -106,7 +106,7 @@ private slots:
             setNodeData();
             workspace().plainViewer()->setPlainText(QStringLiteral("новые данные"));
             workspace().markDataChanged(workspace().plainViewer());
-            QVERIFY(workspace().nodeData().saveSelectedNodeData());
+            QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         }) << false;
     }
 
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(after != before);
         QCOMPARE(!QFileInfo::exists(dataFile), dataFileGoes);
 
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
         for (int round = 0; round < 2; ++round) {
             undo.undo();
             QCOMPARE(collectionModel().treeFileBytes(), before);
@@ -141,7 +141,7 @@ private slots:
         }
         // What is undone reaches the file at the next save, like any edit.
         undo.undo();
-        QVERIFY(workspace().writeTreeFileIfChanged());
+        QVERIFY(mainWindow()->reports().writeTreeFileIfChanged());
         QCOMPARE(f.treeFile(folder), before);
     }
 
@@ -170,7 +170,7 @@ private slots:
             red.fill(Qt::red);
             QVERIFY(red.save(png, "PNG"));
             f.dialogs.answer(png);
-            QTest::mouseClick(bars().loadIm->visiblePicture(), Qt::LeftButton);
+            QTest::mouseClick(bars().loadPictureButton->visiblePicture(), Qt::LeftButton);
             QCOMPARE(workspace().imagePane()->count(), 1);
             f.dialogs.answer(true);
         }) << FileCheck([](const QByteArray &b) { return readPictureRecords(b).records.size() == 1; });
@@ -235,7 +235,7 @@ private slots:
         StoreFixture f;
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
         f.open(folder);
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
         QVERIFY(undo.addSection());
         QVERIFY(collectionDocument().isTreeModified());
         undo.undo();
@@ -264,7 +264,7 @@ private slots:
         f.dialogs.answer(true);
         editTree(TreeCommand::Delete);
         QVERIFY(!QFileInfo::exists(dataFile));
-        TreeUndo &undo = workspace().treeUndo();
+        TreeUndo &undo = mainWindow()->treeUndo();
 
         StoreFixture::blockWrites(dataFile);
         const QStringList before = f.dialogs.messages();
@@ -286,10 +286,13 @@ private slots:
         StoreFixture f;
         const QString folder = f.makeCollection(QStringLiteral("Дом"), kTree);
         f.open(folder);
+        // The tree's steps come first, before the text's commands.
         const QList<QAction *> items = mainWindow()->editMenu()->actions();
-        QCOMPARE(items.size(), 2);
+        QVERIFY(items.size() > 2);
         QAction *undoItem = items.at(0);
         QAction *redoItem = items.at(1);
+        QCOMPARE(undoItem, mainWindow()->treeUndo().undoAction());
+        QCOMPARE(redoItem, mainWindow()->treeUndo().redoAction());
         QVERIFY(undoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
         QVERIFY(redoItem->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
         QVERIFY(!undoItem->isEnabled());
@@ -314,10 +317,10 @@ private slots:
         const QString other = f.makeCollection(QStringLiteral("Другой"), kTree);
         f.open(folder);
         editTree(TreeCommand::NewSection);
-        QVERIFY(workspace().treeUndo().stack().canUndo());
+        QVERIFY(mainWindow()->treeUndo().stack().canUndo());
         f.open(other);
-        QVERIFY(!workspace().treeUndo().stack().canUndo());
-        workspace().treeUndo().undo();
+        QVERIFY(!mainWindow()->treeUndo().stack().canUndo());
+        mainWindow()->treeUndo().undo();
         QCOMPARE(collectionModel().treeFileBytes(), kTree);
     }
 
@@ -397,29 +400,29 @@ private slots:
             QVERIFY2(f.dialogs.asked().size() > asked, qPrintable(k.keys.toString()));
             QCOMPARE(f.dialogs.asked().back().kind, k.dialog);
         }
-        // Keys of the buttons: each is a release of its button, while the button is offered.
-        const MainWindowBars &b = bars();
-        struct ButtonKey {
+        // Keys of the bar's commands: each triggers the command its button gives, while the
+        // button is offered.
+        struct CommandKey {
             QKeySequence keys;
-            ImageButton *button;
+            Command command;
         };
-        const ButtonKey buttonKeys[] = {{QKeySequence::Find, b.find},
-                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), b.findt},
-                                        {QKeySequence::FindNext, b.findc},
-                                        {QKeySequence::FindPrevious, b.findup},
-                                        {QKeySequence::Print, b.print}};
+        const CommandKey commandKeys[] = {{QKeySequence::Find, Command::Search},
+                                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), Command::FindInText},
+                                          {QKeySequence::FindNext, Command::FindDown},
+                                          {QKeySequence::FindPrevious, Command::FindUp},
+                                          {QKeySequence::Print, Command::Print}};
         // FINDT asks what to find; down and up are offered once it has found it.
         f.dialogs.answer(QStringLiteral("текст"));
-        for (const ButtonKey &k : buttonKeys) {
-            QSignalSpy released(k.button, &ImageButton::released);
+        for (const CommandKey &k : commandKeys) {
+            QSignalSpy triggered(w->actions().action(k.command), &QAction::triggered);
             QTest::keySequence(w, k.keys);
-            QVERIFY2(released.size() == 1, qPrintable(k.keys.toString()));
+            QVERIFY2(triggered.size() == 1, qPrintable(k.keys.toString()));
         }
         // With no text on screen FINDT is hidden, and its key does nothing.
         f.select(QStringLiteral("0"));
-        QSignalSpy released(b.findt, &ImageButton::released);
+        QSignalSpy triggered(w->actions().action(Command::FindInText), &QAction::triggered);
         QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-        QCOMPARE(released.size(), 0);
+        QCOMPARE(triggered.size(), 0);
     }
 
     // The mark follows each change as it happens, with no wait for the event loop.
@@ -430,16 +433,16 @@ private slots:
         write(folder + QStringLiteral("/Res/MSab12"), kData);
         f.open(folder);
         QVERIFY(!mainWindow()->isWindowModified());
-        QVERIFY(workspace().treeUndo().addSection());
+        QVERIFY(mainWindow()->treeUndo().addSection());
         QVERIFY(mainWindow()->isWindowModified());
         QVERIFY(mainWindow()->windowTitle().contains(QStringLiteral("[*]")));
-        QVERIFY(workspace().writeTreeFile());
+        QVERIFY(mainWindow()->reports().writeTreeFile());
         QVERIFY(!mainWindow()->isWindowModified());
 
         f.select(QStringLiteral("0/0"));
         typeAtEnd(workspace().plainViewer(), QStringLiteral(" more"));
         QVERIFY(mainWindow()->isWindowModified());
-        QVERIFY(workspace().nodeData().saveSelectedNodeData());
+        QVERIFY(mainWindow()->nodeData().saveSelectedNodeData());
         QVERIFY(!mainWindow()->isWindowModified());
     }
 };

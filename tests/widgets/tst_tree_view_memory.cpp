@@ -3,7 +3,7 @@
 
 #include "helpers/store_fixture.h"
 
-#include "model/collection_model.h"
+#include "model/editable_collection_model.h"
 #include "model/tree_node.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_dialogs.h"
@@ -165,7 +165,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("TreeView.json"));
         ScriptedDialogs dialogs;
-        CollectionModel model;
+        EditableCollectionModel model;
         QVERIFY(model.load(kTree).ok());
         QWidget window;
         CollectionTree tree(model, dialogs, &window);

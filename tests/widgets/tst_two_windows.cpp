@@ -50,7 +50,7 @@ struct Instance {
         viewer()->moveCursor(QTextCursor::End);
         QTest::keyClicks(viewer(), text);
     }
-    void pressSave() { QTest::mouseClick(window->bars().writeDat->visiblePicture(), Qt::LeftButton); }
+    void pressSave() { QTest::mouseClick(window->bars().saveDataButton->visiblePicture(), Qt::LeftButton); }
     bool marksTheNode() const
     {
         return workspace().model().indexFromNode(node()).data(CollectionModel::ConflictRole).toBool();

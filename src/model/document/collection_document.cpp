@@ -1,6 +1,7 @@
 #include "model/document/collection_document.h"
 
 #include "model/collection_folder.h"
+#include "model/document/document_command.h"
 #include "model/tree_node.h"
 #include "platform/file_error.h"
 #include "platform/safe_file.h"
@@ -22,7 +23,11 @@ CollectionDocument::~CollectionDocument()
     m_undoStack.clear();
 }
 
-void CollectionDocument::push(QUndoCommand *command) { m_undoStack.push(command); }
+void CollectionDocument::push(DocumentCommand *command)
+{
+    command->m_edits = &m_edits;
+    m_undoStack.push(command);
+}
 void CollectionDocument::undo() { m_undoStack.undo(); }
 void CollectionDocument::redo() { m_undoStack.redo(); }
 
@@ -46,6 +51,7 @@ void CollectionDocument::setFolder(const QString &folder)
 
 void CollectionDocument::open(const QString &folder)
 {
+    emit aboutToOpen();
     m_unkeptDamagedFiles.clear();
     m_treeNotReadWhole.clear();
     m_fileRecords.clear();
@@ -167,6 +173,20 @@ void CollectionDocument::discardChanges()
 {
     m_undoStack.clear();
     setDataPending(false);
+}
+
+void CollectionDocument::clearTree() { m_model.clear(); }
+
+bool CollectionDocument::cut(TreeNode *node) { return m_model.cut(node); }
+
+bool CollectionDocument::pasteInPlace(TreeNode *target)
+{
+    const TreeNode *cut = m_model.cutNode();
+    const bool alreadyLast = cut && cut->parent() == target && cut->row() == target->childCount() - 1;
+    if (m_model.pasteOutcome(target) == CollectionModel::PasteResult::Moved && !alreadyLast)
+        return false;
+    m_model.paste(target);
+    return true;
 }
 
 void CollectionDocument::recordFile(const QString &path, QByteArrayView bytes)

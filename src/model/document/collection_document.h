@@ -3,6 +3,7 @@
 #include "model/collection_model.h"
 #include "model/document/file_record.h"
 #include "model/document/file_replace.h"
+#include "model/document/tree_edits.h"
 #include "platform/damaged_copy.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@
 #include <QString>
 #include <QUndoStack>
 
-class QUndoCommand;
+class DocumentCommand;
 class TreeNode;
 
 // The open collection: where it lies, its tree, the history of the tree's edits and whether
@@ -34,7 +35,7 @@ public:
 
     // The history of the tree's edits. A command pushed makes its edit by its first redo().
     const QUndoStack &undoStack() const { return m_undoStack; }
-    void push(QUndoCommand *command);
+    void push(DocumentCommand *command);
     void undo();
     void redo();
 
@@ -106,6 +107,16 @@ public:
     bool setDataFileName(TreeNode *node, const QString &fileName);
     // The user gave up what was pending, and the tree went with the return to the list.
     void discardChanges();
+    // Empties the tree (a reset, which empties the history too): another collection opens, or
+    // the program returns to the collection list.
+    void clearTree();
+
+    // The cut and a paste that moves nothing are no steps of the history: the cut marks the node
+    // that the next paste moves, and such a paste ends the cut (onto the cut node itself, or
+    // where the node already lies last) or is refused as the model refuses it. A paste that
+    // would move the node is a command: false, and nothing changes.
+    bool cut(TreeNode *node);
+    bool pasteInPlace(TreeNode *target);
 
     // What was last read from each file of the collection, or written to it (the tree file and
     // the data files), by path; forgotten when another collection opens.
@@ -125,6 +136,8 @@ public:
     void setTitle(const QString &title);
 
 signals:
+    // Another collection is about to open: the one open so far is still where it was.
+    void aboutToOpen();
     void modifiedChanged(bool modified);
     void folderChanged(const QString &folder);
     void titleChanged(const QString &title);
@@ -138,6 +151,7 @@ private:
     void announceModified();
 
     CollectionModel m_model;
+    TreeEdits m_edits{m_model};
     QUndoStack m_undoStack;
     QString m_folder;
     QString m_resolvedFolder;

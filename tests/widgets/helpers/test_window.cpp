@@ -33,9 +33,9 @@ CollectionModel &collectionModel() { return workspace().model(); }
 CollectionTree *collectionTree() { return workspace().tree(); }
 const MainWindowBars &bars() { return mainWindow()->bars(); }
 
-void editTree(TreeCommand command) { workspace().treeEditor().run(command); }
+void editTree(TreeCommand command) { mainWindow()->treeEditor().run(command); }
 
-void setNodeData() { workspace().treeEditor().setNodeData(DataKind(bars().dataKindBox->currentIndex())); }
+void setNodeData() { mainWindow()->treeEditor().setNodeData(DataKind(bars().dataKindBox->currentIndex())); }
 
 QString shownTitle(const QWidget *window)
 {

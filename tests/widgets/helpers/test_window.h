@@ -6,6 +6,7 @@
 #include "formats/settings_file.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
+#include "store/document_reports.h"
 #include "store/node_data_commands.h"
 #include "store/node_data_store.h"
 #include "store/tree_editor.h"
