@@ -1,5 +1,7 @@
 #include "platform/query_socket.h"
 
+#include "platform/local_socket.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -18,15 +20,6 @@ namespace {
 
 constexpr int kConnectionLimit = 4;
 constexpr int kIdleLimitMs = 2000;
-
-// A real folder of this user that nobody else may enter: nobody else can put a socket there or
-// reach one.
-bool isPrivateFolder(const QString &folder)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
-        && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
 
 } // namespace
 
@@ -52,26 +45,17 @@ bool QuerySocket::listenFromEnvironment()
 bool QuerySocket::listen(const QString &path)
 {
     const QFileInfo info(path);
-    if (m_listenFd >= 0 || !info.isAbsolute() || !isPrivateFolder(info.path()))
-        return false;
-    const QByteArray encoded = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(encoded.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    sockaddr_un address;
+    if (m_listenFd >= 0 || !info.isAbsolute() || !local_socket::isPrivateFolder(info.path())
+        || !local_socket::address(path, address))
         return false;
     // A socket left by a run that was killed; nothing else at the path is ever removed.
     struct stat st {};
-    if (::lstat(encoded.constData(), &st) == 0 && S_ISSOCK(st.st_mode))
-        ::unlink(encoded.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::chmod(encoded.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
-        ::close(fd);
+    if (::lstat(address.sun_path, &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(address.sun_path);
+    const int fd = local_socket::listenOwnerOnly(address, 8);
+    if (fd < 0)
         return false;
-    }
     m_listenFd = fd;
     m_path = path;
     m_listener = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);

@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include "platform/local_socket.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -22,13 +24,7 @@ namespace {
 QString privateRuntimeFolder()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        return QString();
-    struct stat st {};
-    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
-        || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return QString();
-    return dir;
+    return !dir.isEmpty() && local_socket::isPrivateFolder(dir) ? dir : QString();
 }
 
 QString hashedName(const QString &key)
@@ -37,25 +33,13 @@ QString hashedName(const QString &key)
         + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-// False when the path does not fit the address whole: the kernel would take a shortened one.
-bool socketAddress(const QString &path, sockaddr_un &address)
-{
-    const QByteArray encoded = QFile::encodeName(path);
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (encoded.isEmpty() || size_t(encoded.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
-    return true;
-}
-
 // A connection to the socket at path, or -1 within timeoutMs. A first instance that is stuck
 // lets its queue of connections fill up, and a plain connect would then wait for ever; on Linux
 // the send timeout bounds the connect as well as the write.
 int connectTo(const QString &path, int timeoutMs)
 {
     sockaddr_un address;
-    if (!socketAddress(path, address))
+    if (!local_socket::address(path, address))
         return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -94,30 +78,17 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::listen(const QString &path)
 {
     sockaddr_un address;
-    if (!socketAddress(path, address)) {
+    if (!local_socket::address(path, address)) {
         m_notListening = QStringLiteral("the socket's path is longer than the %1 bytes a local socket allows: %2")
                              .arg(sizeof(address.sun_path) - 1)
                              .arg(path);
         return false;
     }
-    const QByteArray encoded = QFile::encodeName(path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // A socket left by a run that died; holding the lock makes the name ours.
+    ::unlink(address.sun_path);
+    const int fd = local_socket::listenOwnerOnly(address, 50);
     if (fd < 0) {
         m_notListening = errorText(errno, path);
-        return false;
-    }
-    // A socket left by a run that died; holding the lock makes the name ours.
-    ::unlink(encoded.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        m_notListening = errorText(errno, path);
-        ::close(fd);
-        return false;
-    }
-    // Nobody can connect before listen(), so the socket is the user's own before anyone can.
-    if (::chmod(encoded.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 50) != 0) {
-        m_notListening = errorText(errno, path);
-        ::close(fd);
-        ::unlink(encoded.constData());
         return false;
     }
     m_listenFd = fd;
