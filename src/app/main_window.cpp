@@ -8,6 +8,7 @@
 #include "collection_list/collection_list_panel.h"
 #include "conflicts_window/conflict_tracker.h"
 #include "conflicts_window/conflicts_window.h"
+#include "controls/accessible_factory.h"
 #include "controls/image_button.h"
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
@@ -64,6 +65,8 @@ quint16 MainWindow::buildPaneWidth(quint16 storedWidth)
 MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     : QMainWindow(owner), m_settings(settings), m_dialogs(dialogs)
 {
+    // Before any window it opens is read by a screen reader.
+    installAccessibleFactory();
     const int settingsError = readSettingsFile(m_settings, settingsFilePath());
     applyDefaultDataFolder(m_settings);
     m_startSettings = m_settings;

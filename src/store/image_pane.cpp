@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -229,6 +230,43 @@ void ImagePane::selectPicture(PictureControl *control)
     if (valid(m_selected))
         control->setSelected(true);
     emit selectionChanged(m_selected);
+}
+
+void ImagePane::moveSelection(int index)
+{
+    if ((m_selectionLocked && m_selectionLocked()) || !valid(index))
+        return;
+    PictureControl *control = m_pictures[size_t(index)];
+    ensureWidgetVisible(control, 0, 0);
+    if (index == m_selected)
+        return;
+    if (valid(m_selected))
+        m_pictures[size_t(m_selected)]->setSelected(false);
+    m_selected = index;
+    control->setSelected(true);
+    emit selectionChanged(m_selected);
+}
+
+void ImagePane::keyPressEvent(QKeyEvent *event)
+{
+    const bool none = !valid(m_selected);
+    int to = -1;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Down: to = none ? 0 : qMin(m_selected + 1, count() - 1); break;
+        case Qt::Key_Up: to = none ? 0 : qMax(m_selected - 1, 0); break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = count() - 1; break;
+        default: break;
+        }
+    }
+    // Without pictures, and for every other key, the pane scrolls as it always did.
+    if (!valid(to)) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    moveSelection(to);
 }
 
 void ImagePane::editPictures(MenuItem item)

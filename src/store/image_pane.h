@@ -44,6 +44,9 @@ public:
 
     // The click handler of every picture: select, move the selection, or unselect.
     void selectPicture(PictureControl *control);
+    // The picture at index becomes the selected one, scrolled into view; nothing while the
+    // selection is locked.
+    void moveSelection(int index);
     // Every item of the popup menu acts on the selected picture.
     void editPictures(MenuItem item);
     // Redraws the picture at width x height from its source copy (made now when missing). With
@@ -104,6 +107,9 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // As in a list: Up and Down move the selection to the neighbouring picture, Home and End to
+    // the first and the last.
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
