@@ -64,13 +64,9 @@ public:
         for (const int i : lines)
             m_inExport[size_t(i)] = true;
 
+        // The index page last, once all else is there: an export cut short has none.
         const QString list = treeList();
         if (!write(m_out.filePath(QStringLiteral("style.css")), QByteArray(kStyle))
-            || !write(m_out.filePath(QStringLiteral("index.html")),
-                      (pageHead(m_source.title, QStringLiteral("style.css"), QStringLiteral("index"), false)
-                       + QStringLiteral("<h1>") + htmlEscaped(m_source.title) + QStringLiteral("</h1>\n") + list
-                       + QStringLiteral("</body>\n</html>\n"))
-                          .toUtf8())
             || !write(m_out.filePath(QStringLiteral("tree.html")),
                       (pageHead(m_source.title, QStringLiteral("style.css"), QStringLiteral("index"), true) + list
                        + QStringLiteral("</body>\n</html>\n"))
@@ -78,42 +74,47 @@ public:
             return m_result;
         if ((m_result.error = makeNewFolder(m_out.filePath(kNodes))).isSet())
             return m_result;
-        m_nodesDir = QDir(m_out.filePath(kNodes));
+        m_nodesPath = m_out.filePath(kNodes) + QLatin1Char('/');
 
+        // The pages are made and written on other threads a few dozen at a time, and taken back
+        // here in order for the progress, the notes and the first error.
         const qint64 total = qint64(lines.size());
-        // Handed over a few dozen at a time: one at a time, the threads spent their time waking.
-        constexpr size_t kBatch = 32;
         const size_t batches = (lines.size() + kBatch - 1) / kBatch;
-        OrderedWork<std::vector<Page>> work(qsizetype(batches), [&](qsizetype b) {
-            std::vector<Page> pages;
-            for (size_t k = size_t(b) * kBatch; k < lines.size() && k < size_t(b + 1) * kBatch; ++k)
-                pages.push_back(preparePage(lines[k]));
-            return pages;
+        OrderedWork<Written> work(qsizetype(batches), [&](qsizetype b) {
+            return writePages(lines, size_t(b) * kBatch, std::min(lines.size(), size_t(b + 1) * kBatch));
         });
-        std::vector<Page> batch;
-        for (size_t k = 0; k < lines.size(); ++k) {
+        for (size_t b = 0; b < batches; ++b) {
             if (m_progress && !m_progress(m_result.nodes, total)) {
                 m_result.error = {ExchangeError::Kind::Cancelled, {}, {}};
                 return m_result;
             }
-            if (k % kBatch == 0)
-                batch = work.take(qsizetype(k / kBatch));
-            Page page = std::move(batch[k % kBatch]);
-            m_result.notes.append(page.notes);
-            for (const auto &[name, png] : page.pictures) {
-                if (!write(m_nodesDir.filePath(name), png))
-                    return m_result;
-            }
-            if (!write(m_nodesDir.filePath(m_pages[size_t(lines[k])]), page.html))
+            Written written = work.take(qsizetype(b));
+            m_result.notes.append(written.notes);
+            m_result.nodes += written.nodes;
+            if ((m_result.error = written.error).isSet())
                 return m_result;
-            ++m_result.nodes;
         }
-        if (m_progress)
+        if (write(m_out.filePath(QStringLiteral("index.html")),
+                  (pageHead(m_source.title, QStringLiteral("style.css"), QStringLiteral("index"), false)
+                   + QStringLiteral("<h1>") + htmlEscaped(m_source.title) + QStringLiteral("</h1>\n") + list
+                   + QStringLiteral("</body>\n</html>\n"))
+                      .toUtf8())
+            && m_progress)
             m_progress(total, total);
         return m_result;
     }
 
 private:
+    // One thread would spend its time waking for one page at a time.
+    static constexpr size_t kBatch = 32;
+
+    // What a run of pages left: its notes, and how far it got.
+    struct Written {
+        ExchangeNotes notes;
+        int nodes = 0;
+        ExchangeError error;
+    };
+
     bool write(const QString &path, const QByteArray &bytes)
     {
         m_result.error = writeNewFile(path, bytes);
@@ -154,7 +155,25 @@ private:
         return out;
     }
 
-    // One node's page and pictures, made on a worker thread from what no one changes meanwhile.
+    // On a worker thread, from what no one changes meanwhile; no two pages share a name.
+    Written writePages(const std::vector<int> &lines, size_t from, size_t to) const
+    {
+        Written out;
+        for (size_t k = from; k < to; ++k) {
+            const Page page = preparePage(lines[k]);
+            out.notes.append(page.notes);
+            for (const auto &[name, png] : page.pictures) {
+                if ((out.error = writeNewFile(m_nodesPath + name, png)).isSet())
+                    return out;
+            }
+            if ((out.error = writeNewFile(m_nodesPath + m_pages[size_t(lines[k])], page.html)).isSet())
+                return out;
+            ++out.nodes;
+        }
+        return out;
+    }
+
+    // One node's page and pictures.
     struct Page {
         QByteArray html;
         std::vector<std::pair<QString, QByteArray>> pictures;
@@ -239,7 +258,7 @@ private:
 
     const ExportSource &m_source;
     QDir m_out;
-    QDir m_nodesDir;
+    QString m_nodesPath; // with the "/" after it
     const ExchangeProgress &m_progress;
     const std::vector<std::vector<int>> m_children;
     std::vector<QString> m_pages;

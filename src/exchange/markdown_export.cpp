@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -25,39 +28,62 @@ public:
     {
         if ((m_result.error = prepareOutputFolder(m_out)).isSet())
             return m_result;
-        // Every name first, then the files in tree order, the notes read and converted on other
-        // threads a few dozen at a time.
-        plan(m_out, {}, m_source.tops());
+        // Every name first; then the folders, made here in tree order a little ahead of the
+        // notes, which are read, converted and written on other threads a few dozen at a time
+        // and taken back here in order for the progress, the notes and the first error.
+        plan(m_out, {}, m_source.tops(), -1);
+        m_made = std::make_unique<std::atomic<bool>[]>(m_steps.size());
         const qint64 total = qint64(m_steps.size());
-        constexpr size_t kBatch = 32;
         const size_t batches = (m_steps.size() + kBatch - 1) / kBatch;
-        OrderedWork<std::vector<Note>> work(qsizetype(batches), [&](qsizetype b) {
-            std::vector<Note> notes;
-            for (size_t k = size_t(b) * kBatch; k < m_steps.size() && k < size_t(b + 1) * kBatch; ++k)
-                notes.push_back(prepareNote(m_steps[k]));
-            return notes;
+        OrderedWork<Written> work(qsizetype(batches), [&](qsizetype b) {
+            return writeNotes(size_t(b) * kBatch, std::min(m_steps.size(), size_t(b + 1) * kBatch));
         });
-        std::vector<Note> batch;
-        for (size_t k = 0; k < m_steps.size(); ++k) {
+        // However this returns, no worker waits for a folder in vain (before work joins them).
+        const auto release = qScopeGuard([&] {
+            for (size_t k = 0; k < m_steps.size(); ++k) {
+                if (!m_made[k].exchange(true))
+                    m_made[k].notify_all();
+            }
+        });
+        size_t made = 0;
+        for (size_t b = 0; b < batches; ++b) {
+            // The folders of the runs the workers may be at: a note waits for its folder only
+            // when this thread is behind.
+            const size_t reach = std::min(m_steps.size(), (b + size_t(work.ahead())) * kBatch);
+            for (; made < reach; ++made) {
+                const Step &step = m_steps[made];
+                if (step.folder.isEmpty())
+                    continue;
+                if ((m_result.error = makeNewFolder(step.dir + QLatin1Char('/') + step.folder)).isSet())
+                    return m_result;
+                m_made[made].store(true);
+                m_made[made].notify_all();
+            }
             if (m_progress && !m_progress(m_result.nodes, total)) {
                 m_result.error = {ExchangeError::Kind::Cancelled, {}, {}};
                 return m_result;
             }
-            if (k % kBatch == 0)
-                batch = work.take(qsizetype(k / kBatch));
-            if (!writeStep(m_steps[k], batch[k % kBatch]))
+            Written written = work.take(qsizetype(b));
+            m_result.notes.append(written.notes);
+            m_result.nodes += written.nodes;
+            if ((m_result.error = written.error).isSet())
                 return m_result;
-            ++m_result.nodes;
         }
-        if (write(m_out + QLatin1Char('/') + kOrderFileName, m_order.toUtf8()) && m_progress)
+        // Last, once all else is there: an export cut short has no order file.
+        m_result.error = writeNewFile(m_out + QLatin1Char('/') + kOrderFileName, m_order.toUtf8());
+        if (!m_result.error.isSet() && m_progress)
             m_progress(total, total);
         return m_result;
     }
 
 private:
+    // One thread would spend its time waking for one node at a time.
+    static constexpr size_t kBatch = 32;
+
     // What one node becomes: a note, a folder, or a note beside a folder.
     struct Step {
         int line;
+        int within;     // the step whose folder it goes into, -1 for the output folder
         QString dir;    // the folder it goes into
         QString note;   // the note's file name, or empty
         QString folder; // the folder's name, or empty
@@ -68,16 +94,16 @@ private:
         std::vector<std::pair<QString, QByteArray>> pictures;
         ExchangeNotes notes;
     };
-
-    bool write(const QString &path, const QByteArray &bytes)
-    {
-        m_result.error = writeNewFile(path, bytes);
-        return !m_result.error.isSet();
-    }
+    // What a run of steps left: its notes, and how far it got.
+    struct Written {
+        ExchangeNotes notes;
+        int nodes = 0;
+        ExchangeError error;
+    };
 
     // The names of one folder's nodes, then of their children; as deep as the tree, which the
     // program bounds. rel: the folder's path below the output folder, "" for the output folder.
-    void plan(const QString &dir, const QString &rel, const std::vector<int> &lines)
+    void plan(const QString &dir, const QString &rel, const std::vector<int> &lines, int within)
     {
         ExportNames names;
         names.reserve(kOrderFileName);
@@ -88,7 +114,7 @@ private:
             // A section is a folder, and so is a node with children; a subsection without data
             // is an empty note, which costs far less than a folder.
             const bool folder = !kids.empty() || line.topLevel;
-            Step step{i, dir, {}, {}, hasData};
+            Step step{i, within, dir, {}, {}, hasData};
             QString name;
             // A folder and a note of one stem are read back as one node, so each stem is given
             // once; a note's pictures are "<stem> N.png", so no folder ends in ".png".
@@ -113,7 +139,7 @@ private:
                        + (hasData ? NodeDataRef{line.dataRef}.kindCode() : QString()) + QLatin1Char('\n');
             m_steps.push_back(step);
             if (!kids.empty())
-                plan(dir + QLatin1Char('/') + name, relName, kids);
+                plan(dir + QLatin1Char('/') + name, relName, kids, int(m_steps.size()) - 1);
         }
     }
 
@@ -154,18 +180,31 @@ private:
         return out;
     }
 
-    bool writeStep(const Step &step, const Note &note)
+    // On a worker thread; no two steps share a name.
+    Written writeNotes(size_t from, size_t to)
     {
-        m_result.notes.append(note.notes);
-        for (const auto &[name, png] : note.pictures) {
-            if (!write(step.dir + QLatin1Char('/') + name, png))
-                return false;
+        Written out;
+        for (size_t k = from; k < to; ++k) {
+            const Step &step = m_steps[k];
+            const Note note = prepareNote(step);
+            out.notes.append(note.notes);
+            awaitFolder(step.within);
+            for (const auto &[name, png] : note.pictures) {
+                if ((out.error = writeNewFile(step.dir + QLatin1Char('/') + name, png)).isSet())
+                    return out;
+            }
+            if (!step.note.isEmpty()
+                && (out.error = writeNewFile(step.dir + QLatin1Char('/') + step.note, note.text)).isSet())
+                return out;
+            ++out.nodes;
         }
-        if (!step.note.isEmpty() && !write(step.dir + QLatin1Char('/') + step.note, note.text))
-            return false;
-        if (!step.folder.isEmpty())
-            m_result.error = makeNewFolder(step.dir + QLatin1Char('/') + step.folder);
-        return !m_result.error.isSet();
+        return out;
+    }
+
+    void awaitFolder(int step) const
+    {
+        if (step >= 0)
+            m_made[size_t(step)].wait(false);
     }
 
     const ExportSource &m_source;
@@ -173,6 +212,7 @@ private:
     const ExchangeProgress &m_progress;
     const std::vector<std::vector<int>> m_children;
     std::vector<Step> m_steps;
+    std::unique_ptr<std::atomic<bool>[]> m_made; // a step's folder is made, or given up
     QString m_order; // one file for the whole export: a file a folder cost as much as the notes
     ExportResult m_result;
 };

@@ -10,8 +10,9 @@
 #include <vector>
 
 // Prepares the items 0..count-1 on worker threads, a few ahead of the one who takes them, and
-// hands them over in order: an export reads and converts the next nodes while the calling
-// thread writes (and says how far it got, and is asked to stop) alone.
+// hands them over in order: an export reads, converts and writes the next nodes on other
+// threads while the calling thread says how far it got, is asked to stop, and sees the first
+// error in the tree's order.
 template <typename Result>
 class OrderedWork {
 public:
@@ -38,6 +39,9 @@ public:
     }
     OrderedWork(const OrderedWork &) = delete;
     OrderedWork &operator=(const OrderedWork &) = delete;
+
+    // How far past the last item taken the workers may go.
+    qsizetype ahead() const { return m_ahead; }
 
     // Item i, once it is ready; items are taken in order, each once.
     Result take(qsizetype i)

@@ -5,7 +5,18 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString errorWords(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
 
 ExchangeError prepareOutputFolder(const QString &dir)
 {
@@ -24,18 +35,32 @@ ExchangeError prepareOutputFolder(const QString &dir)
 
 ExchangeError writeNewFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return {ExchangeError::Kind::CannotWrite, path, file.errorString()};
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.close();
-        file.remove();
-        return {ExchangeError::Kind::CannotWrite, path, why};
+    // An export writes ten thousand of these: plain calls, without a file object's checks of
+    // what it opened. O_EXCL refuses a name that exists, a link included.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return {ExchangeError::Kind::CannotWrite, path, errorWords(errno)};
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n == 0 ? ENOSPC : errno;
+            ::close(fd);
+            ::unlink(name.constData());
+            return {ExchangeError::Kind::CannotWrite, path, errorWords(code)};
+        }
+        p += n;
+        left -= n;
     }
-    file.close();
-    if (file.error() != QFile::NoError)
-        return {ExchangeError::Kind::CannotWrite, path, file.errorString()};
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(name.constData());
+        return {ExchangeError::Kind::CannotWrite, path, errorWords(code)};
+    }
     return {};
 }
 
@@ -43,6 +68,6 @@ ExchangeError makeNewFolder(const QString &path)
 {
     // mkdir refuses a name that exists, a link included.
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        return {ExchangeError::Kind::CannotWrite, path, QString::fromLocal8Bit(std::strerror(errno))};
+        return {ExchangeError::Kind::CannotWrite, path, errorWords(errno)};
     return {};
 }
