@@ -223,6 +223,7 @@ void NodeTransfer::paste(TreeNode *target)
         m_dialogs.message(tx(Txt::paste_source_kept).arg(m_source.title));
         return;
     }
+    command->keepOnUndo();
     takeSourceFiles(*sourceTree);
 }
 

@@ -3,7 +3,9 @@
 #include "model/document/tree_edits.h"
 #include "model/tree_node.h"
 #include "store/data_file_keeper.h"
+#include "store/document_reports.h"
 #include "store/workspace.h"
+#include "texts/texts.h"
 
 #include <utility>
 
@@ -38,6 +40,11 @@ TreeNode *PasteNodesCommand::apply(bool)
 
 TreeNode *PasteNodesCommand::revert()
 {
+    if (m_keep) {
+        setObsolete(true);
+        m_reports.showQuietNote(tx(Txt::paste_move_kept));
+        return m_node;
+    }
     // Every file of the nodes came with them or was saved for them since: none is another's.
     std::vector<const TreeNode *> pending{m_node};
     while (!pending.empty()) {

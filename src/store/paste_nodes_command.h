@@ -22,6 +22,9 @@ public:
     ~PasteNodesCommand() override;
 
     TreeNode *node() const { return m_node; }
+    // The nodes left their own collection's files for this one: taking them from here would
+    // leave them nowhere, so the step stays made and leaves the history.
+    void keepOnUndo() { m_keep = true; }
 
 protected:
     TreeNode *apply(bool first) override;
@@ -40,4 +43,5 @@ private:
     std::unique_ptr<TreeNode> m_kept;
     NodeViewers::Kept m_viewers;
     std::vector<KeptFile> m_files;
+    bool m_keep = false;
 };

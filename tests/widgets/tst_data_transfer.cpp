@@ -6,6 +6,7 @@
 #include "model/collection_model.h"
 #include "model/trash_can.h"
 #include "model/tree_node.h"
+#include "controls/notice_window.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 #include "store/tree_undo.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -298,9 +300,31 @@ private slots:
             QVERIFY(collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
         }
 
-        // One step back takes the nodes and the files that came with them; one forward brings both.
         const QString copied = dataFile(garden, text);
         const QString ref = text->data()->data_ref;
+        if (cut) {
+            // Home no longer holds them: a step back would leave them in neither collection, so
+            // they stay here, nothing on disk moves, and the step leaves the history.
+            NoticeWindow &notice = mainWindow()->notice();
+            notice.hide();
+            collectionTree()->setFocus();
+            QTest::keyClick(collectionTree(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 2);
+            QCOMPARE(f.node(QStringLiteral("0/1/0"))->data()->data_ref, ref);
+            QCOMPARE(f.read(copied), kText);
+            QCOMPARE(resFiles(garden).size(), 3);
+            QVERIFY(notice.isVisible());
+            QCOMPARE(notice.noticeLines().front()->text(),
+                     QStringLiteral("Перенос из другого сборника не отменяется: узлы остаются здесь."));
+            QVERIFY(!mainWindow()->treeUndo().undoAction()->isEnabled());
+            QVERIFY(!mainWindow()->treeUndo().redoAction()->isEnabled());
+            mainWindow()->close();
+            QCOMPARE(f.treeFile(garden), kGardenTree + pasted);
+            QCOMPARE(f.treeFile(home), QByteArray("R|0|Раздел|0|\r\nP|1|Другой|1|\r\n"));
+            QCOMPARE(resFiles(home), QStringList{QStringLiteral("MSorph")});
+            return;
+        }
+        // One step back takes the copies and their files; one forward brings both.
         mainWindow()->treeUndo().undoAction()->trigger();
         QCOMPARE(f.node(QStringLiteral("0"))->childCount(), 1);
         QVERIFY(!QFileInfo::exists(copied));
