@@ -64,7 +64,7 @@ quint16 MainWindow::buildPaneWidth(quint16 storedWidth)
 MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     : QMainWindow(owner), m_settings(settings), m_dialogs(dialogs)
 {
-    const int settingsError = readSettingsFile(m_settings, settingsFilePath());
+    const FileError::Code settingsError = readSettingsFile(m_settings, settingsFilePath());
     applyDefaultDataFolder(m_settings);
     SettingsFile &s = m_settings;
     m_storedPaneWidth = s.panl_width;
@@ -116,7 +116,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_spelling = std::make_unique<Spelling>(spellDictionaryFolders(), programFilePath(QStringLiteral("Slovar.txt")));
     m_spelling->setEnabled(m_settings.yes_spell);
     connect(m_spelling.get(), &Spelling::wordListNotWritten, this,
-            [this](int code, const QString &path) { m_reports->showFileError(code, path); });
+            [this](FileError::Code code, const QString &path) { m_reports->showFileError(code, path); });
     m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_spelling);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);

@@ -275,7 +275,7 @@ void SettingsWindow::onLanguageChosen(int index)
 void SettingsWindow::saveSettings()
 {
     const SettingsWindowFields typed = fields();
-    if (const int code = saveSettingsFile(m_settings, settingsFilePath(), &typed))
+    if (const FileError::Code code = saveSettingsFile(m_settings, settingsFilePath(), &typed))
         m_reports.showFileError(code, settingsFilePath());
 }
 

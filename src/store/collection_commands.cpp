@@ -213,7 +213,7 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
     }
     for (const Copy &c : copies) {
         QByteArray bytes;
-        int code = readFileWhole(c.from, &bytes);
+        FileError::Code code = readFileWhole(c.from, &bytes);
         if (code) {
             m_reports.showFileError(code, c.from);
             return false;
@@ -269,7 +269,7 @@ void CollectionCommands::newCollectionCommand()
     }
     const QString treeFile = CollectionFolder::treeFilePath(folder, document.treeFileName());
     if (!QFileInfo::exists(treeFile)) {
-        if (const int code = writeFileWhole(treeFile, QByteArray())) {
+        if (const FileError::Code code = writeFileWhole(treeFile, QByteArray())) {
             m_reports.showFileError(code, treeFile);
             return;
         }
