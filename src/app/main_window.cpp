@@ -117,7 +117,8 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_spelling->setEnabled(m_settings.yes_spell);
     connect(m_spelling.get(), &Spelling::wordListNotWritten, this,
             [this](FileError::Code code, const QString &path) { m_reports->showFileError(code, path); });
-    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_spelling);
+    m_workspace = std::make_unique<Workspace>(
+        *m_document, m_settings, [this](const QString &text) { m_dialogs.message(text); }, *m_spelling);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);
     m_treeUndo = std::make_unique<TreeUndo>(*m_workspace, *m_reports);
@@ -127,7 +128,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_collections =
         std::make_unique<CollectionCommands>(*m_workspace, *m_nodeData, *m_reports, m_settings, m_dialogs, *m_notice);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace, *m_reports, m_settings, m_dialogs);
-    m_conflicts = std::make_unique<ConflictTracker>(*m_workspace, *m_outsideChanges);
+    m_conflicts = std::make_unique<ConflictTracker>(*m_document, *m_outsideChanges);
     // Said without taking the focus; its button opens the list.
     connect(m_conflicts.get(), &ConflictTracker::copiesFound, this, [this](int count) {
         m_notice->showNotice(tx(Txt::conflicts_found).arg(count), tx(Txt::warning_title), true, QString(), false);
@@ -173,7 +174,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_actions->action(Command::CollectionList)->setVisible(s.yes_spis);
     m_actions->offer(Command::CollectionList, s.yes_spis);
     if (s.yes_spis)
-        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
+        m_bars.listPanel->build(*m_document, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
     orderTabChain();
 
     if (settingsError)
