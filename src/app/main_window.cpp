@@ -66,6 +66,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 {
     const FileError::Code settingsError = readSettingsFile(m_settings, settingsFilePath());
     applyDefaultDataFolder(m_settings);
+    m_startSettings = m_settings;
     SettingsFile &s = m_settings;
     m_storedPaneWidth = s.panl_width;
 
@@ -228,6 +229,23 @@ void MainWindow::connectWorkspace()
     });
 }
 
+void MainWindow::takeUpCollectionList()
+{
+    const bool on = m_settings.yes_spis;
+    if (on == m_startSettings.yes_spis)
+        return;
+    // A list built now groups as saved; one built earlier keeps its grouping until the next start.
+    if (on && !m_bars.listPanel->isBuilt()) {
+        m_bars.listPanel->build(*m_document, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
+        m_startSettings.yes_group = m_settings.yes_group;
+    }
+    m_actions->action(Command::CollectionList)->setVisible(on);
+    m_actions->offer(Command::CollectionList, on);
+    m_bars.listPanel->setVisible(on && !m_workspace->tree());
+    orderTabChain();
+    m_startSettings.yes_spis = on;
+}
+
 void MainWindow::setCollectionTitle(const QString &title)
 {
     // "[*]" shows as "*" while something is unsaved, and as nothing otherwise; the program's name
@@ -367,9 +385,11 @@ void MainWindow::openSettingsWindow()
 {
     if (m_settingsWindow)
         return;
-    m_settingsWindow = new SettingsWindow(*m_workspace, m_settings, m_dialogs, *m_reports, *m_spelling, this);
+    m_settingsWindow = new SettingsWindow(*m_workspace, m_settings, m_dialogs, *m_reports, *m_spelling, this,
+                                        &m_startSettings);
     // Emptied on closing, so that the next command builds the window from the settings anew.
     connect(m_settingsWindow, &SettingsWindow::closed, this, [this] { m_settingsWindow = nullptr; });
+    connect(m_settingsWindow, &SettingsWindow::saved, this, &MainWindow::takeUpCollectionList);
     m_settingsWindow->show();
 }
 

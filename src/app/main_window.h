@@ -2,6 +2,7 @@
 
 #include "app/main_window_actions.h"
 #include "app/main_window_bars.h"
+#include "formats/settings_file.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,7 +32,6 @@ class TreeUndo;
 class Workspace;
 class ZoomWindowHost;
 enum class DataKind;
-struct SettingsFile;
 
 // The main window: menu, the bar of image buttons across the top, the left pane (collection list
 // or tree), the right pane (the data of the selected node) and the drag bar between the panes.
@@ -108,6 +108,7 @@ private:
     void buildMenu();
     void bindButtons();
     void connectWorkspace();
+    void takeUpCollectionList();
     void connectTree();
     // Tab goes through the left pane (the collection list or the tree), the data on screen and
     // the bar, in that order.
@@ -117,6 +118,9 @@ private:
     void onDataKindChanged(int index);
 
     SettingsFile &m_settings;
+    // What the running program goes by of the settings it takes up only at its start, or, like
+    // the collection list, when they are saved.
+    SettingsFile m_startSettings;
     Dialogs &m_dialogs;
     MainWindowActions *m_actions = nullptr;
     QMenu *m_actionsMenu = nullptr;

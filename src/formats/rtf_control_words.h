@@ -66,7 +66,11 @@ public:
     enum ParagraphField { ParLeft, ParRight, ParFirst, ParBefore, ParAfter, ParLine, ParLineMultiple, ParTab,
                           ParList, ParListLevel, ParInTable, ParDepth };
 
-    enum RowField { RowLeft, RowGap, RowCellEdge, RowCellBorder, RowBorderStyle, RowBorderNone, RowBorderWidth };
+    enum RowField {
+        RowLeft, RowGap, RowCellEdge,
+        RowCellTop, RowCellLeft, RowCellBottom, RowCellRight,  // the side whose border words come next
+        RowBorderStyle, RowBorderNone, RowBorderWidth
+    };
 
     enum PictureField { PicWidth, PicHeight, PicGoalWidth, PicGoalHeight, PicScaleX, PicScaleY,
                         PicBitsPerPixel, PicPlanes, PicWidthBytes };

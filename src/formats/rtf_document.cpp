@@ -15,7 +15,8 @@ QString RtfDocument::plainText() const
         // The tab after a cell stands before what follows it on the line: another cell, or text.
         if (paragraph.endsCell && paragraph.row < 0) {
             const Paragraph *next = i + 1 < paragraphs.size() ? &paragraphs.at(i + 1) : nullptr;
-            if (next && (next->endsCell || hasText(*next)))
+            // The row's end alone drops it, as a paragraph's end does.
+            if (next && ((next->endsCell && !next->byRow) || hasText(*next)))
                 text += QLatin1Char('\t');
         } else if (paragraph.ended) {
             text += QLatin1Char('\n');

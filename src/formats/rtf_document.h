@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,8 +46,9 @@ struct RtfParagraphLayout {
 // A row of a table as its definition (\trowd) states it, in twips from the margin.
 struct RtfTableRow {
     struct Cell {
-        int right = 0;   // \cellx: where the cell ends
-        int border = 0;  // the width of its borders; 0: none
+        enum Side { Top, Left, Bottom, Right };
+        int right = 0;  // \cellx: where the cell ends
+        std::array<int, 4> borders{};  // the width of its border on each side; 0: none
         bool operator==(const Cell &) const = default;
     };
     int left = 0;  // \trleft
@@ -85,6 +87,9 @@ struct RtfDocument {
         bool inTable = false;
         bool endsCell = false;
         int row = -1;
+        // Its cell, one of no text, ends with the row's end and not with a cell's end of its own.
+        bool byRow = false;
+        int keptTable = -1;  // the kept table it was read from, an index into keptTables
         bool operator==(const Paragraph &) const = default;
     };
 
@@ -119,8 +124,21 @@ struct RtfDocument {
         bool operator==(const Head &) const = default;
     };
 
+    // A table of a file with nested tables, which the editor holds as lines of text: its RTF as
+    // the file had it, written back in place of its paragraphs while they stay as they were read.
+    // It reads by what was in force where it starts.
+    struct KeptTable {
+        QByteArray rtf;
+        Alignment alignment = Alignment::Left;
+        RtfParagraphLayout layout = {};
+        RtfCharFormat format = {};
+        int unicodeSkip = 1;
+        bool operator==(const KeptTable &) const = default;
+    };
+
     QList<Paragraph> paragraphs;
     QList<Envelope> envelopes = {};
+    QList<KeptTable> keptTables = {};
     QList<RtfTableRow> rows = {};
     Head head = {};
 
@@ -129,7 +147,7 @@ struct RtfDocument {
     bool operator==(const RtfDocument &other) const
     {
         return paragraphs == other.paragraphs && envelopes == other.envelopes && rows == other.rows
-               && head.groups == other.head.groups;
+               && keptTables == other.keptTables && head.groups == other.head.groups;
     }
 
     // The text as the plain-text path gives it: every paragraph and line break ends a line, and a

@@ -164,6 +164,8 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     // The editor holds no table in a table: a file with nested ones reads all its rows as lines
     // of text, as the plain path does, so that their text stays in its order.
     m_flatTables = formatted() && (rtf.indexOf(QByteArrayView("\\nestcell")) >= 0 || rtf.indexOf(QByteArrayView("\\nestrow")) >= 0);
+    if (m_flatTables)
+        m_keptTable = KeptTable{};
 
     const qsizetype header = rtf.indexOf(QByteArrayView("{\\rtf"));
     if (header < 0) {
@@ -218,6 +220,17 @@ RtfReadStatus RtfParser::parse(QByteArrayView rtf)
     } else if (m_paragraphHasObjects) {
         m_sink.openParagraphEnd(RtfDocument::Alignment(top().layout.alignment));
     }
+    closeKeptTable();
+    // What a damaged file holds could read otherwise where it is written again; and tables are
+    // read as lines of text again only where a nested one is written with them.
+    const auto nested = [](const KeptTable &t) {
+        return t.state.rtf.contains("\\nestcell") || t.state.rtf.contains("\\nestrow");
+    };
+    if (m_keptTablesSpoiled || m_status.damaged || std::none_of(m_keptTables.begin(), m_keptTables.end(), nested))
+        m_tables = m_tables || !m_keptTables.empty();
+    else
+        for (KeptTable &t : m_keptTables)
+            m_sink.keptTable(std::move(t.state), t.first, t.last);
     if (formatted()) {
         RtfDocument::Head head;
         head.codePage = m_ansiCodePage;
@@ -274,6 +287,7 @@ const char *RtfParser::controlSequence(const char *p, const char *end)
         break;
     case '\n':
     case '\r':
+        m_wordEnd = p;
         if (top().destination == Destination::Text)
             endParagraph();
         break;
@@ -324,6 +338,7 @@ const char *RtfParser::controlWord(const char *p, const char *end)
         m_ignorable = false;
         return p;
     }
+    m_wordStart = nameStart - 1;
     m_wordEnd = p;
     if (m_ignorable) {
         m_ignorable = false;
@@ -478,6 +493,8 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         }
         break;
     case Kind::ParagraphValue:
+        if (word.arg == RtfControlWords::ParInTable || (word.arg == RtfControlWords::ParDepth && param > 0))
+            startKeptTable();
         layoutWord(g, word.arg, hasParam ? param : 0);
         break;
     case Kind::TabKind:
@@ -505,6 +522,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::FontTable:
         if (!skipping) {
+            spoilKeptTables();
             g.destination = Destination::FontTable;
             readingTable();
             finishFontName();
@@ -513,6 +531,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         break;
     case Kind::ColorTable:
         if (!skipping) {
+            spoilKeptTables();
             g.destination = Destination::ColorTable;
             readingTable();
             m_colors.clear();
@@ -545,14 +564,16 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             endParagraph();
         break;
     case Kind::SoftParagraph:
-        if (g.destination == Destination::Text && (m_paragraphHasText || m_cellPending))
+        // A cell's end waits for what follows it, in the formatted reading as in the plain one.
+        if (g.destination == Destination::Text && (m_paragraphHasText || m_cellPending || m_cellLast))
             endParagraph();
         break;
     case Kind::Row:
         if (g.destination == Destination::Text && formatted() && !m_flatTables) {
             endRow();
         } else if (g.destination == Destination::Text) {
-            m_tables = true;
+            if (m_flatTables)
+                m_rowEnding = word.arg == 0 ? 1 : 2;
             m_cellPending = false;
             endParagraph();
         }
@@ -609,6 +630,10 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         m_formatDirty = true;
         break;
     case Kind::Hidden:
+        // A group of hidden text is kept as the file had it, if nothing of it reaches the text.
+        if (on && !(g.format.flags & Hidden) && !m_hiddenGroup && !m_capture && g.destination == Destination::Text
+            && g.openEnvelope < 0 && g.outputsAtStart == m_outputs && mayStartEnvelope() && m_excessDepth == 0)
+            m_hiddenGroup = m_stack.size() - 1;
         setFlag(g.format.flags, Hidden, on);
         break;
     case Kind::FontSize:
@@ -636,16 +661,19 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
         g.layout.alignment = std::uint8_t(word.arg);
         break;
     case Kind::Charset:
+        spoilKeptTables();
         m_ansiCodePage = word.arg;
         ++m_generation;
         break;
     case Kind::AnsiCodePage:
+        spoilKeptTables();
         if (RtfCodePage::isSupported(param)) {
             m_ansiCodePage = param;
             ++m_generation;
         }
         break;
     case Kind::DefaultFont:
+        spoilKeptTables();
         m_defaultFont = param;
         g.format.font = param;
         m_formatDirty = true;
@@ -665,6 +693,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::FontFamily:
         // A font definition in the body: some writers lose track of the font table.
         if (g.destination == Destination::Text && m_stack.size() > 1) {
+            spoilKeptTables();
             damage(ReadReason::RtfFontOutsideTable);
             flushRun();
             g.destination = Destination::FontTable;
@@ -674,15 +703,22 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
     case Kind::BodyStart:
         m_bodyStarted = true;
         break;
+    // A row is defined in the text, not in a group kept or skipped, and no group around its
+    // definition is kept whole: it would define it again where it is written.
     case Kind::RowDefaults:
-        if (formatted() && !m_flatTables) {
+        if (g.destination == Destination::Text)
+            readingTable();
+        startKeptTable();
+        if (formatted() && !m_flatTables && g.destination == Destination::Text) {
             m_row = {};
             m_nextCell = {};
-            m_cellBorder = false;
+            m_cellSide = -1;
         }
         break;
     case Kind::RowValue:
-        if (formatted() && !m_flatTables)
+        if (g.destination == Destination::Text)
+            readingTable();
+        if (formatted() && !m_flatTables && g.destination == Destination::Text)
             rowWord(word.arg, hasParam ? param : 0);
         break;
     case Kind::FontCharset:
@@ -1137,6 +1173,10 @@ RtfDocument::Alignment RtfParser::closeParagraphText()
 void RtfParser::endParagraph()
 {
     m_sink.paragraphEnd(closeParagraphText());
+    m_cellLast = false;
+    ++m_paragraphsEnded;
+    if (m_flatTables)
+        keptTableAfterParagraph();
 }
 
 void RtfParser::openGroup()
@@ -1166,6 +1206,15 @@ void RtfParser::closeGroup()
         const std::size_t index = m_stack.size() - 1;
         if (m_capture && m_capture->root == index)
             finishCapture(m_at + 1, 0);
+        if (m_hiddenGroup == index) {
+            m_hiddenGroup.reset();
+            const Group &g = top();
+            if (g.outputsAtStart == m_outputs && g.openEnvelope < 0) {
+                emitObject(RtfObject{formatted() ? QByteArray(g.start, m_at + 1 - g.start) : QByteArray(), std::nullopt},
+                           m_stack[index - 1].format.envelope);
+                m_lastObjectEnd = m_at + 1;
+            }
+        }
         while (!m_openEnvelopes.empty() && m_envelopes[std::size_t(m_openEnvelopes.back())].root == index) {
             finishEnvelope(m_envelopes[std::size_t(m_openEnvelopes.back())], m_at + 1, 0);
             m_openEnvelopes.pop_back();
@@ -1173,6 +1222,19 @@ void RtfParser::closeGroup()
     }
     const Destination leaving = top().destination;
     m_stack.pop_back();
+    if (m_keptTable && m_stack.size() == 2 && m_keptTable->rowOutputs >= 0) {
+        if (m_keptTable->rowOutputs == m_outputs) {
+            m_keptTable->end = m_at + 1;
+            m_keptTable->last = m_paragraphsEnded;
+            m_keptTable->uncovered = false;
+        } else {
+            m_keptTable->open = false;
+            m_tables = true;
+        }
+        m_keptTable->rowOutputs = -1;
+    }
+    if (m_keptTable && m_stack.size() < 2)
+        m_keptTable->open = false;  // what follows is outside the document's group
     // A font entry ends with its group, and with the font table, whatever became of it.
     if (leaving == Destination::FontTable || (m_fontEntry >= 0 && top().destination != Destination::FontTable)) {
         finishFontName();
@@ -1282,6 +1344,13 @@ void RtfParser::handLayout()
     if (!formatted())
         return;
     const Layout &l = top().layout;
+    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
+    m_sink.paragraphLayout(paragraphLayout(), (l.inTable || m_rowHasCells) && !m_flatTables);
+}
+
+RtfParagraphLayout RtfParser::paragraphLayout() const
+{
+    const Layout &l = m_stack.back().layout;
     RtfParagraphLayout layout;
     layout.leftIndent = l.left;
     layout.rightIndent = l.right;
@@ -1293,9 +1362,87 @@ void RtfParser::handLayout()
     for (std::size_t i = 0; i < l.tabCount; ++i)
         layout.tabs.append({l.tabs[i], RtfTab::Kind(std::min<int>(l.tabKinds[i], 3))});
     layout.list = l.list;
-    layout.listLevel = l.listLevel;
-    // After a cell, what comes before the row's end is in the row, as the plain path reads it.
-    m_sink.paragraphLayout(layout, (l.inTable || m_rowHasCells) && !m_flatTables);
+    layout.listLevel = l.list ? l.listLevel : 0;  // a level of no list says nothing
+    return layout;
+}
+
+// A table's first word, where a kept table may start: in the document's group, in a paragraph
+// that holds nothing yet, where what is in force can be written again before it.
+void RtfParser::startKeptTable()
+{
+    if (!m_keptTable || m_keptTable->start || m_stack.size() != 2 || m_excessDepth > 0)
+        return;
+    const Group &g = top();
+    const Layout &l = g.layout;
+    if (g.destination != Destination::Text || (g.format.flags & Hidden) || g.format.envelope >= 0 || l.nextTabKind != 0
+        || (l.listLevel != 0 && l.list == 0) || m_paragraphHasText || m_paragraphHasObjects || m_cellPending
+        || !m_text.empty() || !m_bytes.empty() || m_keptTablesSpoiled) {
+        m_keptTable.reset();
+        return;
+    }
+    KeptTable &t = *m_keptTable;
+    t.start = m_wordStart;
+    t.first = m_paragraphsEnded;
+    t.state.alignment = RtfDocument::Alignment(l.alignment);
+    t.state.layout = paragraphLayout();
+    t.state.format = resolve(g.format);
+    t.state.unicodeSkip = g.unicodeSkip;
+}
+
+void RtfParser::keptTableAfterParagraph()
+{
+    const int row = std::exchange(m_rowEnding, 0);
+    if (row == 1) {
+        if (m_keptTable && m_keptTable->start && m_keptTable->open && m_excessDepth == 0) {
+            // A row ended in a group ends where the group does, if nothing comes before that.
+            if (m_stack.size() == 2) {
+                m_keptTable->end = m_wordEnd;
+                m_keptTable->last = m_paragraphsEnded;
+                m_keptTable->uncovered = false;
+            } else {
+                m_keptTable->rowOutputs = m_outputs;
+                m_keptTable->uncovered = true;
+            }
+        } else {
+            m_tables = true;  // a row that cannot be kept whole is written as lines of text
+            if (m_keptTable)
+                m_keptTable->open = false;
+        }
+        return;
+    }
+    if (row == 2) {
+        if (m_keptTable && m_keptTable->start && m_keptTable->open)
+            m_keptTable->uncovered = true;
+        else
+            m_tables = true;
+        return;
+    }
+    if (top().layout.inTable)
+        return;  // a paragraph of a cell
+    closeKeptTable();
+    m_keptTable = KeptTable{};  // the next table may be kept
+}
+
+void RtfParser::closeKeptTable()
+{
+    if (!m_keptTable)
+        return;
+    KeptTable t = std::move(*m_keptTable);
+    m_keptTable.reset();
+    if (t.uncovered)
+        m_tables = true;
+    if (!t.end)
+        return;
+    t.state.rtf = QByteArray(t.start, t.end - t.start);
+    m_keptTables.push_back(std::move(t));
+}
+
+// What kept groups read by changes: they could read otherwise where they are written again.
+void RtfParser::spoilKeptTables()
+{
+    if ((m_keptTable && m_keptTable->start) || !m_keptTables.empty())
+        m_keptTablesSpoiled = true;
+    m_hiddenGroup.reset();
 }
 
 void RtfParser::rowWord(int field, int param)
@@ -1310,39 +1457,52 @@ void RtfParser::rowWord(int field, int param)
             m_row.cells.append(m_nextCell);
         }
         m_nextCell = {};
-        m_cellBorder = false;
+        m_cellSide = -1;
         break;
-    case RtfControlWords::RowCellBorder: m_cellBorder = true; break;
+    case RtfControlWords::RowCellTop:
+    case RtfControlWords::RowCellLeft:
+    case RtfControlWords::RowCellBottom:
+    case RtfControlWords::RowCellRight: m_cellSide = field - RtfControlWords::RowCellTop; break;
     case RtfControlWords::RowBorderStyle:
-        if (m_cellBorder && m_nextCell.border == 0)
-            m_nextCell.border = 10;  // a thin line until \brdrw says otherwise
+        if (m_cellSide >= 0 && m_nextCell.borders[std::size_t(m_cellSide)] == 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = 10;  // a thin line until \brdrw says otherwise
         break;
-    case RtfControlWords::RowBorderNone: m_cellBorder = false; break;
+    case RtfControlWords::RowBorderNone:
+        if (m_cellSide >= 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = 0;
+        m_cellSide = -1;
+        break;
     case RtfControlWords::RowBorderWidth:
-        if (m_cellBorder && param > 0)
-            m_nextCell.border = std::min(param, 255);
+        if (m_cellSide >= 0 && param > 0)
+            m_nextCell.borders[std::size_t(m_cellSide)] = std::min(param, 255);
         break;
     }
 }
 
 // The formatted reading ends a cell as a paragraph that the cell's end marks.
-void RtfParser::endCell()
+void RtfParser::endCell(bool byRow)
 {
-    m_sink.cellEnd(closeParagraphText());
+    m_sink.cellEnd(closeParagraphText(), byRow);
     m_rowHasCells = true;
+    m_cellLast = true;
 }
 
 void RtfParser::endRow()
 {
-    // Text after the row's last cell is one more cell, as the plain path reads it.
-    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty())
-        endCell();
+    // Text after the row's last cell is one more cell, as the plain path reads it; so is the row's
+    // end after a paragraph's, which the plain path reads as a line of its own.
+    // Text begun, even bytes that come to none, writes the tab of the cell before, as the plain
+    // path does.
+    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty()
+        || (m_rowHasCells && !m_cellLast))
+        endCell(!m_paragraphHasText);
     // A row of no cells ends a paragraph, as a row does in the plain path.
     if (!m_rowHasCells) {
         endParagraph();
         return;
     }
     m_rowHasCells = false;
+    m_cellLast = false;
     output();
     m_sink.rowEnd(m_row);
 }
@@ -1427,6 +1587,7 @@ void RtfParser::finishCapture(const char *endAt, int missing)
     // The plain path takes the same steps without the bytes.
     QByteArray bytes = formatted() ? groupBytes(c.start, endAt, missing) : QByteArray();
     if (c.header) {
+        spoilKeptTables();
         m_sink.headerGroup(std::move(bytes));
         return;
     }

@@ -101,6 +101,19 @@ private:
         QString link;     // the target of its runs: its own or its parent's
     };
 
+    // A table of a file with nested ones, from its first word to the end of its last row, while it
+    // is read; before its start, where one may start.
+    struct KeptTable {
+        const char *start = nullptr;
+        const char *end = nullptr;  // none while no row of it ended
+        int first = 0;              // its paragraphs, counted as handed on
+        int last = 0;
+        bool open = true;           // another row may join it
+        bool uncovered = false;     // a nested row ended after its last row
+        int rowOutputs = -1;        // a row ended in a group: m_outputs then
+        RtfDocument::KeptTable state;
+    };
+
     struct Font {
         QString name;
         std::string nameBytes;  // not yet decoded
@@ -165,7 +178,12 @@ private:
     void layoutWord(Group &g, int field, int param);
     void handLayout();
     void rowWord(int field, int param);
-    void endCell();
+    RtfParagraphLayout paragraphLayout() const;
+    void startKeptTable();
+    void keptTableAfterParagraph();
+    void closeKeptTable();
+    void spoilKeptTables();
+    void endCell(bool byRow = false);
     void endRow();
     Group &top() { return m_stack.back(); }
 
@@ -186,8 +204,16 @@ private:
     bool m_flatTables = false;         // all tables are, for the file has nested ones
     RtfTableRow m_row;                 // the row definition in force
     RtfTableRow::Cell m_nextCell;      // the cell whose \cellx comes next
-    bool m_cellBorder = false;         // the border words to come are a cell's
+    int m_cellSide = -1;               // the side of the cell the border words to come are of
     bool m_rowHasCells = false;        // a cell ended since the last row did
+    bool m_cellLast = false;           // and nothing else ended after it
+    std::optional<std::size_t> m_hiddenGroup;  // the stack place of a group of hidden text
+    std::optional<KeptTable> m_keptTable;
+    std::vector<KeptTable> m_keptTables;  // handed on at the end, unless the file is damaged
+    bool m_keptTablesSpoiled = false;     // the tables a kept one reads by changed
+    int m_paragraphsEnded = 0;
+    int m_rowEnding = 0;                  // the paragraph being ended ends a row (1), a nested one (2)
+    const char *m_wordStart = nullptr;
 
     RtfSink &m_sink;
     const Mode m_mode;

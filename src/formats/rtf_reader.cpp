@@ -8,6 +8,11 @@ namespace {
 
 constexpr int kCellWidth = 1440;  // twips
 
+bool hasText(const RtfDocument::Paragraph &paragraph)
+{
+    return std::any_of(paragraph.runs.begin(), paragraph.runs.end(), [](const RtfDocument::Run &run) { return !run.text.isEmpty(); });
+}
+
 class DocumentSink : public RtfSink {
 public:
     explicit DocumentSink(RtfDocument &document) : m_document(document) {}
@@ -40,10 +45,12 @@ public:
         m_paragraph = {};
     }
 
-    void cellEnd(RtfDocument::Alignment alignment) override
+    void cellEnd(RtfDocument::Alignment alignment, bool byRow) override
     {
         m_paragraph.inTable = true;
         m_paragraph.endsCell = true;
+        // Only where there is no text does it change the plain text: no tab stands before it.
+        m_paragraph.byRow = byRow && !hasText(m_paragraph);
         paragraphEnd(alignment);
     }
 
@@ -90,11 +97,20 @@ public:
         return int(m_document.envelopes.size() - 1);
     }
 
+    void keptTable(RtfDocument::KeptTable table, int first, int end) override
+    {
+        const int index = int(m_document.keptTables.size());
+        m_document.keptTables.append(std::move(table));
+        for (qsizetype i = first; i < end && i < m_document.paragraphs.size(); ++i)
+            m_document.paragraphs[i].keptTable = index;
+    }
+
     void headerGroup(QByteArray group) override { m_document.head.groups.append(std::move(group)); }
 
     void openParagraphEnd(RtfDocument::Alignment) override
     {
-        // Ending no line, it has no format of its own.
+        // Ending no line, it has no format of its own; after a cell it stands in the row.
+        m_paragraph.inTable = rowHasCells();
         paragraphEnd(RtfDocument::Alignment::Left);
         m_document.paragraphs.last().ended = false;
     }
@@ -103,12 +119,25 @@ public:
     {
         // A row the file leaves open after cells of no text ends no line, as in the plain path.
         QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        // Kept groups the file ends with after a cell are on the line of what stands before them.
+        if (m_rowStart >= 0 && !paragraphs.last().ended && rowHasCells()) {
+            const RtfDocument::Paragraph open = paragraphs.takeLast();
+            paragraphs.last().runs += open.runs;
+        }
         if (m_rowStart >= 0 && paragraphs.last().endsCell) {
+            // Two cell ends make a line, the second writing the tab of the first.
             bool text = false;
-            for (qsizetype i = paragraphs.size() - 1; i >= m_rowStart && paragraphs.at(i).endsCell && !text; --i)
-                text = std::any_of(paragraphs.at(i).runs.begin(), paragraphs.at(i).runs.end(),
-                                   [](const RtfDocument::Run &run) { return !run.text.isEmpty(); });
-            paragraphs.last().ended = text;
+            int cells = 0;
+            for (qsizetype i = paragraphs.size() - 1; i >= m_rowStart && paragraphs.at(i).endsCell && !text; --i, ++cells)
+                text = hasText(paragraphs.at(i));
+            paragraphs.last().ended = text || cells > 1;
+        } else if (m_rowStart >= 0 && !hasText(paragraphs.last()) && rowHasCells()) {
+            // The tab of the cell before never reaches a paragraph of no text after it: the row
+            // ends in a cell of its own that ends no line.
+            RtfDocument::Paragraph last;
+            last.inTable = last.endsCell = true;
+            last.ended = false;
+            paragraphs.append(last);
         }
         rowEnd(RtfTableRow{});
         head.groups = std::move(m_document.head.groups);
@@ -116,6 +145,13 @@ public:
     }
 
 private:
+    bool rowHasCells() const
+    {
+        const QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        return m_rowStart >= 0
+               && std::any_of(paragraphs.begin() + m_rowStart, paragraphs.end(), [](const auto &p) { return p.endsCell; });
+    }
+
     RtfDocument &m_document;
     RtfDocument::Paragraph m_paragraph;
     qsizetype m_rowStart = -1;  // the first paragraph of the row not yet ended

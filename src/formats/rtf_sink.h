@@ -28,6 +28,9 @@ public:
     // The layout of the paragraph whose end comes next.
     virtual void paragraphLayout(const RtfParagraphLayout &, bool /*inTable*/) {}
     // In formatted reading a table's cell and row end there, not as tabs and paragraph ends.
-    virtual void cellEnd(RtfDocument::Alignment alignment) { paragraphEnd(alignment); }
+    // byRow: the row's end closes the cell, with no cell end of its own.
+    virtual void cellEnd(RtfDocument::Alignment alignment, bool /*byRow*/) { paragraphEnd(alignment); }
     virtual void rowEnd(const RtfTableRow &) {}
+    // A table kept as the file had it, read as the paragraphs [first, end) handed on.
+    virtual void keptTable(RtfDocument::KeptTable, int /*first*/, int /*end*/) {}
 };

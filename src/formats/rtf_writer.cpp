@@ -95,8 +95,17 @@ public:
         m_out += "\\viewkind4\\uc1";
         m_delimit = true;
         m_state = plainState();
-        for (const RtfDocument::Paragraph &paragraph : m_document.paragraphs)
-            writeParagraph(paragraph);
+        const QList<RtfDocument::Paragraph> &paragraphs = m_document.paragraphs;
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            const int kept = keptTableOf(paragraphs.at(i));
+            if (kept < 0) {
+                writeParagraph(paragraphs.at(i));
+                continue;
+            }
+            if (i == 0 || keptTableOf(paragraphs.at(i - 1)) != kept)
+                writeKeptTable(m_document.keptTables.at(kept));
+            ++m_paragraphNumber;
+        }
         closeEnvelopes(0);
         m_out += "}\r\n";
         return m_out;
@@ -113,6 +122,34 @@ private:
         int paragraph;
         int unicodeSkip;
     };
+
+    int keptTableOf(const RtfDocument::Paragraph &paragraph) const
+    {
+        return paragraph.keptTable < m_document.keptTables.size() ? paragraph.keptTable : -1;
+    }
+
+    // In what was in force where it started, so that it reads as it did; what it leaves in force
+    // is undone after it.
+    void writeKeptTable(const RtfDocument::KeptTable &table)
+    {
+        closeEnvelopes(0);
+        RtfDocument::Paragraph start;
+        start.alignment = table.alignment;
+        start.layout = table.layout;
+        writeParagraphFormat(start);
+        word("plain");
+        if (table.unicodeSkip != 1)
+            word("uc", table.unicodeSkip);
+        m_force = true;
+        writeFormat(table.format);
+        if (m_delimit)
+            m_out += ' ';
+        m_out += table.rtf;
+        m_out += "\r\n\\pard\\plain\\uc1\r\n";
+        m_delimit = false;
+        m_force = true;
+        m_afterObject = false;
+    }
 
     void collectTables()
     {
@@ -138,21 +175,26 @@ private:
             m_fonts.append({index, face, newCharset});
         };
         bool autoColor = false;
+        auto addFormat = [&](const RtfCharFormat &format) {
+            addFace(format.face);
+            if (!format.color.isValid())
+                autoColor = true;
+            else if (!m_colors.contains(format.color))
+                m_colors.append(format.color);
+            // Index 0 means no highlight: a highlight colour needs one of its own after it.
+            if (format.background.isValid() && m_colors.indexOf(format.background, 1) < 0)
+                m_colors.append(format.background);
+        };
         for (const RtfDocument::Paragraph &paragraph : m_document.paragraphs) {
+            if (keptTableOf(paragraph) >= 0)
+                continue;  // its groups name what the file named
             for (const RtfDocument::Run &run : paragraph.runs) {
-                if (run.object)
-                    continue;
-                addFace(run.format.face);
-                if (!run.format.color.isValid())
-                    autoColor = true;
-                else if (!m_colors.contains(run.format.color))
-                    m_colors.append(run.format.color);
-                // Index 0 means no highlight: a highlight colour needs one of its own after it.
-                const RtfColor background = run.format.background;
-                if (background.isValid() && m_colors.indexOf(background, 1) < 0)
-                    m_colors.append(background);
+                if (!run.object)
+                    addFormat(run.format);
             }
         }
+        for (const RtfDocument::KeptTable &table : m_document.keptTables)
+            addFormat(table.format);
         if (m_fonts.isEmpty())
             addFace(QStringLiteral("Times New Roman"));
         if (autoColor && !m_colors.contains(RtfColor()))
@@ -299,11 +341,12 @@ private:
         word("trgaph", row.gap);
         word("trleft", row.left);
         for (const RtfTableRow::Cell &cell : row.cells) {
-            if (cell.border > 0) {
-                for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
-                    word(side);
+            static constexpr std::array<const char *, 4> kSides{"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+            for (std::size_t side = 0; side < kSides.size(); ++side) {
+                if (cell.borders[side] > 0) {
+                    word(kSides[side]);
                     word("brdrs");
-                    word("brdrw", cell.border);
+                    word("brdrw", cell.borders[side]);
                 }
             }
             word("cellx", cell.right);
@@ -346,7 +389,7 @@ private:
         }
         if (paragraph.endsCell) {
             // A row the file left open stays open.
-            m_out += paragraph.row >= 0 && paragraph.ended ? "\\cell\\row\r\n" : "\\cell\r\n";
+            m_out += paragraph.row >= 0 && paragraph.ended ? (paragraph.byRow ? "\\row\r\n" : "\\cell\\row\r\n") : "\\cell\r\n";
             m_afterObject = false;
         } else if (paragraph.ended) {
             m_out += "\\par\r\n";

@@ -5,6 +5,8 @@
 #include "formats/field.h"
 #include "formats/text_file_lines.h"
 
+#include <QSet>
+
 #include <array>
 #include <climits>
 
@@ -45,63 +47,76 @@ QString fontToValue(const FontSpec &font)
         + colorToText(font.color);
 }
 
-using Apply = void (*)(SettingsFile &, const QString &);
+using Apply = bool (*)(SettingsFile &, const QString &);
 
 template <quint16 SettingsFile::*member>
-void applySize(SettingsFile &s, const QString &value)
+bool applySize(SettingsFile &s, const QString &value)
 {
-    if (const auto n = decimalValue(withoutSpaces(value), 0, 65535))
+    const auto n = decimalValue(withoutSpaces(value), 0, 65535);
+    if (n)
         s.*member = quint16(*n);
+    return n.has_value();
 }
 
 template <bool SettingsFile::*member>
-void applyBool(SettingsFile &s, const QString &value)
+bool applyBool(SettingsFile &s, const QString &value)
 {
-    if (const auto b = textToBool(value))
+    const auto b = textToBool(value);
+    if (b)
         s.*member = *b;
+    return b.has_value();
 }
 
 template <std::optional<FontSpec> SettingsFile::*member>
-void applyFont(SettingsFile &s, const QString &value)
+bool applyFont(SettingsFile &s, const QString &value)
 {
-    if (auto font = fontFromValue(value))
-        s.*member = std::move(font);
+    auto font = fontFromValue(value);
+    if (!font)
+        return false;
+    s.*member = std::move(font);
+    return true;
 }
 
 template <QString SettingsFile::*member>
-void applyText(SettingsFile &s, const QString &value)
+bool applyText(SettingsFile &s, const QString &value)
 {
     s.*member = value;
+    return true;
 }
 
-void applySaveWin(SettingsFile &s, const QString &value)
+bool applySaveWin(SettingsFile &s, const QString &value)
 {
     std::array<quint16, 3> sizes{};
     for (int i = 0; i < 3; ++i) {
         const auto n = decimalValue(getField(value, kGrave, i + 1), 0, 65535);
         if (!n)
-            return;
+            return false;
         sizes[size_t(i)] = quint16(*n);
     }
     s.save_win = true;
     s.h_form = sizes[0];
     s.form_width = sizes[1];
     s.panl_width = sizes[2];
+    return true;
 }
 
-void applyMash(SettingsFile &s, const QString &value)
+bool applyMash(SettingsFile &s, const QString &value)
 {
-    if (value == QLatin1String("true"))
-        s.yes_mash = true;
+    if (value != QLatin1String("true"))
+        return false;
+    s.yes_mash = true;
+    return true;
 }
 
-void applyEditUp(SettingsFile &s, const QString &value)
+bool applyEditUp(SettingsFile &s, const QString &value)
 {
     // Only after yes_mash, where the writer puts it.
     if (!s.yes_mash)
-        return;
-    if (const auto n = decimalValue(withoutSpaces(value), 0, 255))
+        return false;
+    const auto n = decimalValue(withoutSpaces(value), 0, 255);
+    if (n)
         s.edit_up = quint8(*n);
+    return n.has_value();
 }
 
 struct Key {
@@ -143,22 +158,22 @@ QString preferField(const SettingsWindowFields *fields, QString SettingsWindowFi
 
 } // namespace
 
-void parseSettingsLine(SettingsFile &values, const QString &text)
+bool parseSettingsLine(SettingsFile &values, const QString &text)
 {
     const QString key = getField(text, kBar, 1);
     for (const Key &k : kKeys) {
-        if (key == QLatin1String(k.name)) {
-            k.apply(values, getField(text, kBar, 2));
-            return;
-        }
+        if (key == QLatin1String(k.name))
+            return k.apply(values, getField(text, kBar, 2));
     }
+    return false;
 }
 
 void readSettings(SettingsFile &values, const QByteArray &bytes)
 {
+    values.kept_lines.clear();
     for (const QString &text : splitTextFileLines(bytes)) {
-        if (!text.isEmpty())
-            parseSettingsLine(values, text);
+        if (!text.isEmpty() && !parseSettingsLine(values, text))
+            values.kept_lines << text;
     }
 }
 
@@ -197,5 +212,13 @@ QStringList buildSettingsLines(const SettingsFile &s, const SettingsWindowFields
         lines << line("name_lang", s.name_lang);
     if (s.yes_spell)
         lines << line("yes_spell", QStringLiteral("true"));
+    // A key written above has its value there; a second line of it would be read over it.
+    QSet<QString> written;
+    for (const QString &l : std::as_const(lines))
+        written.insert(getField(l, kBar, 1));
+    for (const QString &kept : s.kept_lines) {
+        if (!written.contains(getField(kept, kBar, 1)))
+            lines << kept;
+    }
     return lines;
 }

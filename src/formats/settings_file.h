@@ -29,6 +29,9 @@ struct SettingsFile {
     // Misspelt words marked in the texts; the earlier program ignores the key, as it does every
     // key it does not know.
     bool yes_spell = false;
+    // The lines read that this program could not apply (other programs' keys, values it does not
+    // read), written back after its own as they were, unless it writes their key itself.
+    QStringList kept_lines;
 
     bool operator==(const SettingsFile &) const = default;
 };
@@ -42,9 +45,11 @@ struct SettingsWindowFields {
     QString descriptionFile;
 };
 
-// Applies one "key|value|" line. Unknown keys and values that do not convert are ignored whole.
-void parseSettingsLine(SettingsFile &values, const QString &line);
-// Applies every line of a settings file's content, in order; nothing is reset first.
+// Applies one "key|value|" line. Unknown keys and values that do not convert are ignored whole;
+// false for those.
+bool parseSettingsLine(SettingsFile &values, const QString &line);
+// Applies every line of a settings file's content, in order; nothing is reset first, but for the
+// lines kept, which become those of this content.
 void readSettings(SettingsFile &values, const QByteArray &bytes);
 // The lines to write, in file order; openWindowFields is null while the settings window is closed.
 QStringList buildSettingsLines(const SettingsFile &values, const SettingsWindowFields *openWindowFields);

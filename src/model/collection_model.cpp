@@ -127,7 +127,9 @@ QVariant CollectionModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return node->caption();
+        // The mark in the interface's language; the caption holds it in its own spelling.
+        return node == m_cutNode ? tx(Txt::tree_cut_mark) + getField(node->caption(), QLatin1Char('|'), 2)
+                                 : node->caption();
     case Qt::EditRole:
         return node == m_cutNode ? getField(node->caption(), QLatin1Char('|'), 2) : node->caption();
     case Qt::DecorationRole:

@@ -22,12 +22,25 @@
 
 Q_DECLARE_METATYPE(RtfDocument::Head)
 
+namespace rtfkept {
+// A table kept as the file had it, with its paragraphs as the document gave them when it was
+// filled: an edit inside the table changes them.
+struct Table {
+    RtfDocument::KeptTable table;
+    QList<RtfDocument::Paragraph> paragraphs;
+    bool dropped = false;  // edited, and written as lines of text since
+};
+} // namespace rtfkept
+
+Q_DECLARE_METATYPE(QList<rtfkept::Table>)
+
 namespace {
 
 using Alignment = RtfDocument::Alignment;
 
 const char *const kHead = "pramo_rtf_head";
 const char *const kFlattened = "pramo_rtf_flattened_tables";
+const char *const kKeptTables = "pramo_rtf_kept_tables";
 constexpr int kEnvelopeFields = 5;
 const QString kPictureScheme = QStringLiteral("pramo-picture");
 
@@ -174,6 +187,8 @@ QTextBlockFormat toBlockFormat(const RtfDocument::Paragraph &paragraph)
         block.setProperty(rtfprops::ListNumber, l.list);
         block.setProperty(rtfprops::ListLevel, l.listLevel);
     }
+    if (paragraph.keptTable >= 0)
+        block.setProperty(rtfprops::KeptTable, paragraph.keptTable);
     return block;
 }
 
@@ -364,6 +379,32 @@ TableCells tableCells(const RtfDocument &rtf, qsizetype from, qsizetype end)
     return rows;
 }
 
+// A cell's border on each side as the file gave it; a side without one shows none.
+void setCellBorders(QTextTableCellFormat &format, const std::array<int, 4> &borders)
+{
+    using Side = RtfTableRow::Cell::Side;
+    const auto style = [&](Side side) {
+        return borders[side] > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+    };
+    format.setTopBorder(pixels(borders[Side::Top]));
+    format.setTopBorderStyle(style(Side::Top));
+    format.setLeftBorder(pixels(borders[Side::Left]));
+    format.setLeftBorderStyle(style(Side::Left));
+    format.setBottomBorder(pixels(borders[Side::Bottom]));
+    format.setBottomBorderStyle(style(Side::Bottom));
+    format.setRightBorder(pixels(borders[Side::Right]));
+    format.setRightBorderStyle(style(Side::Right));
+    format.setBorderBrush(Qt::black);
+}
+
+// A cell the editor made has the table's border on every side.
+std::array<int, 4> cellBorders(const QTextTableCellFormat &cell, const QTextTableFormat &table)
+{
+    if (!cell.hasProperty(QTextFormat::TableCellTopBorder))
+        return {twips(table.border()), twips(table.border()), twips(table.border()), twips(table.border())};
+    return {twips(cell.topBorder()), twips(cell.leftBorder()), twips(cell.bottomBorder()), twips(cell.rightBorder())};
+}
+
 template<typename InsertParagraph>
 void insertTable(QTextCursor &cursor, const RtfDocument &rtf, qsizetype from, qsizetype end,
                  InsertParagraph &insertParagraph, bool &first)
@@ -380,7 +421,7 @@ void insertTable(QTextCursor &cursor, const RtfDocument &rtf, qsizetype from, qs
         if (!widest || definition.cells.size() > widest->cells.size())
             widest = &definition;
         for (const RtfTableRow::Cell &c : definition.cells)
-            border = std::max(border, c.border);
+            border = std::max(border, *std::max_element(c.borders.begin(), c.borders.end()));
     }
     for (const auto &row : rows)
         columns = std::max(columns, row.size());
@@ -411,7 +452,7 @@ void insertTable(QTextCursor &cursor, const RtfDocument &rtf, qsizetype from, qs
             QTextTableCell cell = table->cellAt(int(r), int(c));
             QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
             if (definition >= 0 && definition < rtf.rows.size() && c < rtf.rows.at(definition).cells.size())
-                cellFormat.setProperty(rtfprops::CellBorder, rtf.rows.at(definition).cells.at(c).border);
+                setCellBorders(cellFormat, rtf.rows.at(definition).cells.at(c).borders);
             cell.setFormat(cellFormat);
             cursor = cell.firstCursorPosition();
             first = true;
@@ -444,8 +485,7 @@ RtfTableRow rowDefinition(const QTextTable *table, int row)
             right += width.type() == QTextLength::FixedLength ? std::max(15, twips(width.rawValue())) : 1440;
         }
         if (cell.row() == row) {
-            const QVariant border = cell.format().property(rtfprops::CellBorder);
-            definition.cells.append(RtfTableRow::Cell{right, border.isValid() ? border.toInt() : twips(format.border())});
+            definition.cells.append(RtfTableRow::Cell{right, cellBorders(cell.format().toTableCellFormat(), format)});
         }
         c += span;
     }
@@ -486,6 +526,50 @@ bool besideTable(const QTextBlock &block)
         return block.next().isValid() && QTextCursor(block.next()).currentTable();
     return !block.next().isValid() && block.previous().isValid() && QTextCursor(block.previous()).currentTable();
 }
+
+// What an edit changes in a paragraph; where the envelopes of its runs are numbered is not.
+RtfDocument::Paragraph comparable(RtfDocument::Paragraph paragraph)
+{
+    for (RtfDocument::Run &run : paragraph.runs)
+        run.envelope = -1;
+    return paragraph;
+}
+
+// The kept tables written as the file had them: those whose paragraphs stand together as they
+// were read. Any other paragraph that names one (a copy, a line split off) is text of its own;
+// edited gets the tables whose paragraphs were changed.
+void resolveKeptTables(const QTextDocument *document, RtfDocument &rtf, QList<int> *edited)
+{
+    const QList<rtfkept::Table> kept = document->property(kKeptTables).value<QList<rtfkept::Table>>();
+    QList<RtfDocument::Paragraph> &paragraphs = rtf.paragraphs;
+    for (qsizetype k = 0; k < kept.size(); ++k) {
+        rtf.keptTables.append(kept.at(k).table);
+        const QList<RtfDocument::Paragraph> &original = kept.at(k).paragraphs;
+        const qsizetype n = original.size();
+        qsizetype found = -1;
+        bool named = false;
+        for (qsizetype i = 0; i < paragraphs.size() && found < 0; ++i) {
+            if (paragraphs.at(i).keptTable != k)
+                continue;
+            named = true;
+            if (kept.at(k).dropped || i + n > paragraphs.size())
+                continue;
+            bool same = true;
+            for (qsizetype j = 0; j < n && same; ++j)
+                same = comparable(paragraphs.at(i + j)) == original.at(j);
+            if (same)
+                found = i;
+        }
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            if (paragraphs.at(i).keptTable == k && (i < found || i >= found + n || found < 0))
+                paragraphs[i].keptTable = -1;
+        }
+        if (edited && named && found < 0 && !kept.at(k).dropped)
+            edited->append(int(k));
+    }
+}
+
+RtfDocument readDocument(const QTextDocument *document);
 
 } // namespace
 
@@ -545,6 +629,17 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
         first = true;  // the block after the table is there already
     }
     cursor.endEditBlock();
+    document->setProperty(kKeptTables, QVariant());
+    if (!rtf.keptTables.isEmpty()) {
+        QList<rtfkept::Table> kept;
+        for (const RtfDocument::KeptTable &table : rtf.keptTables)
+            kept.append({table, {}, false});
+        for (const RtfDocument::Paragraph &paragraph : readDocument(document).paragraphs) {
+            if (paragraph.keptTable >= 0 && paragraph.keptTable < kept.size())
+                kept[paragraph.keptTable].paragraphs.append(comparable(paragraph));
+        }
+        document->setProperty(kKeptTables, QVariant::fromValue(kept));
+    }
     watchForLayout(document);
     document->setResourceProvider([pictures](const QUrl &name) -> QVariant {
         const auto it = pictures->constFind(name);
@@ -557,6 +652,17 @@ void fillTextDocument(const RtfDocument &rtf, QTextDocument *document)
 
 RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
 {
+    RtfDocument rtf = readDocument(document);
+    if (document->property(kKeptTables).isValid())
+        resolveKeptTables(document, rtf, nullptr);
+    return rtf;
+}
+
+namespace {
+
+// The document's paragraphs, each naming the kept table it was read from.
+RtfDocument readDocument(const QTextDocument *document)
+{
     RtfDocument rtf;
     const QVariant head = document->property(kHead);
     if (head.canConvert<RtfDocument::Head>())
@@ -568,6 +674,8 @@ RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
             continue;
         RtfDocument::Paragraph paragraph;
         placeInTable(block, paragraph, rtf);
+        const QVariant kept = block.blockFormat().property(rtfprops::KeptTable);
+        paragraph.keptTable = kept.isValid() ? kept.toInt() : -1;
         paragraph.alignment = fromFlag(block.blockFormat().alignment());
         paragraph.layout = layoutOf(block.blockFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -609,9 +717,35 @@ RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document)
     return rtf;
 }
 
+// The kept tables edited since the document was filled, and not yet given up.
+QList<int> editedKeptTables(const QTextDocument *document)
+{
+    QList<int> edited;
+    if (document->property(kKeptTables).isValid()) {
+        RtfDocument rtf = readDocument(document);
+        resolveKeptTables(document, rtf, &edited);
+    }
+    return edited;
+}
 
-bool flattensTables(const QTextDocument *document) { return document->property(kFlattened).toBool(); }
+} // namespace
 
-void forgetFlattenedTables(QTextDocument *document) { document->setProperty(kFlattened, false); }
+
+bool flattensTables(const QTextDocument *document)
+{
+    return document->property(kFlattened).toBool() || !editedKeptTables(document).isEmpty();
+}
+
+void forgetFlattenedTables(QTextDocument *document)
+{
+    document->setProperty(kFlattened, false);
+    const QList<int> edited = editedKeptTables(document);
+    if (edited.isEmpty())
+        return;
+    QList<rtfkept::Table> kept = document->property(kKeptTables).value<QList<rtfkept::Table>>();
+    for (const int k : edited)
+        kept[k].dropped = true;
+    document->setProperty(kKeptTables, QVariant::fromValue(kept));
+}
 
 #include "rtf_text_document.moc"

@@ -28,10 +28,10 @@ constexpr int ListNumber = QTextFormat::UserProperty + 0x5204;
 constexpr int ListLevel = QTextFormat::UserProperty + 0x5205;
 // The first tab stop of a block is the one its hanging first line implies: bool.
 constexpr int HangingTab = QTextFormat::UserProperty + 0x5206;
-// The width of a table cell's borders in twips as the file gave them: int.
-constexpr int CellBorder = QTextFormat::UserProperty + 0x5207;
 // The empty block a table at the very start of a document stands after: bool.
 constexpr int BeforeTable = QTextFormat::UserProperty + 0x5208;
+// The kept table of the file a block was read from: int.
+constexpr int KeptTable = QTextFormat::UserProperty + 0x5209;
 // The object type of a kept group that shows nothing.
 constexpr int KeptObject = QTextFormat::UserObject + 0x5201;
 } // namespace rtfprops
@@ -42,8 +42,9 @@ RtfReadStatus loadRtfIntoDocument(const QByteArray &rtf, QTextDocument *document
 QByteArray documentToRtf(const QTextDocument *document);
 
 void fillTextDocument(const RtfDocument &rtf, QTextDocument *document);
-// Whether the document was read from RTF whose nested tables it holds as lines of text, which the next
-// save writes as such; the caller keeps the original first, and then forgets.
+// Whether the next save writes as lines of text nested tables the document holds so: those of a
+// file it could not keep, and those kept as the file had them that were edited since. The caller
+// keeps the original first, and then forgets.
 bool flattensTables(const QTextDocument *document);
 void forgetFlattenedTables(QTextDocument *document);
 RtfDocument rtfDocumentFromTextDocument(const QTextDocument *document);

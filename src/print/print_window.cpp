@@ -1,6 +1,7 @@
 #include "print/print_window.h"
 
 #include "controls/readable_color.h"
+#include "controls/window_place.h"
 #include "model/file_error_text.h"
 #include "model/tree_node.h"
 #include "platform/dialogs.h"
@@ -45,7 +46,7 @@ PrintWindow::PrintWindow(Workspace &workspace, Dialogs &dialogs, PrinterService 
     setWindowTitle(tx(Txt::print_caption));
     if (owner) {
         setWindowIcon(owner->windowIcon());
-        move(owner->frameGeometry().topLeft() + QPoint(0, 40));
+        WindowPlace::settle(*this, *owner, QStringLiteral("print"));
     }
     setFixedSize(kWidth, kHeight);
 

@@ -3,6 +3,7 @@
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
 #include "controls/user_choice.h"
+#include "controls/window_place.h"
 #include "formats/settings_file.h"
 #include "model/collection_group_filter.h"
 #include "model/collection_group_model.h"
@@ -16,7 +17,6 @@
 #include "search/search_hit.h"
 #include "search/search_text.h"
 #include "search/search_worker.h"
-#include "search_window/beside_owner.h"
 #include "search_window/matching_nodes.h"
 #include "search_window/search_results_view.h"
 #include "search_window/viewer_match.h"
@@ -37,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -140,17 +139,11 @@ SearchWindow::SearchWindow(Workspace &workspace, const SettingsFile &settings, D
         font.setPointSizeF(font.pointSizeF() - 1);
         setFont(font);
         setWindowIcon(owner->windowIcon());
+        WindowPlace::settle(*this, *owner, QStringLiteral("search"));
     }
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kMinimumHeight);
     build();
-    if (owner) {
-        // Once, here: where the user puts it later, it stays. The frame is not known before the
-        // window is shown; the owner's is a fair guess.
-        const QSize frame = size() + owner->frameGeometry().size() - owner->size();
-        if (const QScreen *screen = owner->screen())
-            move(besideOwner(owner->frameGeometry(), frame, screen->availableGeometry()));
-    }
 
     connect(m_worker, &SearchWorker::started, this, [this](qint64 steps) {
         m_steps = steps;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -96,13 +97,14 @@ ImageButton *addButton(QWidget *page, const char *name, int left, int top, int w
 } // namespace
 
 SettingsWindow::SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
-                               Spelling &spelling, QWidget *owner)
+                               Spelling &spelling, QWidget *owner, const SettingsFile *inEffect)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
       m_workspace(workspace),
       m_settings(settings),
       m_dialogs(dialogs),
       m_reports(reports),
-      m_spelling(spelling)
+      m_spelling(spelling),
+      m_inEffect(inEffect)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tx(Txt::settings_caption));
@@ -274,9 +276,40 @@ void SettingsWindow::onLanguageChosen(int index)
 
 void SettingsWindow::saveSettings()
 {
+    SettingsFile &s = m_settings;
     const SettingsWindowFields typed = fields();
-    if (const FileError::Code code = saveSettingsFile(m_settings, settingsFilePath(), &typed))
+    if (const FileError::Code code = saveSettingsFile(s, settingsFilePath(), &typed)) {
         m_reports.showFileError(code, settingsFilePath());
+        return;
+    }
+    // The program goes by what was saved from now on, so that a later save with the window
+    // closed, such as the one on leaving, does not put the fields' old values back.
+    for (const QString &line : buildSettingsLines(s, &typed))
+        parseSettingsLine(s, line);
+    // The owner takes up at once what it can, and counts it as in effect.
+    emit saved();
+    sayWhatWaitsForRestart();
+}
+
+void SettingsWindow::sayWhatWaitsForRestart()
+{
+    if (!m_inEffect)
+        return;
+    const SettingsFile &now = m_settings;
+    const SettingsFile &then = *m_inEffect;
+    QStringList waiting;
+    if (now.yes_spis != then.yes_spis)
+        waiting << tx(Txt::settings_yes_spis);
+    if (now.yes_spis && then.yes_spis && now.yes_group != then.yes_group)
+        waiting << tx(Txt::settings_yes_group);
+    if (now.yes_mash != then.yes_mash)
+        waiting << tx(Txt::settings_scale_on);
+    else if (now.yes_mash && now.edit_up != then.edit_up)
+        waiting << tx(Txt::settings_scale).trimmed().remove(QRegularExpression(QStringLiteral("\\s*-$")));
+    if (now.name_lang != then.name_lang)
+        waiting << tx(Txt::settings_lang_file);
+    if (!waiting.isEmpty())
+        m_dialogs.information(tx(Txt::settings_after_restart) + waiting.join(QStringLiteral(", ")));
 }
 
 void SettingsWindow::choosePdfProgram()

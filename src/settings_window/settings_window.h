@@ -4,7 +4,6 @@
 #include "platform/dialogs.h"
 
 #include <QWidget>
-#include <optional>
 
 class Dialogs;
 class DocumentReports;
@@ -53,9 +52,11 @@ public:
         ImageButton *resetFont = nullptr;
     };
 
-    // Placed at the owner's left edge, 40 pixels below its top edge.
+    // Placed at the owner's left edge, 40 pixels below its top edge. inEffect, when given, is
+    // what the running program goes by, kept by the owner: a save that changes what it takes up
+    // only at its next start says so.
     SettingsWindow(Workspace &workspace, SettingsFile &settings, Dialogs &dialogs, DocumentReports &reports,
-                   Spelling &spelling, QWidget *owner);
+                   Spelling &spelling, QWidget *owner, const SettingsFile *inEffect = nullptr);
     ~SettingsWindow() override;
 
     const Controls &controls() const { return m_c; }
@@ -71,12 +72,15 @@ public:
 signals:
     // The window was closed; it is deleted soon after.
     void closed();
+    // The settings file was written from the window.
+    void saved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void sayWhatWaitsForRestart();
     QWidget *addPage(const QString &caption, ImageButton *&saveButton);
     void buildGeneral(QWidget *page);
     void buildLook(QWidget *page);
@@ -94,6 +98,7 @@ private:
     Dialogs &m_dialogs;
     DocumentReports &m_reports;
     Spelling &m_spelling;
+    const SettingsFile *m_inEffect = nullptr;
     Controls m_c;
     // The font dialog's font, kept from one FONT to the next.
     FontChoice m_dialogFont;

@@ -1,6 +1,7 @@
 #include "views/info_window.h"
 
 #include "controls/readable_color.h"
+#include "controls/window_place.h"
 #include "model/collection_model.h"
 #include "model/font_convert.h"
 #include "model/tree_node.h"
@@ -71,7 +72,7 @@ InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontCho
     setWindowIcon(owner.windowIcon());
     setFont(owner.font());
     resize(kSize, kSize);
-    move(owner.x(), owner.y() + kBelowOwnerTop);
+    WindowPlace::settle(*this, owner, QStringLiteral("info"));
 
     m_view = new QTextEdit(this);
     m_view->setReadOnly(true);

@@ -16,7 +16,6 @@ class InfoWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSize = 430;
-    static constexpr int kBelowOwnerTop = 40;
 
     // Wide enough for any tree the program opens.
     struct Counts {

@@ -1,5 +1,6 @@
 #include "views/separate_view_window.h"
 
+#include "controls/window_place.h"
 #include "model/collection_model.h"
 #include "platform/qt/anchors.h"
 #include "store/image_pane.h"
@@ -31,7 +32,7 @@ SeparateViewWindow::SeparateViewWindow(Workspace &workspace, const TreeNode &nod
     setWindowTitle(model.data(model.indexFromNode(&node), Qt::EditRole).toString());
     setWindowIcon(owner.windowIcon());
     resize(kSize, kSize);
-    move(owner.x(), owner.y() + kBelowOwnerTop);
+    WindowPlace::settle(*this, owner, QStringLiteral("view"));
 
     // Only what is on screen is copied: a node whose data could not be shown gets an empty window.
     QWidget *shown = workspace.shownViewer();

@@ -14,7 +14,6 @@ class SeparateViewWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSize = 430;
-    static constexpr int kBelowOwnerTop = 40;
 
     // A new window over the selected node, shown at once; none without a tree, and none when the
     // selected node carries no data. The owner keeps it until the program ends; closing hides it.

@@ -1,6 +1,7 @@
 #include "zoom/zoom_window.h"
 
 #include "controls/image_button.h"
+#include "controls/window_place.h"
 #include "formats/text_font_description.h"
 #include "model/font_convert.h"
 #include "model/resample_picture.h"
@@ -54,7 +55,7 @@ ZoomWindow::ZoomWindow(QWidget &mainWindow) : QWidget(&mainWindow, Qt::Window | 
     setWindowTitle(tx(Txt::zoom_caption));
     setWindowIcon(mainWindow.windowIcon());
     resize(kWidth, kHeight);
-    move(mainWindow.frameGeometry().left(), mainWindow.frameGeometry().top() + kBelowMainWindow);
+    WindowPlace::settle(*this, mainWindow, QStringLiteral("zoom"));
     buildControls();
     connect(&m_resizeWatcher, &QFutureWatcher<QImage>::finished, this, &ZoomWindow::finishPendingResize);
 }
@@ -67,7 +68,8 @@ ZoomWindow::~ZoomWindow()
 
 void ZoomWindow::buildControls()
 {
-    m_restore = makeButton(this, kEdge, kButtonTop, "UNSET", Txt::zoom_restore);
+    // A picture of its own: the cancel-text button below it shows the cross.
+    m_restore = makeButton(this, kEdge, kButtonTop, "SIZE_BACK", Txt::zoom_restore);
 
     m_resizeLabel = new QLabel(tx(Txt::zoom_resize_label), this);
     m_resizeLabel->setFont(QFont(QStringLiteral("Arial"), 10));

@@ -27,9 +27,8 @@ public:
 
     static constexpr int kWidth = 430;
     static constexpr int kHeight = 100;
-    static constexpr int kBelowMainWindow = 40;
 
-    // Placed at the main window's left edge, 40 pixels below its top, with its icon.
+    // Beside the main window, or where the user last put it, with its icon.
     explicit ZoomWindow(QWidget &mainWindow);
     ~ZoomWindow() override;
 

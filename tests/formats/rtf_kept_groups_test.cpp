@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\field{\\*\\fldinst PAGE}}", false, "ab\n"},
         KeptCase{"CutOffByTheEndOfTheFile", "{\\rtf1\\pard a\\par{\\*\\bkmkstart x{\\y\\", "{\\*\\bkmkstart x{\\y}}",
                  false, "a\n"},
-        KeptCase{"PictureLastInTheFile", "{\\rtf1{\\pict\\pngblip 00}}", "{\\pict\\pngblip 00}", true, ""}),
+        KeptCase{"PictureLastInTheFile", "{\\rtf1{\\pict\\pngblip 00}}", "{\\pict\\pngblip 00}", true, ""},
+        KeptCase{"HiddenText", "{\\rtf1\\pard a{\\b\\v hidden {\\i more}}b\\par}", "{\\b\\v hidden {\\i more}}", false, "ab\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RtfKeptGroupTest, PictureSizesAndDataAreRead)

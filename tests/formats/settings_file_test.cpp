@@ -1,6 +1,7 @@
 #include "formats/settings_file.h"
 #include "formats/text_file_lines.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +22,8 @@ TEST_P(SettingsReadTest, AppliesTheLines)
 {
     SettingsFile read;
     readSettings(read, utf8(GetParam().file));
+    // The lines not applied are kept for the writer; what they set is nothing.
+    read.kept_lines.clear();
     SettingsFile expected;
     GetParam().expect(expected);
     EXPECT_EQ(read, expected);
@@ -169,6 +172,44 @@ TEST(SettingsWrite, WrittenFileReadsBackTheSame)
     read.name_pdf.clear();
     readSettings(read, joinTextFileLines(buildSettingsLines(s, nullptr), kSettingsLineEnd));
     EXPECT_EQ(read, s);
+}
+
+} // namespace
+
+namespace {
+
+// Lines the program cannot apply (another program's keys, lines of no key, values it does not
+// read) go back into the file as they were, after its own; a key it writes itself is not written
+// twice, so that the value it holds is the one read next time.
+TEST(SettingsWrite, KeepsTheLinesItCouldNotApply)
+{
+    const QByteArray file = "theme|dark|\r\r\n"
+                            "a line of no key\r\r\n"
+                            "yes_spis|true|\r\r\n"
+                            "form_width|abc|\r\r\n"
+                            "yes_mash|True|\r\r\n"
+                            "save_win|1`2|\r\r\n"
+                            "path_data|/d|\r\r\n";
+    SettingsFile s;
+    readSettings(s, file);
+    EXPECT_TRUE(s.yes_spis);
+    EXPECT_EQ(s.kept_lines, QStringList({"theme|dark|", "a line of no key", "form_width|abc|", "yes_mash|True|",
+                                         "save_win|1`2|"}));
+    EXPECT_EQ(buildSettingsLines(s, nullptr),
+              QStringList({"yes_spis|true|", "path_data|/d|", "name_pdf|Описание.pdf|", "theme|dark|",
+                           "a line of no key", "form_width|abc|", "yes_mash|True|", "save_win|1`2|"}));
+
+    // Scaling and the window state switched on: their own lines replace the kept ones.
+    s.yes_mash = true;
+    s.save_win = true;
+    const QStringList lines = buildSettingsLines(s, nullptr);
+    EXPECT_EQ(lines.filter(QRegularExpression("^yes_mash\\|")), QStringList({"yes_mash|true|"}));
+    EXPECT_EQ(lines.filter(QRegularExpression("^save_win\\|")), QStringList({"save_win|550`880`280`|"}));
+    EXPECT_TRUE(lines.contains("theme|dark|"));
+
+    // Read again, the kept lines are those of that file, not added to the earlier ones.
+    readSettings(s, joinTextFileLines(lines, kSettingsLineEnd));
+    EXPECT_EQ(s.kept_lines, QStringList({"theme|dark|", "a line of no key", "form_width|abc|"}));
 }
 
 } // namespace

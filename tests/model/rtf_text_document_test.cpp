@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -137,6 +140,9 @@ TEST(RtfTextDocumentTest, TablesOpenAsTablesAndSaveAsTheyStand)
     EXPECT_EQ(table->columns(), 3);
     EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 2);  // the shorter row keeps its two cells
     EXPECT_GT(table->format().border(), 0);
+    const QTextTableCellFormat bordered = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(bordered.topBorder(), 1);  // 15 twips, on the side the file gave only
+    EXPECT_EQ(bordered.leftBorderStyle(), QTextFrameFormat::BorderStyle_None);
     const QList<QTextLength> widths = table->format().columnWidthConstraints();
     ASSERT_EQ(widths.size(), 3);
     EXPECT_EQ(widths.at(1), QTextLength(QTextLength::FixedLength, 2000 / 15.0));
@@ -156,7 +162,7 @@ TEST(RtfTextDocumentTest, TablesOpenAsTablesAndSaveAsTheyStand)
             edges << c.right;
     }
     EXPECT_EQ(edges, (QList<int>{2100, 6100, 2100, 4100, 6100}));
-    EXPECT_EQ(read.rows.at(0).cells.at(0).border, 15);
+    EXPECT_EQ(read.rows.at(0).cells.at(0).borders, (std::array<int, 4>{15, 0, 0, 0}));  // the top only
 
     // Read again, the note is the one saved: nothing gathers around the table.
     QTextDocument again;
@@ -361,6 +367,71 @@ TEST(RtfTextDocumentTest, CorpusNotesKeepWhatTheyHoldAfterAnEdit)
         // The word typed ends a line even where the note's text ended none.
         auto lines = [](QString text) { return text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'); };
         EXPECT_EQ(rtfToPlainText(saved).text, lines(QStringLiteral("слово ") + rtfToPlainText(rtf).text)) << name.toStdString();
+    }
+}
+
+// The rows and cells the office suite finds in each file: those of its HTML export; -1 where it
+// gave none.
+QList<std::pair<qsizetype, qsizetype>> officeTableCounts(const QString &soffice, const QTemporaryDir &dir,
+                                                         const QStringList &files)
+{
+    QProcess office;
+    office.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                                      QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out"))}
+                              + files);
+    office.waitForFinished(300000);
+    QList<std::pair<qsizetype, qsizetype>> counts;
+    for (const QString &file : files) {
+        QFile html(dir.filePath(QStringLiteral("out/") + QFileInfo(file).completeBaseName() + QStringLiteral(".html")));
+        const QByteArray page = html.open(QIODevice::ReadOnly) ? html.readAll().toLower() : QByteArray();
+        counts.append(page.isEmpty() ? std::pair<qsizetype, qsizetype>(-1, -1) : std::pair(page.count("<tr"), page.count("<td")));
+    }
+    return counts;
+}
+
+// A nested table, which the editor shows as lines of text, comes back byte for byte after an edit
+// outside it, and the office suite finds the same rows and cells in the note saved.
+TEST(RtfTextDocumentTest, NestedTablesComeBackAsTheFileHadThem)
+{
+    const QDir corpus(testenv::corpusPath(QStringLiteral("rtf/files")));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    for (const char *name : {"libreoffice-6.0-tables", "unknown-cyrillic-nested-table", "word-nested-table"}) {
+        QFile file(corpus.filePath(QLatin1String(name) + QStringLiteral(".rtf")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << testenv::corpusMissing();
+        const QByteArray rtf = file.readAll();
+        const RtfDocument read = readRtf(rtf).document;
+        ASSERT_FALSE(read.keptTables.isEmpty()) << name;
+        QTextDocument document;
+        loadRtfIntoDocument(rtf, &document);
+        QTextCursor end(&document);
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(" слово"));
+        EXPECT_FALSE(flattensTables(&document)) << name;
+        const QByteArray saved = documentToRtf(&document);
+        for (const RtfDocument::KeptTable &table : read.keptTables)
+            EXPECT_TRUE(saved.contains(table.rtf)) << name << ": " << table.rtf.left(60).toStdString();
+        for (const char *word : {"\\nestcell", "\\nestrow", "\\trowd", "\\cellx"})
+            EXPECT_EQ(saved.count(word), rtf.count(word)) << name << ' ' << word;
+        EXPECT_EQ(readRtf(saved).document.keptTables.size(), read.keptTables.size()) << name;
+        EXPECT_FALSE(readRtf(saved).document.head.tables) << name;
+
+        for (const auto &[kind, bytes] : {std::pair("original", rtf), std::pair("saved", saved)}) {
+            QFile out(dir.filePath(QLatin1String(name) + QLatin1Char('-') + QLatin1String(kind) + QStringLiteral(".rtf")));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+            files << out.fileName();
+        }
+    }
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed (Debian libreoffice-writer-nogui)";
+    const QList<std::pair<qsizetype, qsizetype>> counts = officeTableCounts(soffice, dir, files);
+    for (qsizetype i = 0; i + 1 < counts.size(); i += 2) {
+        EXPECT_GT(counts.at(i).first, 0) << files.at(i).toStdString();
+        EXPECT_EQ(counts.at(i + 1), counts.at(i)) << files.at(i + 1).toStdString();
     }
 }
 

@@ -7,8 +7,10 @@
 #include "controls/image_button.h"
 #include "help/help_documents.h"
 #include "model/collection_model.h"
+#include "model/tree_node.h"
 #include "print/print_window.h"
 #include "search_window/search_window.h"
+#include "store/collection_tree.h"
 #include "settings_window/settings_window.h"
 #include "store/image_pane.h"
 #include "texts/texts.h"
@@ -195,6 +197,33 @@ private slots:
                 russian << t;
         }
         QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
+    }
+
+    // The mark of a cut node is shown in English; the tree file never gets a mark, in either
+    // language, and the paste takes it off the caption.
+    void cutMarkIsShownInTheInterfaceLanguage()
+    {
+        StoreFixture f;
+        const QString folder = f.makeCollection(QStringLiteral("Home"), "R|0|Rooms|0|\r\nP|1|Kitchen|1|\r\nR|0|Garden|0|\r\n");
+        f.open(folder);
+        CollectionTree *tree = collectionTree();
+        tree->expandAll();
+        f.select(QStringLiteral("0/0"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Cut|Kitchen"));
+        QCOMPARE(tree->currentIndex().data(Qt::EditRole).toString(), QStringLiteral("Kitchen"));
+        // Saved with the cut pending, after a change that makes the save write.
+        f.select(QStringLiteral("1"));
+        QTest::keyClick(tree, Qt::Key_Up, Qt::ControlModifier);
+        mainWindow()->collectionCommands().saveCollectionCommand(false);
+        QCOMPARE(f.treeFile(folder), QByteArray("R|0|Garden|0|\r\nR|0|Rooms|0|\r\nP|1|Kitchen|1|\r\n"));
+
+        f.select(QStringLiteral("1/0"));
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Cut|Kitchen"));
+        QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Kitchen"));
+        QCOMPARE(f.node(QStringLiteral("1/0"))->caption(), QStringLiteral("Kitchen"));
     }
 };
 

@@ -37,7 +37,7 @@ private slots:
             {"rename_g", {40, 40}},   {"move_g", {40, 40}},      {"save_set", {30, 20}},
             {"font", {30, 20}},       {"reset", {15, 20}},       {"butt", {20, 20}},
             {"start", {40, 20}},      {"break", {40, 20}},       {"clear_li", {40, 20}},
-            {"set", {30, 25}},        {"unset", {20, 20}},
+            {"set", {30, 25}},        {"unset", {20, 20}},      {"size_back", {30, 25}},
         };
         for (const auto &[name, size] : sets)
             QTest::newRow(name) << QString::fromLatin1(name) << size;

@@ -216,7 +216,8 @@ private slots:
             QVERIFY(window->isVisible());
             QCOMPARE(window->windowTitle(), QStringLiteral("Сведения о сборнике"));
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
-            QCOMPARE(window->pos(), QPoint(60, 70));
+            QVERIFY(!window->frameGeometry().intersects(f.window->frameGeometry()));
+            QCOMPARE(window->y(), f.window->frameGeometry().top());
             QCOMPARE(window->size(), QSize(430, 430));
             QVERIFY(window->view()->isReadOnly());
             QCOMPARE(window->view()->geometry(), QRect(1, 1, 420, 420));

@@ -226,12 +226,15 @@ private slots:
         QVERIFY(saved.contains("\\cellx2000"));
     }
 
-    void formattedNoteWithANestedTableKeepsTheOriginalAtTheFirstSave()
+    // A nested table shows as lines of text and is written back as the file had it, until an
+    // edit inside it: then it is written as shown, the file as it was kept beside it.
+    void formattedNoteKeepsANestedTableUntilAnEditInsideIt()
     {
         StoreFixture f;
-        const QByteArray rtf = "{\\rtf1\\ansi\\trowd\\cellx4000\\pard\\intbl one\\par\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
-                               "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
-                               "\\pard\\intbl two\\cell\\row\\pard after\\par}";
+        const QByteArray table = "\\trowd\\cellx4000\\pard\\intbl one\\par\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+                                 "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+                                 "\\pard\\intbl two\\cell\\row";
+        const QByteArray rtf = "{\\rtf1\\ansi " + table + "\\pard after\\par}";
         m_folder = f.makeCollection(QStringLiteral("Дом"), "R|0|Раздел|0|\r\nP|1|Узел|2|MR@MRab12\r\nP|1|Другой|1|\r\n");
         const QString path = m_folder + QStringLiteral("/Res/MRab12");
         QFile file(path);
@@ -245,11 +248,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));  // nothing saved, nothing kept
 
         f.select(QStringLiteral("0/0"));
-        workspace().richViewer()->insertPlainText(QStringLiteral("x"));
+        QTextCursor end(workspace().richViewer()->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(" word"));
         f.select(QStringLiteral("0/1"));
-        QCOMPARE(f.read(path + QStringLiteral(".damaged")), rtf);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".damaged")));
+        const QByteArray kept = f.read(path);
+        QVERIFY(kept.contains(table));
+        QVERIFY(kept.contains("after word"));
+
+        f.select(QStringLiteral("0/0"));
+        QTextCursor(workspace().richViewer()->document()).insertText(QStringLiteral("x"));
+        f.select(QStringLiteral("0/1"));
+        QCOMPARE(f.read(path + QStringLiteral(".damaged")), kept);
         QVERIFY(f.dialogs.asked().back().text.contains(QStringLiteral("Таблицы заметки сохранены как текст")));
-        QVERIFY(f.read(path).contains("two"));
+        QVERIFY(f.read(path).contains("xone"));
+        QVERIFY(!f.read(path).contains(table));
 
         // Saved once, the note holds text only: no second copy.
         f.select(QStringLiteral("0/0"));

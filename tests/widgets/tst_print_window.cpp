@@ -291,7 +291,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Параметры печати"));
         QCOMPARE(w.size(), QSize(400, 230));
         QCOMPARE(w.printerChoice()->geometry().right(), 400 - 16 + 5 + 2 - 1);
-        QCOMPARE(w.pos(), mainWindow()->frameGeometry().topLeft() + QPoint(0, 40));
+        QVERIFY(!w.frameGeometry().intersects(mainWindow()->frameGeometry()));
+        QCOMPARE(w.y(), mainWindow()->frameGeometry().top());
         QVERIFY(w.startButton()->geometry().bottom() < 230);
         QCOMPARE(w.previewButton()->text(), QStringLiteral("Просмотр"));
         QCOMPARE(w.previewButton()->y(), w.startButton()->y());

@@ -8,7 +8,7 @@
 #include "model/tree_node.h"
 #include "platform/program_folder.h"
 #include "search/search_worker.h"
-#include "search_window/beside_owner.h"
+#include "controls/beside_owner.h"
 #include "search_window/search_window.h"
 #include "search_window/text_search.h"
 

@@ -129,7 +129,8 @@ private slots:
             QVERIFY(window->isVisible());
             QCOMPARE(window->windowTitle(), f.node(rows)->caption());
             QCOMPARE(window->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
-            QCOMPARE(window->pos(), QPoint(70, 90));
+            QVERIFY(!window->frameGeometry().intersects(f.window->frameGeometry()));
+            QCOMPARE(window->y(), f.window->frameGeometry().top());
             QCOMPARE(window->size(), QSize(430, 430));
             QCOMPARE(window->view() ? QString::fromLatin1(window->view()->metaObject()->className()) : QString(),
                      viewClass);

@@ -2,6 +2,8 @@
 
 #include "helpers/store_fixture.h"
 #include "helpers/test_window.h"
+
+#include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
 #include "model/font_convert.h"
 #include "model/language_files.h"
@@ -55,6 +57,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 const SettingsWindow::Controls &controls() { return mainWindow()->settingsWindow()->controls(); }
+
+ImageButton *listButton() { return mainWindow()->actions().button(Command::CollectionList); }
 
 } // namespace
 
@@ -179,6 +183,65 @@ private slots:
         QVERIFY2(saved.contains("path_data|/typed/DataA|\r\r\n"), saved.constData());
     }
 
+    // What a save took from the fields is what the program goes by once the window is closed:
+    // the main window's closing save keeps it instead of putting the old values back.
+    void savedFieldsOutliveTheWindow()
+    {
+        SettingsFile stored;
+        stored.save_win = true;
+        stored.yes_mash = true;
+        stored.edit_up = 10;
+        start(stored);
+        openWindow();
+        type(controls().dataFolder, QStringLiteral("/saved/DataA"));
+        type(controls().pdfProgram, QStringLiteral("/usr/bin/okular"));
+        controls().scale->selectAll();
+        QTest::keyClicks(controls().scale, QStringLiteral("20"));
+        press(controls().saveGeneral);
+        mainWindow()->settingsWindow()->close();
+        QCOMPARE(settings().path_data, QStringLiteral("/saved/DataA"));
+        mainWindow()->resize(900, 600);
+        QTRY_VERIFY(mainWindow()->layoutChanged());
+        QVERIFY(mainWindow()->close());
+        const QByteArray saved = m_f->read(settingsFilePath());
+        QVERIFY2(saved.contains("edit_up|20|\r\r\npath_data|/saved/DataA|\r\r\npath_pdf|/usr/bin/okular|\r\r\n"),
+                 saved.constData());
+        // Only the scale waits for the next start; the folders are used from now on.
+        QCOMPARE(m_f->dialogs.messages(),
+                 QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: Масштаб формы(в процентах)")}));
+    }
+
+    // The collection list comes and goes with the save, without a restart; its grouping, once
+    // the list is built, waits for the next start.
+    void listTakesEffectOnSaving()
+    {
+        start({});
+        QVERIFY(!bars().listPanel->isBuilt());
+        QVERIFY(!listButton()->isVisibleTo(mainWindow()));
+        openWindow();
+        controls().keepList->click();
+        controls().grouping->click();
+        press(controls().saveGeneral);
+        QVERIFY(m_f->read(settingsFilePath()).startsWith("yes_spis|true|\r\r\nyes_group|true|\r\r\n"));
+        CollectionListPanel *panel = bars().listPanel;
+        QVERIFY(panel->isBuilt());
+        QVERIFY(panel->grouping());
+        QVERIFY(panel->isVisible());
+        QVERIFY(listButton()->isVisibleTo(mainWindow()));
+        QCOMPARE(m_f->dialogs.messages(), QStringList());
+
+        controls().grouping->click();
+        controls().keepList->click();
+        press(controls().saveGeneral);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!listButton()->isVisibleTo(mainWindow()));
+        controls().keepList->click();
+        press(controls().saveGeneral);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(m_f->dialogs.messages(),
+                 QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: Использовать группировку")}));
+    }
+
     void savesTheFileByteForByte_data()
     {
         QTest::addColumn<bool>("scaling");
@@ -214,8 +277,14 @@ private slots:
             type(c.dataFolder, folder);
         press(fromLookTab ? c.saveLook : c.saveGeneral);
         QCOMPARE(m_f->read(settingsFilePath()), expected);
-        QCOMPARE(settings().edit_up, quint8(0));
-        QCOMPARE(m_f->dialogs.messages(), QStringList());
+        // What was saved is what the program goes by, and what waits for the next start is said.
+        QCOMPARE(settings().edit_up, quint8(scaling ? 35 : 0));
+        if (!folder.isEmpty())
+            QCOMPARE(settings().path_data, folder);
+        QCOMPARE(m_f->dialogs.messages(),
+                 scaling ? QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: "
+                                                       "Вкл. масштабирование")})
+                         : QStringList());
     }
 
     void untouchedValuesAreSavedAsRead_data()
@@ -361,6 +430,8 @@ private slots:
         QTest::keyClick(box, Qt::Key_Down);
         press(controls().saveGeneral);
         QVERIFY(f.read(settingsFilePath()).endsWith("name_lang|English.lang|\r\r\n"));
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList({QStringLiteral("Вступит в силу при следующем запуске программы: Имя языкового файла")}));
         mainWindow()->settingsWindow()->close();
 
         // The next start, as the program's start does it.

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 
 namespace {
 
@@ -101,6 +103,33 @@ PictureRecords savedPictures(StoreFixture &f)
 class ZoomWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // The restore and cancel-text buttons look different, and a pointer resting on either says
+    // what it does.
+    void itsTwoUndoButtonsTellThemselvesApart()
+    {
+        StoreFixture f;
+        showPictures(f);
+        openOn(0);
+        ZoomWindow *w = zoom();
+        const QImage restore = w->restoreButton()->visiblePicture()->pixmap().toImage();
+        const QImage cancel = w->cancelTextButton()->visiblePicture()->pixmap().toImage();
+        QVERIFY(!restore.isNull() && !cancel.isNull());
+        QVERIFY(restore != cancel.scaled(restore.size()));
+        const std::pair<ImageButton *, QString> hints[] = {
+            {w->restoreButton(), QStringLiteral("Вернуть исходный размер")},
+            {w->cancelTextButton(), QStringLiteral("Отмнить текст")},
+            {w->setTextButton(), QStringLiteral("Установить текст")},
+        };
+        for (const auto &[button, hint] : hints) {
+            QWidget *shown = button->visiblePicture();
+            const QPoint at(5, 5);
+            QHelpEvent rest(QEvent::ToolTip, at, shown->mapToGlobal(at));
+            QApplication::sendEvent(shown, &rest);
+            QTRY_COMPARE(QToolTip::text(), hint);
+            QToolTip::hideText();
+        }
+    }
+
     void opensOnTheSelectedPictureAtItsPlace()
     {
         StoreFixture f;
@@ -113,11 +142,13 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("Размер и текст"));
         QCOMPARE(w->size(), QSize(430, 100));
-        QCOMPARE(w->pos(), f.window->frameGeometry().topLeft() + QPoint(0, 40));
+        // Beside the main window, where the screen has room for it.
+        QVERIFY(!w->frameGeometry().intersects(f.window->frameGeometry()));
+        QCOMPARE(w->y(), f.window->frameGeometry().top());
         QCOMPARE(w->windowIcon().cacheKey(), f.window->windowIcon().cacheKey());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(w->restoreButton()->geometry(), QRect(3, 13, 30, 25));
-        QCOMPARE(w->restoreButton()->pictureName(), QStringLiteral("unset"));
+        QCOMPARE(w->restoreButton()->pictureName(), QStringLiteral("size_back"));
         QCOMPARE(w->setTextButton()->geometry(), QRect(3, w->textField()->geometry().bottom() + 6, 30, 25));
         QCOMPARE(w->setTextButton()->pictureName(), QStringLiteral("set"));
         QCOMPARE(w->cancelTextButton()->geometry().left(), 37);

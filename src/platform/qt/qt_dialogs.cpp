@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QDialogButtonBox>
@@ -68,6 +70,91 @@ QMessageBox::StandardButton askBox(QMessageBox::Icon icon, const QString &text, 
     return box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
 }
 
+// Qt's own file dialog sizes its columns for English texts: a Russian type ("Текстовый документ")
+// or date is cut off. The columns after the name are widened to what their header and the rows
+// shown in them need, and the name takes what they leave, so that the last one stays in view.
+class FileColumnsFitter : public QObject {
+public:
+    explicit FileColumnsFitter(QFileDialog &dialog) : QObject(&dialog), m_dialog(dialog)
+    {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The dialog has its widgets once it shows.
+        if (watched == &m_dialog && event->type() == QEvent::Show && !m_view)
+            follow(m_dialog.findChild<QTreeView *>(QStringLiteral("treeView")));
+        // Told apart without the view, which may be going while its list still gets events.
+        else if (event->type() == QEvent::Resize && watched == m_viewport.data())
+            fitName();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Rows looked at in one go: a folder of many files is read in batches, and the first rows
+    // tell the widths well enough.
+    static constexpr int kRowsLookedAt = 200;
+
+    void follow(QTreeView *view)
+    {
+        if (!view || !view->model())
+            return;
+        m_view = view;
+        m_viewport = view->viewport();
+        view->viewport()->installEventFilter(this);
+        QAbstractItemModel *model = view->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+            if (m_view && parent == m_view->rootIndex())
+                fitColumns(first, last);
+        });
+        connect(view, &QAbstractItemView::iconSizeChanged, this, [this] { fitName(); });
+        fitColumns(0, model->rowCount(view->rootIndex()) - 1);
+    }
+
+    void fitColumns(int first, int last)
+    {
+        QTreeView *view = m_view;
+        QHeaderView *header = view->header();
+        const QAbstractItemModel *model = view->model();
+        const QFontMetrics metrics(view->font());
+        const int padding = metrics.averageCharWidth() * 3;
+        const int widest = metrics.averageCharWidth() * 40;
+        last = qMin(last, first + kRowsLookedAt - 1);
+        for (int column = 1; column < header->count(); ++column) {
+            int needed = metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
+            for (int row = first; row <= last; ++row) {
+                const QString text = model->index(row, column, view->rootIndex()).data().toString();
+                needed = qMax(needed, metrics.horizontalAdvance(text));
+            }
+            needed = qMin(needed + padding, widest);
+            if (header->sectionSize(column) < needed)
+                header->resizeSection(column, needed);
+        }
+        fitName();
+    }
+
+    void fitName()
+    {
+        QTreeView *view = m_view;
+        if (!view)
+            return;
+        QHeaderView *header = view->header();
+        int others = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            if (!header->isSectionHidden(column))
+                others += header->sectionSize(column);
+        }
+        const int room = view->viewport()->width() - others;
+        header->resizeSection(0, qMax(view->fontMetrics().averageCharWidth() * 12, room));
+    }
+
+    QFileDialog &m_dialog;
+    QPointer<QTreeView> m_view;
+    QPointer<QObject> m_viewport;
+};
+
 // "*.txt" -> "txt"; QFileDialog adds the suffix only through setDefaultSuffix.
 QString suffixOf(const QString &defaultExt)
 {
@@ -82,6 +169,7 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString &title, const 
                       const QString &startDir, const QString &defaultExt)
 {
     OwnedDialog<QFileDialog> dialog(parentWindow(), title, existingStartFolder(startDir), toQtFileFilter(filter));
+    new FileColumnsFitter(*dialog.operator->());
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setDefaultSuffix(suffixOf(defaultExt));
@@ -134,6 +222,7 @@ QString QtDialogs::saveFile(const QString &title, const QString &filter, const Q
 QString QtDialogs::folder(const QString &title, const QString &startDir)
 {
     OwnedDialog<QFileDialog> dialog(parentWindow(), title, existingStartFolder(startDir));
+    new FileColumnsFitter(*dialog.operator->());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())

@@ -1,4 +1,4 @@
-#include "search_window/beside_owner.h"
+#include "controls/beside_owner.h"
 
 #include <QtGlobal>
 
