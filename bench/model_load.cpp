@@ -4,29 +4,17 @@
 // Prints one line a turn, "split_us load_us", then "resident_bytes_per_node R heap_bytes_per_node H"
 // for one model kept after the turns (the file's bytes released before measuring).
 #include "model/editable_collection_model.h"
+#include "resident_memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
-#include <string>
 
 namespace {
-
-long rssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
 
 long long microsecondsOf(const auto &run)
 {
