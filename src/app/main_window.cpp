@@ -123,7 +123,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);
     m_treeUndo = std::make_unique<TreeUndo>(*m_workspace, *m_reports);
-    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo, m_dialogs, *m_notice);
+    m_treeEditor = std::make_unique<TreeEditor>(*m_workspace, *m_treeUndo, *m_reports, m_dialogs, *m_notice);
     m_outsideChanges = std::make_unique<OutsideChanges>(*m_workspace, *m_nodeData, *m_reports, m_dialogs);
     connectTree();
     m_collections =

@@ -54,6 +54,7 @@ public:
 
 private:
     friend class CollectionModel;
+    friend class NodeSubtree;
 
     TreeNode(TreeNode *parent, int icon) : m_parent(parent), m_level(parent ? parent->m_level + 1 : -1), m_icon(icon) {}
     // A node below parent, not yet among its children, with its texts (UTF-8) right after it in

@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "platform/safe_file.h"
 #include "store/collection_tree.h"
+#include "store/data_file_copies.h"
 #include "store/document_reports.h"
 #include "store/node_data_store.h"
 #include "store/workspace.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <vector>
 
 namespace {
@@ -144,7 +146,7 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         return;
     const QString oldPath = document.folder();
     const QString oldName = document.treeFileName();
-    const bool wasReadOnly = document.treeReadOnly();
+    const QString oldResolved = document.resolvedFolder();
     const bool moves = saveAs || document.treeFileName().isEmpty();
     if (moves) {
         const QString file = m_dialogs.saveFile(tx(Txt::save_collection_title),
@@ -158,9 +160,16 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
         document.moveTo(info.absolutePath(), info.fileName());
     }
     QDir().mkpath(CollectionFolder::resPath(document.folder()));
-    // A tree that was not read whole goes elsewhere with the data it names, so that what was read
-    // is a whole collection there; onto the file not read whole it goes nowhere (writeTreeFile).
-    const bool saved = (!wasReadOnly || document.treeReadOnly() || copyDataFiles(oldPath)) && m_reports.writeTreeFile();
+    // In another folder the nodes would find no data: the files the tree names go first, and the
+    // tree file only once they are all there. Under another name in the same folder they are
+    // there already. Onto a file not read whole the tree goes nowhere (writeTreeFile).
+    const bool elsewhere = moves && document.resolvedFolder() != oldResolved;
+    std::vector<DataFileCopies::Copy> copies;
+    bool saved = !elsewhere
+        || (planDataCopies(oldPath, &copies)
+            && DataFileCopies::copyAll(document, m_reports, m_workspace.dataArea(), copies));
+    if (saved && !(saved = m_reports.writeTreeFile()))
+        DataFileCopies::removeAll(document, copies);
     if (saved) {
         if (moves)
             document.setTitle(folderName(document.folder()));
@@ -170,17 +179,14 @@ void CollectionCommands::saveCollectionCommand(bool saveAs)
     }
 }
 
-bool CollectionCommands::copyDataFiles(const QString &fromFolder)
+bool CollectionCommands::planDataCopies(const QString &fromFolder, std::vector<DataFileCopies::Copy> *copies)
 {
-    struct Copy {
-        QString from, to;
-    };
-    std::vector<Copy> copies;
     // Every name is checked before anything is written: a refused save leaves nothing behind.
     std::vector<const TreeNode *> pending;
     const CollectionModel &model = m_workspace.model();
     for (int i = model.sectionCount() - 1; i >= 0; --i)
         pending.push_back(model.section(i));
+    QSet<QString> planned;
     while (!pending.empty()) {
         const TreeNode *node = pending.back();
         pending.pop_back();
@@ -198,33 +204,24 @@ bool CollectionCommands::copyDataFiles(const QString &fromFolder)
                                                                       node->data()->data_ref));
             return false;
         }
+        // Two nodes that name one file take one copy.
+        if (planned.contains(to))
+            continue;
         const QFileInfo there(to);
-        if (there.exists()) {
+        if (there.exists() || there.isSymLink()) {
+            // The same bytes under the same name are this collection's already; other bytes are
+            // another collection's, never written over.
             if (there.canonicalFilePath() == QFileInfo(from).canonicalFilePath())
                 continue;
             QByteArray a, b;
-            if (there.size() == QFileInfo(from).size() && readFileWhole(from, &a) == 0 && readFileWhole(to, &b) == 0
-                && a == b)
+            if (!there.isSymLink() && there.size() == QFileInfo(from).size() && readFileWhole(from, &a) == 0
+                && readFileWhole(to, &b) == 0 && a == b)
                 continue;
             m_dialogs.message(tx(Txt::save_as_data_clash) + QDir::toNativeSeparators(to));
             return false;
         }
-        copies.push_back({from, to});
-    }
-    for (const Copy &c : copies) {
-        QByteArray bytes;
-        FileError::Code code = readFileWhole(c.from, &bytes);
-        if (code) {
-            m_reports.showFileError(code, c.from);
-            return false;
-        }
-        if ((code = writeFileWhole(c.to, bytes))) {
-            m_reports.showFileError(code, c.to);
-            return false;
-        }
-        m_workspace.document().recordFile(c.to, bytes);
-        // A private file stays private in its new place.
-        QFile::setPermissions(c.to, QFile::permissions(c.from));
+        planned.insert(to);
+        copies->push_back({from, to});
     }
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "store/data_file_copies.h"
 #include "store/tree_view_memory.h"
 #include "texts/texts.h"
 
 #include <QObject>
 #include <QString>
+#include <vector>
 
 class CollectionListModel;
 class Dialogs;
@@ -58,10 +60,10 @@ signals:
 
 private:
     void loadCollection(const QString &folder, const QString &displayName);
-    // Copies the data files the tree names from fromFolder's Res into the open collection's, where
-    // none of that name is; false, with the user told, when another file of the name is there or a
-    // copy failed.
-    bool copyDataFiles(const QString &fromFolder);
+    // The copies of the data files the tree names, from fromFolder's Res into the open
+    // collection's, where none of that name is; false, with the user told, when another file of
+    // the name is there.
+    bool planDataCopies(const QString &fromFolder, std::vector<DataFileCopies::Copy> *copies);
     void showWarning(Txt message);
 
     Workspace &m_workspace;

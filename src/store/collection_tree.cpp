@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QMenu>
 #include <QTimer>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -92,13 +93,14 @@ CollectionTree::CollectionTree(CollectionModel &model, std::function<void(const 
     header()->setStretchLastSection(false);
 
     const Txt items[] = {Txt::tree_new_section, Txt::tree_new_subsection, Txt::tree_move_up,
-                         Txt::tree_move_down,   Txt::tree_cut,            Txt::tree_paste,
-                         Txt::tree_delete};
+                         Txt::tree_move_down,   Txt::tree_cut,            Txt::tree_copy,
+                         Txt::tree_paste,       Txt::tree_delete};
     // The keys work while the tree has the focus, and the menu shows them.
     const QKeySequence keys[] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Insert),
                                  QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::CTRL | Qt::Key_Down),
-                                 QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Delete};
-    for (int i = 0; i < 7; ++i) {
+                                 QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                                 QKeySequence::Delete};
+    for (int i = 0; i < int(std::size(items)); ++i) {
         QAction *a = m_menu->addAction(tx(items[i]));
         a->setShortcut(keys[i]);
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -127,10 +129,11 @@ QAction *CollectionTree::menuItem(TreeCommand command) const { return m_menu->ac
 
 void CollectionTree::enableCutAndPaste()
 {
-    // The paste item is offered exactly while a cut is pending.
+    // The paste item is offered exactly while a cut or a copy waits; a cut here waits alone.
     const bool pending = m_model.cutNode();
     menuItem(TreeCommand::Cut)->setEnabled(!m_readOnly && !pending);
-    menuItem(TreeCommand::Paste)->setEnabled(!m_readOnly && pending);
+    menuItem(TreeCommand::Copy)->setEnabled(!m_readOnly && !pending);
+    menuItem(TreeCommand::Paste)->setEnabled(!m_readOnly && (pending || m_pasteOffered));
 }
 
 void CollectionTree::setReadOnly(bool readOnly)
@@ -138,6 +141,12 @@ void CollectionTree::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     for (QAction *a : m_menu->actions())
         a->setEnabled(!readOnly);
+    enableCutAndPaste();
+}
+
+void CollectionTree::offerPaste(bool offered)
+{
+    m_pasteOffered = offered;
     enableCutAndPaste();
 }
 

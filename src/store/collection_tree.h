@@ -8,7 +8,7 @@ class QMenu;
 class TreeNode;
 
 // The items of the tree's popup menu, in their order.
-enum class TreeCommand { NewSection, NewSubsection, MoveUp, MoveDown, Cut, Paste, Delete };
+enum class TreeCommand { NewSection, NewSubsection, MoveUp, MoveDown, Cut, Copy, Paste, Delete };
 
 // The tree view of the open collection in the left pane, with its popup menu. It tells the user
 // through tell why a caption typed was not taken.
@@ -27,6 +27,8 @@ public:
     void commitEditor();
     // A read-only tree offers none of its edits (nor undo, having none to undo).
     void setReadOnly(bool readOnly);
+    // Something cut or copied, maybe in another collection, waits for a paste.
+    void offerPaste(bool offered);
 
 signals:
     // The current node moves from one node to another; none is nullptr.
@@ -46,4 +48,5 @@ private:
     CollectionModel &m_model;
     QMenu *m_menu;
     bool m_readOnly = false;
+    bool m_pasteOffered = false;
 };

@@ -4,6 +4,7 @@
 #include "model/collection_folder.h"
 #include "platform/dialogs.h"
 #include "store/collection_tree.h"
+#include "store/node_transfer.h"
 #include "store/node_viewer_factory.h"
 #include "store/tree_undo.h"
 #include "store/workspace.h"
@@ -43,6 +44,18 @@ Txt subtreeQuestion(int count)
 }
 
 } // namespace
+
+TreeEditor::TreeEditor(Workspace &workspace, TreeUndo &undo, DocumentReports &reports, Dialogs &dialogs,
+                       NoticeWindow &notice)
+    : m_workspace(workspace),
+      m_undo(undo),
+      m_dialogs(dialogs),
+      m_notice(notice),
+      m_transfer(std::make_unique<NodeTransfer>(workspace, undo, reports, dialogs, notice))
+{
+}
+
+TreeEditor::~TreeEditor() = default;
 
 bool TreeEditor::confirmDelete(TreeNode *node)
 {
@@ -93,14 +106,19 @@ void TreeEditor::run(TreeCommand command)
         undo.moveDown(node);
         break;
     case TreeCommand::Cut:
-        if (node)
-            m_workspace.document().cut(node);
+        m_transfer->cut(node);
+        break;
+    case TreeCommand::Copy:
+        m_transfer->copy(node);
         break;
     case TreeCommand::Paste:
-        if (node && m_workspace.model().cutNode()) {
+        if (node && (m_workspace.model().cutNode() || m_transfer->resumeCutHere())) {
             const CollectionModel::PasteResult outcome = m_workspace.model().pasteOutcome(node);
             undo.paste(node);
             showPasteRefusal(outcome);
+        } else {
+            // A copy, or nodes cut in another collection.
+            m_transfer->paste(node);
         }
         break;
     case TreeCommand::Delete:

@@ -3,8 +3,11 @@
 #include "model/collection_model.h"
 #include "model/data_kind.h"
 
+#include <memory>
 
 class Dialogs;
+class DocumentReports;
+class NodeTransfer;
 class NoticeWindow;
 class TreeNode;
 class TreeUndo;
@@ -14,14 +17,14 @@ enum class TreeCommand;
 // The edits of the tree: its popup menu and SET_DATA, always on the highlighted node.
 class TreeEditor {
 public:
-    TreeEditor(Workspace &workspace, TreeUndo &undo, Dialogs &dialogs, NoticeWindow &notice)
-        : m_workspace(workspace), m_undo(undo), m_dialogs(dialogs), m_notice(notice)
-    {
-    }
+    TreeEditor(Workspace &workspace, TreeUndo &undo, DocumentReports &reports, Dialogs &dialogs, NoticeWindow &notice);
+    ~TreeEditor();
 
     void run(TreeCommand command);
     // SET_DATA: gives the selected childless subsection the kind chosen.
     void setNodeData(DataKind kind);
+    // What the cut and the copy hold, also for another collection.
+    NodeTransfer &transfer() { return *m_transfer; }
 
 private:
     // Asks what the delete of a node needs. False to stop.
@@ -32,4 +35,5 @@ private:
     TreeUndo &m_undo;
     Dialogs &m_dialogs;
     NoticeWindow &m_notice;
+    std::unique_ptr<NodeTransfer> m_transfer;
 };

@@ -274,6 +274,7 @@ private slots:
         QCOMPARE(f.treeFile(folder), QByteArray("R|0|Один|0|\r\n"));
     }
 
+    // The cut's marker ends with its tree; the cut waits for a paste in the collection opened.
     void pendingCutEndsWhenAnotherCollectionOpens()
     {
         StoreFixture f;
@@ -284,7 +285,7 @@ private slots:
         QVERIFY(collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
         f.open(f.makeCollection(QStringLiteral("Сад"), kTree));
         QVERIFY(!collectionModel().cutNode());
-        QVERIFY(!collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
+        QVERIFY(collectionTree()->menuItem(TreeCommand::Paste)->isEnabled());
         QVERIFY(collectionTree()->menuItem(TreeCommand::Cut)->isEnabled());
     }
 

@@ -51,6 +51,7 @@ void CollectionDocument::setFolder(const QString &folder)
 
 void CollectionDocument::open(const QString &folder)
 {
+    emit aboutToOpen();
     m_unkeptDamagedFiles.clear();
     m_treeNotReadWhole.clear();
     m_fileRecords.clear();

@@ -136,6 +136,8 @@ public:
     void setTitle(const QString &title);
 
 signals:
+    // Another collection is about to open: the one open so far is still where it was.
+    void aboutToOpen();
     void modifiedChanged(bool modified);
     void folderChanged(const QString &folder);
     void titleChanged(const QString &title);
