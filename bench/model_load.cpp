@@ -1,8 +1,9 @@
-// Opening a collection's tree in process as the program does (the bytes read kept for the
+// Opening a collection's tree in process as the program does (the bytes read hashed for the
 // record of what was read), against reading its tree file and splitting it into lines, the two in turn so that a slow spell of the machine weighs on both alike.
 // Usage: model_load FOLDER RUNS
 // Prints one line a turn, "split_us load_us", then "resident_bytes_per_node R heap_bytes_per_node H"
 // for one model kept after the turns (the file's bytes released before measuring).
+#include "model/document/file_record.h"
 #include "model/editable_collection_model.h"
 #include "resident_memory.h"
 
@@ -48,9 +49,9 @@ int main(int argc, char **argv)
         std::unique_ptr<EditableCollectionModel> model;
         const long long load = microsecondsOf([&] {
             model = std::make_unique<EditableCollectionModel>();
-            // As the program opens a tree: the bytes kept for the record of what was read.
-            QByteArray bytes;
-            if (!model->loadFile(path, &bytes).ok())
+            // As the program opens a tree: the bytes hashed for the record of what was read.
+            FileRecord::Hasher read;
+            if (!model->loadFile(path, [&read](QByteArrayView piece) { read.add(piece); }).ok() || read.size() == 0)
                 std::exit(1);
         });
         nodes = model->nodeCount();

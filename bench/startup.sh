@@ -28,6 +28,8 @@ for i in 1 2 3 4 5; do
   printf 'Группа|Сборник %s|%s/c%s|\r\n' "$i" "$work" "$i"
 done >"$listed/SpisS.txt"
 
+# The main window's title with no collection open.
+title="Данные — Pramo#"
 once() { # home title program: "startup_ms rss_kb"
   PRAMO_HOME=$1 XDG_RUNTIME_DIR=$runtime "$build/bench/window_poll" "$2" 500 "$3"
 }
@@ -35,9 +37,13 @@ stats() { sort -g | awk '{a[NR]=$1} END {printf "%.2f / %.2f / %.2f", a[1], a[in
 
 p="" l="" b="" rp="" rl="" mp="" ml=""
 for _ in $(seq "$runs"); do
-  read -r pt pr < <(once "$plain" "Данные" "$build/src/app/pramo")
+  read -r pt pr < <(once "$plain" "$title" "$build/src/app/pramo")
   read -r bt br < <(once "$plain" "Bare" "$build/bench/bare_window")
-  read -r lt lr < <(once "$listed" "Данные" "$build/src/app/pramo")
+  read -r lt lr < <(once "$listed" "$title" "$build/src/app/pramo")
+  if [ "$pt" -lt 0 ] || [ "$bt" -lt 0 ] || [ "$lt" -lt 0 ]; then
+    echo "no window titled \"$title\" or \"Bare\" came up" >&2
+    exit 1
+  fi
   p+="$pt"$'\n' l+="$lt"$'\n' b+="$bt"$'\n'
   rp+="$(awk -v a="$pt" -v b="$bt" 'BEGIN {print a / b}')"$'\n'
   rl+="$(awk -v a="$lt" -v b="$bt" 'BEGIN {print a / b}')"$'\n'

@@ -8,6 +8,7 @@
 #include "collection_list/collection_list_panel.h"
 #include "conflicts_window/conflict_tracker.h"
 #include "conflicts_window/conflicts_window.h"
+#include "controls/accessible_factory.h"
 #include "controls/image_button.h"
 #include "controls/button_bar.h"
 #include "controls/picture_table.h"
@@ -64,6 +65,8 @@ quint16 MainWindow::buildPaneWidth(quint16 storedWidth)
 MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     : QMainWindow(owner), m_settings(settings), m_dialogs(dialogs)
 {
+    // Before any window it opens is read by a screen reader.
+    installAccessibleFactory();
     const FileError::Code settingsError = readSettingsFile(m_settings, settingsFilePath());
     applyDefaultDataFolder(m_settings);
     m_startSettings = m_settings;
@@ -208,6 +211,7 @@ void MainWindow::connectWorkspace()
 {
     Workspace *w = m_workspace.get();
     connect(w, &Workspace::dataKindShown, this, &MainWindow::showDataKind);
+    connect(w, &Workspace::viewerNote, this, [this](const QString &text) { m_reports->showQuietNote(text); });
     connect(w, &Workspace::kindChoiceOffered, this, &MainWindow::offerKindChoice);
     connect(w, &Workspace::searchInTextAvailable, this,
             [this](bool available) { m_actions->offer(Command::FindInText, available); });

@@ -1,6 +1,6 @@
 #include "controls/image_button.h"
 
-#include "controls/image_button_accessible.h"
+#include "controls/accessible_factory.h"
 #include "controls/picture_table.h"
 #include "controls/readable_color.h"
 #include "platform/guarded.h"
@@ -59,7 +59,7 @@ ImageButton::ImageButton(QWidget *owner) : QFrame(owner)
     setFrameShape(QFrame::NoFrame);
     // Tab, not a click: a click on a button leaves the focus in the text it acts on.
     setFocusPolicy(Qt::TabFocus);
-    ImageButtonAccessible::install();
+    installAccessibleFactory();
 }
 
 void ImageButton::runCommand()

@@ -2,28 +2,7 @@
 
 #include "controls/image_button.h"
 
-namespace {
-
-QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ImageButton"))
-        if (auto *button = qobject_cast<ImageButton *>(object))
-            return new ImageButtonAccessible(button);
-    return nullptr;
-}
-
-} // namespace
-
 ImageButtonAccessible::ImageButtonAccessible(ImageButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
-
-void ImageButtonAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(interfaceFor);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 ImageButton *ImageButtonAccessible::button() const { return static_cast<ImageButton *>(widget()); }
 

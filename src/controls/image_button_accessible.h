@@ -10,9 +10,6 @@ class ImageButtonAccessible : public QAccessibleWidget {
 public:
     explicit ImageButtonAccessible(ImageButton *button);
 
-    // Makes the toolkit ask this class for every image button; once is enough.
-    static void install();
-
     QString text(QAccessible::Text t) const override;
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }

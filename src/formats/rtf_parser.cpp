@@ -583,6 +583,7 @@ void RtfParser::runWord(const RtfControlWords::Word &word, bool hasParam, int pa
             endCell();
         } else if (acceptsText()) {
             output();  // its tab is text to come
+            m_tabUnconfirmed = 0;  // a cell's end is something after the tab before it
             // A cell's tab waits for the next cell's text, so that a row ends without one.
             if (m_cellPending) {
                 m_cellPending = false;
@@ -1125,6 +1126,7 @@ void RtfParser::beforeText()
         m_cellPending = false;
         flushBytes();
         m_text.push_back(u'\t');
+        m_tabUnconfirmed = m_text.size();
     }
 }
 
@@ -1140,6 +1142,14 @@ void RtfParser::flushBytes()
 void RtfParser::flushRun()
 {
     flushBytes();
+    // Bytes that came to nothing, a lone lead byte, are no text the tab stands before.
+    if (m_tabUnconfirmed > 0) {
+        if (m_text.size() == m_tabUnconfirmed) {
+            m_text.pop_back();
+            m_cellPending = true;
+        }
+        m_tabUnconfirmed = 0;
+    }
     if (m_text.empty())
         return;
     if (m_textHasSurrogates) {
@@ -1153,19 +1163,21 @@ void RtfParser::flushRun()
     else
         m_sink.text(m_text, RtfCharFormat{});
     m_text.clear();
+    m_paragraphTextCame = true;
 }
 
 RtfDocument::Alignment RtfParser::closeParagraphText()
 {
     output();
-    m_cellPending = false;
     flushRun();
+    m_cellPending = false;
     // An envelope no run stands in yet cannot hold a paragraph's end: its result is read as text.
     for (int i = top().format.envelope; i >= 0 && !m_envelopes[std::size_t(i)].committed;
          i = m_envelopes[std::size_t(i)].parent)
         m_envelopes[std::size_t(i)].abandoned = true;
     handLayout();
     m_paragraphHasText = false;
+    m_paragraphTextCame = false;
     m_paragraphHasObjects = false;
     return RtfDocument::Alignment(top().layout.alignment);
 }
@@ -1190,6 +1202,7 @@ void RtfParser::openGroup()
     m_stack.push_back(m_stack.back());
     top().start = m_at;
     top().outputsAtStart = m_outputs;
+    top().openedHidden = top().format.flags & Hidden;
 }
 
 void RtfParser::closeGroup()
@@ -1490,12 +1503,14 @@ void RtfParser::endCell(bool byRow)
 void RtfParser::endRow()
 {
     // Text after the row's last cell is one more cell, as the plain path reads it; so is the row's
-    // end after a paragraph's, which the plain path reads as a line of its own.
-    // Text begun, even bytes that come to none, writes the tab of the cell before, as the plain
-    // path does.
-    if (m_paragraphHasText || m_paragraphHasObjects || m_cellPending || !m_text.empty() || !m_bytes.empty()
-        || (m_rowHasCells && !m_cellLast))
-        endCell(!m_paragraphHasText);
+    // end after a paragraph's, which the plain path reads as a line of its own. Bytes that come to
+    // no text are no cell, as in the plain path.
+    output();
+    flushRun();
+    if (m_paragraphTextCame || m_paragraphHasObjects || m_cellPending || (m_rowHasCells && !m_cellLast))
+        endCell(true);
+    else
+        m_paragraphHasText = false;
     // A row of no cells ends a paragraph, as a row does in the plain path.
     if (!m_rowHasCells) {
         endParagraph();
@@ -1524,7 +1539,8 @@ bool RtfParser::mayCapture() const
     // would come back as something else.
     // Nor the group that holds a result: it would stand in itself.
     const Group &parent = m_stack[m_stack.size() - 2];
-    if (g.outputsAtStart != m_outputs || g.destination != Destination::Text || (g.format.flags & Hidden)
+    // Nor one hidden from outside: its text, written again without what hid it, would show.
+    if (g.outputsAtStart != m_outputs || g.destination != Destination::Text || (g.format.flags & Hidden) || g.openedHidden
         || parent.destination != Destination::Text || g.format.envelope != parent.format.envelope)
         return false;
     return g.openEnvelope < 0 || m_envelopes[std::size_t(g.openEnvelope)].abandoned;

@@ -72,6 +72,7 @@ private:
         int openEnvelope = -1;  // the envelope whose start (before its result) holds the group
         const char *start = nullptr;  // its opening brace
         int outputsAtStart = 0;       // m_outputs when it opened
+        bool openedHidden = false;    // its text hidden by what stands before it
     };
 
     // A group being kept verbatim. Groups inside one are part of it, so only one is kept at a time.
@@ -225,7 +226,11 @@ private:
     bool m_ignorable = false;  // after \*
     int m_fallbackLeft = 0;    // characters still to skip after \uN
     bool m_cellPending = false;
-    bool m_paragraphHasText = false;
+    // The plain path's tab of a cell, written before text that may yet come to nothing: the size
+    // of the text just after it, or 0 once something follows it.
+    std::size_t m_tabUnconfirmed = 0;
+    bool m_paragraphHasText = false;  // text began, though it may come to nothing
+    bool m_paragraphTextCame = false;
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = 0;

@@ -5,6 +5,7 @@
 #include "formats/field.h"
 #include "formats/tree_file.h"
 #include "formats/tree_file_scanner.h"
+#include "model/node_drag_data.h"
 #include "model/node_slabs.h"
 #include "model/read_problem_text.h"
 #include "platform/file_error.h"
@@ -161,10 +162,43 @@ bool CollectionModel::setData(const QModelIndex &index, const QVariant &value, i
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex &index) const
 {
+    // Between the sections, and below the last of them, a section may be dropped.
     if (!index.isValid())
-        return Qt::NoItemFlags;
+        return m_readOnly ? Qt::NoItemFlags : Qt::ItemIsDropEnabled;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return m_readOnly ? flags : flags | Qt::ItemIsEditable;
+    if (m_readOnly)
+        return flags;
+    // A node with data takes no children.
+    const bool takesChildren = !nodeFromIndex(index)->hasData();
+    return flags | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | (takesChildren ? Qt::ItemIsDropEnabled : Qt::NoItemFlags);
+}
+
+QStringList CollectionModel::mimeTypes() const { return {NodeDragData::mimeType()}; }
+
+QMimeData *CollectionModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.size() != 1 || !indexes.first().isValid() || m_readOnly)
+        return nullptr;
+    return new NodeDragData(indexes.first());
+}
+
+bool CollectionModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                      const QModelIndex &parent) const
+{
+    Q_UNUSED(column);
+    const QModelIndex dragged = NodeDragData::nodeIndex(data, *this);
+    return action == Qt::MoveAction && dragged.isValid()
+        && mayMoveTo(nodeFromIndex(dragged), nodeFromIndex(parent), row);
+}
+
+bool CollectionModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                   const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    TreeNode *node = nodeFromIndex(NodeDragData::nodeIndex(data, *this));
+    TreeNode *newParent = nodeFromIndex(parent);
+    return m_moveEditor && m_moveEditor(node, newParent, row);
 }
 
 void CollectionModel::setNodeIcons(const QList<QIcon> &icons)
@@ -198,22 +232,25 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
     });
 }
 
-CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, QByteArray *read)
+CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, const std::function<void(QByteArrayView)> &seen)
 {
     LoadResult result;
     if (!QFile::exists(path)) {
         result.missing = true;
         return result;
     }
-    // A caller that keeps a record of the bytes gets them whole; otherwise they are read a piece
-    // at a time, and never all held beside the nodes made of them.
-    if (read) {
-        if ((result.fileError = readFileWhole(path, read)))
-            return result;
-        return load(*read);
-    }
-    return loadFrom([&path](TreeFileScanner &scanner) {
-        return readFileInPieces(path, kReadWholeLimit, [&scanner](QByteArrayView piece) { return scanner.feed(piece); });
+    // Read a piece at a time: the bytes are never all held beside the nodes made of them. One who
+    // sees the bytes sees all of them, also past a line the scanner stops at.
+    return loadFrom([&path, &seen](TreeFileScanner &scanner) {
+        bool scanning = true;
+        return readFileInPieces(path, kReadWholeLimit, [&](QByteArrayView piece) {
+            if (scanning)
+                scanning = scanner.feed(piece);
+            if (!seen)
+                return scanning;
+            seen(piece);
+            return true;
+        });
     });
 }
 
@@ -376,6 +413,25 @@ TreeNode *CollectionModel::addSection()
     return node;
 }
 
+namespace {
+
+// How many levels lie below the node, without recursion.
+int subtreeHeight(const TreeNode *node)
+{
+    int deepest = node->level();
+    std::vector<const TreeNode *> pending{node};
+    while (!pending.empty()) {
+        const TreeNode *n = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, n->level());
+        for (int i = 0; i < n->childCount(); ++i)
+            pending.push_back(n->child(i));
+    }
+    return deepest - node->level();
+}
+
+} // namespace
+
 bool CollectionModel::mayAddSubsection(const TreeNode *parent) const
 {
     return parent && !parent->hasData() && parent->level() < kDepthLimit && !m_readOnly;
@@ -389,6 +445,29 @@ bool CollectionModel::mayMoveUp(const TreeNode *node) const
 bool CollectionModel::mayMoveDown(const TreeNode *node) const
 {
     return node && node->row() + 1 < node->m_parent->childCount() && !m_readOnly;
+}
+
+bool CollectionModel::mayMoveTo(const TreeNode *node, const TreeNode *newParent, int row) const
+{
+    if (!node || m_readOnly || node->isSection() != !newParent)
+        return false;
+    const TreeNode *into = newParent ? newParent : m_root.get();
+    if (row < -1 || row > into->childCount())
+        return false;
+    if (newParent && (newParent->isInSubtreeOf(node) || newParent->hasData()
+                      || newParent->level() + 1 + subtreeHeight(node) > kDepthLimit))
+        return false;
+    if (node->m_parent != into)
+        return true;
+    const int last = into->childCount() - 1;
+    return row < 0 ? node->row() != last : row != node->row() && row != node->row() + 1;
+}
+
+int CollectionModel::rowAfterMove(const TreeNode *node, const TreeNode *newParent, int row) const
+{
+    const TreeNode *into = newParent ? newParent : m_root.get();
+    const int at = row < 0 ? into->childCount() : row;
+    return node->m_parent == into && at > node->row() ? at - 1 : at;
 }
 
 bool CollectionModel::mayRename(const TreeNode *node, const QString &caption) const
@@ -461,24 +540,6 @@ bool CollectionModel::cut(TreeNode *node)
     return true;
 }
 
-namespace {
-
-// How many levels lie below the node, without recursion.
-int subtreeHeight(const TreeNode *node)
-{
-    int deepest = node->level();
-    std::vector<const TreeNode *> pending{node};
-    while (!pending.empty()) {
-        const TreeNode *n = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, n->level());
-        for (int i = 0; i < n->childCount(); ++i)
-            pending.push_back(n->child(i));
-    }
-    return deepest - node->level();
-}
-
-} // namespace
 
 CollectionModel::PasteResult CollectionModel::pasteOutcome(const TreeNode *target) const
 {

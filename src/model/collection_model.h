@@ -89,6 +89,18 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // A node is dragged to another place of the same tree (NodeDragData), never copied; the drop
+    // goes through the move editor, so that it can be undone, and obeys mayMoveTo. removeRows
+    // stays refused: the view's drag asks it to take the rows away once the drop has moved them.
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
     // The pictures "pic0".."pic4", in that order.
     void setNodeIcons(const QList<QIcon> &icons);
     // The data file names (in Res) that have a conflict copy; their nodes are marked.
@@ -111,6 +123,14 @@ public:
     bool mayAddSubsection(const TreeNode *parent) const;
     bool mayMoveUp(const TreeNode *node) const;
     bool mayMoveDown(const TreeNode *node) const;
+    // Whether node may go to row of newParent (nullptr: among the sections), the row counted
+    // among the children there before the move, -1 for after the last. As with the commands,
+    // a section stays a section and a subsection a subsection, a node never goes into its own
+    // subtree, below a node with data or deeper than kDepthLimit, and a move that leaves it
+    // where it is is none. A pending cut stays pending.
+    bool mayMoveTo(const TreeNode *node, const TreeNode *newParent, int row) const;
+    // Such a row as the node's row once it has left its old place, as moveTo() takes it.
+    int rowAfterMove(const TreeNode *node, const TreeNode *newParent, int row) const;
     bool mayRename(const TreeNode *node, const QString &caption) const;
     bool maySetNodeData(const TreeNode *node, DataKind kind) const;
     // What paste(target) would do, changing nothing.
@@ -120,6 +140,10 @@ public:
     // one they are refused.
     using CaptionEditor = std::function<bool(TreeNode *node, const QString &caption)>;
     void setCaptionEditor(CaptionEditor editor) { m_captionEditor = std::move(editor); }
+    // Drops in a view go through the move editor in the same way (row as for mayMoveTo);
+    // without one they are refused.
+    using MoveEditor = std::function<bool(TreeNode *node, TreeNode *newParent, int row)>;
+    void setMoveEditor(MoveEditor editor) { m_moveEditor = std::move(editor); }
 
     TreeNode *cutNode() const { return m_cutNode; }
 
@@ -127,9 +151,9 @@ protected:
     // Replaces every node with those of the tree file (a reset); a pending cut ends and the
     // change flags are not touched. A malformed line keeps the nodes before it.
     LoadResult load(const QByteArray &treeFile);
-    // As load(); a missing or unreadable file leaves the tree as it was. The bytes read go to
-    // read when given.
-    LoadResult loadFile(const QString &path, QByteArray *read = nullptr);
+    // As load(); a missing or unreadable file leaves the tree as it was. The file is read a piece
+    // at a time, never held whole; each piece goes to seen as well when given, in order.
+    LoadResult loadFile(const QString &path, const std::function<void(QByteArrayView)> &seen = {});
     // Removes every node (a reset); a pending cut ends.
     void clear();
 
@@ -189,5 +213,6 @@ private:
     QList<QIcon> m_icons;
     QSet<QString> m_conflictFiles;
     CaptionEditor m_captionEditor;
+    MoveEditor m_moveEditor;
     qsizetype m_nodeCount = 0;
 };

@@ -1,5 +1,6 @@
 #include "print/print_window.h"
 
+#include "controls/label_name.h"
 #include "controls/readable_color.h"
 #include "controls/window_place.h"
 #include "model/file_error_text.h"
@@ -61,14 +62,17 @@ PrintWindow::PrintWindow(Workspace &workspace, Dialogs &dialogs, PrinterService 
     QLabel *printerLabel = addLabel(tx(Txt::print_printer), 5, 30);
     m_printer = new QComboBox(this);
     placeBox(m_printer, printerLabel, kWidth - printerLabel->width() - 16);
+    nameByLabel(printerLabel, m_printer);
 
     QLabel *paperLabel = addLabel(tx(Txt::print_paper), 5, bottomOf(printerLabel) + 11);
     m_paper = new QComboBox(this);
     placeBox(m_paper, paperLabel, kWidth - paperLabel->width() - 16);
+    nameByLabel(paperLabel, m_paper);
 
     QLabel *copiesLabel = addLabel(tx(Txt::print_copies), 5, bottomOf(paperLabel) + 11);
     m_copies = new QLineEdit(QStringLiteral("1"), this);
     placeBox(m_copies, copiesLabel, kCopiesWidth);
+    nameByLabel(copiesLabel, m_copies);
 
     QLabel *orientationLabel = addLabel(tx(Txt::print_orientation), 5, bottomOf(m_copies) + 9);
     m_portrait = new QRadioButton(tx(Txt::print_portrait), this);

@@ -2,6 +2,7 @@
 
 #include "collection_list/collection_list_panel.h"
 #include "controls/image_button.h"
+#include "controls/label_name.h"
 #include "controls/user_choice.h"
 #include "controls/window_place.h"
 #include "formats/settings_file.h"
@@ -63,6 +64,9 @@ QComboBox *makeChoice(QWidget *window, int left, int top, const QString &prompt,
     box->setGeometry(left, top, kBoxWidth, kRowHeight);
     box->setEditText(prompt);
     box->setToolTip(hint);
+    // The prompt names the box for a screen reader, whatever it shows; the hint describes it.
+    box->setAccessibleName(prompt);
+    box->lineEdit()->setAccessibleName(prompt);
     return box;
 }
 
@@ -176,6 +180,7 @@ QCheckBox *SearchWindow::addCheck(QLabel *label, bool checked)
     box->setChecked(checked);
     box->adjustSize();
     box->move(right(label) + 5, label->y() + (label->height() - box->height()) / 2);
+    nameByLabel(label, box);
     return box;
 }
 
@@ -219,6 +224,8 @@ void SearchWindow::build()
     }
     if (m_layout == Layout::GroupFolder) {
         m_folderButton = addButton("BUTT", kWidth - 35, 7, 30, 25, QString());
+        // It shows no hint, but a screen reader needs to say what it does.
+        m_folderButton->setAccessibleName(tx(Txt::search_choose_folder));
         connect(m_folderButton, &ImageButton::released, this, &SearchWindow::chooseGroupFolder);
         setAnchors(m_folderButton, AnchorTop | AnchorRight);
     }
@@ -253,6 +260,7 @@ void SearchWindow::build()
     m_searchField = new QLineEdit(this);
     m_searchField->setGeometry(right(searchLabel) + 3, searchLabel->y() - 2, kWidth - searchLabel->width() - 15,
                                searchLabel->height() + 4);
+    nameByLabel(searchLabel, m_searchField);
     setAnchors(m_searchField, AnchorLeft | AnchorTop | AnchorRight);
     // Return in the field starts the search, as START does.
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
@@ -284,6 +292,7 @@ void SearchWindow::build()
     m_progress->setGeometry(5, bottom(m_start) + 3, kBoxWidth, 15);
     m_progress->setTextVisible(false);
     m_progress->reset();
+    m_progress->setAccessibleName(tx(Txt::search_progress));
     setAnchors(m_progress, AnchorLeft | AnchorTop | AnchorRight);
 
     // The results take what the window has left, the preview of a row and what was not searched
@@ -300,6 +309,7 @@ void SearchWindow::build()
     m_results = new SearchResultsModel(this);
     m_view = new SearchResultsView(lower);
     m_view->setObjectName(QStringLiteral("results"));
+    m_view->setAccessibleName(tx(Txt::search_results));
     m_view->setModel(m_results);
     m_view->setColumnWidth(SearchResultsModel::CollectionColumn, 120);
     m_view->setColumnWidth(SearchResultsModel::TextColumn, kTextColumnWidth);
@@ -312,6 +322,8 @@ void SearchWindow::build()
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setWordWrap(false);
+    // The arrows go from row to row; Tab leaves the results, as it leaves every other control.
+    m_view->setTabKeyNavigation(false);
     // Any mouse button opens the row, and so does Return on the current one.
     connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) { openResultRow(index.row()); });
     connect(m_view, &SearchResultsView::rowChosen, this, &SearchWindow::openResultRow);
@@ -322,6 +334,7 @@ void SearchWindow::build()
     // The whole line of the current row, which its column may show only in part.
     m_preview = new QPlainTextEdit(lower);
     m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setAccessibleName(tx(Txt::search_line_found));
     m_preview->setReadOnly(true);
     m_preview->setFocusPolicy(Qt::ClickFocus);
     m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -333,6 +346,7 @@ void SearchWindow::build()
 
     m_skips = new QListWidget(lower);
     m_skips->setObjectName(QStringLiteral("skipped"));
+    m_skips->setAccessibleName(tx(Txt::search_not_searched));
     m_skips->setMaximumHeight(kSkipLines * m_skips->fontMetrics().lineSpacing() + 8);
     // Wrapped: the reason ends the line, after a path that may be long.
     m_skips->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "settings_window/settings_window.h"
 
 #include "controls/image_button.h"
+#include "controls/label_name.h"
 #include "controls/picture_table.h"
 #include "model/font_convert.h"
 #include "model/help_file_names.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -120,6 +122,15 @@ SettingsWindow::SettingsWindow(Workspace &workspace, SettingsFile &settings, Dia
     m_c.tabs->setGeometry(1, 1, kWidth - 2, kHeight - 2);
     buildGeneral(addPage(tx(Txt::settings_tab_general), m_c.saveGeneral));
     buildLook(addPage(tx(Txt::settings_tab_look), m_c.saveLook));
+    // The holder of the pages is read by the caption of the page it shows.
+    if (auto *pages = m_c.tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const auto namePages = [this, pages](int index) { pages->setAccessibleName(m_c.tabs->tabText(index)); };
+        connect(m_c.tabs, &QTabWidget::currentChanged, pages, namePages);
+        namePages(m_c.tabs->currentIndex());
+    }
+    // The save button is made first, to lie over the page's picture; Tab reaches it last.
+    setTabOrder(m_c.language, m_c.saveGeneral);
+    setTabOrder(m_c.scale, m_c.saveLook);
 
     for (QCheckBox *box : {m_c.saveWin, m_c.keepList, m_c.grouping, m_c.scaling, m_c.spellCheck})
         connect(box, &QCheckBox::toggled, this, &SettingsWindow::onBoxToggled);
@@ -176,16 +187,20 @@ void SettingsWindow::buildGeneral(QWidget *page)
     showDictionaries();
     addRule(page, 4, 82, kWidth - 14);
 
-    addLabel(page, tx(Txt::settings_db_path), kLabelLeft, 91);
+    QLabel *dataLabel = addLabel(page, tx(Txt::settings_db_path), kLabelLeft, 91);
     m_c.dataFolder = addField(page, 88, s.path_data);
+    nameByLabel(dataLabel, m_c.dataFolder);
     m_c.dataFolder->setToolTip(tx(Txt::settings_data_folder));
-    addLabel(page, tx(Txt::settings_pdf_path), kLabelLeft, 117);
+    QLabel *pdfLabel = addLabel(page, tx(Txt::settings_pdf_path), kLabelLeft, 117);
     m_c.pdfProgram = addField(page, 114, s.path_pdf);
+    nameByLabel(pdfLabel, m_c.pdfProgram);
     m_c.choosePdf = addButton(page, "BUTT", kFieldLeft + kFieldWidth + 4, 114, 30, tx(Txt::hint_butt_pdf));
-    addLabel(page, tx(Txt::settings_pdf_name), kLabelLeft, 143);
+    QLabel *descriptionLabel = addLabel(page, tx(Txt::settings_pdf_name), kLabelLeft, 143);
     m_c.descriptionFile = addField(page, 140, shownDescriptionName(s.name_pdf));
-    addLabel(page, tx(Txt::settings_lang_file), kLabelLeft, 170);
+    nameByLabel(descriptionLabel, m_c.descriptionFile);
+    QLabel *languageLabel = addLabel(page, tx(Txt::settings_lang_file), kLabelLeft, 170);
     m_c.language = new QComboBox(page);
+    nameByLabel(languageLabel, m_c.language);
     m_c.language->setGeometry(kFieldLeft, 165, 170, 25);
     fillLanguages();
 }
@@ -194,8 +209,9 @@ void SettingsWindow::buildLook(QWidget *page)
 {
     const SettingsFile &s = m_settings;
     addSection(page, tx(Txt::settings_tab_font), false);
-    addLabel(page, tx(Txt::settings_font_form), kLabelLeft, 31);
+    QLabel *targetLabel = addLabel(page, tx(Txt::settings_font_form), kLabelLeft, 31);
     m_c.fontTarget = new QComboBox(page);
+    nameByLabel(targetLabel, m_c.fontTarget);
     m_c.fontTarget->addItems({tx(Txt::settings_font_list), tx(Txt::settings_font_plain), tx(Txt::settings_font_rich)});
     m_c.fontTarget->setCurrentIndex(-1);
     m_c.fontTarget->setGeometry(60, 28, 130, 22);
@@ -215,6 +231,7 @@ void SettingsWindow::buildLook(QWidget *page)
     m_c.scale->setValue(int(s.edit_up));
     m_c.scale->setGeometry(scaleLabel->x() + scaleLabel->width() + 4, 116, 27 + 18, 20);
     m_c.scale->setEnabled(s.yes_mash);
+    nameByLabel(scaleLabel, m_c.scale);
 }
 
 void SettingsWindow::fillLanguages()

@@ -91,6 +91,15 @@ CollectionTree::CollectionTree(CollectionModel &model, std::function<void(const 
     // the view, so that a click anywhere on a row lands on that row.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    // A node is dragged, with its subtree, onto another or between two rows; the line or frame
+    // shows where it would go, and a closed branch opens under a pause so that its rows can be
+    // reached. Only this tree takes it (the model checks the drag's origin).
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setAutoExpandDelay(700);
 
     const Txt items[] = {Txt::tree_new_section, Txt::tree_new_subsection, Txt::tree_move_up,
                          Txt::tree_move_down,   Txt::tree_cut,            Txt::tree_copy,
@@ -141,6 +150,7 @@ void CollectionTree::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     for (QAction *a : m_menu->actions())
         a->setEnabled(!readOnly);
+    setDragDropMode(readOnly ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragDrop);
     enableCutAndPaste();
 }
 

@@ -5,13 +5,21 @@
 #include "formats/text_font_description.h"
 #include "model/read_problem_text.h"
 #include "model/resample_picture.h"
+#include "store/dropped_files.h"
 #include "store/picture_control.h"
 #include "texts/texts.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,6 +35,7 @@ constexpr MenuEntry kMenuEntries[] = {
     {ImagePane::MenuItem::MoveDown, Txt::pics_move_down},
     {ImagePane::MenuItem::SizeText, Txt::pics_size_text},
     {ImagePane::MenuItem::Delete, Txt::pics_delete},
+    {ImagePane::MenuItem::Copy, Txt::pics_copy},
 };
 
 const QList<QByteArray> kPictureFormats = {"png", "jpeg", "jpg", "bmp"};
@@ -51,6 +60,13 @@ ImagePane::ImagePane(QWidget *parent) : QScrollArea(parent), m_content(new QWidg
         QAction *action = m_menu->addAction(tx(entry.text));
         connect(action, &QAction::triggered, this, [this, item = entry.item] { editPictures(item); });
     }
+    // The pane's own key, not the window's: elsewhere Ctrl+V pastes text or the cut node.
+    auto *paste = new QAction(this);
+    paste->setShortcuts(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(paste, &QAction::triggered, this, &ImagePane::pastePictures);
+    addAction(paste);
+    setAcceptDrops(true);
 }
 
 bool ImagePane::addPicture(const QImage &picture)
@@ -99,6 +115,84 @@ bool ImagePane::loadPictureFile(const QString &path, QString *error)
     return addPicture(picture);
 }
 
+bool ImagePane::addPastedPicture(const QImage &picture, QString *error)
+{
+    if (error)
+        error->clear();
+    if (count() >= kCapacity || picture.isNull())
+        return false;
+    if (!fitsLimits(picture.size(), tx(Txt::pics_clipboard), error))
+        return false;
+    return addPicture(picture);
+}
+
+void ImagePane::pastePictures()
+{
+    if (m_readOnly || count() >= kCapacity)
+        return;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (const QStringList files = droppedLocalFiles(data); !files.isEmpty()) {
+        addPictureFiles(files);
+        return;
+    }
+    if (!data || !data->hasImage()) {
+        emit refused(tx(Txt::pics_no_clipboard_picture));
+        return;
+    }
+    QString error;
+    if (addPastedPicture(qvariant_cast<QImage>(data->imageData()), &error))
+        emit picturesAdded();
+    else
+        emit refused(error.isEmpty() ? tx(Txt::pics_no_clipboard_picture) : error);
+}
+
+void ImagePane::addPictureFiles(const QStringList &paths)
+{
+    QStringList errors;
+    bool added = false;
+    for (const QString &path : paths) {
+        QString error;
+        if (loadPictureFile(path, &error))
+            added = true;
+        else if (!error.isEmpty())
+            errors << error;
+    }
+    if (added)
+        emit picturesAdded();
+    if (!errors.isEmpty())
+        emit refused(errors.join(QLatin1Char('\n')));
+}
+
+void ImagePane::copySelectedPicture()
+{
+    emit picturesWanted();
+    QGuiApplication::clipboard()->setImage(displayedImage(m_selected));
+}
+
+void ImagePane::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Whatever comes as addresses is taken, so that the drop can say why it is refused.
+    if (!m_readOnly && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ImagePane::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!m_readOnly && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ImagePane::dropEvent(QDropEvent *event)
+{
+    if (m_readOnly || !event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    if (dropsOtherThanFiles(event->mimeData()))
+        emit refused(tx(Txt::drop_not_file));
+    else
+        addPictureFiles(droppedLocalFiles(event->mimeData()));
+}
+
 bool ImagePane::fitsLimits(QSize size, const QString &path, QString *error) const
 {
     if (!size.isValid())
@@ -138,6 +232,43 @@ void ImagePane::selectPicture(PictureControl *control)
     emit selectionChanged(m_selected);
 }
 
+void ImagePane::moveSelection(int index)
+{
+    if ((m_selectionLocked && m_selectionLocked()) || !valid(index))
+        return;
+    PictureControl *control = m_pictures[size_t(index)];
+    ensureWidgetVisible(control, 0, 0);
+    if (index == m_selected)
+        return;
+    if (valid(m_selected))
+        m_pictures[size_t(m_selected)]->setSelected(false);
+    m_selected = index;
+    control->setSelected(true);
+    emit selectionChanged(m_selected);
+}
+
+void ImagePane::keyPressEvent(QKeyEvent *event)
+{
+    const bool none = !valid(m_selected);
+    int to = -1;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Down: to = none ? 0 : qMin(m_selected + 1, count() - 1); break;
+        case Qt::Key_Up: to = none ? 0 : qMax(m_selected - 1, 0); break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = count() - 1; break;
+        default: break;
+        }
+    }
+    // Without pictures, and for every other key, the pane scrolls as it always did.
+    if (!valid(to)) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    moveSelection(to);
+}
+
 void ImagePane::editPictures(MenuItem item)
 {
     if (!valid(m_selected))
@@ -157,6 +288,9 @@ void ImagePane::editPictures(MenuItem item)
         break;
     case MenuItem::Delete:
         deletePicture(index);
+        break;
+    case MenuItem::Copy:
+        copySelectedPicture();
         break;
     default:
         break;

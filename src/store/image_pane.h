@@ -25,7 +25,7 @@ public:
     static constexpr int kLeftEdge = 1;
 
     // The items of the popup menu, in their order.
-    enum class MenuItem { MoveUp, MoveDown, SizeText, Delete };
+    enum class MenuItem { MoveUp, MoveDown, SizeText, Delete, Copy };
 
     explicit ImagePane(QWidget *parent = nullptr);
 
@@ -36,9 +36,17 @@ public:
     // reason in error when the file is no such picture or a picture over the limits of a picture
     // file (PictureLimits); false with an empty error when the pane is full.
     bool loadPictureFile(const QString &path, QString *error);
+    // The same for a picture from the clipboard, within the same limits.
+    bool addPastedPicture(const QImage &picture, QString *error);
+    // Ctrl+V: the clipboard's picture, or the picture files copied in a file manager, added as
+    // the user's edit (picturesAdded), or why not (refused).
+    void pastePictures();
 
     // The click handler of every picture: select, move the selection, or unselect.
     void selectPicture(PictureControl *control);
+    // The picture at index becomes the selected one, scrolled into view; nothing while the
+    // selection is locked.
+    void moveSelection(int index);
     // Every item of the popup menu acts on the selected picture.
     void editPictures(MenuItem item);
     // Redraws the picture at width x height from its source copy (made now when missing). With
@@ -92,12 +100,25 @@ signals:
     // The pictures are about to be read (saved, exported, copied): whoever still computes one
     // puts it in place now.
     void picturesWanted();
+    // Pictures the user brought were added at the end (pasted or dropped).
+    void picturesAdded();
+    // What the user brought was not taken, in words to show quietly.
+    void refused(const QString &why);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // As in a list: Up and Down move the selection to the neighbouring picture, Home and End to
+    // the first and the last.
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     bool valid(int index) const { return index >= 0 && index < count(); }
+    // The files in order, as LOAD_IM loads each, until the pane is full.
+    void addPictureFiles(const QStringList &paths);
+    void copySelectedPicture();
     // False, with the reason in error, for a picture of this size that the pane's data file
     // could not hold beside the pictures it has.
     bool fitsLimits(QSize size, const QString &path, QString *error) const;

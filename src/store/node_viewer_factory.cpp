@@ -33,6 +33,7 @@ QPlainTextEdit *NodeViewerFactory::createPlainViewer(TreeNode *node)
     m_workspace.setCurrentViewer(viewer);
     Workspace *w = &m_workspace;
     QObject::connect(viewer, &QPlainTextEdit::textChanged, viewer, [w, viewer] { w->markDataChanged(viewer); });
+    QObject::connect(viewer, &PlainTextViewer::dropRefused, viewer, [w](const QString &why) { emit w->viewerNote(why); });
     return viewer;
 }
 
@@ -48,6 +49,7 @@ QTextEdit *NodeViewerFactory::createRichViewer(TreeNode *node)
     Workspace *w = &m_workspace;
     QObject::connect(viewer->document(), &QTextDocument::contentsChanged, viewer,
                      [w, viewer] { w->markDataChanged(viewer); });
+    QObject::connect(viewer, &RichTextViewer::dropRefused, viewer, [w](const QString &why) { emit w->viewerNote(why); });
     return viewer;
 }
 
@@ -64,6 +66,8 @@ ImagePane *NodeViewerFactory::createImagePane(TreeNode *node)
     QObject::connect(pane, &ImagePane::pictureMoved, pane, changed);
     QObject::connect(pane, &ImagePane::pictureRemoved, pane, changed);
     QObject::connect(pane, &ImagePane::textDrawn, pane, changed);
+    QObject::connect(pane, &ImagePane::picturesAdded, pane, changed);
+    QObject::connect(pane, &ImagePane::refused, pane, [w](const QString &why) { emit w->viewerNote(why); });
     emit m_workspace.imagePaneCreated(pane);
     return pane;
 }

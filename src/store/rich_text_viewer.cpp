@@ -1,6 +1,8 @@
 #include "store/rich_text_viewer.h"
 
 #include "platform/outside_program.h"
+#include "store/dropped_files.h"
+#include "store/pasted_html.h"
 
 #include <QImageReader>
 #include <QMimeData>
@@ -29,6 +31,9 @@ QList<QImage> droppedPictures(const QMimeData *source)
     }
     return pictures;
 }
+
+// What this viewer copies or drags carries it, and goes back in with everything it shows.
+const QString kOwnText = QStringLiteral("application/x-pramo-formatted-text");
 
 bool opensLinks(const QMouseEvent *event) { return event->modifiers() & Qt::ControlModifier; }
 
@@ -62,13 +67,37 @@ void RichTextViewer::mouseMoveEvent(QMouseEvent *event)
 
 bool RichTextViewer::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasImage() || !droppedPictures(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+    return source->hasImage() || !droppedLocalFiles(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextViewer::dropEvent(QDropEvent *event)
+{
+    // Only a drop reads text files: files copied in a file manager paste as before.
+    m_dropping = true;
+    QTextEdit::dropEvent(event);
+    m_dropping = false;
+}
+
+QMimeData *RichTextViewer::createMimeDataFromSelection() const
+{
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    if (!data)
+        return nullptr;
+    // Qt's copy makes its formats when first asked and names only those until then: asked now,
+    // it keeps the mark beside them.
+    data->html();
+    data->setData(kOwnText, QByteArray());
+    return data;
 }
 
 void RichTextViewer::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly())
         return;
+    if (const QStringList files = droppedLocalFiles(source); m_dropping && !files.isEmpty()) {
+        insertDroppedFiles(files);
+        return;
+    }
     // Text the editor copied itself comes as text, its pictures included.
     if (source->hasImage() && !source->hasHtml()) {
         insertPicture(qvariant_cast<QImage>(source->imageData()));
@@ -80,7 +109,35 @@ void RichTextViewer::insertFromMimeData(const QMimeData *source)
             insertPicture(image);
         return;
     }
+    if (source->hasHtml() && !source->hasFormat(kOwnText)) {
+        const QTextDocumentFragment kept = simplifiedHtml(source->html(), document()->defaultFont());
+        // A picture copied in a browser comes as the picture and a page that only shows it.
+        if (source->hasImage() && kept.toPlainText().trimmed().isEmpty())
+            insertPicture(qvariant_cast<QImage>(source->imageData()));
+        else
+            textCursor().insertFragment(kept);
+        ensureCursorVisible();
+        return;
+    }
     QTextEdit::insertFromMimeData(source);
+}
+
+void RichTextViewer::insertDroppedFiles(const QStringList &paths)
+{
+    QStringList refused;
+    for (const QString &path : paths) {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            insertPicture(image);
+            continue;
+        }
+        const QString text = droppedText({path}, &refused);
+        if (!text.isEmpty())
+            textCursor().insertText(text);
+    }
+    if (!refused.isEmpty())
+        emit dropRefused(refused.join(QLatin1Char('\n')));
 }
 
 void RichTextViewer::insertPicture(const QImage &image)

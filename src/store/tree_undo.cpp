@@ -23,6 +23,7 @@ TreeUndo::TreeUndo(Workspace &workspace, const DocumentReports &reports, QObject
       m_redoAction(stack().createRedoAction(this, tx(Txt::menu_redo)))
 {
     workspace.model().setCaptionEditor([this](TreeNode *node, const QString &caption) { return rename(node, caption); });
+    workspace.model().setMoveEditor([this](TreeNode *node, TreeNode *newParent, int row) { return moveTo(node, newParent, row); });
     connect(&stack(), &QUndoStack::indexChanged, this, [this] {
         if (TreeNode *node = std::exchange(m_toHighlight, nullptr); node && m_workspace.tree())
             m_workspace.tree()->selectNode(node);
@@ -43,6 +44,7 @@ TreeUndo::~TreeUndo()
 {
     // The model outlives the workspace.
     m_workspace.model().setCaptionEditor({});
+    m_workspace.model().setMoveEditor({});
 }
 
 const QUndoStack &TreeUndo::stack() const { return m_workspace.document().undoStack(); }
@@ -98,6 +100,15 @@ bool TreeUndo::moveDown(TreeNode *node)
     if (!m_workspace.model().mayMoveDown(node))
         return false;
     push(new MoveNodeCommand(*this, node, TreePlace{node->parent(), node->row() + 1}));
+    return true;
+}
+
+bool TreeUndo::moveTo(TreeNode *node, TreeNode *newParent, int row)
+{
+    const CollectionModel &model = m_workspace.model();
+    if (!model.mayMoveTo(node, newParent, row))
+        return false;
+    push(new MoveNodeCommand(*this, node, TreePlace{newParent, model.rowAfterMove(node, newParent, row)}));
     return true;
 }
 

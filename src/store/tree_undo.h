@@ -34,6 +34,8 @@ public:
     TreeNode *addSubsection(TreeNode *parent);
     bool moveUp(TreeNode *node);
     bool moveDown(TreeNode *node);
+    // A node dragged to row of newParent, as CollectionModel::mayMoveTo counts it.
+    bool moveTo(TreeNode *node, TreeNode *newParent, int row);
     bool rename(TreeNode *node, const QString &caption);
     // The paste of the cut node onto target; a paste that moves nothing only ends the cut.
     void paste(TreeNode *target);

@@ -91,6 +91,8 @@ signals:
     void searchInTextAvailable(bool available);
     // A new image pane, for the windows that work on its pictures.
     void imagePaneCreated(ImagePane *pane);
+    // What a viewer did not take of what the user dropped or pasted, in words to say quietly.
+    void viewerNote(const QString &text);
     // The tree's selection is about to move from one node to another, and then moves (none is
     // nullptr).
     void selectedNodeChanging();

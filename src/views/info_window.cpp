@@ -76,6 +76,7 @@ InfoWindow::InfoWindow(const CollectionModel &model, const std::optional<FontCho
 
     m_view = new QTextEdit(this);
     m_view->setReadOnly(true);
+    m_view->setAccessibleName(tx(Txt::info_caption));
     m_view->setGeometry(1, 1, width() - 10, height() - 10);
     setAnchors(m_view, AnchorAll);
 

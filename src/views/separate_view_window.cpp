@@ -5,6 +5,7 @@
 #include "platform/qt/anchors.h"
 #include "store/image_pane.h"
 #include "store/workspace.h"
+#include "texts/texts.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -45,6 +46,7 @@ SeparateViewWindow::SeparateViewWindow(Workspace &workspace, const TreeNode &nod
         m_view = copySelectedPicture(*pane);
     }
     if (m_view) {
+        m_view->setAccessibleName(tx(qobject_cast<QScrollArea *>(m_view) ? Txt::access_pictures : Txt::access_text));
         m_view->setGeometry(1, 1, width() - 2, height() - 2);
         setAnchors(m_view, AnchorAll);
     }

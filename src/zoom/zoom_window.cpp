@@ -1,6 +1,7 @@
 #include "zoom/zoom_window.h"
 
 #include "controls/image_button.h"
+#include "controls/label_name.h"
 #include "controls/window_place.h"
 #include "formats/text_font_description.h"
 #include "model/font_convert.h"
@@ -98,6 +99,7 @@ void ZoomWindow::buildControls()
     m_textField->setGeometry(m_textLabel->geometry().right() + 1 + 3, textTop, kWidth - m_textLabel->width() - 10,
                              m_textField->sizeHint().height());
     setAnchors(m_textField, AnchorLeft | AnchorTop | AnchorRight);
+    nameByLabel(m_textLabel, m_textField);
 
     const int buttonTop = m_textField->geometry().bottom() + 1 + kRowGap;
     m_setText = makeButton(this, kEdge, buttonTop, "SET", Txt::zoom_set_text);

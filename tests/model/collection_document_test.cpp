@@ -79,6 +79,27 @@ TEST(CollectionDocumentFiles, RecordsTheTreeFileAsReadAndAsEachSaveWroteIt)
     EXPECT_FALSE(document.fileRecord(c.treeFile));
 }
 
+// A tree read a piece at a time is recorded whole, also when a malformed line stopped the read
+// of its nodes early.
+TEST(CollectionDocumentFiles, RecordsABigTreeFileWholeAlsoPastAMalformedLine)
+{
+    QByteArray big = "R|0|Дом|0|\r\n";
+    while (big.size() < 3 * (1 << 18))
+        big += "P|1|Заметка с длинным названием|2|MS@\r\n";
+    for (const QByteArray &bytes : {big, big + "P|7|Без родителя|2|\r\n" + big}) {
+        Collection c;
+        {
+            QFile file(c.treeFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        CollectionDocument document;
+        document.open(c.folder);
+        document.readTree();
+        expectRecordOfFile(document, c.treeFile, bytes);
+    }
+}
+
 TEST(CollectionDocumentFiles, ADataFileNameKeepsTheTreeModifiedUntilItIsWritten)
 {
     Collection c;

@@ -3,10 +3,12 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,6 +275,91 @@ INSTANTIATE_TEST_SUITE_P(
                       ReinsertCase{"many", 9, 8, 1, "c0 x c1 c2 c3 c4 c5 c6 c7"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A node dropped in a view, through the model's own drag data, with the rows the view hands
+// over: the row among the new parent's children before the move, -1 for a drop onto the parent.
+struct DropCase {
+    const char *name;
+    const char *dragged;
+    const char *parent; // "" for among the sections
+    int row;
+    const char *tree;   // written after the drop; nullptr when refused and the tree is as it was
+};
+
+void PrintTo(const DropCase &c, std::ostream *os) { *os << c.name; }
+
+class DropTest : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropTest, MovesAsTheCommandsDo)
+{
+    const DropCase &c = GetParam();
+    EditableCollectionModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.load(fileBytes(kTree));
+    const std::string before = written(model);
+    const QModelIndex dragged = model.indexFromNode(at(model, c.dragged));
+    ASSERT_TRUE(model.flags(dragged) & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> data(model.mimeData({dragged}));
+    ASSERT_TRUE(data);
+    const QModelIndex parent = *c.parent ? model.indexFromNode(at(model, c.parent)) : QModelIndex();
+    QSignalSpy changed(&model, &CollectionModel::treeChanged);
+
+    const bool offered = model.canDropMimeData(data.get(), Qt::MoveAction, c.row, 0, parent);
+    EXPECT_EQ(model.dropMimeData(data.get(), Qt::MoveAction, c.row, 0, parent), offered);
+    EXPECT_EQ(offered, c.tree != nullptr);
+    EXPECT_EQ(written(model), c.tree ? std::string(c.tree) : before);
+    EXPECT_EQ(changed.count(), offered ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, DropTest,
+    ::testing::Values(
+        DropCase{"onto_a_node_as_its_last_child", "0.0", "1.0", -1,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\nP|2|A1|1|\nP|3|A1a|2|MS@MSaaaa\n"},
+        DropCase{"between_rows_of_another_branch", "0.2", "1", 0,
+                 "R|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nR|0|B|0|\nP|1|A3|1|\nP|1|B1|1|\n"},
+        DropCase{"down_among_its_siblings", "0.0", "0", 2,
+                 "R|0|A|0|\nP|1|A2|3|MR@\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A3|1|\nR|0|B|0|\nP|1|B1|1|\n"},
+        DropCase{"up_among_its_siblings", "0.2", "0", 0,
+                 "R|0|A|0|\nP|1|A3|1|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nR|0|B|0|\nP|1|B1|1|\n"},
+        DropCase{"a_level_up", "0.0.0", "0", 3,
+                 "R|0|A|0|\nP|1|A1|1|\nP|1|A2|3|MR@\nP|1|A3|1|\nP|1|A1a|2|MS@MSaaaa\nR|0|B|0|\nP|1|B1|1|\n"},
+        DropCase{"a_section_before_another", "1", "", 0,
+                 "R|0|B|0|\nP|1|B1|1|\nR|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\n"},
+        DropCase{"a_section_below_the_last", "0", "", -1,
+                 "R|0|B|0|\nP|1|B1|1|\nR|0|A|0|\nP|1|A1|1|\nP|2|A1a|2|MS@MSaaaa\nP|1|A2|3|MR@\nP|1|A3|1|\n"},
+        DropCase{"where_it_is", "0.1", "0", 1, nullptr},
+        DropCase{"just_below_itself", "0.1", "0", 2, nullptr},
+        DropCase{"onto_its_own_parent_when_last", "0.2", "0", -1, nullptr},
+        DropCase{"onto_itself", "0.0", "0.0", -1, nullptr},
+        DropCase{"below_a_node_with_data", "1.0", "0.1", -1, nullptr},
+        DropCase{"a_section_into_a_node", "1", "0.0", -1, nullptr},
+        DropCase{"a_subsection_among_the_sections", "0.0", "", 1, nullptr},
+        DropCase{"past_the_last_row", "0.0", "1", 5, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CollectionModelNodes, DropsRefuseForeignDataAndNodesThatWent)
+{
+    EditableCollectionModel model;
+    model.load(fileBytes(kTree));
+    const QModelIndex dragged = model.indexFromNode(at(model, "0.0"));
+    const QModelIndex target = model.indexFromNode(at(model, "1.0"));
+    std::unique_ptr<QMimeData> data(model.mimeData({dragged}));
+    // The same format from anywhere else, another program's window for one, names no node here.
+    QMimeData foreign;
+    foreign.setData(model.mimeTypes().first(), QByteArray("0"));
+    EXPECT_FALSE(model.canDropMimeData(&foreign, Qt::MoveAction, -1, 0, target));
+    EditableCollectionModel other;
+    other.load(fileBytes(kTree));
+    EXPECT_FALSE(other.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, other.indexFromNode(at(other, "1.0"))));
+    EXPECT_FALSE(model.canDropMimeData(data.get(), Qt::CopyAction, -1, 0, target));
+
+    // A node that went while it was dragged is no longer offered.
+    std::unique_ptr<QMimeData> gone(model.mimeData({model.indexFromNode(at(model, "0.2"))}));
+    model.removeNode(at(model, "0.2"));
+    EXPECT_FALSE(model.canDropMimeData(gone.get(), Qt::MoveAction, -1, 0, target));
+    EXPECT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, target));
+}
+
 TEST(CollectionModelRoles, ShowsCaptionIconAndDataReference)
 {
     EditableCollectionModel model;
@@ -342,6 +429,12 @@ TEST(CollectionModelFiles, NothingDeeperThanTheBound)
     EXPECT_EQ(moved->parent(), section);
     EXPECT_EQ(model.paste(deepest->parent()->parent()), CollectionModel::PasteResult::Moved);
     EXPECT_EQ(moved->level(), 999);
+
+    // A drop obeys the same bound.
+    TreeNode *back = model.addSection();
+    EXPECT_FALSE(model.mayMoveTo(moved, deepest->parent(), -1));
+    EXPECT_TRUE(model.mayMoveTo(moved, deepest->parent()->parent(), 0));
+    EXPECT_TRUE(model.mayMoveTo(moved, back, -1));
 }
 
 TEST(CollectionModelFiles, LoadReportsBytesThatAreNotUtf8)

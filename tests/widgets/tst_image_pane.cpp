@@ -276,7 +276,7 @@ private slots:
         fill(pane, {10, 10});
         QSignalSpy sizeText(&pane, &ImagePane::sizeTextRequested);
         const QList<QAction *> items = pane.popupMenu()->actions();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 5);
         QCOMPARE(items[int(ImagePane::MenuItem::SizeText)]->text(), tx(Txt::pics_size_text));
         items[int(ImagePane::MenuItem::SizeText)]->trigger();
         QCOMPARE(sizeText.size(), 0);

@@ -62,10 +62,11 @@ void CollectionDocument::open(const QString &folder)
 CollectionModel::LoadResult CollectionDocument::readTree()
 {
     const QString path = treeFilePath();
-    QByteArray bytes;
-    const CollectionModel::LoadResult result = m_model.loadFile(path, &bytes);
+    // Hashed as it is read: a big tree is never held whole for its record.
+    FileRecord::Hasher read;
+    const CollectionModel::LoadResult result = m_model.loadFile(path, [&read](QByteArrayView piece) { read.add(piece); });
     if (!result.missing && result.fileError == 0)
-        recordFile(path, bytes);
+        m_fileRecords.insert(QDir::cleanPath(path), FileRecord::of(path, read));
     m_treeNotReadWhole = !result.missing && !result.readWhole() ? resolvedTreeFilePath() : QString();
     updateReadOnly();
     // The tree as read, or as it was when the file could not be read, has nothing to save.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
@@ -13,8 +14,23 @@ struct FileRecord {
     // only, never stored.
     size_t hash = 0;
 
+    // The hash of bytes taken a piece at a time, cut anywhere: the same as hashOf() of them all.
+    class Hasher {
+    public:
+        void add(QByteArrayView piece);
+        qint64 size() const { return m_size; }
+        size_t hash() const;
+
+    private:
+        qint64 m_size = 0;
+        size_t m_hash = 0;
+        // The start of a block a piece did not fill.
+        QByteArray m_held;
+    };
+
     // The record of bytes just read from path or written to it; the time is the file's own.
     static FileRecord of(const QString &path, QByteArrayView bytes);
+    static FileRecord of(const QString &path, const Hasher &read);
     static size_t hashOf(QByteArrayView bytes);
 
     // Whether the file still holds what was recorded. The same size and time say so without a
