@@ -59,7 +59,7 @@ struct Setup {
         settings.yes_group = grouping;
         auto p = std::make_unique<CollectionListPanel>(window->bars().leftPane);
         p->setupBar(window->bars().leftPane, 1, 1, 275, 480, QString());
-        p->build(window->workspace(), window->collectionCommands(), list, window->reports(), settings, g_dialogs);
+        p->build(window->document(), window->collectionCommands(), list, window->reports(), settings, g_dialogs);
         return p;
     }
 };

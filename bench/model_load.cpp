@@ -5,29 +5,17 @@
 // for one model kept after the turns (the file's bytes released before measuring).
 #include "model/document/file_record.h"
 #include "model/editable_collection_model.h"
+#include "resident_memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
-#include <string>
 
 namespace {
-
-long rssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
 
 long long microsecondsOf(const auto &run)
 {

@@ -6,15 +6,10 @@
 // copied into the data folder, listed, and opened with its tree in view and its first note shown.
 // Usage: open_to_idle FOLDER [EXAMPLE]   (stderr: ms to the window, the open, to idle)
 #include "app/example_notebook.h"
-#include "app/main_window.h"
-#include "formats/settings_file.h"
-#include "platform/qt/pramo_application.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/single_instance.h"
+#include "bench_window.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 #include "store/workspace.h"
-#include "texts/texts.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -63,17 +58,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const bool example = argc > 2;
-    texts::loadDefaultTexts();
-    PramoApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("pramo"));
-    SingleInstance instance;
-    if (!instance.acquire())
+    BenchWindow program(argc, argv);
+    if (!program.start())
         return 3;
-    QtDialogs dialogs;
-    setDialogs(&dialogs);
-    SettingsFile settings;
-    MainWindow window(settings, dialogs);
-    window.show();
+    MainWindow &window = program.window();
     IdleWatch watch(clock);
     watch.shownMs = clock.elapsed();
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -92,5 +80,5 @@ int main(int argc, char **argv)
         watch.openedMs = clock.elapsed();
         tree->viewport()->installEventFilter(&watch);
     });
-    return app.exec();
+    return program.app().exec();
 }

@@ -3,17 +3,12 @@
 // from the paste to the text all in with the window idle again, and the longest time the event
 // loop did not turn meanwhile. The clipboard's owner is another program (bench/paste.sh).
 // Usage: paste_to_idle FOLDER
-#include "app/main_window.h"
-#include "formats/settings_file.h"
+#include "bench_window.h"
 #include "model/collection_model.h"
-#include "platform/qt/pramo_application.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/single_instance.h"
 #include "store/collection_commands.h"
 #include "store/collection_tree.h"
 #include "store/plain_text_fill.h"
 #include "store/workspace.h"
-#include "texts/texts.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -30,16 +25,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    texts::loadDefaultTexts();
-    PramoApplication app(argc, argv);
-    SingleInstance instance;
-    if (!instance.acquire())
+    BenchWindow program(argc, argv);
+    if (!program.start())
         return 3;
-    QtDialogs dialogs;
-    setDialogs(&dialogs);
-    SettingsFile settings;
-    MainWindow window(settings, dialogs);
-    window.show();
+    MainWindow &window = program.window();
 
     QElapsedTimer clock;
     qint64 pasteAt = -1, lastTurn = 0, longest = 0;
@@ -80,5 +69,5 @@ int main(int argc, char **argv)
         });
     });
     QTimer::singleShot(30000, [] { _exit(6); });
-    return app.exec();
+    return program.app().exec();
 }

@@ -14,7 +14,7 @@ bool ClosingSteps::run(bool layoutChanged, QSize windowSize, int paneWidth)
         s.h_form = quint16(qBound(0, windowSize.height(), 65535));
         s.form_width = quint16(qBound(0, windowSize.width(), 65535));
         s.panl_width = quint16(qBound(0, paneWidth, 65535));
-        if (const int code = saveSettingsFile(s, settingsFilePath(), settingsWindowFields)) {
+        if (const FileError::Code code = saveSettingsFile(s, settingsFilePath(), settingsWindowFields)) {
             reports.showFileError(code, settingsFilePath());
             saved = false;
         }

@@ -56,7 +56,7 @@ void removeUnfinishedCopies(const QString &dataFolder)
 
 // A new hidden folder for the copy, with the mode any new folder gets; empty when none could be
 // made, with the file error code in code.
-QString makeUnfinishedFolder(const QString &dataFolder, int *code)
+QString makeUnfinishedFolder(const QString &dataFolder, FileError::Code *code)
 {
     static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -143,7 +143,7 @@ bool ExampleNotebook::copyInto(const QString &target) const
         const QString to = QDir(target).filePath(source.relativeFilePath(from));
         // Mapped, not read: the bytes go from the file's pages straight into the copy's.
         MappedFile mapped;
-        int code = mapped.open(from, kReadWholeLimit);
+        FileError::Code code = mapped.open(from, kReadWholeLimit);
         if (code) {
             m_reports.showFileError(code, from);
             return false;
@@ -169,7 +169,7 @@ QString ExampleNotebook::copyIntoPlace() const
         return QString();
     }
     removeUnfinishedCopies(dataFolder);
-    int code = 0;
+    FileError::Code code = FileError::None;
     const QString unfinished = makeUnfinishedFolder(dataFolder, &code);
     if (unfinished.isEmpty()) {
         m_reports.showFileError(code, dataFolder);

@@ -67,7 +67,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
 {
     // Before any window it opens is read by a screen reader.
     installAccessibleFactory();
-    const int settingsError = readSettingsFile(m_settings, settingsFilePath());
+    const FileError::Code settingsError = readSettingsFile(m_settings, settingsFilePath());
     applyDefaultDataFolder(m_settings);
     m_startSettings = m_settings;
     SettingsFile &s = m_settings;
@@ -120,8 +120,9 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_spelling = std::make_unique<Spelling>(spellDictionaryFolders(), programFilePath(QStringLiteral("Slovar.txt")));
     m_spelling->setEnabled(m_settings.yes_spell);
     connect(m_spelling.get(), &Spelling::wordListNotWritten, this,
-            [this](int code, const QString &path) { m_reports->showFileError(code, path); });
-    m_workspace = std::make_unique<Workspace>(*m_document, m_settings, m_dialogs, *m_spelling);
+            [this](FileError::Code code, const QString &path) { m_reports->showFileError(code, path); });
+    m_workspace = std::make_unique<Workspace>(
+        *m_document, m_settings, [this](const QString &text) { m_dialogs.message(text); }, *m_spelling);
     m_workspace->setPanes(m_bars.leftPane, m_bars.rightPane);
     m_nodeData = std::make_unique<NodeDataStore>(*m_workspace, *m_reports, m_dialogs);
     m_treeUndo = std::make_unique<TreeUndo>(*m_workspace, *m_reports);
@@ -131,7 +132,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_collections =
         std::make_unique<CollectionCommands>(*m_workspace, *m_nodeData, *m_reports, m_settings, m_dialogs, *m_notice);
     m_dataCommands = std::make_unique<NodeDataCommands>(*m_workspace, *m_reports, m_settings, m_dialogs);
-    m_conflicts = std::make_unique<ConflictTracker>(*m_workspace, *m_outsideChanges);
+    m_conflicts = std::make_unique<ConflictTracker>(*m_document, *m_outsideChanges);
     // Said without taking the focus; its button opens the list.
     connect(m_conflicts.get(), &ConflictTracker::copiesFound, this, [this](int count) {
         m_notice->showNotice(tx(Txt::conflicts_found).arg(count), tx(Txt::warning_title), true, QString(), false);
@@ -177,7 +178,7 @@ MainWindow::MainWindow(SettingsFile &settings, Dialogs &dialogs, QWidget *owner)
     m_actions->action(Command::CollectionList)->setVisible(s.yes_spis);
     m_actions->offer(Command::CollectionList, s.yes_spis);
     if (s.yes_spis)
-        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
+        m_bars.listPanel->build(*m_document, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
     orderTabChain();
 
     if (settingsError)
@@ -239,7 +240,7 @@ void MainWindow::takeUpCollectionList()
         return;
     // A list built now groups as saved; one built earlier keeps its grouping until the next start.
     if (on && !m_bars.listPanel->isBuilt()) {
-        m_bars.listPanel->build(*m_workspace, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
+        m_bars.listPanel->build(*m_document, *m_collections, *m_collectionList, *m_reports, m_settings, m_dialogs);
         m_startSettings.yes_group = m_settings.yes_group;
     }
     m_actions->action(Command::CollectionList)->setVisible(on);

@@ -57,7 +57,7 @@ int runTreeCommand(CliContext &ctx)
         out.put('\n');
     };
     TreeFileScanner scanner(print);
-    const int code = readFileInPieces(path, kReadWholeLimit, [&scanner](QByteArrayView piece) { return scanner.feed(piece); });
+    const FileError::Code code = readFileInPieces(path, kReadWholeLimit, [&scanner](QByteArrayView piece) { return scanner.feed(piece); });
     const TreeFile::Content content = scanner.finish();
     out.flush();
     if (code) {

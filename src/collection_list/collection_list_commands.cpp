@@ -4,22 +4,22 @@
 #include "formats/settings_file.h"
 #include "model/collection_folder.h"
 #include "model/collection_removal.h"
+#include "model/document/collection_document.h"
 #include "platform/dialogs.h"
 #include "store/collection_commands.h"
 #include "store/document_reports.h"
-#include "store/workspace.h"
 #include "texts/texts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
-CollectionListCommands::CollectionListCommands(CollectionListPanel &panel, Workspace &workspace,
+CollectionListCommands::CollectionListCommands(CollectionListPanel &panel, const CollectionDocument &document,
                                                CollectionCommands &collections, CollectionListModel &list,
                                                DocumentReports &reports, const SettingsFile &settings, Dialogs &dialogs)
     : QObject(&panel),
       m_panel(panel),
-      m_workspace(workspace),
+      m_document(document),
       m_collections(collections),
       m_list(list),
       m_reports(reports),
@@ -218,8 +218,8 @@ void CollectionListCommands::deleteData(const QString &folder)
     const QString shown = QDir::toNativeSeparators(folder);
     // The collection's tree file may carry the name it was saved under in this run.
     QStringList trees = CollectionRemoval::defaultTreeFileNames();
-    if (!trees.contains(m_workspace.document().treeFileName()))
-        trees << m_workspace.document().treeFileName();
+    if (!trees.contains(m_document.treeFileName()))
+        trees << m_document.treeFileName();
     const auto refusal = [](CollectionRemoval::Result result) {
         switch (result) {
         case CollectionRemoval::Result::SymbolicLink: return Txt::delete_symbolic_link;

@@ -7,10 +7,10 @@
 #include <QStringList>
 
 class CollectionCommands;
+class CollectionDocument;
 class CollectionListPanel;
 class Dialogs;
 class DocumentReports;
-class Workspace;
 struct SettingsFile;
 
 // The six commands of the collection list panel. They change the list only through its model, which
@@ -20,7 +20,7 @@ struct SettingsFile;
 class CollectionListCommands : public QObject {
     Q_OBJECT
 public:
-    CollectionListCommands(CollectionListPanel &panel, Workspace &workspace, CollectionCommands &collections,
+    CollectionListCommands(CollectionListPanel &panel, const CollectionDocument &document, CollectionCommands &collections,
                            CollectionListModel &list, DocumentReports &reports, const SettingsFile &settings,
                            Dialogs &dialogs);
 
@@ -41,7 +41,7 @@ private:
     void deleteData(const QString &folder);
 
     CollectionListPanel &m_panel;
-    Workspace &m_workspace;
+    const CollectionDocument &m_document;
     CollectionCommands &m_collections;
     CollectionListModel &m_list;
     DocumentReports &m_reports;

@@ -6,10 +6,10 @@
 #include "model/collection_group_filter.h"
 #include "model/collection_group_model.h"
 #include "model/collection_list_model.h"
+#include "model/document/collection_document.h"
 #include "platform/dialogs.h"
 #include "platform/qt/anchors.h"
 #include "store/document_reports.h"
-#include "store/workspace.h"
 #include "formats/settings_file.h"
 #include "texts/texts.h"
 
@@ -66,14 +66,14 @@ ImageButton *CollectionListPanel::addButton(Button which, const char *name, int 
     return b;
 }
 
-void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list,
+void CollectionListPanel::build(const CollectionDocument &document, CollectionCommands &collections, CollectionListModel &list,
                                 DocumentReports &reports, const SettingsFile &settings, Dialogs &dialogs)
 {
     if (isBuilt())
         return;
     m_grouping = settings.yes_group;
     m_list = &list;
-    m_workspace = &workspace;
+    m_document = &document;
     loadList(reports, dialogs);
 
     const int width = this->width();
@@ -137,7 +137,7 @@ void CollectionListPanel::build(Workspace &workspace, CollectionCommands &collec
         connect(m_groupBox, &QComboBox::activated, this, &CollectionListPanel::onGroupChosen);
     connect(m_collectionBox, &QComboBox::activated, this, &CollectionListPanel::onCollectionChosen);
 
-    m_commands = std::make_unique<CollectionListCommands>(*this, workspace, collections, list, reports, settings, dialogs);
+    m_commands = std::make_unique<CollectionListCommands>(*this, document, collections, list, reports, settings, dialogs);
     using C = CollectionListCommands;
     const std::pair<Button, void (C::*)()> routes[] = {
         {Button::RenameGroup, &C::renameGroup}, {Button::MoveToGroup, &C::moveToGroup},
@@ -278,7 +278,7 @@ void CollectionListPanel::mousePressEvent(QMouseEvent *event)
 {
     ButtonBar::mousePressEvent(event);
     // Said in the panel, under the boxes, rather than by a box to close at every click.
-    if (m_pathLabel && m_chosenFolder.isEmpty() && m_workspace && m_workspace->document().folder().isEmpty())
+    if (m_pathLabel && m_chosenFolder.isEmpty() && m_document && m_document->folder().isEmpty())
         m_pathLabel->setText(tx(Txt::create_or_open_collection));
     emit surfaceClicked();
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CollectionCommands;
+class CollectionDocument;
 class CollectionGroupFilter;
 class CollectionGroupModel;
 class CollectionListCommands;
@@ -16,7 +17,6 @@ class DocumentReports;
 class ImageButton;
 class QComboBox;
 class QLabel;
-class Workspace;
 struct SettingsFile;
 
 // The collection list panel in the left pane: the start page that lists the collections of the
@@ -33,7 +33,7 @@ public:
     ~CollectionListPanel() override;
 
     // Loads the list and builds the buttons, labels and boxes; called once.
-    void build(Workspace &workspace, CollectionCommands &collections, CollectionListModel &list, DocumentReports &reports,
+    void build(const CollectionDocument &document, CollectionCommands &collections, CollectionListModel &list, DocumentReports &reports,
                const SettingsFile &settings, Dialogs &dialogs);
     bool isBuilt() const { return m_commands != nullptr; }
     // Whether the panel was built with the group box.
@@ -101,6 +101,6 @@ private:
     QLabel *m_pathLabel = nullptr;
     QString m_chosenFolder;
     QString m_chosenName;
-    Workspace *m_workspace = nullptr;
+    const CollectionDocument *m_document = nullptr;
     std::unique_ptr<CollectionListCommands> m_commands;
 };

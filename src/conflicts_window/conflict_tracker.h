@@ -5,8 +5,8 @@
 #include <QObject>
 #include <vector>
 
+class CollectionDocument;
 class OutsideChanges;
-class Workspace;
 
 // Looks for the conflict copies of the open collection whenever its tree is read and when asked
 // (the window's return to focus, a change seen on disk), marks their nodes in the tree, and says
@@ -14,7 +14,7 @@ class Workspace;
 class ConflictTracker : public QObject {
     Q_OBJECT
 public:
-    ConflictTracker(Workspace &workspace, OutsideChanges &outsideChanges, QObject *parent = nullptr);
+    ConflictTracker(CollectionDocument &document, OutsideChanges &outsideChanges, QObject *parent = nullptr);
 
     const std::vector<ConflictCopy> &copies() const { return m_copies; }
     void refresh();
@@ -25,6 +25,6 @@ signals:
     void copiesChanged();
 
 private:
-    Workspace &m_workspace;
+    CollectionDocument &m_document;
     std::vector<ConflictCopy> m_copies;
 };

@@ -230,7 +230,7 @@ void ConflictsWindow::keepCopy()
         return;
     const QString into = path(chosen.original);
     if (!QFile::rename(path(chosen.copy), into)) {
-        m_reports.showFileError(0, into);
+        m_reports.showFileError(FileError::None, into);
         return;
     }
     if (chosen.original.startsWith(resPrefix())) {
@@ -266,7 +266,7 @@ void ConflictsWindow::keepBoth()
     undo.setNodeData(second, ref.kind());
     const QString into = CollectionFolder::dataFilePath(folder, ref.kindCode() + QLatin1Char('@') + name);
     if (!QFile::rename(path(chosen.copy), into)) {
-        m_reports.showFileError(0, into);
+        m_reports.showFileError(FileError::None, into);
         return;
     }
     m_workspace.document().setDataFileName(second, name);

@@ -191,7 +191,7 @@ CherryDocument readCherryFile(const QString &path)
 {
     CherryDocument doc;
     QByteArray bytes;
-    if (const int code = readFileWhole(path, &bytes)) {
+    if (const FileError::Code code = readFileWhole(path, &bytes)) {
         doc.error = {ExchangeError::Kind::SourceUnreadable, path, {}, code};
         return doc;
     }

@@ -84,7 +84,7 @@ bool CollectionBuilder::writeData(int node, DataKind kind, const QByteArray &byt
     const QString name = CollectionFolder::newDataFileName(m_folder, code);
     const QString dataRef = code + QLatin1Char('@') + name;
     const QString file = CollectionFolder::dataFilePath(m_folder, dataRef);
-    if (const int err = writeFileWhole(file, bytes)) {
+    if (const FileError::Code err = writeFileWhole(file, bytes)) {
         m_error = {ExchangeError::Kind::CannotWrite, file, {}, err};
         return false;
     }
@@ -167,7 +167,7 @@ ExchangeError CollectionBuilder::finish()
         stack.insert(stack.end(), n.children.rbegin(), n.children.rend());
     }
     const QString treeFile = CollectionFolder::treeFilePath(m_folder, CollectionFolder::defaultTreeFileName());
-    if (const int err = writeFileWhole(treeFile, TreeFile::write(lines))) {
+    if (const FileError::Code err = writeFileWhole(treeFile, TreeFile::write(lines))) {
         m_error = {ExchangeError::Kind::CannotWrite, treeFile, {}, err};
         abandon();
     }

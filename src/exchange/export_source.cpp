@@ -70,7 +70,7 @@ ExportSource readExportSource(const QString &folder, const QString &treeFileName
     }
     const QString path = CollectionFolder::treeFilePath(folder, treeFileName);
     QByteArray bytes;
-    if (const int code = readFileWhole(path, &bytes)) {
+    if (const FileError::Code code = readFileWhole(path, &bytes)) {
         *error = {ExchangeError::Kind::SourceUnreadable, path, {}, code};
         return source;
     }

@@ -225,7 +225,7 @@ private:
         ImportedData data;
         const QString where = (parent >= 0 ? m_builder.path(parent) + QLatin1Char('/') : QString()) + caption;
         QByteArray bytes;
-        if (const int code = readFileWhole(file, &bytes, dataFileLimit)) {
+        if (const FileError::Code code = readFileWhole(file, &bytes, dataFileLimit)) {
             Q_UNUSED(code);
             m_builder.notes().append({where, ExchangeNote::Kind::DataMissing, QDir(m_root).relativeFilePath(file)});
             return data;

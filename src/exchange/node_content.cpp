@@ -20,8 +20,8 @@ NodeContent readNodeContent(const QString &folder, const QString &dataRef, const
         return content;
     }
     QByteArray bytes;
-    if (const int code = readFileWhole(path, &bytes, dataFileSizeLimit(content.kind))) {
-        if (code == 2)
+    if (const FileError::Code code = readFileWhole(path, &bytes, dataFileSizeLimit(content.kind))) {
+        if (code == FileError::NotFound)
             notes.append({where, ExchangeNote::Kind::DataMissing, ref.fileName()});
         else
             notes.append({where, ExchangeNote::Kind::DataUnreadable, ref.fileName(), code});

@@ -29,7 +29,7 @@ public:
 
     // Reads the file again (see CollectionListStore::load); the rows are reset.
     CollectionListStore::LoadResult load();
-    int errorCode() const { return m_store.errorCode(); }
+    FileError::Code errorCode() const { return m_store.errorCode(); }
     QString path() const { return m_store.path(); }
     const CollectionListFile &list() const { return m_store.list(); }
 

@@ -31,7 +31,7 @@ CollectionListStore::LoadResult CollectionListStore::loadWithoutCreating()
 CollectionListStore::LoadResult CollectionListStore::read(bool createMissing)
 {
     m_list = CollectionListFile();
-    m_readErrorCode = 0;
+    m_readErrorCode = FileError::None;
     m_record.reset();
     // A dangling link counts as present: writing would replace the link, not create its target.
     const QFileInfo info(m_path);
@@ -66,13 +66,13 @@ int CollectionListStore::write(const CollectionListFile &list)
     const QByteArray bytes = list.toBytes();
     const FileReplace replace = replaceUnlessChanged(m_path, m_record, bytes);
     m_conflictCopy = replace.conflictCopy;
-    m_errorCode = replace.fileError ? replace.fileError : replace.replaced() ? 0 : int(FileError::ChangedOutside);
+    m_errorCode = replace.fileError ? replace.fileError : replace.replaced() ? FileError::None : FileError::ChangedOutside;
     if (replace.replaced())
         m_record = FileRecord::of(m_path, bytes);
     return m_errorCode;
 }
 
-int CollectionListStore::errorCode() const
+FileError::Code CollectionListStore::errorCode() const
 {
     return m_errorCode;
 }

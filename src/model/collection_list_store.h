@@ -2,6 +2,7 @@
 
 #include "formats/collection_list_file.h"
 #include "model/document/file_record.h"
+#include "platform/file_error.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ public:
     // save() refuses to write for the rest of the run.
     LoadResult load();
     // load() for a reader that must change nothing on disk: a missing file is Missing with
-    // errorCode() 2, and nothing is written.
+    // errorCode() FileError::NotFound, and nothing is written.
     LoadResult loadWithoutCreating();
     // 0, or the file error code; the list stays in memory either way. Refused (returns the
     // code of the failed read) after an unreadable load.
@@ -29,7 +30,7 @@ public:
     // save() of another list: the file gets list, the store keeps its own (the caller takes list
     // only once it is written).
     int write(const CollectionListFile &list);
-    int errorCode() const;
+    FileError::Code errorCode() const;
     QString path() const;
     // Where the last write that found the file changed outside put the list; empty otherwise.
     QString conflictCopy() const { return m_conflictCopy; }
@@ -42,9 +43,9 @@ private:
 
     QString m_path;
     CollectionListFile m_list;
-    int m_errorCode = 0;
+    FileError::Code m_errorCode = FileError::None;
     // The code of the failed read; while set, nothing is written over the file.
-    int m_readErrorCode = 0;
+    FileError::Code m_readErrorCode = FileError::None;
     // What the file held when last read or written.
     std::optional<FileRecord> m_record;
     QString m_conflictCopy;

@@ -228,7 +228,7 @@ CollectionModel::LoadResult CollectionModel::load(const QByteArray &treeFile)
 {
     return loadFrom([&treeFile](TreeFileScanner &scanner) {
         scanner.feed(treeFile);
-        return 0;
+        return FileError::None;
     });
 }
 
@@ -254,7 +254,7 @@ CollectionModel::LoadResult CollectionModel::loadFile(const QString &path, const
     });
 }
 
-CollectionModel::LoadResult CollectionModel::loadFrom(const std::function<int(TreeFileScanner &)> &read)
+CollectionModel::LoadResult CollectionModel::loadFrom(const std::function<FileError::Code(TreeFileScanner &)> &read)
 {
     // The nodes are made as the lines are read, under a root of their own, which replaces the
     // tree only once the file was read.
@@ -303,7 +303,7 @@ CollectionModel::LoadResult CollectionModel::loadFrom(const std::function<int(Tr
             ++count;
         },
         kDepthLimit);
-    const int fileError = read(scanner);
+    const FileError::Code fileError = read(scanner);
     const TreeFile::Content content = scanner.finish();
     for (size_t depth = 0; depth < gathered.size(); ++depth)
         settle(depth);

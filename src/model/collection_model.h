@@ -3,6 +3,7 @@
 #include "formats/read_problem.h"
 #include "model/data_kind.h"
 #include "model/tree_node.h"
+#include "platform/file_error.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
@@ -47,7 +48,7 @@ public:
 
     struct LoadResult {
         bool missing = false; // the tree file does not exist
-        int fileError = 0;    // file error code when it could not be read
+        FileError::Code fileError = FileError::None; // file error code when it could not be read
         int errorLine = 0;    // 1-based line that stopped the load; the nodes before it were loaded
         // Why that line stopped it, or the first line that is not UTF-8 (all nodes loaded, but a
         // rewrite would lose bytes).
@@ -62,7 +63,7 @@ public:
 
     struct SaveResult {
         bool written = false; // false for an empty tree, which is never written
-        int fileError = 0;    // file error code of a failed write; the old file is kept
+        FileError::Code fileError = FileError::None; // file error code of a failed write; the old file is kept
 
         bool ok() const { return fileError == 0; }
     };
@@ -198,7 +199,7 @@ private:
     friend class TreeEdits;
     void setReadOnly(bool readOnly);
     // read hands the scanner the file and returns 0, or a file error code, which keeps the tree.
-    LoadResult loadFrom(const std::function<int(TreeFileScanner &)> &read);
+    LoadResult loadFrom(const std::function<FileError::Code(TreeFileScanner &)> &read);
     void markTreeChanged();
     void endCut();
     void resetRoot();

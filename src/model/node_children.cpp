@@ -21,6 +21,8 @@ void NodeChildren::insert(int row, std::unique_ptr<TreeNode> node)
     ++m_size;
 }
 
+void NodeChildren::append(std::unique_ptr<TreeNode> node) { insert(size(), std::move(node)); }
+
 std::unique_ptr<TreeNode> NodeChildren::take(int row)
 {
     std::unique_ptr<TreeNode> node(m_items[row]);

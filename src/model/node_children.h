@@ -20,7 +20,7 @@ public:
     TreeNode *operator[](int row) const { return m_items[row]; }
 
     void insert(int row, std::unique_ptr<TreeNode> node);
-    void append(std::unique_ptr<TreeNode> node) { insert(size(), std::move(node)); }
+    void append(std::unique_ptr<TreeNode> node);
     std::unique_ptr<TreeNode> take(int row);
     // Takes count children, in order, into room of exactly that size; for an empty list only.
     void assign(TreeNode *const *nodes, int count);

@@ -47,11 +47,11 @@ QString settingsFilePath()
     return programFilePath(QStringLiteral("Sett"));
 }
 
-int readSettingsFile(SettingsFile &values, const QString &path)
+FileError::Code readSettingsFile(SettingsFile &values, const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        return 0;
+        return FileError::None;
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         return fileErrorCode(file, errno);
@@ -62,7 +62,7 @@ int readSettingsFile(SettingsFile &values, const QString &path)
         const qint64 got = file.read(buffer, sizeof buffer);
         if (got < 0) {
             // Keep the whole lines that came before the failure.
-            const int code = fileErrorCode(file, errno);
+            const FileError::Code code = fileErrorCode(file, errno);
             const qsizetype end = std::max(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n'));
             readSettings(values, bytes.left(end + 1));
             return code ? code : FileError::ReadFailed;
@@ -73,14 +73,14 @@ int readSettingsFile(SettingsFile &values, const QString &path)
     }
     readSettings(values, bytes);
     record(path, bytes);
-    return 0;
+    return FileError::None;
 }
 
-int saveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields)
+FileError::Code saveSettingsFile(const SettingsFile &values, const QString &path, const SettingsWindowFields *openWindowFields)
 {
     const QStringList lines = buildSettingsLines(values, openWindowFields);
     if (lines.isEmpty())
-        return 0;
+        return FileError::None;
     const QByteArray bytes = joinTextFileLines(lines, kSettingsLineEnd);
     const FileReplace replace = replaceUnlessChanged(path, recordOf(path), bytes);
     if (replace.fileError)
@@ -88,7 +88,7 @@ int saveSettingsFile(const SettingsFile &values, const QString &path, const Sett
     if (!replace.replaced())
         return FileError::ChangedOutside;
     record(path, bytes);
-    return 0;
+    return FileError::None;
 }
 
 QString defaultDataFolder()

@@ -10,12 +10,12 @@
 namespace {
 
 // The list's words; none when it is missing. code, when given, says why it could not be read.
-QStringList readWordList(const QString &path, int *code = nullptr)
+QStringList readWordList(const QString &path, FileError::Code *code = nullptr)
 {
     QByteArray bytes;
-    const int read = readFileWhole(path, &bytes);
+    const FileError::Code read = readFileWhole(path, &bytes);
     if (code)
-        *code = read == FileError::NotFound ? 0 : read;
+        *code = read == FileError::NotFound ? FileError::None : read;
     if (read != 0)
         return {};
     QStringList words;
@@ -120,7 +120,7 @@ void Spelling::addToDictionary(const QString &word)
         m_checker->addWord(word);
     emit changed();
     // A list that is there but can't be read is not replaced by one word.
-    int code = 0;
+    FileError::Code code = FileError::None;
     QStringList words = readWordList(m_wordListPath, &code);
     if (!code && words.contains(word))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_error.h"
 #include "platform/spell_dictionaries.h"
 
 #include <QObject>
@@ -49,7 +50,7 @@ signals:
     // What counts as misspelt may have changed: checking went on or off, the dictionaries
     // arrived, a word was added or skipped.
     void changed();
-    void wordListNotWritten(int code, const QString &path);
+    void wordListNotWritten(FileError::Code code, const QString &path);
 
 private:
     struct Load;

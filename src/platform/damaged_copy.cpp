@@ -22,7 +22,7 @@ DamagedCopy keepDamagedCopy(const QString &path)
 {
     DamagedCopy result;
     QByteArray original;
-    if (const int code = readFileWhole(path, &original)) {
+    if (const FileError::Code code = readFileWhole(path, &original)) {
         result.fileError = code;
         return result;
     }
@@ -43,7 +43,7 @@ DamagedCopy keepDamagedCopy(const QString &path)
             }
             continue;
         }
-        if (const int code = writeNewFile(name, original, permissions)) {
+        if (const FileError::Code code = writeNewFile(name, original, permissions)) {
             result.fileError = code;
             return result;
         }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/file_error.h"
+
 #include <QString>
 
 // Where a damaged file was copied before anything rewrites it.
 struct DamagedCopy {
     QString path;       // the file that holds the copy; empty when none could be made
-    int fileError = 0;  // the file error code of the failed copy
+    FileError::Code fileError = FileError::None; // the file error code of the failed copy
 
     bool kept() const { return !path.isEmpty(); }
 };

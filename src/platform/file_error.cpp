@@ -5,7 +5,7 @@
 namespace {
 
 // The table's code of an error number, 0 when the table has none for it.
-int tableCode(int err)
+FileError::Code tableCode(int err)
 {
     switch (err) {
     case ENOENT: return FileError::NotFound;
@@ -41,20 +41,20 @@ bool tableTextSaysIt(int err)
 
 } // namespace
 
-int fileErrorCodeFromErrno(int err, int fallback)
+FileError::Code fileErrorCodeFromErrno(int err, FileError::Code fallback)
 {
     // A failed read or write on the device is the caller's read error or write error.
-    const int code = err == EIO && (fallback == FileError::ReadFailed || fallback == FileError::WriteFailed) ? fallback
+    const FileError::Code code = err == EIO && (fallback == FileError::ReadFailed || fallback == FileError::WriteFailed) ? fallback
                    : tableCode(err) ? tableCode(err)
                                     : fallback;
     if (code == 0 || err <= 0 || tableTextSaysIt(err))
         return code;
-    return code | (err << kFileErrorReasonShift);
+    return FileError::Code(code | (err << kFileErrorReasonShift));
 }
 
-int fileErrorCode(const QFileDevice &file, int savedErrno)
+FileError::Code fileErrorCode(const QFileDevice &file, int savedErrno)
 {
-    int fallback = 0;
+    FileError::Code fallback = FileError::None;
     switch (file.error()) {
     case QFileDevice::ReadError: fallback = FileError::ReadFailed; break;
     case QFileDevice::WriteError: fallback = FileError::WriteFailed; break;

@@ -5,7 +5,8 @@
 namespace FileError {
 // The input/output error codes of the file-error message table, each with its text in the
 // interface's language (fileErrorText): the classic operating-system numbers and the file layer's
-// own. They travel as plain ints, since a code may carry the system's error number too (below).
+// own. A value may carry the system's error number above the table's code too (below), which the
+// fixed underlying type allows.
 enum Code : int {
     None = 0,
     NotFound = 2,
@@ -43,6 +44,6 @@ constexpr int fileErrorReason(int code) { return code >> kFileErrorReasonShift; 
 
 // The code for the system's error number err; fallback is the table's code when err names none
 // of its own (it may be 0, and then so is the answer).
-int fileErrorCodeFromErrno(int err, int fallback = 0);
+FileError::Code fileErrorCodeFromErrno(int err, FileError::Code fallback = FileError::None);
 // The code for a failed QFile/QSaveFile operation; errno is read right after the failure.
-int fileErrorCode(const QFileDevice &file, int savedErrno);
+FileError::Code fileErrorCode(const QFileDevice &file, int savedErrno);

@@ -66,16 +66,16 @@ void installHandlerOnce()
 
 MappedFile::~MappedFile() { close(); }
 
-int MappedFile::open(const QString &path, qint64 sizeLimit)
+FileError::Code MappedFile::open(const QString &path, qint64 sizeLimit)
 {
     close();
     int fd = -1;
     qint64 size = 0;
-    if (const int code = openFileToRead(path, sizeLimit, &fd, &size))
+    if (const FileError::Code code = openFileToRead(path, sizeLimit, &fd, &size))
         return code;
     if (size == 0) {
         ::close(fd);
-        return 0;
+        return FileError::None;
     }
     installHandlerOnce();
     {
@@ -107,7 +107,7 @@ int MappedFile::open(const QString &path, qint64 sizeLimit)
     m.cutShort.store(false);
     m.begin.store(reinterpret_cast<std::uintptr_t>(m_data));
     m.end.store(reinterpret_cast<std::uintptr_t>(m_data) + std::uintptr_t(m_size));
-    return 0;
+    return FileError::None;
 }
 
 QByteArray MappedFile::bytes() const

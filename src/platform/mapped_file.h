@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,7 +17,7 @@ public:
     MappedFile &operator=(const MappedFile &) = delete;
 
     // Returns 0, or the file error code as readFileWhole gives it.
-    int open(const QString &path, qint64 sizeLimit);
+    FileError::Code open(const QString &path, qint64 sizeLimit);
     // The file's bytes, valid while this object lives.
     QByteArray bytes() const;
     bool wasCutShort() const;

@@ -35,7 +35,7 @@ QString temporaryPath(const QString &target)
     return name;
 }
 
-int errnoCode(int fallback) { return fileErrorCodeFromErrno(errno, fallback); }
+FileError::Code errnoCode(FileError::Code fallback) { return fileErrorCodeFromErrno(errno, fallback); }
 
 // The permission bits of the first regular file in folder, other than our temporary files.
 bool modelFileMode(const QByteArray &folder, mode_t *mode)
@@ -111,7 +111,7 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 // Writes the bytes to the new file fd named name and closes it, synced. On failure the file goes.
 // A file system that can't sync says so with EINVAL or ENOTSUP; that is no failure.
-int writeSyncedAndClose(int fd, const QByteArray &name, const QByteArray &bytes)
+FileError::Code writeSyncedAndClose(int fd, const QByteArray &name, const QByteArray &bytes)
 {
     const bool written = writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS);
     const int writeErrno = errno;
@@ -120,12 +120,12 @@ int writeSyncedAndClose(int fd, const QByteArray &name, const QByteArray &bytes)
         errno = written ? errno : writeErrno;
         return errnoCode(FileError::WriteFailed);
     }
-    return 0;
+    return FileError::None;
 }
 
 } // namespace
 
-int writeNewFile(const QString &path, const QByteArray &bytes, int permissions)
+FileError::Code writeNewFile(const QString &path, const QByteArray &bytes, int permissions)
 {
     const QByteArray name = QFile::encodeName(path);
     // Private until its own bits are set, whatever the umask; a file system that keeps no modes
@@ -134,14 +134,14 @@ int writeNewFile(const QString &path, const QByteArray &bytes, int permissions)
     if (fd < 0)
         return errnoCode(FileError::AccessDenied);
     ::fchmod(fd, mode_t(permissions) & 0777);
-    if (const int code = writeSyncedAndClose(fd, name, bytes))
+    if (const FileError::Code code = writeSyncedAndClose(fd, name, bytes))
         return code;
     if (!syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
         return errnoCode(FileError::WriteFailed);
-    return 0;
+    return FileError::None;
 }
 
-int writeFileWhole(const QString &path, const QByteArray &bytes)
+FileError::Code writeFileWhole(const QString &path, const QByteArray &bytes)
 {
     // A link is written through to its target, as it always was; the link itself stays.
     QString target = path;
@@ -173,7 +173,7 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
 
     // Synced before the rename, so that a crash of the machine cannot leave an empty file under
     // the good name.
-    if (const int code = writeSyncedAndClose(fd, tempName, bytes))
+    if (const FileError::Code code = writeSyncedAndClose(fd, tempName, bytes))
         return code;
     if (::rename(tempName.constData(), targetName.constData()) != 0) {
         const int renameErrno = errno;
@@ -185,7 +185,7 @@ int writeFileWhole(const QString &path, const QByteArray &bytes)
     // not outlast a power cut, and a save again is harmless.
     if (!syncFolder(QFile::encodeName(QFileInfo(target).absolutePath())))
         return errnoCode(FileError::WriteFailed);
-    return 0;
+    return FileError::None;
 }
 
 int filePermissions(const QString &path)
@@ -194,13 +194,13 @@ int filePermissions(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : 0600;
 }
 
-int moveIntoPlace(const QString &from, const QString &to)
+FileError::Code moveIntoPlace(const QString &from, const QString &to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return errnoCode(FileError::AccessDenied);
     if (!syncFolder(QFile::encodeName(QFileInfo(to).absolutePath())))
         return errnoCode(FileError::WriteFailed);
-    return 0;
+    return FileError::None;
 }
 
 bool isSaveLeftover(const QString &fileName)
@@ -235,7 +235,7 @@ int removeSaveLeftovers(const QString &folder)
     return removed;
 }
 
-int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
+FileError::Code openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
 {
     // Opened without blocking, so that a FIFO with no writer cannot hold the caller; what the
     // descriptor is, not what the name was a moment ago, decides whether it is read.
@@ -244,7 +244,7 @@ int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
     if (*fd < 0)
         return fileErrorCodeFromErrno(errno, FileError::NotFound);
     struct stat st {};
-    int code = 0;
+    FileError::Code code = FileError::None;
     if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode))
         code = FileError::NotRegular;
     else if (st.st_size > sizeLimit)
@@ -255,25 +255,25 @@ int openFileToRead(const QString &path, qint64 sizeLimit, int *fd, qint64 *size)
         return code;
     }
     *size = st.st_size;
-    return 0;
+    return FileError::None;
 }
 
-int readFileInPieces(const QString &path, qint64 sizeLimit, const std::function<bool(QByteArrayView)> &take,
+FileError::Code readFileInPieces(const QString &path, qint64 sizeLimit, const std::function<bool(QByteArrayView)> &take,
                      qsizetype pieceSize)
 {
     int fd = -1;
     qint64 size = 0;
-    if (const int code = openFileToRead(path, sizeLimit, &fd, &size))
+    if (const FileError::Code code = openFileToRead(path, sizeLimit, &fd, &size))
         return code;
     QByteArray piece(std::max<qsizetype>(1, pieceSize), Qt::Uninitialized);
     qint64 total = 0;
-    int code = 0;
+    FileError::Code code = FileError::None;
     for (;;) {
         const ssize_t got = ::read(fd, piece.data(), size_t(piece.size()));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            code = fileErrorCodeFromErrno(errno, 100);
+            code = fileErrorCodeFromErrno(errno, FileError::ReadFailed);
             break;
         }
         if (got == 0)
@@ -290,12 +290,12 @@ int readFileInPieces(const QString &path, qint64 sizeLimit, const std::function<
     return code;
 }
 
-int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
+FileError::Code readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
 {
     bytes->clear();
     int fd = -1;
     qint64 size = 0;
-    if (const int code = openFileToRead(path, sizeLimit, &fd, &size))
+    if (const FileError::Code code = openFileToRead(path, sizeLimit, &fd, &size))
         return code;
     // Read straight into the result: a search reads thousands of small files, and a wrapper or a
     // copy through a buffer would cost more than the read. The size may change while it is read:
@@ -316,7 +316,7 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int code = fileErrorCodeFromErrno(errno, FileError::ReadFailed);
+            const FileError::Code code = fileErrorCodeFromErrno(errno, FileError::ReadFailed);
             ::close(fd);
             bytes->clear();
             return code;
@@ -331,5 +331,5 @@ int readFileWhole(const QString &path, QByteArray *bytes, qint64 sizeLimit)
         return FileError::TooLarge;
     }
     bytes->resize(have);
-    return 0;
+    return FileError::None;
 }

@@ -35,8 +35,8 @@ QStringList regularFileNames(const QString &folder, int *error)
         if (errno == ENOTDIR) {
             *error = FileError::NotRegular;
         } else if (errno != ENOENT) {
-            const int code = fileErrorCodeFromErrno(errno);
-            *error = code ? code : 100;
+            const FileError::Code code = fileErrorCodeFromErrno(errno);
+            *error = code ? code : FileError::ReadFailed;
         }
         return names;
     }

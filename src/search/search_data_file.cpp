@@ -154,7 +154,7 @@ std::optional<QString> DataFileMatcher::search(const QString &path, std::optiona
         return std::nullopt;
     QByteArray bytes;
     const qint64 limit = dataFileSizeLimit(kind);
-    if (const int code = readFileWhole(path, &bytes, limit)) {
+    if (const FileError::Code code = readFileWhole(path, &bytes, limit)) {
         // A file gone since the folder was listed held nothing to miss.
         if (skipped && code != FileError::NotFound)
             *skipped = SearchSkip{SearchSkip::What::DataFile, path, code, limit, {}};

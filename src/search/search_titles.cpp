@@ -17,7 +17,7 @@ QStringList collectionTitles(const SearchCollection &collection, std::optional<S
         return {};
     const QString path = CollectionFolder::treeFilePath(collection.folder, CollectionFolder::defaultTreeFileName());
     QByteArray bytes;
-    if (const int code = readFileWhole(path, &bytes)) {
+    if (const FileError::Code code = readFileWhole(path, &bytes)) {
         if (skipped && code != FileError::NotFound)
             *skipped = SearchSkip{SearchSkip::What::TreeFile, path, code, kReadWholeLimit, {}};
         return {};

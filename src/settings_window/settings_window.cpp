@@ -295,7 +295,7 @@ void SettingsWindow::saveSettings()
 {
     SettingsFile &s = m_settings;
     const SettingsWindowFields typed = fields();
-    if (const int code = saveSettingsFile(s, settingsFilePath(), &typed)) {
+    if (const FileError::Code code = saveSettingsFile(s, settingsFilePath(), &typed)) {
         m_reports.showFileError(code, settingsFilePath());
         return;
     }

@@ -266,7 +266,7 @@ void CollectionCommands::newCollectionCommand()
     }
     const QString treeFile = CollectionFolder::treeFilePath(folder, document.treeFileName());
     if (!QFileInfo::exists(treeFile)) {
-        if (const int code = writeFileWhole(treeFile, QByteArray())) {
+        if (const FileError::Code code = writeFileWhole(treeFile, QByteArray())) {
             m_reports.showFileError(code, treeFile);
             return;
         }

@@ -2,7 +2,6 @@
 
 #include "controls/picture_table.h"
 #include "model/collection_model.h"
-#include "platform/dialogs.h"
 #include "texts/texts.h"
 
 #include <QHash>
@@ -12,6 +11,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -21,7 +21,10 @@ namespace {
 // over, by the tree's own commit or from the event loop.
 class CaptionDelegate : public QStyledItemDelegate {
 public:
-    CaptionDelegate(Dialogs &dialogs, QObject *parent) : QStyledItemDelegate(parent), m_dialogs(dialogs) {}
+    CaptionDelegate(std::function<void(const QString &)> tell, QObject *parent)
+        : QStyledItemDelegate(parent), m_tell(std::move(tell))
+    {
+    }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const auto *line = qobject_cast<QLineEdit *>(editor);
@@ -40,7 +43,7 @@ public:
         if (!m_refused)
             return;
         m_refused = false;
-        m_dialogs.message(tx(Txt::caption_has_separator));
+        m_tell(tx(Txt::caption_has_separator));
     }
 
     // The column takes the width of the widest of a thousand rows around those shown, measured
@@ -62,7 +65,7 @@ public:
     }
 
 private:
-    Dialogs &m_dialogs;
+    std::function<void(const QString &)> m_tell;
     mutable bool m_refused = false;
     mutable QHash<QString, QSize> m_sizes; // by caption, after a mark for the icon
     mutable QFont m_measuredFont;
@@ -71,7 +74,7 @@ private:
 
 } // namespace
 
-CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget *parent)
+CollectionTree::CollectionTree(CollectionModel &model, std::function<void(const QString &)> tell, QWidget *parent)
     : QTreeView(parent), m_model(model), m_menu(new QMenu(this))
 {
     setHeaderHidden(true);
@@ -83,7 +86,7 @@ CollectionTree::CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget
     // A click on the highlighted row only selects: a rename that opened after a pause caught fast
     // users on the wrong node. F2 and the new nodes open it.
     setEditTriggers(QAbstractItemView::EditKeyPressed);
-    setItemDelegate(new CaptionDelegate(dialogs, this));
+    setItemDelegate(new CaptionDelegate(std::move(tell), this));
     // The column grows with long captions (the view scrolls sideways) and is never narrower than
     // the view, so that a click anywhere on a row lands on that row.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <QTreeView>
+#include <functional>
 
 class CollectionModel;
-class Dialogs;
 class QMenu;
 class TreeNode;
 
 // The items of the tree's popup menu, in their order.
 enum class TreeCommand { NewSection, NewSubsection, MoveUp, MoveDown, Cut, Copy, Paste, Delete };
 
-// The tree view of the open collection in the left pane, with its popup menu.
+// The tree view of the open collection in the left pane, with its popup menu. It tells the user
+// through tell why a caption typed was not taken.
 class CollectionTree : public QTreeView {
     Q_OBJECT
 public:
-    CollectionTree(CollectionModel &model, Dialogs &dialogs, QWidget *parent);
+    CollectionTree(CollectionModel &model, std::function<void(const QString &)> tell, QWidget *parent);
 
     QAction *menuItem(TreeCommand command) const;
     // The highlighted node, which every tree command acts on; none while no row is highlighted.

@@ -49,7 +49,7 @@ bool copyAll(CollectionDocument &document, const DocumentReports &reports, QWidg
         }
         const Copy &c = copies[i];
         QByteArray bytes;
-        int code = readFileWhole(c.from, &bytes);
+        FileError::Code code = readFileWhole(c.from, &bytes);
         const QString &failed = code ? c.from : c.to;
         if (!code)
             code = writeFileWhole(c.to, bytes);

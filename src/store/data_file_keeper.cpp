@@ -29,7 +29,7 @@ bool putBack(CollectionDocument &document, const DocumentReports &reports, const
     // A file that came back meanwhile is someone else's: it stays, and ours goes beside it.
     const FileReplace replace = document.replaceFile(path, *bytes);
     if (replace.fileError || !replace.conflictCopy.isEmpty()) {
-        reports.showFileError(replace.fileError ? replace.fileError : int(FileError::ChangedOutside), path);
+        reports.showFileError(replace.fileError ? replace.fileError : FileError::ChangedOutside, path);
         return replace.fileError == 0;
     }
     return true;

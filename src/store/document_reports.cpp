@@ -17,7 +17,7 @@ void DocumentReports::showNotChanged(const QString &path) const
     m_dialogs.message(tx(Txt::outside_collection) + QDir::toNativeSeparators(path));
 }
 
-void DocumentReports::showFileError(int code, const QString &path) const
+void DocumentReports::showFileError(FileError::Code code, const QString &path) const
 {
     m_dialogs.information(fileErrorText(code) + QLatin1Char('\n') + tx(Txt::file_error_file)
                           + QDir::toNativeSeparators(path));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_error.h"
 #include "texts/texts.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ public:
     // The message for a file the program will not change.
     void showNotChanged(const QString &path) const;
     // The information box for a file error, naming the file.
-    void showFileError(int code, const QString &path) const;
+    void showFileError(FileError::Code code, const QString &path) const;
 
     // The document's saveTree, said to the user: a refused or failed write is shown, naming the
     // file, and leaves the tree modified. False on failure or refusal.

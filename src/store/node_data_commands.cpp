@@ -64,7 +64,7 @@ void NodeDataCommands::exportNodeData()
         m_dialogs.saveFile(tx(Txt::save_to_file_title), filter, m_settings.path_data, ext);
     if (path.isEmpty())
         return;
-    if (const int code = writeFileWhole(path, bytes))
+    if (const FileError::Code code = writeFileWhole(path, bytes))
         m_reports.showFileError(code, path);
 }
 

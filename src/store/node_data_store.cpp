@@ -75,7 +75,7 @@ bool NodeDataStore::readDataFile(const TreeNode *node, QByteArray *bytes)
     const QString path = existingDataFile(node);
     if (path.isEmpty())
         return false;
-    if (const int code = readFileWhole(path, bytes, dataFileSizeLimit(node->data()->kind()))) {
+    if (const FileError::Code code = readFileWhole(path, bytes, dataFileSizeLimit(node->data()->kind()))) {
         m_reports.showFileError(code, path);
         return false;
     }
@@ -193,7 +193,7 @@ bool NodeDataStore::loadImages(TreeNode *node)
     PictureRecords file;
     {
         MappedFile mapped;
-        int code = mapped.open(path, dataFileSizeLimit(node->data()->kind()));
+        FileError::Code code = mapped.open(path, dataFileSizeLimit(node->data()->kind()));
         if (!code) {
             file = readPictureRecords(mapped.bytes());
             // What was decoded from a file cut short meanwhile is not the file: read as failed.

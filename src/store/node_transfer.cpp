@@ -218,7 +218,7 @@ void NodeTransfer::paste(TreeNode *target)
     }
     const FileReplace replace = replaceUnlessChanged(m_source.treeFile, m_source.treeRecord, *sourceTree);
     if (!replace.replaced()) {
-        m_reports.showFileError(replace.fileError ? replace.fileError : int(FileError::ChangedOutside),
+        m_reports.showFileError(replace.fileError ? replace.fileError : FileError::ChangedOutside,
                                   m_source.treeFile);
         m_dialogs.message(tx(Txt::paste_source_kept).arg(m_source.title));
         return;

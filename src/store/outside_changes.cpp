@@ -168,7 +168,7 @@ void OutsideChanges::checkTree()
         // Theirs goes beside the file first; then the file is ours to replace.
         const FileReplace copy = replaceUnlessChanged(path, std::nullopt, theirs);
         if (copy.conflictCopy.isEmpty()) {
-            m_reports.showFileError(copy.fileError ? copy.fileError : int(FileError::WriteFailed), path);
+            m_reports.showFileError(copy.fileError ? copy.fileError : FileError::WriteFailed, path);
             return;
         }
         document.recordFile(path, theirs);
@@ -268,7 +268,7 @@ void OutsideChanges::checkData()
         if (choice == VersionChoice::KeepMine) {
             const FileReplace copy = replaceUnlessChanged(path, std::nullopt, theirs);
             if (copy.conflictCopy.isEmpty()) {
-                m_reports.showFileError(copy.fileError ? copy.fileError : int(FileError::WriteFailed), path);
+                m_reports.showFileError(copy.fileError ? copy.fileError : FileError::WriteFailed, path);
                 continue;
             }
             document.recordFile(path, theirs);

@@ -4,7 +4,6 @@
 #include "model/font_convert.h"
 #include "model/collection_folder.h"
 #include "model/settings_store.h"
-#include "platform/dialogs.h"
 #include "store/collection_tree.h"
 #include "store/empty_pane_hint.h"
 #include "store/node_data_store.h"
@@ -16,11 +15,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-Workspace::Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, Spelling &spelling,
-                     QObject *parent)
+Workspace::Workspace(CollectionDocument &document, const SettingsFile &settings, std::function<void(const QString &)> tell,
+                     Spelling &spelling, QObject *parent)
     : QObject(parent),
       m_settings(settings),
-      m_dialogs(dialogs),
+      m_tell(std::move(tell)),
       m_document(document),
       m_viewers(document.model()),
       m_factory(std::make_unique<NodeViewerFactory>(*this, settings, spelling))
@@ -60,7 +59,7 @@ CollectionTree *Workspace::ensureTree()
 {
     if (m_tree)
         return m_tree;
-    auto *tree = new CollectionTree(model(), m_dialogs, m_treeArea);
+    auto *tree = new CollectionTree(model(), m_tell, m_treeArea);
     m_tree = tree;
     applyTreeFont();
     tree->setGeometry(0, 0, m_treeArea->width() - 1, m_treeArea->height() - 10);

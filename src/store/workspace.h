@@ -7,10 +7,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class CollectionTree;
-class Dialogs;
 class NodeViewerFactory;
 class QPlainTextEdit;
 class QTextEdit;
@@ -23,12 +23,13 @@ enum class TreeCommand;
 // reference, in the tree view; it owns the viewer of every node shown in this run, the viewer of
 // each kind shown last and the factory that makes them, and says by signals what the main window
 // should offer. What acts on the collection gets it by reference, and the services it needs
-// (settings, dialogs, the reports of the document) beside it.
+// (settings, dialogs, the reports of the document) beside it. tell is how the tree view says to the
+// user why it did not take a caption.
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace(CollectionDocument &document, const SettingsFile &settings, Dialogs &dialogs, Spelling &spelling,
-              QObject *parent = nullptr);
+    Workspace(CollectionDocument &document, const SettingsFile &settings, std::function<void(const QString &)> tell,
+              Spelling &spelling, QObject *parent = nullptr);
     ~Workspace() override;
 
     // Where the tree view goes (the left pane) and where the viewers go (the right pane).
@@ -107,7 +108,7 @@ private:
     void forgetViewer(QWidget *viewer);
 
     const SettingsFile &m_settings;
-    Dialogs &m_dialogs;
+    std::function<void(const QString &)> m_tell;
     CollectionDocument &m_document;
     NodeViewers m_viewers;
     std::unique_ptr<NodeViewerFactory> m_factory;

@@ -85,7 +85,7 @@ TEST_F(CollectionListStoreTest, MissingFileLoadedWithoutCreatingIsOnlyReported)
 {
     CollectionListStore store(path());
     EXPECT_EQ(store.loadWithoutCreating(), CollectionListStore::LoadResult::Missing);
-    EXPECT_EQ(store.errorCode(), 2);
+    EXPECT_EQ(store.errorCode(), FileError::NotFound);
     EXPECT_TRUE(store.list().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
@@ -168,7 +168,7 @@ TEST_F(CollectionListStoreTest, FailedWriteReturnsTheCodeAndKeepsTheList)
     int code = 0;
     withSmallFileLimit([&] { code = store.save(); });
     // A write error, and the file-size limit as its cause.
-    EXPECT_EQ(fileErrorTableCode(code), 101);
+    EXPECT_EQ(fileErrorTableCode(code), FileError::WriteFailed);
     EXPECT_EQ(fileErrorReason(code), EFBIG);
     EXPECT_EQ(store.errorCode(), code);
     EXPECT_EQ(contents(path()), old) << "the old file stays";

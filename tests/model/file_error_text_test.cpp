@@ -54,27 +54,27 @@ TEST(FileErrorText, SaysTheCauseTheSystemGives)
     texts::loadDefaultTexts();
     const struct {
         int err;
-        int fallback;
+        FileError::Code fallback;
         const char *text;
     } cases[] = {
-        {ENOSPC, 101, "Ошибка при записи на диск! Причина: нет места на диске."},
-        {EFBIG, 101, "Ошибка при записи на диск! Причина: файл больше, чем позволяет система."},
-        {EIO, 101, "Ошибка при записи на диск! Причина: сбой ввода-вывода на устройстве."},
-        {EIO, 100, "Ошибка при чтении диска! Причина: сбой ввода-вывода на устройстве."},
-        {EROFS, 101, "Диск защищён от записи. Причина: файловая система доступна только для чтения."},
-        {ENAMETOOLONG, 5, "Путь не найден! Причина: слишком длинное имя."},
-        {EISDIR, 101, "Отказано в доступе. Причина: это папка, а не файл."},
-        {EACCES, 101, "Отказано в доступе."},
-        {ENOENT, 5, "Файл не найден!"},
-        {ESTALE, 100, "Ошибка при чтении диска! Причина: файл на сетевом диске больше недоступен."},
-        {EHWPOISON, 101, "Ошибка при записи на диск! Причина: системная ошибка 133."},
-        {EHWPOISON, 0, "Не распознанная файловая ошибка"},
+        {ENOSPC, FileError::WriteFailed, "Ошибка при записи на диск! Причина: нет места на диске."},
+        {EFBIG, FileError::WriteFailed, "Ошибка при записи на диск! Причина: файл больше, чем позволяет система."},
+        {EIO, FileError::WriteFailed, "Ошибка при записи на диск! Причина: сбой ввода-вывода на устройстве."},
+        {EIO, FileError::ReadFailed, "Ошибка при чтении диска! Причина: сбой ввода-вывода на устройстве."},
+        {EROFS, FileError::WriteFailed, "Диск защищён от записи. Причина: файловая система доступна только для чтения."},
+        {ENAMETOOLONG, FileError::AccessDenied, "Путь не найден! Причина: слишком длинное имя."},
+        {EISDIR, FileError::WriteFailed, "Отказано в доступе. Причина: это папка, а не файл."},
+        {EACCES, FileError::WriteFailed, "Отказано в доступе."},
+        {ENOENT, FileError::AccessDenied, "Файл не найден!"},
+        {ESTALE, FileError::ReadFailed, "Ошибка при чтении диска! Причина: файл на сетевом диске больше недоступен."},
+        {EHWPOISON, FileError::WriteFailed, "Ошибка при записи на диск! Причина: системная ошибка 133."},
+        {EHWPOISON, FileError::None, "Не распознанная файловая ошибка"},
     };
     for (const auto &c : cases) {
         const int code = fileErrorCodeFromErrno(c.err, c.fallback);
         EXPECT_EQ(fileErrorText(code), QString::fromUtf8(c.text)) << c.err;
     }
-    EXPECT_EQ(fileErrorCodeFromErrno(EHWPOISON, 0), 0) << "no error without a code of the table";
+    EXPECT_EQ(fileErrorCodeFromErrno(EHWPOISON, FileError::None), FileError::None) << "no error without a code of the table";
 }
 
 } // namespace

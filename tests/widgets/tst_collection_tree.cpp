@@ -165,7 +165,7 @@ private slots:
         QtDialogs dialogs;
         QWidget window;
         window.resize(300, 300);
-        auto *tree = new CollectionTree(model, dialogs, &window);
+        auto *tree = new CollectionTree(model, [&dialogs](const QString &text) { dialogs.message(text); }, &window);
         tree->setGeometry(0, 0, 300, 300);
         window.show();
         window.activateWindow();

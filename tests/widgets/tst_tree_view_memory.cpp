@@ -168,7 +168,7 @@ private slots:
         EditableCollectionModel model;
         QVERIFY(model.load(kTree).ok());
         QWidget window;
-        CollectionTree tree(model, dialogs, &window);
+        CollectionTree tree(model, [&dialogs](const QString &text) { dialogs.message(text); }, &window);
         tree.expandAll();
         const TreeViewMemory memory(path);
         for (int i = 0; i < TreeViewMemory::kCollections + 10; ++i)

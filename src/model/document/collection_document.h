@@ -95,7 +95,7 @@ public:
         };
         Refused refused = Refused::No;
         bool written = false; // false for an empty tree, which is never written
-        int fileError = 0;    // the file error of a failed write; the old file is kept
+        FileError::Code fileError = FileError::None; // the file error of a failed write; the old file is kept
         // The tree file changed outside since it was read: it stays, and the tree went here.
         QString conflictCopy;
 

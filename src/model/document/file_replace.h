@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/document/file_record.h"
+#include "platform/file_error.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +13,7 @@ struct FileReplace {
     // Set when the file no longer held what was read: it was left as it is, and the bytes went
     // into this copy beside it.
     QString conflictCopy;
-    int fileError = 0; // of the failed write, of the file or of its copy
+    FileError::Code fileError = FileError::None; // of the failed write, of the file or of its copy
 
     bool replaced() const { return conflictCopy.isEmpty() && fileError == 0; }
 };
