@@ -8,7 +8,7 @@
 #include "rtf_note_generator.h"
 
 #include "app/main_window.h"
-#include "formats/plain_text_file.h"
+#include "plain_text_note.h"
 #include "formats/settings_file.h"
 #include "model/collection_model.h"
 #include "model/spelling.h"
@@ -45,15 +45,10 @@ struct Notes {
         QDir().mkpath(folder + QStringLiteral("/Res"));
         writeFileWhole(folder + QStringLiteral("/SpisTree.txt"),
                        "R|0|Большое|0|\r\nP|1|Текст|2|MS@MSbig1\r\nP|1|Формат|3|MR@MRbig2\r\n");
-        QStringList lines;
-        qsizetype size = 0;
-        const QString line = QStringLiteral("Строка обычного текста заметки, в катороой есть и цифры 12345. ");
-        while (size < 10 * 1024 * 1024) {
-            lines << line;
-            size += line.toUtf8().size() + 2;
-        }
         plainFile = folder + QStringLiteral("/Res/MSbig1");
-        writeFileWhole(plainFile, writePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0}, lines));
+        writeFileWhole(plainFile, benchgen::plainTextNote(
+                                      QStringLiteral("Строка обычного текста заметки, в катороой есть и цифры 12345. "),
+                                      10 * 1024 * 1024));
         writeFileWhole(folder + QStringLiteral("/Res/MRbig2"), benchgen::RtfNoteGenerator().note(1024 * 1024));
     }
 };

@@ -7,7 +7,7 @@
 
 #include "app/main_window.h"
 #include "pictures/picture_records.h"
-#include "formats/plain_text_file.h"
+#include "plain_text_note.h"
 #include "model/editable_collection_model.h"
 #include "model/document/file_record.h"
 #include "model/settings_store.h"
@@ -147,15 +147,10 @@ struct BigNodes {
         QDir().mkpath(folder + QStringLiteral("/Res"));
         writeFileWhole(folder + QStringLiteral("/SpisTree.txt"),
                        "R|0|Большое|0|\r\nP|1|Текст|2|MS@MSbig1\r\nP|1|Рисунки|4|IM@IMbig2\r\nP|1|Пусто|1|\r\n");
-        QStringList lines;
-        qsizetype size = 0;
-        const QString line = QStringLiteral("Строка обычного текста заметки, в которой есть и цифры 12345. ");
-        while (size < 10 * 1024 * 1024) {
-            lines << line;
-            size += line.toUtf8().size() + 2;
-        }
         plainFile = folder + QStringLiteral("/Res/MSbig1");
-        writeFileWhole(plainFile, writePlainTextFile(FontSpec{QStringLiteral("Arial"), 10, 0, 0}, lines));
+        writeFileWhole(plainFile, benchgen::plainTextNote(
+                                      QStringLiteral("Строка обычного текста заметки, в которой есть и цифры 12345. "),
+                                      10 * 1024 * 1024));
         QList<PictureRecord> records;
         QImage img(1024, 768, QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y)
